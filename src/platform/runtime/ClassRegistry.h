@@ -1,0 +1,216 @@
+// The class registry: dotted class name to factory, with fields and methods by name over Dynamic.
+// Lifetime: one process-wide registry; ClassInfo entries live until the process ends.
+// Each area registers its classes explicitly through one registerXxxClasses() function.
+#pragma once
+
+#include "platform/runtime/Dynamic.h"
+#include "platform/runtime/DynamicCast.h"
+#include "platform/runtime/TextError.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace kestrum::rt {
+
+struct FieldInfo {
+    std::string name;
+    std::function<Dynamic(Object&)> get;
+    std::function<void(Object&, const Dynamic&)> set;  ///< Empty for read-only fields.
+};
+
+struct MethodInfo {
+    std::string name;
+    std::function<Dynamic(Object&, Args)> call;
+};
+
+class ClassInfo {
+public:
+    using Factory = std::function<std::unique_ptr<Object>(Args)>;
+
+    ClassInfo(std::string name, std::type_index type);
+
+    const std::string& name() const { return name_; }
+    /// The last segment of the dotted name ("Actor" for "com.kestrum.models.Actor").
+    const std::string& shortName() const { return shortName_; }
+    const ClassInfo* parent() const { return parent_; }
+    std::type_index type() const { return type_; }
+
+    /// The field `name` of this class or the nearest base that has it, or null.
+    const FieldInfo* findField(const std::string& name) const;
+    /// The method `name` of this class or the nearest base that has it, or null.
+    const MethodInfo* findMethod(const std::string& name) const;
+    /// Field names in declaration order, bases first.
+    std::vector<std::string> fieldNames() const;
+    /// True when this class is `other` or derives from it.
+    bool isA(const ClassInfo* other) const;
+    bool canCreate() const { return static_cast<bool>(factory_); }
+
+private:
+    friend class ClassRegistry;
+    template <class T>
+    friend class ClassBuilder;
+
+    std::string name_;
+    std::string shortName_;
+    std::type_index type_;
+    const ClassInfo* parent_ = nullptr;
+    Factory factory_;
+    std::vector<FieldInfo> fields_;
+    std::vector<MethodInfo> methods_;
+    std::unordered_map<std::string, size_t> fieldIndex_;
+    std::unordered_map<std::string, size_t> methodIndex_;
+};
+
+class ClassRegistry {
+public:
+    static ClassRegistry& instance();
+
+    /// Defines (or returns the existing) class `name` for the C++ type `type`.
+    ClassInfo& define(const std::string& name, std::type_index type);
+
+    /// The class of that dotted name, or null.
+    const ClassInfo* find(const std::string& name) const;
+    /// The class registered for a C++ type, or null.
+    const ClassInfo* findByType(std::type_index type) const;
+
+    /// Creates an instance of class `name` with constructor arguments; null when the class is unknown or has
+    /// no factory.
+    std::unique_ptr<Object> create(const std::string& name, Args args = {}) const;
+
+    /// Reads field `name` of `object`; throws TextError "Invalid field:"+name when no class in its chain has it.
+    Dynamic getField(Object& object, const std::string& name) const;
+    /// Writes field `name` of `object` converted to the field's type; throws "Invalid field:"+name.
+    void setField(Object& object, const std::string& name, const Dynamic& value) const;
+    /// True when `object`'s class chain has a field or method of that name.
+    bool hasField(const Object& object, const std::string& name) const;
+    /// Calls method `name` of `object`; throws "Invalid field:"+name when there is none.
+    Dynamic call(Object& object, const std::string& name, Args args = {}) const;
+    /// The method `name` bound to `object` as a function value (equal to the same binding made again),
+    /// or null when there is no such method.
+    FunctionPtr bind(Object& object, const std::string& name) const;
+
+private:
+    std::map<std::string, std::unique_ptr<ClassInfo>> byName_;
+    std::unordered_map<std::type_index, ClassInfo*> byType_;
+};
+
+/// Fluent registration of one C++ class:
+///   ClassBuilder<Actor>("com.kestrum.models.Actor").extends<Sprite>().field("x", &Actor::x);
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(const std::string& name) : info_(ClassRegistry::instance().define(name, typeid(T))) {}
+
+    /// Names the registered base class (it must be registered first).
+    template <class Base>
+    ClassBuilder& extends()
+    {
+        static_assert(std::is_base_of_v<Base, T>);
+        info_.parent_ = ClassRegistry::instance().findByType(typeid(Base));
+        return *this;
+    }
+
+    /// A factory taking the constructor arguments as Dynamics.
+    ClassBuilder& factory(std::function<std::unique_ptr<T>(Args)> make)
+    {
+        info_.factory_ = [make = std::move(make)](Args args) -> std::unique_ptr<Object> { return make(args); };
+        return *this;
+    }
+
+    /// A factory for default-constructible classes that ignores arguments.
+    ClassBuilder& defaultFactory()
+    {
+        return factory([](Args) { return std::make_unique<T>(); });
+    }
+
+    /// A data member readable and writable by name.
+    template <class V>
+    ClassBuilder& field(const std::string& name, V T::*member)
+    {
+        addField({name, [member](Object& o) { return toDynamic(static_cast<T&>(o).*member); },
+                  [member](Object& o, const Dynamic& v) { static_cast<T&>(o).*member = fromDynamic<V>(v); }});
+        return *this;
+    }
+
+    /// A property through a getter and an optional setter.
+    template <class G, class S = std::nullptr_t>
+    ClassBuilder& property(const std::string& name, G getter, S setter = nullptr)
+    {
+        FieldInfo f{name, [getter](Object& o) { return toDynamic(std::invoke(getter, static_cast<T&>(o))); }, {}};
+        if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+            using Arg = typename SetterArg<S>::type;
+            f.set = [setter](Object& o, const Dynamic& v) {
+                std::invoke(setter, static_cast<T&>(o), fromDynamic<Arg>(v));
+            };
+        }
+        addField(std::move(f));
+        return *this;
+    }
+
+    /// A method taking the Dynamic arguments as they come.
+    ClassBuilder& method(const std::string& name, std::function<Dynamic(T&, Args)> body)
+    {
+        addMethod({name, [body = std::move(body)](Object& o, Args a) { return body(static_cast<T&>(o), a); }});
+        return *this;
+    }
+
+    /// A member function whose arguments are converted from the Dynamics (missing ones as null).
+    template <class R, class... A>
+    ClassBuilder& method(const std::string& name, R (T::*fn)(A...))
+    {
+        addMethod({name, [fn](Object& o, Args a) { return invokeMember(static_cast<T&>(o), fn, a); }});
+        return *this;
+    }
+
+    const ClassInfo& info() const { return info_; }
+
+private:
+    template <class S>
+    struct SetterArg;
+    template <class C, class A>
+    struct SetterArg<void (C::*)(A)> {
+        using type = std::decay_t<A>;
+    };
+
+    template <class R, class... A>
+    static Dynamic invokeMember(T& self, R (T::*fn)(A...), Args args)
+    {
+        return invokeWith(self, fn, args, std::index_sequence_for<A...>{});
+    }
+
+    template <class R, class... A, size_t... I>
+    static Dynamic invokeWith(T& self, R (T::*fn)(A...), Args args, std::index_sequence<I...>)
+    {
+        auto arg = [&](size_t i) -> Dynamic { return i < args.size() ? args[i] : Dynamic(); };
+        if constexpr (std::is_void_v<R>) {
+            (self.*fn)(fromDynamic<A>(arg(I))...);
+            return Dynamic();
+        } else {
+            return toDynamic((self.*fn)(fromDynamic<A>(arg(I))...));
+        }
+    }
+
+    void addField(FieldInfo f)
+    {
+        info_.fieldIndex_[f.name] = info_.fields_.size();
+        info_.fields_.push_back(std::move(f));
+    }
+    void addMethod(MethodInfo m)
+    {
+        info_.methodIndex_[m.name] = info_.methods_.size();
+        info_.methods_.push_back(std::move(m));
+    }
+
+    ClassInfo& info_;
+};
+
+/// Registers the runtime's own classes (none yet; kept so every area follows one pattern).
+void registerRuntimeClasses();
+
+} // namespace kestrum::rt

@@ -1,0 +1,351 @@
+#include "platform/runtime/Dynamic.h"
+
+#include "platform/runtime/TextError.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace kestrum::rt {
+
+Dynamic::Dynamic(ListPtr list)
+{
+    if (list) {
+        value_ = std::move(list);
+    }
+}
+
+Dynamic::Dynamic(MapPtr map)
+{
+    if (map) {
+        value_ = std::move(map);
+    }
+}
+
+Dynamic::Dynamic(FunctionPtr fn)
+{
+    if (fn) {
+        value_ = std::move(fn);
+    }
+}
+
+Dynamic::Dynamic(Object* object)
+{
+    if (object) {
+        value_ = ObjectRef{object->handle(), nullptr};
+    }
+}
+
+Dynamic Dynamic::owned(std::shared_ptr<Object> object)
+{
+    Dynamic d;
+    if (object) {
+        ObjectHandle weak = object->handle();
+        d.value_ = ObjectRef{weak, std::move(object)};
+    }
+    return d;
+}
+
+Dynamic Dynamic::list(DynamicList items)
+{
+    return Dynamic(std::make_shared<DynamicList>(std::move(items)));
+}
+
+Dynamic Dynamic::map()
+{
+    return Dynamic(std::make_shared<DynamicStringMap>());
+}
+
+bool Dynamic::isNull() const
+{
+    if (type() == Type::Object) {
+        return std::get<ObjectRef>(value_).get() == nullptr;
+    }
+    return type() == Type::Null;
+}
+
+int32_t Dynamic::toInt() const
+{
+    switch (type()) {
+    case Type::Bool:
+        return std::get<bool>(value_) ? 1 : 0;
+    case Type::Int:
+        return std::get<int32_t>(value_);
+    case Type::Float: {
+        double f = std::get<double>(value_);
+        if (std::isnan(f)) {
+            return 0;
+        }
+        if (f >= 2147483647.0) {
+            return std::numeric_limits<int32_t>::max();
+        }
+        if (f <= -2147483648.0) {
+            return std::numeric_limits<int32_t>::min();
+        }
+        return static_cast<int32_t>(f);
+    }
+    default:
+        return 0;
+    }
+}
+
+double Dynamic::toFloat() const
+{
+    switch (type()) {
+    case Type::Bool:
+        return std::get<bool>(value_) ? 1.0 : 0.0;
+    case Type::Int:
+        return std::get<int32_t>(value_);
+    case Type::Float:
+        return std::get<double>(value_);
+    default:
+        return 0.0;
+    }
+}
+
+bool Dynamic::toBool() const
+{
+    switch (type()) {
+    case Type::Bool:
+        return std::get<bool>(value_);
+    case Type::Int:
+        return std::get<int32_t>(value_) != 0;
+    case Type::Float:
+        return std::get<double>(value_) != 0.0;
+    default:
+        return false;
+    }
+}
+
+std::string Dynamic::formatFloat(double value)
+{
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "Infinity" : "-Infinity";
+    }
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc()) {
+        return "NaN";
+    }
+    return std::string(buf, end);
+}
+
+std::string Dynamic::toString() const
+{
+    switch (type()) {
+    case Type::Null:
+        return "null";
+    case Type::Bool:
+        return std::get<bool>(value_) ? "true" : "false";
+    case Type::Int:
+        return std::to_string(std::get<int32_t>(value_));
+    case Type::Float:
+        return formatFloat(std::get<double>(value_));
+    case Type::String:
+        return std::get<std::string>(value_);
+    case Type::List: {
+        std::string out = "[";
+        bool first = true;
+        for (const auto& item : *std::get<ListPtr>(value_)) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            out += item.toString();
+        }
+        return out + "]";
+    }
+    case Type::Map: {
+        std::string out = "{";
+        bool first = true;
+        for (const auto& [key, item] : *std::get<MapPtr>(value_)) {
+            if (!first) {
+                out += ", ";
+            }
+            first = false;
+            out += key + " => " + item.toString();
+        }
+        return out + "}";
+    }
+    case Type::Function:
+        return "<function>";
+    case Type::Object: {
+        Object* obj = std::get<ObjectRef>(value_).get();
+        return obj ? obj->toString() : "null";
+    }
+    }
+    return "null";
+}
+
+const std::string& Dynamic::asString() const
+{
+    assert(isString());
+    return std::get<std::string>(value_);
+}
+
+const ListPtr& Dynamic::asList() const
+{
+    assert(isList());
+    return std::get<ListPtr>(value_);
+}
+
+const MapPtr& Dynamic::asMap() const
+{
+    assert(isMap());
+    return std::get<MapPtr>(value_);
+}
+
+const FunctionPtr& Dynamic::asFunction() const
+{
+    assert(isFunction());
+    return std::get<FunctionPtr>(value_);
+}
+
+Object* Dynamic::asObject() const
+{
+    if (type() != Type::Object) {
+        return nullptr;
+    }
+    return std::get<ObjectRef>(value_).get();
+}
+
+Dynamic Dynamic::operator()(Args args) const
+{
+    if (!isFunction()) {
+        throw TextError("Null Function Pointer");
+    }
+    return std::get<FunctionPtr>(value_)->call(args);
+}
+
+bool Dynamic::operator==(const Dynamic& other) const
+{
+    if (isNumber() && other.isNumber()) {
+        if (isInt() && other.isInt()) {
+            return std::get<int32_t>(value_) == std::get<int32_t>(other.value_);
+        }
+        return toFloat() == other.toFloat();
+    }
+    if (isNull() || other.isNull()) {
+        return isNull() && other.isNull();
+    }
+    if (type() != other.type()) {
+        return false;
+    }
+    switch (type()) {
+    case Type::Bool:
+        return std::get<bool>(value_) == std::get<bool>(other.value_);
+    case Type::String:
+        return std::get<std::string>(value_) == std::get<std::string>(other.value_);
+    case Type::List:
+        return std::get<ListPtr>(value_) == std::get<ListPtr>(other.value_);
+    case Type::Map:
+        return std::get<MapPtr>(value_) == std::get<MapPtr>(other.value_);
+    case Type::Function:
+        return std::get<FunctionPtr>(value_)->sameAs(*std::get<FunctionPtr>(other.value_));
+    case Type::Object:
+        return asObject() == other.asObject();
+    default:
+        return false;
+    }
+}
+
+Dynamic Dynamic::clone() const
+{
+    switch (type()) {
+    case Type::List: {
+        auto copy = std::make_shared<DynamicList>();
+        copy->reserve(asList()->size());
+        for (const auto& item : *asList()) {
+            copy->push_back(item.clone());
+        }
+        return Dynamic(copy);
+    }
+    case Type::Map: {
+        auto copy = std::make_shared<DynamicStringMap>();
+        for (const auto& [key, item] : *asMap()) {
+            copy->set(key, item.clone());
+        }
+        return Dynamic(copy);
+    }
+    default:
+        return *this;
+    }
+}
+
+namespace {
+std::string_view skipBlanks(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) {
+        ++i;
+    }
+    return text.substr(i);
+}
+} // namespace
+
+std::optional<int32_t> Dynamic::parseInt(std::string_view text)
+{
+    text = skipBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    int64_t value = 0;
+    size_t digits = 0;
+    for (char c : text) {
+        int d;
+        if (c >= '0' && c <= '9') {
+            d = c - '0';
+        } else if (base == 16 && c >= 'a' && c <= 'f') {
+            d = c - 'a' + 10;
+        } else if (base == 16 && c >= 'A' && c <= 'F') {
+            d = c - 'A' + 10;
+        } else {
+            break;
+        }
+        // Keep the low 32 bits, as a 32-bit accumulator would.
+        value = static_cast<int64_t>(static_cast<uint32_t>(value * base + d));
+        ++digits;
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    auto result = static_cast<int32_t>(static_cast<uint32_t>(value));
+    return negative ? static_cast<int32_t>(0u - static_cast<uint32_t>(result)) : result;
+}
+
+double Dynamic::parseFloat(std::string_view text)
+{
+    std::string copy(skipBlanks(text));
+    if (copy.empty()) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    char* end = nullptr;
+    double value = std::strtod(copy.c_str(), &end);
+    if (end == copy.c_str()) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return value;
+}
+
+bool Function::sameAs(const Function& other) const
+{
+    if (this == &other) {
+        return true;
+    }
+    return isBound() && other.isBound() && method_ == other.method_ && target() != nullptr &&
+           target() == other.target();
+}
+
+} // namespace kestrum::rt

@@ -1,0 +1,100 @@
+#include "platform/runtime/DynamicJson.h"
+
+#include "platform/runtime/TextError.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kestrum::rt {
+
+Dynamic fromJson(const nlohmann::ordered_json& json)
+{
+    using V = nlohmann::ordered_json::value_t;
+    switch (json.type()) {
+    case V::null:
+    case V::discarded:
+        return Dynamic();
+    case V::boolean:
+        return Dynamic(json.get<bool>());
+    case V::number_integer: {
+        auto v = json.get<int64_t>();
+        if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+            return Dynamic(static_cast<int>(v));
+        }
+        return Dynamic(static_cast<double>(v));
+    }
+    case V::number_unsigned: {
+        auto v = json.get<uint64_t>();
+        if (v <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+            return Dynamic(static_cast<int>(v));
+        }
+        return Dynamic(static_cast<double>(v));
+    }
+    case V::number_float:
+        return Dynamic(json.get<double>());
+    case V::string:
+        return Dynamic(json.get<std::string>());
+    case V::array: {
+        DynamicList items;
+        items.reserve(json.size());
+        for (const auto& item : json) {
+            items.push_back(fromJson(item));
+        }
+        return Dynamic::list(std::move(items));
+    }
+    case V::object: {
+        Dynamic map = Dynamic::map();
+        for (const auto& [key, item] : json.items()) {
+            map.asMap()->set(key, fromJson(item));
+        }
+        return map;
+    }
+    case V::binary:
+        return Dynamic();
+    }
+    return Dynamic();
+}
+
+nlohmann::ordered_json toJson(const Dynamic& value)
+{
+    switch (value.type()) {
+    case Dynamic::Type::Bool:
+        return value.toBool();
+    case Dynamic::Type::Int:
+        return value.toInt();
+    case Dynamic::Type::Float: {
+        // JSON has no NaN or infinity; those are written as null.
+        double f = value.toFloat();
+        return std::isfinite(f) ? nlohmann::ordered_json(f) : nlohmann::ordered_json(nullptr);
+    }
+    case Dynamic::Type::String:
+        return value.asString();
+    case Dynamic::Type::List: {
+        auto out = nlohmann::ordered_json::array();
+        for (const auto& item : *value.asList()) {
+            out.push_back(toJson(item));
+        }
+        return out;
+    }
+    case Dynamic::Type::Map: {
+        auto out = nlohmann::ordered_json::object();
+        for (const auto& [key, item] : *value.asMap()) {
+            out[key] = toJson(item);
+        }
+        return out;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+Dynamic parseJson(std::string_view text)
+{
+    try {
+        return fromJson(nlohmann::ordered_json::parse(text.begin(), text.end()));
+    } catch (const nlohmann::json::parse_error& e) {
+        throw TextError(std::string("Invalid JSON: ") + e.what());
+    }
+}
+
+} // namespace kestrum::rt
