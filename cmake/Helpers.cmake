@@ -1,6 +1,9 @@
 # tovrin_library(name SOURCES... LINKS...): a static library over one folder group.
 function(tovrin_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        return()  # a folder group with no sources yet
+    endif()
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
