@@ -33,11 +33,11 @@ TEST(RbAABBTest, ContainsOverlapAndCombine)
         const char* what;
     };
     const double justPast = std::nextafter(1.0, 2.0);
-    for (const OverlapCase& c : {OverlapCase{box(1, 0, 2, 1), true, "shared edge"},
-                                 OverlapCase{box(1, 1, 2, 2), true, "shared corner"},
-                                 OverlapCase{box(justPast, 0, 2, 1), false, "just apart on x"},
-                                 OverlapCase{box(0, justPast, 1, 2), false, "just apart on y"},
-                                 OverlapCase{box(0.2, 0.2, 0.4, 0.4), true, "inside"}}) {
+    for (const OverlapCase& c :
+         {OverlapCase{box(1, 0, 2, 1), true, "shared edge"}, OverlapCase{box(1, 1, 2, 2), true, "shared corner"},
+          OverlapCase{box(justPast, 0, 2, 1), false, "just apart on x"},
+          OverlapCase{box(0, justPast, 1, 2), false, "just apart on y"},
+          OverlapCase{box(0.2, 0.2, 0.4, 0.4), true, "inside"}}) {
         EXPECT_EQ(a.testOverlap(c.b), c.overlap) << c.what;
         EXPECT_EQ(c.b.testOverlap(a), c.overlap) << c.what;
         EXPECT_EQ(RbCollision::testOverlap(a, c.b), c.overlap) << c.what;

@@ -66,7 +66,8 @@ TEST(RbBroadPhaseTest, SingleProxyTouchingAndMoves)
     const Pairs pairs = collect(bp);
     ASSERT_FALSE(pairs.empty());
     const std::pair<void*, void*> expected{&fA, &fB};
-    for (const auto& p : pairs) EXPECT_EQ(p, expected) << "smaller id first";
+    for (const auto& p : pairs)
+        EXPECT_EQ(p, expected) << "smaller id first";
 }
 
 TEST(RbBroadPhaseTest, DestroyedProxiesLeaveTheSearch)

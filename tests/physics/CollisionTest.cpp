@@ -71,6 +71,7 @@ TEST(RbManifoldTest, RecordsResetSetAndCopy)
     RbManifold c = m.copy();
     c.m_points[0].m_localPoint.x = 100;
     EXPECT_EQ(m.m_points[0].m_localPoint.x, 1);
+    EXPECT_EQ(c.m_localPoint, RbVec2(6, 7));
 
     m.reset();
     EXPECT_EQ(m.m_type, 0);
@@ -214,7 +215,8 @@ TEST(RbCollisionTest, ReferenceFaceOnBGetsTheFlip)
     ASSERT_GE(m.m_pointCount, 1);
     EXPECT_EQ(m.m_type, RbManifold::e_faceB);
     EXPECT_EQ(m.m_localPlaneNormal, RbVec2(0, 1));
-    for (int i = 0; i < m.m_pointCount; ++i) EXPECT_EQ(m.m_points[i].m_id.features().flip, 1);
+    for (int i = 0; i < m.m_pointCount; ++i)
+        EXPECT_EQ(m.m_points[i].m_id.features().flip, 1);
 
     RbWorldManifold wm;
     wm.initialize(m, at(0, 0.5 + std::sqrt(0.5) - 0.05, 0.785398163397448), small.m_radius, at(0, 0), big.m_radius);

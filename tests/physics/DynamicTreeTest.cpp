@@ -33,7 +33,8 @@ std::vector<RbDynamicTreeNode*> queryAll(const RbDynamicTree& tree, const RbAABB
 // Walks the tree and checks the structural invariants; returns the number of leaves.
 int checkTree(const RbDynamicTreeNode* node, const RbDynamicTreeNode* parent)
 {
-    if (node == nullptr) return 0;
+    if (node == nullptr)
+        return 0;
     EXPECT_EQ(node->parent, parent);
     if (node->isLeaf()) {
         EXPECT_EQ(node->child2, nullptr);
@@ -170,7 +171,8 @@ TEST(RbDynamicTreeTest, Rebalance)
     EXPECT_EQ(one.m_insertionCount, 2);
 
     RbDynamicTree many;
-    for (int i = 0; i < 50; ++i) (void)many.createProxy(box(i, 0, i + 1, 1), nullptr);
+    for (int i = 0; i < 50; ++i)
+        (void)many.createProxy(box(i, 0, i + 1, 1), nullptr);
     many.rebalance(40);
     EXPECT_EQ(checkTree(many.m_root, nullptr), 50);
     EXPECT_EQ(queryAll(many, box(-10, -10, 100, 10)).size(), 50u);
@@ -203,17 +205,18 @@ TEST(RbDynamicTreeTest, RayCastVisitsAndStops)
         input);
     EXPECT_EQ(calls, 1);
 
-    // Clipping the ray at the nearer box keeps the farther one out of the search.
+    // B is reached first (the root's second subtree); clipping the ray short of A there keeps A
+    // out of the search, while the callback still sees the fraction the cast started with.
     std::vector<int> order;
     tree.rayCast(
-        [&](const RbRayCastInput&, RbDynamicTreeNode* node) {
+        [&](const RbRayCastInput& in, RbDynamicTreeNode* node) {
+            EXPECT_EQ(in.maxFraction, 1.0);
             order.push_back(tag(node));
-            return node == a ? 0.3 : 1.0;
+            return node == b ? 0.15 : 1.0;
         },
         input);
-    EXPECT_EQ(std::count(order.begin(), order.end(), 1), 1);
-    if (!order.empty() && order.front() == 1) EXPECT_EQ(order.size(), 1u);
-    (void)b;
+    EXPECT_EQ(order, std::vector<int>{2});
+    (void)a;
 }
 
 TEST(RbDynamicTreeTest, RandomisedQueriesAgreeWithBruteForce)
@@ -229,12 +232,14 @@ TEST(RbDynamicTreeTest, RandomisedQueriesAgreeWithBruteForce)
         const double x = pos(rng), y = pos(rng);
         return box(x, y, x + size(rng), y + size(rng));
     };
-    for (int i = 0; i < 3000; ++i) live.push_back(tree.createProxy(randomBox(), userTag(i)));
+    for (int i = 0; i < 3000; ++i)
+        live.push_back(tree.createProxy(randomBox(), userTag(i)));
 
     auto bruteForce = [&](const RbAABB& q) {
         std::set<RbDynamicTreeNode*> s;
         for (RbDynamicTreeNode* p : live) {
-            if (tree.getFatAABB(p).testOverlap(q)) s.insert(p);
+            if (tree.getFatAABB(p).testOverlap(q))
+                s.insert(p);
         }
         return s;
     };
@@ -264,7 +269,8 @@ TEST(RbDynamicTreeTest, RandomisedQueriesAgreeWithBruteForce)
             tree.destroyProxy(live.back());
             live.pop_back();
         }
-        for (int i = 0; i < 200; ++i) live.push_back(tree.createProxy(randomBox(), userTag(i)));
+        for (int i = 0; i < 200; ++i)
+            live.push_back(tree.createProxy(randomBox(), userTag(i)));
         tree.rebalance(20);
         ASSERT_EQ(checkTree(tree.m_root, nullptr), static_cast<int>(live.size()));
         compareQueries(100);
@@ -288,11 +294,13 @@ TEST(RbDynamicTreeTest, RandomisedQueriesAgreeWithBruteForce)
         std::set<RbDynamicTreeNode*> expected;
         for (RbDynamicTreeNode* p : live) {
             const RbAABB& fat = tree.getFatAABB(p);
-            if (!fat.testOverlap(segment)) continue;
+            if (!fat.testOverlap(segment))
+                continue;
             const RbVec2 c = fat.getCenter(), h = fat.getExtents();
-            const double sep = std::fabs(v.x * (input.p1.x - c.x) + v.y * (input.p1.y - c.y)) -
-                               std::fabs(v.x) * h.x - std::fabs(v.y) * h.y;
-            if (sep <= 0.0) expected.insert(p);
+            const double sep = std::fabs(v.x * (input.p1.x - c.x) + v.y * (input.p1.y - c.y)) - std::fabs(v.x) * h.x -
+                               std::fabs(v.y) * h.y;
+            if (sep <= 0.0)
+                expected.insert(p);
         }
         ASSERT_EQ(got, expected);
     }

@@ -26,7 +26,8 @@ TEST(RbVec2Test, PoolHandsBackTheSameVectorAfter501Takes)
     RbVec2* first = &RbVec2::getFromPool();
     first->set(7.0, 8.0);
     seen.insert(first);
-    for (int i = 1; i < RbVec2::POOL_SIZE; ++i) seen.insert(&RbVec2::getFromPool());
+    for (int i = 1; i < RbVec2::POOL_SIZE; ++i)
+        seen.insert(&RbVec2::getFromPool());
     EXPECT_EQ(seen.size(), 501u);
     EXPECT_EQ(RbVec2::poolCount(), 501);
     EXPECT_EQ(first->x, 7.0) << "a temporary keeps its value for 500 further requests";
@@ -63,7 +64,8 @@ TEST(RbVec2Test, PooledMathResultsSurvive500RequestsThenRecycle)
     RbVec2::freePool();
     RbTransform xf({1.0, 2.0}, RbMat22::fromAngle(0.0));
     RbVec2& p = RbMath::mulXPooled(xf, {1.0, 1.0});
-    for (int i = 0; i < 500; ++i) (void)RbVec2::getFromPool();
+    for (int i = 0; i < 500; ++i)
+        (void)RbVec2::getFromPool();
     EXPECT_EQ(p, RbVec2(2.0, 3.0));
     RbVec2& q = RbVec2::getFromPool();
     EXPECT_EQ(&q, &p);

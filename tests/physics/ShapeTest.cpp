@@ -117,10 +117,8 @@ TEST(RbCircleShapeTest, RayCasts)
         double maxFraction;
         const char* why;
     };
-    for (const Miss& m : {Miss{{-2, 0}, {2, 0}, 0.2, "short of the circle"},
-                          Miss{{0, 0}, {2, 0}, 1.0, "starts inside"},
-                          Miss{{-2, 0}, {-2, 0}, 1.0, "zero length"},
-                          Miss{{-2, 2}, {2, 2}, 1.0, "passes above"}}) {
+    for (const Miss& m : {Miss{{-2, 0}, {2, 0}, 0.2, "short of the circle"}, Miss{{0, 0}, {2, 0}, 1.0, "starts inside"},
+                          Miss{{-2, 0}, {-2, 0}, 1.0, "zero length"}, Miss{{-2, 2}, {2, 2}, 1.0, "passes above"}}) {
         RbRayCastOutput untouched;
         untouched.fraction = 42;
         EXPECT_FALSE(c.rayCast(untouched, RbRayCastInput(m.p1, m.p2, m.maxFraction), at(0, 0))) << m.why;
@@ -177,11 +175,13 @@ TEST(RbPolygonShapeTest, BoxesAndGeneralPolygons)
     EXPECT_EQ(p.m_radius, 0.005);
 
     std::vector<RbVec2> ten;
-    for (int i = 0; i < 10; ++i) ten.push_back({std::cos(2 * kPi * i / 10), std::sin(2 * kPi * i / 10)});
+    for (int i = 0; i < 10; ++i)
+        ten.push_back({std::cos(2 * kPi * i / 10), std::sin(2 * kPi * i / 10)});
     p.setAsVector(ten);
     EXPECT_EQ(p.m_vertexCount, 10);
     expectNear(p.m_centroid, 0, 0);
-    for (int i = 0; i < 10; ++i) EXPECT_NEAR(p.m_normals[i].length(), 1.0, 1e-15);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(p.m_normals[i].length(), 1.0, 1e-15);
     p.setAsBox(1, 1);
     EXPECT_EQ(p.m_vertices.size(), 10u);
     EXPECT_EQ(p.m_vertexCount, 4);
