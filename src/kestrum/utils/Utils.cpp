@@ -206,8 +206,9 @@ int32_t Utils::colorLerp(int32_t from, int32_t to, double t)
     for (int shift = 24; shift >= 0; shift -= 8) {
         int32_t a = (from >> shift) & 255;
         int32_t b = (to >> shift) & 255;
-        // A NaN fraction reaches here (it fails both tests above); truncation gives 0 for it.
-        int32_t c = truncateToInt32(a + (b - a) * t);
+        // The change is truncated, not the sum: halfway from 255 to 0 is 255 + (-127) = 128.
+        // A NaN fraction reaches here (it fails both tests above); its change truncates to 0.
+        int32_t c = a + truncateToInt32((b - a) * t);
         packed |= (static_cast<uint32_t>(c) & 255u) << shift;
     }
     return static_cast<int32_t>(packed);
