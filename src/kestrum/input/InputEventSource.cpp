@@ -19,8 +19,8 @@ struct Device {
 
 std::vector<Device> connected;
 std::map<SDL_FingerID, int> fingers;  // SDL finger -> touch-point id
-int windowWidth = 1280;
-int windowHeight = 720;
+int fallbackWidth = 1280;
+int fallbackHeight = 720;
 
 constexpr int64_t kMousePointer = -1;
 
@@ -39,8 +39,18 @@ double axisValue(Sint16 raw)
 
 void InputEventSource::setWindowSize(int width, int height)
 {
-    windowWidth = width;
-    windowHeight = height;
+    fallbackWidth = width;
+    fallbackHeight = height;
+}
+
+int InputEventSource::windowWidth()
+{
+    return fallbackWidth;
+}
+
+int InputEventSource::windowHeight()
+{
+    return fallbackHeight;
 }
 
 std::vector<JoystickDevice> InputEventSource::devices()
@@ -119,8 +129,8 @@ int InputEventSource::touchId(SDL_FingerID finger, bool ending)
 
 void InputEventSource::handleTouch(const SDL_TouchFingerEvent& finger, uint32_t type)
 {
-    int width = windowWidth;
-    int height = windowHeight;
+    int width = fallbackWidth;
+    int height = fallbackHeight;
     if (SDL_Window* window = SDL_GetWindowFromID(finger.windowID)) {
         SDL_GetWindowSize(window, &width, &height);
     }
