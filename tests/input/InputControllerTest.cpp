@@ -4,6 +4,10 @@
 #include "kestrum/input/JoystickButton.h"
 #include "kestrum/input/Key.h"
 #include "platform/runtime/Trace.h"
+#include "platform/store/SharedObject.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +276,39 @@ TEST_F(InputControllerTest, DevicesKeepSmallIdsAcrossReconnects)
     e.jbutton.button = 2;
     send(e);
     EXPECT_EQ(pressedIds, (std::vector<std::string>{"0, 2"}));
+}
+
+} // namespace
+
+namespace {
+
+// The engine's default store: the controller map goes to the shared-object store under "_jc-" + name.
+TEST(InputStoreTest, DefaultHostSavesThroughTheSharedObjectStore)
+{
+    struct EngineLike : kestrum::InputHost {
+        kestrum::rt::ListPtr listeners(kestrum::InputListeners) override { return nullptr; }
+        kestrum::rt::ListPtr keyStateListeners(const std::string&) override { return nullptr; }
+        bool keyPollOccurred() const override { return false; }
+    } host;
+    const auto folder = std::filesystem::path(std::getenv("TOVRIN_BUILD_DIR") ? std::getenv("TOVRIN_BUILD_DIR") : ".") /
+                        "input-store-test";
+    std::filesystem::remove_all(folder);
+    kestrum::store::SharedObject::setDirectory(folder);
+
+    Input::resetStatics();
+    Input::setHost(&host);
+    Input::mapJoystickButton("0, 7", "pause");
+    ASSERT_TRUE(Input::saveJoystickConfig("layout"));
+    EXPECT_FALSE(Input::saveJoystickConfig("../escape"));  // refused by the store, traced
+    kestrum::store::SharedObject::setDirectory(folder);     // forget the cache: read back from the file
+    Input::clearJoystickConfig();
+    Input::loadJoystickConfig("layout");
+    EXPECT_EQ(Input::joyControlMap().at("0, 7"), "pause");
+    EXPECT_EQ(Input::joySensitivity, 0.12);
+
+    Input::resetStatics();
+    kestrum::store::SharedObject::setDirectory({});
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
