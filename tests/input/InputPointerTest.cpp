@@ -90,6 +90,11 @@ TEST_F(InputPointerTest, TouchPointsInStagePixelsAndTheirMap)
     EXPECT_EQ(point->type, TouchEvent::TOUCH_MOVE);
     EXPECT_NEAR(point->stageX, 320, 0.01);
     EXPECT_NEAR(point->stageY, 180, 0.01);
+
+    // Under screen scaling, the same stage position in the game area's scaled pixels.
+    Input::setScreenTransform({.scaleX = 0.5, .scaleY = 0.5, .offsetX = 20, .offsetY = 0});
+    EXPECT_NEAR(Input::toGameAreaX(point->stageX), 600, 0.02);
+    EXPECT_NEAR(Input::toGameAreaY(point->stageY), 360, 0.02);
 }
 
 TEST_F(InputPointerTest, TouchListenerSeesThePreviousEntry)
