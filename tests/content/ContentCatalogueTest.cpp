@@ -1,10 +1,10 @@
 // The generated content against what the game's code addresses: every file the engine opens at start-up,
 // every actor type, animation, layer, font, sound, behaviour class, game attribute and control by its name.
 #include "kestrum/io/zrb/Typedefs.h"
-#include "kestrum/io/zrb/actortype/ZrbActorType.h"
-#include "kestrum/io/zrb/actortype/ZrbSprite.h"
 #include "kestrum/io/zrb/ZrbFont.h"
 #include "kestrum/io/zrb/ZrbMusic.h"
+#include "kestrum/io/zrb/actortype/ZrbActorType.h"
+#include "kestrum/io/zrb/actortype/ZrbSprite.h"
 #include "kestrum/io/zrb/game/ZrbGame.h"
 #include "kestrum/io/zrb/scene/ZrbScene.h"
 #include "kestrum/io/zrb/scene/layers/ZrbInteractiveLayer.h"
@@ -53,8 +53,8 @@ struct Animation {
 
 // Everything the compiled resources say, read back through the engine's reader.
 struct Catalogue {
-    std::map<int, std::string> actorTypes;               // id -> name
-    std::map<int, int> spriteOfType;                     // actor type id -> sprite id
+    std::map<int, std::string> actorTypes;                 // id -> name
+    std::map<int, int> spriteOfType;                       // actor type id -> sprite id
     std::map<int, std::map<std::string, Animation>> anims; // sprite id -> animation name -> animation
     std::set<int> fonts, sounds;
     std::map<std::string, std::string> behaviorsByClass; // class name -> behaviour name
@@ -129,8 +129,8 @@ std::vector<std::string> characterAnimations(const std::vector<std::string>& suf
     return out;
 }
 
-const std::vector<std::string> kItems = {"slugger",     "trusty stick", "slam hammer",   "bouncy ball",
-                                         "heavy ball",  "money ball",   "multiball",     "crimson scarf",
+const std::vector<std::string> kItems = {"slugger",     "trusty stick", "slam hammer",  "bouncy ball",
+                                         "heavy ball",  "money ball",   "multiball",    "crimson scarf",
                                          "speed shoes", "metal scarf",  "christmas cap"};
 
 } // namespace
@@ -138,9 +138,9 @@ const std::vector<std::string> kItems = {"slugger",     "trusty stick", "slam ha
 TEST(ContentFiles, EveryStartUpFileIsBuiltAndReadsBackWhole)
 {
     const fs::path bin = binDir();
-    for (const char* file : {"config/game-config.json", "config/preloadPaths.txt", "manifest/default.json",
-                             "assets/data/sky.png", "assets/data/scene-0.scn", "assets/graphics/default-font.fnt",
-                             "assets/graphics/default-font.png"})
+    for (const char* file :
+         {"config/game-config.json", "config/preloadPaths.txt", "manifest/default.json", "assets/data/sky.png",
+          "assets/data/scene-0.scn", "assets/graphics/default-font.fnt", "assets/graphics/default-font.png"})
         EXPECT_TRUE(fs::is_regular_file(bin / file)) << file;
     for (const char* file : {"game.zrb", "scenes.zrb", "resources.zrb", "behaviors.zrb", "scene-0.zrb"}) {
         ZrbReader reader(Typedefs::get(), false, true);
@@ -178,7 +178,8 @@ TEST(ContentCatalogue, ActorTypesCarryTheAnimationsTheGameSets)
         {26, {"100", "30", "10"}},
         {30, {"100", "30", "10"}},
         {57, kItems},
-        {59, {"buy", "off", "equip", "equipped", "on", "buy-down", "off-down", "equip-down", "equipped-down", "on-down"}},
+        {59,
+         {"buy", "off", "equip", "equipped", "on", "buy-down", "off-down", "equip-down", "equipped-down", "on-down"}},
         {63, {"L", "R"}},
         {70, {"bats", "balls", "other"}},
         {76, {"on", "off"}},
@@ -186,7 +187,8 @@ TEST(ContentCatalogue, ActorTypesCarryTheAnimationsTheGameSets)
         {86, {"on", "off"}},
     };
     Catalogue& c = catalogue();
-    for (int type : {0, 2, 4, 6, 9, 11, 14, 19, 24, 26, 28, 30, 32, 36, 57, 59, 61, 63, 65, 68, 70, 72, 76, 82, 84, 86}) {
+    for (int type :
+         {0, 2, 4, 6, 9, 11, 14, 19, 24, 26, 28, 30, 32, 36, 57, 59, 61, 63, 65, 68, 70, 72, 76, 82, 84, 86}) {
         ASSERT_TRUE(c.actorTypes.count(type)) << "actor type " << type;
         EXPECT_EQ(c.spriteOfType[type], type + 1) << "actor type " << type << ": the sprite is the next ID";
         EXPECT_FALSE(c.animationsOf(type).empty()) << "actor type " << type;
@@ -207,7 +209,8 @@ TEST(ContentCatalogue, EveryAnimationHasItsSheetAtItsSize)
     const fs::path graphics = binDir() / "assets" / "graphics" / "1x";
     for (const auto& [sprite, animations] : catalogue().anims)
         for (const auto& [name, anim] : animations) {
-            const fs::path file = graphics / ("sprite-" + std::to_string(sprite) + "-" + std::to_string(anim.id) + ".png");
+            const fs::path file =
+                graphics / ("sprite-" + std::to_string(sprite) + "-" + std::to_string(anim.id) + ".png");
             EXPECT_EQ(pngSize(file), std::make_pair(anim.width, anim.height)) << file << " (\"" << name << "\")";
         }
 }
@@ -239,7 +242,8 @@ TEST(ContentCatalogue, FontsHaveTheirFilesAndTheHeightsTheirUsesNeed)
         const std::string xml((std::istreambuf_iterator<char>(in)), {});
         EXPECT_NE(xml.find("<chars"), std::string::npos) << fnt;
         for (char ch : std::string("0123456789$.,+-em")) // digits, money, distance, prices, "%.15g" extremes
-            EXPECT_NE(xml.find("<char id=\"" + std::to_string(int(ch)) + "\""), std::string::npos) << fnt << " '" << ch << "'";
+            EXPECT_NE(xml.find("<char id=\"" + std::to_string(int(ch)) + "\""), std::string::npos)
+                << fnt << " '" << ch << "'";
         EXPECT_NE(pngSize(graphics / ("font-" + std::to_string(id) + ".png")).first, 0) << "font " << id;
         if (id == 13 || id == 16 || id == 17 || id == 18) {
             // The hit streak's progress band runs from y 26 to the height - 7: the line must be taller than 33.
@@ -266,16 +270,16 @@ TEST(ContentCatalogue, BehaviourClassesAndNamesTheGameAddresses)
 {
     Catalogue& c = catalogue();
     const std::map<std::string, std::string> named = {
-        {"scripts.Design_16_16_bBall", "bBall"},           {"scripts.Design_7_7_bPlayerMovement", "bPlayerMovement"},
-        {"scripts.Design_19_19_sbGlobal", "sbGlobal"},     {"scripts.Design_21_21_bOutlineShader", "bOutlineShader"},
-        {"scripts.Design_8_8_bEars", "bEars"},             {"scripts.Design_3_3_bScarf", "bScarf"},
+        {"scripts.Design_16_16_bBall", "bBall"},       {"scripts.Design_7_7_bPlayerMovement", "bPlayerMovement"},
+        {"scripts.Design_19_19_sbGlobal", "sbGlobal"}, {"scripts.Design_21_21_bOutlineShader", "bOutlineShader"},
+        {"scripts.Design_8_8_bEars", "bEars"},         {"scripts.Design_3_3_bScarf", "bScarf"},
     };
     for (const auto& [cls, name] : named)
         EXPECT_EQ(c.behaviorsByClass[cls], name) << cls;
-    for (const char* cls : {"scripts.Design_2_2_sbShaders", "scripts.Design_32_32_sbShop", "scripts.Design_11_11_bAnimKill",
-                            "scripts.Design_12_12_bScaleActor", "scripts.Design_13_13_bPlayerShader",
-                            "scripts.Design_14_14_CannotExitScene", "scripts.Design_15_15_CannotExitScreen",
-                            "scripts.SceneEvents_0"})
+    for (const char* cls :
+         {"scripts.Design_2_2_sbShaders", "scripts.Design_32_32_sbShop", "scripts.Design_11_11_bAnimKill",
+          "scripts.Design_12_12_bScaleActor", "scripts.Design_13_13_bPlayerShader",
+          "scripts.Design_14_14_CannotExitScene", "scripts.Design_15_15_CannotExitScreen", "scripts.SceneEvents_0"})
         EXPECT_TRUE(c.behaviorsByClass.count(cls)) << cls;
     for (int type : {0, 2, 4, 6, 9, 11, 14, 19, 24, 26, 28, 30, 32, 36, 57, 59, 61, 63, 65, 68, 70, 72, 76, 82, 84, 86})
         EXPECT_TRUE(c.behaviorsByClass.count("scripts.ActorEvents_" + std::to_string(type))) << type;
@@ -284,8 +288,9 @@ TEST(ContentCatalogue, BehaviourClassesAndNamesTheGameAddresses)
 TEST(ContentCatalogue, GameAttributesAndControls)
 {
     Catalogue& c = catalogue();
-    for (const char* name : {"hitStreak", "recordHitStreak", "totalHits", "hitDelay", "freeze", "collectedAmount", "money",
-                             "distance", "recordDistance", "boughtItems", "equippedItems", "optionTrail", "xInput", "right"})
+    for (const char* name :
+         {"hitStreak", "recordHitStreak", "totalHits", "hitDelay", "freeze", "collectedAmount", "money", "distance",
+          "recordDistance", "boughtItems", "equippedItems", "optionTrail", "xInput", "right"})
         EXPECT_TRUE(c.gameAttributes.count(name)) << name;
     std::ifstream in(binDir() / "config" / "game-config.json");
     const auto config = nlohmann::json::parse(in);

@@ -66,13 +66,11 @@ struct BrokenCase {
 };
 
 const BrokenCase kCases[] = {
-    {"default animation", "resources.json",
-     [](Json& j) { findById(j["resources"], 27)["defaultAnimation"] = 9; },
+    {"default animation", "resources.json", [](Json& j) { findById(j["resources"], 27)["defaultAnimation"] = 9; },
      "ZrbSprite 27 \"aCoin\": defaultAnimation 9 is not one of its animations"},
     {"atlas", "resources.json", [](Json& j) { findById(j["resources"], 45)["atlasID"] = 5; },
      "ZrbMusic 45 \"swing\": atlasID 5 is no atlas"},
-    {"behaviour ID", "resources.json",
-     [](Json& j) { findById(j["resources"], 0)["snippets"][0]["id"] = 77; },
+    {"behaviour ID", "resources.json", [](Json& j) { findById(j["resources"], 0)["snippets"][0]["id"] = 77; },
      "ZrbActorType 0 \"aBall\" behaviour 77: no behaviour has this ID"},
     {"scene behaviour on an actor", "resources.json",
      [](Json& j) { findById(j["resources"], 0)["snippets"][0]["id"] = 19; },
@@ -83,7 +81,8 @@ const BrokenCase kCases[] = {
      "ZrbActorType 4 \"aBat\": groupID 42 is no group"},
     {"shape kind", "resources.json",
      [](Json& j) { findById(j["resources"], 1)["animations"][0]["shapes"][0]["shape"]["_type"] = "ZrbPoint"; },
-     "ZrbSprite 1 \"aBall\" animation \"ball\" shape 0: the shape must be a ZrbCircle or a ZrbPolygon, not \"ZrbPoint\""},
+     "ZrbSprite 1 \"aBall\" animation \"ball\" shape 0: the shape must be a ZrbCircle or a ZrbPolygon, not "
+     "\"ZrbPoint\""},
     {"concave polygon", "resources.json",
      [](Json& j) {
          findById(j["resources"], 3)["animations"][0]["shapes"][0]["shape"]["points"][1] = {{"x", 20}, {"y", 60}};
@@ -95,8 +94,7 @@ const BrokenCase kCases[] = {
      "layer 11 \"bat\": the layer name is used twice"},
     {"instance layer", "scene-0.json", [](Json& j) { j["actorInstances"][0]["z"] = 500; },
      "actor instance 1: z 500 is no layer of the scene"},
-    {"game group below 4", "game.json", [](Json& j) { j["groups"][0]["id"] = 2; },
-     "group 2: game groups start at 4"},
+    {"game group below 4", "game.json", [](Json& j) { j["groups"][0]["id"] = 2; }, "group 2: game groups start at 4"},
     {"collision pair", "game.json", [](Json& j) { j["cgroups"][0]["group2"] = 99; },
      "cgroups[0]: group2 99 is no group"},
     {"unknown field", "resources.json", [](Json& j) { findById(j["resources"], 2)["sprte"] = 3; },

@@ -11,15 +11,18 @@ namespace zrbc {
 namespace {
 
 // The engine's own groups: always present, whatever the game declares.
-const std::map<int, std::string> kFixedGroups = {{-2, "Regions"}, {0, "Players"}, {1, "Terrain"}, {2, "Doodads"}, {3, "Actors"}};
+const std::map<int, std::string> kFixedGroups = {
+    {-2, "Regions"}, {0, "Players"}, {1, "Terrain"}, {2, "Doodads"}, {3, "Actors"}};
 constexpr int kInheritGroup = -1000;
-const std::set<std::string> kResourceTypes = {"ZrbBackground", "ZrbFont", "ZrbMusic", "ZrbActorType", "ZrbSprite", "ZrbTileset"};
-const std::set<std::string> kAttributeTypes = {"int",   "float", "number",   "bool",  "boolean", "color", "text",
-                                               "actorgroup", "control", "effect", "animation", "game-attribute",
-                                               "sound", "actortype", "font", "scene", "list", "map", "actor",
-                                               "region", "joint", "image"};
-const std::set<std::string> kBlendModes = {"add",      "alpha",   "darken", "difference", "erase",    "hardlight", "invert",
-                                           "lighten",  "multiply", "normal", "overlay",    "screen",   "subtract"};
+const std::set<std::string> kResourceTypes = {"ZrbBackground", "ZrbFont",   "ZrbMusic",
+                                              "ZrbActorType",  "ZrbSprite", "ZrbTileset"};
+const std::set<std::string> kAttributeTypes = {
+    "int",     "float",  "number",    "bool",           "boolean", "color",     "text", "actorgroup",
+    "control", "effect", "animation", "game-attribute", "sound",   "actortype", "font", "scene",
+    "list",    "map",    "actor",     "region",         "joint",   "image"};
+const std::set<std::string> kBlendModes = {"add",       "alpha",  "darken",  "difference", "erase",
+                                           "hardlight", "invert", "lighten", "multiply",   "normal",
+                                           "overlay",   "screen", "subtract"};
 
 // Reads a field that must be present with the right kind.
 int integer(const Json& j, const char* key, const std::string& file, const std::string& entry)
@@ -197,8 +200,9 @@ private:
             if (!b)
                 throw ContentError(f, se, "no behaviour has this ID");
             if ((*b)["type"] != kind)
-                throw ContentError(f, se, "\"" + (*b)["name"].get<std::string>() + "\" is not a" +
-                                              (kind == "actor" ? "n actor" : " scene") + " behaviour");
+                throw ContentError(f, se,
+                                   "\"" + (*b)["name"].get<std::string>() + "\" is not a" +
+                                       (kind == "actor" ? "n actor" : " scene") + " behaviour");
             for (const Json& p : array(sn, "properties", f, se)) {
                 const int aid = integer(p, "id", f, se);
                 bool found = false;
@@ -239,8 +243,9 @@ private:
             if (shape.value("width", 0) <= 0 || shape.value("height", 0) <= 0)
                 throw ContentError(f, e, "the region's width and height must be above 0");
         } else {
-            throw ContentError(f, e, "the shape must be a ZrbCircle or a " +
-                                         std::string(region ? "ZrbPolyRegion" : "ZrbPolygon") + ", not \"" + kind + "\"");
+            throw ContentError(f, e,
+                               "the shape must be a ZrbCircle or a " +
+                                   std::string(region ? "ZrbPolyRegion" : "ZrbPolygon") + ", not \"" + kind + "\"");
         }
     }
 
@@ -280,8 +285,9 @@ private:
             }
         }
         if (!ids.count(integer(r, "defaultAnimation", f, e)))
-            throw ContentError(f, e, "defaultAnimation " + std::to_string(r["defaultAnimation"].get<int>()) +
-                                         " is not one of its animations");
+            throw ContentError(f, e,
+                               "defaultAnimation " + std::to_string(r["defaultAnimation"].get<int>()) +
+                                   " is not one of its animations");
     }
 
     void checkResources()
@@ -359,7 +365,8 @@ private:
             const std::string kind = l.value("_type", "");
             if (kind == "ZrbColorBackground" || kind == "ZrbGradientBackground")
                 continue;
-            const std::string e = "layer " + std::to_string(integer(l, "id", f, "layer")) + " \"" + l.value("name", "") + "\"";
+            const std::string e =
+                "layer " + std::to_string(integer(l, "id", f, "layer")) + " \"" + l.value("name", "") + "\"";
             if (kind != "ZrbInteractiveLayer" && kind != "ZrbImageBackground")
                 throw ContentError(f, e, "unknown layer kind \"" + kind + "\"");
             ++layers;
@@ -374,15 +381,17 @@ private:
             if (kind == "ZrbImageBackground") {
                 const auto bg = resources_.find(integer(l, "resourceID", f, e));
                 if (bg == resources_.end() || (*bg->second)["_type"] != "ZrbBackground")
-                    throw ContentError(f, e, "resourceID " + std::to_string(l["resourceID"].get<int>()) + " is no background");
+                    throw ContentError(
+                        f, e, "resourceID " + std::to_string(l["resourceID"].get<int>()) + " is no background");
             } else {
                 interactive_.insert(l["id"].get<int>());
             }
         }
         for (int o = 0; o < layers; ++o)
             if (!orders.count(o))
-                throw ContentError(f, e0, "layer orders must be 0.." + std::to_string(layers - 1) + " without gaps: " +
-                                              std::to_string(o) + " is missing");
+                throw ContentError(f, e0,
+                                   "layer orders must be 0.." + std::to_string(layers - 1) +
+                                       " without gaps: " + std::to_string(o) + " is missing");
         std::set<int> aids;
         for (const Json& in : array(sc, "actorInstances", f, e0)) {
             const int aid = integer(in, "aid", f, "actor instance");
@@ -418,20 +427,24 @@ private:
                     throw ContentError(f, e, "no interactive layer has this name");
                 const auto ts = resources_.find(integer(layer, "tileset", f, e));
                 if (ts == resources_.end() || (*ts->second)["_type"] != "ZrbTileset")
-                    throw ContentError(f, e, "tileset " + std::to_string(layer["tileset"].get<int>()) + " is no tileset");
+                    throw ContentError(f, e,
+                                       "tileset " + std::to_string(layer["tileset"].get<int>()) + " is no tileset");
                 const int count = static_cast<int>((*ts->second).value("tiles", Json::array()).size());
                 const Json rowsJson = layer.value("rows", Json::object());
                 for (const auto& [rowText, cells] : rowsJson.items()) {
                     const int row = std::atoi(rowText.c_str());
                     if (row < 0 || row >= rows || std::to_string(row) != rowText)
-                        throw ContentError(f, e, "row " + rowText + " is outside the scene's " + std::to_string(rows) + " rows");
+                        throw ContentError(
+                            f, e, "row " + rowText + " is outside the scene's " + std::to_string(rows) + " rows");
                     const std::string line = cells.get<std::string>();
                     if (static_cast<int>(line.size()) > cols)
-                        throw ContentError(f, e, "row " + rowText + " has more than " + std::to_string(cols) + " cells");
+                        throw ContentError(f, e,
+                                           "row " + rowText + " has more than " + std::to_string(cols) + " cells");
                     for (char c : line) {
                         const int t = ContentChecker::tileIdFromChar(c);
                         if (c != '.' && (t < 0 || t >= count))
-                            throw ContentError(f, e, std::string("row ") + rowText + ": '" + c + "' is no tile of the tileset");
+                            throw ContentError(
+                                f, e, std::string("row ") + rowText + ": '" + c + "' is no tile of the tileset");
                     }
                 }
             }

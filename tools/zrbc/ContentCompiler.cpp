@@ -190,7 +190,8 @@ void ContentCompiler::write(const std::string& outDir) const
                     const std::string text = line.get<std::string>();
                     for (size_t c = 0; c < text.size(); ++c)
                         if (text[c] != '.')
-                            cells[row * cols + c] = {tileset, static_cast<int16_t>(ContentChecker::tileIdFromChar(text[c])), 0};
+                            cells[row * cols + c] = {tileset,
+                                                     static_cast<int16_t>(ContentChecker::tileIdFromChar(text[c])), 0};
                 }
                 scn.addLayer(layerIds.at(name), layerOrders.at(name), cells);
             }
