@@ -162,9 +162,11 @@ TEST(ContentFiles, TheManifestListsExactlyTheFilesUnderAssets)
         EXPECT_TRUE(fs::is_regular_file(bin / path)) << path;
         EXPECT_EQ(a["size"].get<uintmax_t>(), fs::file_size(bin / path)) << path;
     }
-    for (const auto& entry : fs::recursive_directory_iterator(bin / "assets"))
-        if (entry.is_regular_file())
+    for (const auto& entry : fs::recursive_directory_iterator(bin / "assets")) {
+        if (entry.is_regular_file()) {
             EXPECT_TRUE(listed.count(fs::relative(entry.path(), bin).generic_string())) << entry.path();
+        }
+    }
 }
 
 TEST(ContentCatalogue, ActorTypesCarryTheAnimationsTheGameSets)

@@ -131,12 +131,15 @@ TEST_P(ZrbcBrokenSource, FailsNamingTheFileAndTheEntry)
                            output);
     EXPECT_EQ(status, 1) << output;
     EXPECT_NE(output.find(file.string() + ": " + c.expected), std::string::npos) << output;
-    if (c.write)
+    if (c.write) {
         EXPECT_NE(output.find("sprte"), std::string::npos) << output;
+    }
     // Nothing half-written is left behind by a failed run.
-    if (fs::exists(dir / "out"))
-        for (const auto& e : fs::recursive_directory_iterator(dir / "out"))
+    if (fs::exists(dir / "out")) {
+        for (const auto& e : fs::recursive_directory_iterator(dir / "out")) {
             EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZrbcBrokenSource, testing::ValuesIn(kCases), [](const auto& info) {
