@@ -149,6 +149,52 @@ TEST(ContentFiles, EveryStartUpFileIsBuiltAndReadsBackWhole)
     }
 }
 
+TEST(ContentFiles, ZrbdumpPrintsEveryGameDataFile)
+{
+    const fs::path bin = binDir();
+    for (const char* file : {"game.zrb", "scenes.zrb", "resources.zrb", "behaviors.zrb", "scene-0.zrb"}) {
+        const std::string command = (bin / "zrbdump").string() + " " + (bin / "assets" / "data" / file).string() +
+                                    " > /dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << file;
+    }
+}
+
+TEST(ContentFiles, TheTileFileHasOneWholeBlockPerRawLayer)
+{
+    const fs::path data = binDir() / "assets" / "data";
+    ZrbReader reader(Typedefs::get(), false, true);
+    reader.readFile((data / "scene-0.zrb").string());
+    rt::Dynamic root = reader.getRoot();
+    const ZrbScene& scene = *root.as<ZrbScene>();
+    const int cells = (scene.getWidth() / scene.getTileWidth()) * (scene.getHeight() / scene.getTileHeight());
+    std::ifstream in(data / "scene-0.scn", std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    auto be32 = [&](size_t o) { return int32_t(bytes[o] << 24 | bytes[o + 1] << 16 | bytes[o + 2] << 8 | bytes[o + 3]); };
+    auto be16 = [&](size_t o) { return int16_t(bytes[o] << 8 | bytes[o + 1]); };
+    ASSERT_GT(scene.getDepth(), 0);
+    size_t at = 4 * scene.getDepth();
+    std::set<int> interactive;
+    rt::Dynamic layersRoot = reader.getRoot();
+    auto& layers = layersRoot.as<ZrbScene>()->getLayers();
+    for (int i = 0, n = layers.length(); i < n; ++i) {
+        rt::Dynamic l = layers.readObject();
+        if (auto* layer = l.as<ZrbInteractiveLayer>())
+            interactive.insert(layer->getId());
+    }
+    for (int b = 0; b < scene.getDepth(); ++b) {
+        const int32_t length = be32(4 * b);
+        ASSERT_GE(length, 8);
+        EXPECT_EQ((length - 8) % 8, 0);
+        EXPECT_TRUE(interactive.count(be32(at))) << "block " << b << " names no interactive layer";
+        int covered = 0;
+        for (size_t run = at + 8; run < at + length; run += 8)
+            covered += be16(run + 6);
+        EXPECT_EQ(covered, cells) << "block " << b;
+        at += length;
+    }
+    EXPECT_EQ(at, bytes.size());
+}
+
 TEST(ContentFiles, TheManifestListsExactlyTheFilesUnderAssets)
 {
     const fs::path bin = binDir();
