@@ -2,6 +2,7 @@
 // catches ends the process with the "Error" box and exit code -1.
 #include "kestrum/app/ApplicationMain.h"
 #include "kestrum/engine/Engine.h"
+#include "kestrum/input/InputClasses.h"
 #include "platform/app/MessageBox.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/TextError.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
 
     kestrum::rt::registerRuntimeClasses();
     kestrum::registerEngineClasses();
+    kestrum::registerInputClasses();
     try {
         return ApplicationMain::main();
     } catch (const std::exception& e) {

@@ -2,6 +2,9 @@
 
 #include "kestrum/app/Universal.h"
 #include "kestrum/engine/Engine.h"
+#include "kestrum/input/Input.h"
+#include "kestrum/input/InputEventSource.h"
+#include "kestrum/input/InputScript.h"
 #include "kestrum/models/Config.h"
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
@@ -21,14 +24,19 @@ std::vector<std::string> ManifestResources::preloadLibraryNames;
 
 namespace {
 
+void loadInputConfig()
+{
+    Input::loadInputConfig(rt::Dynamic(Config::keys));
+}
+
 void installConfigHooks()
 {
     Config::hooks.setupTracing = [](bool on) { Universal::setupTracing(on); };
     Config::hooks.reloadGame = [] { ApplicationMain::reloadGame(); };
     Config::hooks.setDebugDraw = [](bool on) { Engine::DEBUG_DRAW = on; };
+    Config::hooks.reloadControls = [] { loadInputConfig(); };
 }
 
-void loadInputConfig() {}
 
 } // namespace
 
@@ -117,6 +125,16 @@ int ApplicationMain::create(const rt::Dynamic& config)
         throw rt::TextError(error);
     }
     app = application.get();
+    app->addEventHandler([](const SDL_Event& event) { InputEventSource::handleSdlEvent(event); });
+    std::optional<InputScript> script;
+    if (!options.input.empty()) {
+        std::string scriptError;
+        script = InputScript::load(options.input, scriptError);
+        if (!script) {
+            throw rt::TextError(scriptError);
+        }
+        app->addFrameHook([&script](int64_t frame) { script->playFrame(static_cast<int>(frame)); });
+    }
     ManifestResources::init(config);
     Universal::initWindow(&app->window());
 
@@ -163,6 +181,8 @@ void ApplicationMain::reloadGame()
     for (const auto& listener : reloadListeners) {
         listener();
     }
+    // The engine classes' statics, in a fixed order; the engine goes last and detaches itself from the stage.
+    Input::resetStatics();
     Engine::resetStatics();
     if (app && universal) {
         app->stage().removeChild(universal);

@@ -4,6 +4,7 @@
 #include "kestrum/app/ScreenLayout.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/ScaleMode.h"
+#include "kestrum/input/Input.h"
 #include "kestrum/models/Config.h"
 #include "platform/display/Event.h"
 #include "platform/display/FullScreenEvent.h"
@@ -119,6 +120,13 @@ void Universal::initScreen(bool fullScreen)
     setY(out.y);
     Engine::screenScaleX = out.scaleX;
     Engine::screenScaleY = out.scaleY;
+    ScreenTransform transform;
+    transform.scaleX = out.scaleX;
+    transform.scaleY = out.scaleY;
+    transform.offsetX = static_cast<int>(out.x);
+    transform.offsetY = static_cast<int>(out.y);
+    transform.assetScale = Engine::SCALE;
+    Input::setScreenTransform(transform);
     logicalWidth = out.logicalWidth;
     logicalHeight = out.logicalHeight;
     setScrollRect(display::Rectangle(0, 0, logicalWidth * Engine::SCALE, logicalHeight * Engine::SCALE));
