@@ -26,6 +26,7 @@ public:
     static RbPolygonShape asArray(std::span<const RbVec2> vertices, int vertexCount = 0);
     static RbPolygonShape asVector(std::span<const RbVec2> vertices, int vertexCount = 0);
     /// The area-weighted centroid of the first count points; their plain average when the area is 0.
+    /// "Assertion Failed" when count exceeds the points given (likewise computeOBB).
     static RbVec2 computeCentroid(std::span<const RbVec2> vs, int count);
     /// Writes the oriented box of smallest area around the first count points into obb.
     static void computeOBB(RbOBB& obb, std::span<const RbVec2> vs, int count);
