@@ -49,8 +49,11 @@ public:
     /// Copies the radius, and all geometry when other is a polygon.
     void set(const RbShape& other) override;
     [[nodiscard]] int getVertexCount() const { return m_vertexCount; }
+    /// The polygon's own arrays (only the first m_vertexCount entries are in use).
     std::vector<RbVec2>& getVertices() { return m_vertices; }
+    const std::vector<RbVec2>& getVertices() const { return m_vertices; }
     std::vector<RbVec2>& getNormals() { return m_normals; }
+    const std::vector<RbVec2>& getNormals() const { return m_normals; }
     /// Index of the vertex farthest along d; the lowest index of equal ones.
     [[nodiscard]] int getSupport(const RbVec2& d) const;
     /// That vertex (the polygon's own; the centroid for an empty polygon).
