@@ -1,7 +1,8 @@
 #include "platform/store/SharedObject.h"
 
 #include "platform/runtime/TextError.h"
-#include "platform/runtime/Trace.h"
+
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -90,13 +91,9 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         SharedObject::setDirectory(folder);
-        kestrum::rt::Trace::setSink([this](std::string_view text, const kestrum::rt::TracePosition&) {
-            traces.emplace_back(text);
-        });
     }
     void TearDown() override
     {
-        kestrum::rt::Trace::setSink({});
         SharedObject::setDirectory({});
         fs::remove_all(folder);
     }
@@ -104,7 +101,7 @@ protected:
     void restart() { SharedObject::setDirectory(folder); }
 
     fs::path folder;
-    std::vector<std::string> traces;
+    tovrin::test::LogCapture traces;
 };
 
 TEST_F(SharedObjectTest, EveryKindOfValueRoundTripsExactly)
@@ -150,7 +147,7 @@ TEST_F(SharedObjectTest, EveryKindOfValueRoundTripsExactly)
     }
     EXPECT_TRUE(sameValue(expected, loaded.data()));
     EXPECT_EQ(loaded.path(), folder / "mySave.json");
-    EXPECT_TRUE(traces.empty());
+    EXPECT_TRUE(traces.lines().empty());
 }
 
 TEST_F(SharedObjectTest, ValuesWithoutAPlainFormSaveAsNull)
@@ -200,9 +197,9 @@ TEST_F(SharedObjectTest, DamagedFilesReadAsEmptyAndAreKept)
         SharedObject& store = SharedObject::getLocal(name);
         EXPECT_TRUE(store.damaged());
         EXPECT_TRUE(store.data().asMap()->empty());
-        ASSERT_EQ(traces.size(), 1u);
-        EXPECT_NE(traces[0].find(file.string()), std::string::npos) << traces[0];
-        EXPECT_NE(traces[0].find("damaged"), std::string::npos) << traces[0];
+        ASSERT_EQ(traces.lines().size(), 1u);
+        EXPECT_NE(traces.lines()[0].find(file.string()), std::string::npos) << traces.lines()[0];
+        EXPECT_NE(traces.lines()[0].find("damaged"), std::string::npos) << traces.lines()[0];
         EXPECT_EQ(readFile(file), bytes) << "reading must not touch the file";
 
         store.data().asMap()->set("money", 1);
@@ -226,8 +223,9 @@ TEST_F(SharedObjectTest, HandEditedFileIsReadAsWritten)
 
 TEST_F(SharedObjectTest, NamesThatCouldLeaveTheFolderAreRefused)
 {
-    for (std::string bad : std::vector<std::string>{"", ".", "..", "../mySave", "a/b", "/etc/passwd", "a\\b", std::string("a\0b", 3),
-                            std::string("line\nbreak"), std::string(201, 'x')}) {
+    for (std::string bad :
+         std::vector<std::string>{"", ".", "..", "../mySave", "a/b", "/etc/passwd", "a\\b", std::string("a\0b", 3),
+                                  std::string("line\nbreak"), std::string(201, 'x')}) {
         EXPECT_THROW((void)SharedObject::getLocal(bad), kestrum::rt::TextError) << bad;
     }
     for (std::string good : std::vector<std::string>{"mySave", "_jc-Xbox 360 Controller", "..hidden", "a..b", "ünï"}) {
@@ -321,7 +319,7 @@ TEST_F(SharedObjectTest, AProcessKilledDuringFlushLeavesTheOldOrTheNewSave)
         seen.insert(generation);
         EXPECT_TRUE(sameValue(makeSave(generation), *save.data().asMap()->find("payload")));
     }
-    EXPECT_TRUE(traces.empty());
+    EXPECT_TRUE(traces.lines().empty());
     int temporaries = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         temporaries += entry.path().string().find(".tmp.") != std::string::npos;
