@@ -156,13 +156,17 @@ TEST_F(SharedObjectTest, ValuesWithoutAPlainFormSaveAsNull)
     save.data().asMap()->set("fn", kestrum::rt::Function::make([](kestrum::rt::Args) { return Dynamic(); }));
     save.data().asMap()->set("nan", std::nan(""));
     save.data().asMap()->set("inf", std::numeric_limits<double>::infinity());
+    save.data().asMap()->set("bytes", std::string("a\xff"
+                                                  "b"));
     ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
     restart();
     const auto& data = *SharedObject::getLocal("mySave").data().asMap();
-    EXPECT_EQ(data.keys(), (std::vector<std::string>{"fn", "nan", "inf"}));
-    for (const auto& [key, value] : data) {
-        EXPECT_TRUE(value.isNull()) << key;
+    EXPECT_EQ(data.keys(), (std::vector<std::string>{"fn", "nan", "inf", "bytes"}));
+    for (const char* key : {"fn", "nan", "inf"}) {
+        EXPECT_TRUE(data.find(key)->isNull()) << key;
     }
+    EXPECT_EQ(data.find("bytes")->asString(), "a\xEF\xBF\xBD"
+                                              "b");
 }
 
 TEST_F(SharedObjectTest, OneStorePerNameWithinAProcess)

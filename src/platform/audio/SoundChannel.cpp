@@ -69,6 +69,13 @@ void SoundChannel::setPosition(double ms)
         restartStream(ms);
     } else {
         alSourcef(source_, AL_SEC_OFFSET, static_cast<ALfloat>(ms / 1000));
+        // A source whose data ran out while the end timer was pushed out has stopped; seeking brings it back.
+        ALint state = 0;
+        alGetSourcei(source_, AL_SOURCE_STATE, &state);
+        if (state == AL_STOPPED) {
+            alSourcePlay(source_);
+            alSourcef(source_, AL_SEC_OFFSET, static_cast<ALfloat>(ms / 1000));
+        }
     }
 }
 
