@@ -2,6 +2,7 @@
 
 #include "kestrum/utils/IntConversion.h"
 #include "kestrum/utils/Utils.h"
+#include "platform/display/ColorMatrixFilter.h"
 
 #include <cmath>
 
@@ -383,6 +384,12 @@ std::vector<double>& ColorMatrix::toArray(std::vector<double>& target) const
         target[i] = cell(i);
     }
     return target;
+}
+
+std::shared_ptr<display::ColorMatrixFilter> ColorMatrix::getFilter()
+{
+    toArray(*matrix);
+    return std::make_shared<display::ColorMatrixFilter>(matrix);
 }
 
 ColorMatrix& ColorMatrix::mulMatrixMatrix(const ColorMatrix& a, const ColorMatrix& b, ColorMatrix& result)

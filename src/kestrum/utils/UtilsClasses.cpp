@@ -4,6 +4,7 @@
 #include "kestrum/utils/BuildDefines.h"
 #include "kestrum/utils/ColorMatrix.h"
 #include "kestrum/utils/DynamicLazyMap.h"
+#include "kestrum/utils/PolyDecompBayazit.h"
 #include "kestrum/utils/RGB.h"
 #include "platform/runtime/ClassRegistry.h"
 
@@ -282,6 +283,77 @@ void registerColorMatrix()
     });
 }
 
+// A point given by name: a string map with "x" and "y", or an object whose reflected fields are x and y.
+PolyDecompBayazit::Point pointFrom(const Dynamic& value)
+{
+    if (value.isMap()) {
+        const Dynamic* x = value.asMap()->find("x");
+        const Dynamic* y = value.asMap()->find("y");
+        return {x ? x->toFloat() : 0.0, y ? y->toFloat() : 0.0};
+    }
+    if (rt::Object* o = value.asObject()) {
+        auto& registry = rt::ClassRegistry::instance();
+        return {registry.getField(*o, "x").toFloat(), registry.getField(*o, "y").toFloat()};
+    }
+    throw rt::TextError("Expected a point");
+}
+
+Dynamic pointTo(const PolyDecompBayazit::Point& p)
+{
+    Dynamic map = Dynamic::map();
+    map.asMap()->set("x", Dynamic(p.x));
+    map.asMap()->set("y", Dynamic(p.y));
+    return map;
+}
+
+void registerPolyDecomp()
+{
+    using P = PolyDecompBayazit;
+    rt::ClassBuilder<P>("com.kestrum.utils.PolyDecompBayazit")
+        .factory([](Args a) {
+            std::vector<P::Point> outline;
+            Dynamic list = arg(a, 0);
+            if (list.isList()) {
+                for (const Dynamic& p : *list.asList()) {
+                    outline.push_back(pointFrom(p));
+                }
+            }
+            return std::make_unique<P>(std::move(outline));
+        })
+        .property("points", [](P& p) {
+            rt::DynamicList out;
+            for (const auto& point : p.points) {
+                out.push_back(pointTo(point));
+            }
+            return Dynamic::list(std::move(out));
+        })
+        .method("decompose", [](P& p, Args a) {
+            Dynamic callback = arg(a, 0);
+            p.decompose([&](const P& piece) {
+                Dynamic pieceArg[] = {Dynamic(const_cast<rt::Object*>(static_cast<const rt::Object*>(&piece)))};
+                callback(pieceArg);
+            });
+            return Dynamic();
+        })
+        .method("at", [](P& p, Args a) { return pointTo(p.at(integer(a, 0))); })
+        .method("isReflex", [](P& p, Args a) { return Dynamic(p.isReflex(integer(a, 0))); })
+        .method("polyFromRange", [](P& p, Args a) {
+            return Dynamic::owned(std::make_shared<P>(p.polyFromRange(integer(a, 0), integer(a, 1))));
+        })
+        .method("combineClosePoints", [](P& p, Args) {
+            p.combineClosePoints();
+            return Dynamic();
+        })
+        .method("combineColinearPoints", [](P& p, Args) {
+            p.combineColinearPoints();
+            return Dynamic();
+        })
+        .method("makeCCW", [](P& p, Args) {
+            p.makeCCW();
+            return Dynamic();
+        });
+}
+
 } // namespace
 
 void registerUtilsClasses()
@@ -290,6 +362,7 @@ void registerUtilsClasses()
     rt::ClassBuilder<BuildDefines>("com.kestrum.utils.BuildDefines").defaultFactory();
     registerColors();
     registerColorMatrix();
+    registerPolyDecomp();
 }
 
 } // namespace kestrum
