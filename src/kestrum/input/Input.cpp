@@ -200,8 +200,8 @@ void Input::update()
         swipeDirection = -1;
     }
     // No accelerometer on this platform: accelX, accelY and accelZ keep their values.
-    mouseX = (stagePointerX_ - screen_.offsetX) / screen_.scaleX;
-    mouseY = (stagePointerY_ - screen_.offsetY) / screen_.scaleY;
+    mouseX = toGameAreaX(stagePointerX_);
+    mouseY = toGameAreaY(stagePointerY_);
 
     // The lists are reused from step to step: only the used prefix is overwritten.
     std::fill_n(_press.begin(), _pressNum, -1);

@@ -34,6 +34,9 @@ public:
     /// Sets the window-to-game-area transform and the asset scale (called by the screen scaling).
     static void setScreenTransform(const ScreenTransform& transform);
     static const ScreenTransform& screenTransform() { return screen_; }
+    /// A stage x or y (window pixels, as mouse and touch events give them) in scaled pixels of the game area.
+    static double toGameAreaX(double stageX) { return (stageX - screen_.offsetX) / screen_.scaleX; }
+    static double toGameAreaY(double stageY) { return (stageY - screen_.offsetY) / screen_.scaleY; }
     /// Where the pointer is on the stage, window pixels (InputEventSource keeps it current).
     static void setStagePointer(double x, double y);
 

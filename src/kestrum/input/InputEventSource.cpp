@@ -1,6 +1,7 @@
 #include "kestrum/input/InputEventSource.h"
 
 #include "kestrum/input/Input.h"
+#include "kestrum/input/Joystick.h"
 #include "kestrum/input/SdlKeys.h"
 #include "platform/runtime/Trace.h"
 
@@ -19,8 +20,8 @@ struct Device {
 
 std::vector<Device> connected;
 std::map<SDL_FingerID, int> fingers;  // SDL finger -> touch-point id
-int windowWidth = 1280;
-int windowHeight = 720;
+int fallbackWidth = 1280;
+int fallbackHeight = 720;
 
 constexpr int64_t kMousePointer = -1;
 
@@ -39,8 +40,18 @@ double axisValue(Sint16 raw)
 
 void InputEventSource::setWindowSize(int width, int height)
 {
-    windowWidth = width;
-    windowHeight = height;
+    fallbackWidth = width;
+    fallbackHeight = height;
+}
+
+int InputEventSource::windowWidth()
+{
+    return fallbackWidth;
+}
+
+int InputEventSource::windowHeight()
+{
+    return fallbackHeight;
 }
 
 std::vector<JoystickDevice> InputEventSource::devices()
@@ -119,14 +130,15 @@ int InputEventSource::touchId(SDL_FingerID finger, bool ending)
 
 void InputEventSource::handleTouch(const SDL_TouchFingerEvent& finger, uint32_t type)
 {
-    int width = windowWidth;
-    int height = windowHeight;
+    int width = fallbackWidth;
+    int height = fallbackHeight;
     if (SDL_Window* window = SDL_GetWindowFromID(finger.windowID)) {
         SDL_GetWindowSize(window, &width, &height);
     }
     const double x = finger.x * width;
     const double y = finger.y * height;
     const int id = touchId(finger.fingerId, type == SDL_FINGERUP);
+    Joystick::dispatchPointer(type == SDL_FINGERDOWN ? 0 : (type == SDL_FINGERMOTION ? 1 : 2), x, y, id, true);
     if (!Input::isEnabled()) {
         return;
     }
@@ -152,6 +164,9 @@ void InputEventSource::handleTouch(const SDL_TouchFingerEvent& finger, uint32_t 
 void InputEventSource::handleMouseButton(const SDL_MouseButtonEvent& button, bool down)
 {
     Input::setStagePointer(button.x, button.y);
+    if (button.button == SDL_BUTTON_LEFT) {
+        Joystick::dispatchPointer(down ? 0 : 2, button.x, button.y, 0, false);  // the mouse is touch 0
+    }
     if (!Input::isEnabled()) {
         return;
     }
@@ -187,7 +202,10 @@ void InputEventSource::handleSdlEvent(const SDL_Event& event)
         down ? Input::onKeyDown(key) : Input::onKeyUp(key);
         break;
     }
-    case SDL_MOUSEMOTION: Input::setStagePointer(event.motion.x, event.motion.y); break;
+    case SDL_MOUSEMOTION:
+        Input::setStagePointer(event.motion.x, event.motion.y);
+        Joystick::dispatchPointer(1, event.motion.x, event.motion.y, 0, false);
+        break;
     case SDL_MOUSEBUTTONDOWN: handleMouseButton(event.button, true); break;
     case SDL_MOUSEBUTTONUP: handleMouseButton(event.button, false); break;
     case SDL_MOUSEWHEEL:

@@ -34,6 +34,8 @@ public:
 
     /// The window size used for touch positions when the event's window cannot be asked, in pixels.
     static void setWindowSize(int width, int height);
+    static int windowWidth();
+    static int windowHeight();
 
 private:
     static int touchId(SDL_FingerID finger, bool ending);

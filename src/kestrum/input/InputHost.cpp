@@ -1,5 +1,9 @@
 #include "kestrum/input/InputHost.h"
 
+#include "platform/runtime/TextError.h"
+#include "platform/runtime/Trace.h"
+#include "platform/store/SharedObject.h"
+
 #include <SDL.h>
 
 namespace kestrum {
@@ -9,14 +13,32 @@ bool InputHost::touchSupported() const
     return SDL_GetNumTouchDevices() > 0;
 }
 
-bool InputHost::saveSharedMap(const std::string&, const rt::MapPtr&)
+bool InputHost::saveSharedMap(const std::string& name, const rt::MapPtr& map)
 {
-    return false;  // no store attached
+    try {
+        store::SharedObject& slot = store::SharedObject::getLocal(name);
+        const rt::MapPtr& fields = slot.data().asMap();
+        for (const auto& [key, value] : *map) {
+            fields->set(key, value);
+        }
+        return slot.flush() == store::SharedObject::FlushStatus::Flushed;
+    } catch (const rt::TextError& error) {
+        rt::trace("Input - could not save " + name + ": " + error.text());
+        return false;
+    }
 }
 
-rt::MapPtr InputHost::loadSharedMap(const std::string&)
+rt::MapPtr InputHost::loadSharedMap(const std::string& name)
 {
-    return std::make_shared<rt::DynamicStringMap>();
+    auto out = std::make_shared<rt::DynamicStringMap>();
+    try {
+        for (const auto& [key, value] : *store::SharedObject::getLocal(name).data().asMap()) {
+            out->set(key, value);
+        }
+    } catch (const rt::TextError& error) {
+        rt::trace("Input - could not load " + name + ": " + error.text());
+    }
+    return out;
 }
 
 } // namespace kestrum

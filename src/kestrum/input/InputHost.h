@@ -36,9 +36,10 @@ public:
     /// True when touch events can arrive (a touch device is present).
     virtual bool touchSupported() const;
 
-    /// Saves a map into the persistent store under `name`; false when the store could not write it.
+    /// Saves a map into the persistent store under `name` (each key a field of the stored object, flushed at
+    /// once); false, traced, when the store could not write it. By default the shared-object store.
     [[nodiscard]] virtual bool saveSharedMap(const std::string& name, const rt::MapPtr& map);
-    /// Loads the map stored under `name`; an empty map when nothing is stored there.
+    /// Loads the fields stored under `name` into a new map; an empty map when nothing is stored there.
     virtual rt::MapPtr loadSharedMap(const std::string& name);
 };
 
