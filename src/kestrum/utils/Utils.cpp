@@ -1,6 +1,7 @@
 #include "kestrum/utils/Utils.h"
 
 #include "kestrum/utils/IntConversion.h"
+#include "platform/app/Clock.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -10,7 +11,6 @@
 #include "platform/runtime/Trace.h"
 #include "platform/store/SharedObject.h"
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -34,15 +34,6 @@ void setXY(rt::Object& o, double x, double y)
     auto& registry = rt::ClassRegistry::instance();
     registry.setField(o, "x", rt::Dynamic(x));
     registry.setField(o, "y", rt::Dynamic(y));
-}
-
-// The application clock: whole milliseconds since the process started.
-const auto kClockStart = std::chrono::steady_clock::now();
-
-int64_t clockMilliseconds()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now() - kClockStart).count();
 }
 
 // The modulo with a non-negative result for a positive divisor.
@@ -373,7 +364,7 @@ rt::MapPtr Utils::copyMap(const rt::DynamicStringMap& map)
 
 double Utils::timeFlag()
 {
-    double now = static_cast<double>(clockMilliseconds()) / 1000;
+    double now = static_cast<double>(app::Clock::getTimer()) / 1000;
     double elapsedSeconds = now - _time;
     _time = now;
     return elapsedSeconds;
@@ -495,6 +486,7 @@ double Utils::set_volume(double value)
     }
     if (value != _volume) {
         _volume = value;
+        _soundTransform.volume = value;
     }
     return _volume;
 }
@@ -504,6 +496,7 @@ double Utils::set_pan(double value)
     value = clamp(value, -1, 1);
     if (value != _pan) {
         _pan = value;
+        _soundTransform.pan = value;
     }
     return _pan;
 }
@@ -576,6 +569,7 @@ void Utils::resetStatics()
     _getSeed = 0;
     _volume = 1;
     _pan = 0;
+    _soundTransform = {};
     stage = nullptr;
     point = {};
     point2 = {};

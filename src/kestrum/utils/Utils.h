@@ -4,6 +4,7 @@
 // and mean nothing between calls. resetStatics restores the state at a full game reload.
 #pragma once
 
+#include "platform/audio/SoundTransform.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
@@ -61,6 +62,8 @@ public:
     static inline int32_t _getSeed = 0;
     static inline double _volume = 1;
     static inline double _pan = 0;
+    /// The shared sound transform, mirroring `_volume` and `_pan`.
+    static inline audio::SoundTransform _soundTransform;
     static inline std::optional<display::Rectangle> bounds;
     static inline display::Point camera;
     static inline display::Stage* stage = nullptr;
@@ -156,7 +159,7 @@ public:
 
     // Time and camera.
 
-    /// Seconds since the previous call (the clock in whole milliseconds since start).
+    /// Seconds since the previous call, by the application clock (whole milliseconds since start).
     static double timeFlag();
     /// Stores `value` into `_time` (not `time`) and returns it.
     static double set_time(double value);
