@@ -39,8 +39,7 @@ bool insideEvenOdd(const Outline& o, const Point& p)
 {
     bool inside = false;
     for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
-        if ((o[i].y > p.y) != (o[j].y > p.y) &&
-            p.x < (o[j].x - o[i].x) * (p.y - o[i].y) / (o[j].y - o[i].y) + o[i].x) {
+        if ((o[i].y > p.y) != (o[j].y > p.y) && p.x < (o[j].x - o[i].x) * (p.y - o[i].y) / (o[j].y - o[i].y) + o[i].x) {
             inside = !inside;
         }
     }
@@ -167,8 +166,8 @@ TEST(PolyDecompBayazitTest, ConvexOutlinesComeBackWholeAndCounterClockwise)
 TEST(PolyDecompBayazitTest, LShapeIsCutFromItsReflexCornerToTheOrigin)
 {
     auto result = pieces({{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}});
-    EXPECT_EQ(result, (std::vector<Outline>{{{0, 0}, {20, 0}, {20, 10}, {10, 10}},
-                                            {{10, 10}, {10, 20}, {0, 20}, {0, 0}}}));
+    EXPECT_EQ(result,
+              (std::vector<Outline>{{{0, 0}, {20, 0}, {20, 10}, {10, 10}}, {{10, 10}, {10, 20}, {0, 20}, {0, 0}}}));
 }
 
 TEST(PolyDecompBayazitTest, CleanUpDropsDuplicateAndColinearPoints)
@@ -204,10 +203,35 @@ TEST(PolyDecompBayazitTest, PiecesCoverTheOutlineExactly)
         {"U", {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}}},
         {"arrow", {{0, 0}, {10, 5}, {20, 0}, {10, 20}}},
         {"star", {{0, -10}, {3, -3}, {10, 0}, {3, 3}, {0, 10}, {-3, 3}, {-10, 0}, {-3, -3}}},
-        {"comb", {{0, 0}, {50, 0}, {50, 30}, {45, 30}, {40, 5}, {35, 30}, {30, 5}, {25, 30}, {20, 5}, {15, 30},
-                  {10, 5}, {5, 30}, {0, 30}}},
-        {"spiral", {{0, 0}, {40, 0}, {40, 40}, {10, 40}, {10, 20}, {25, 20}, {25, 25}, {15, 25}, {15, 35},
-                    {35, 35}, {35, 5}, {5, 5}, {5, 45}, {0, 45}}},
+        {"comb",
+         {{0, 0},
+          {50, 0},
+          {50, 30},
+          {45, 30},
+          {40, 5},
+          {35, 30},
+          {30, 5},
+          {25, 30},
+          {20, 5},
+          {15, 30},
+          {10, 5},
+          {5, 30},
+          {0, 30}}},
+        {"spiral",
+         {{0, 0},
+          {40, 0},
+          {40, 40},
+          {10, 40},
+          {10, 20},
+          {25, 20},
+          {25, 25},
+          {15, 25},
+          {15, 35},
+          {35, 35},
+          {35, 5},
+          {5, 5},
+          {5, 45},
+          {0, 45}}},
         {"colinear edges", {{0, 0}, {5, 0}, {10, 0}, {10, 5}, {10, 10}, {5, 10}, {5, 5}, {2, 5}, {0, 5}}},
         {"steiner cut", {{0, 0}, {10, 0}, {10, 10}, {6, 10}, {5, 5}, {4, 10}, {0, 10}}},
         {"huge", {{0, 0}, {2e9, 0}, {2e9, 1e9}, {1e9, 1e9}, {1e9, 2e9}, {0, 2e9}}},

@@ -118,12 +118,12 @@ TEST(UtilsTest, Distances)
         double expected;
     };
     const Rects cases[] = {
-        {{0, 0, 10, 10, 10, 0, 10, 10}, 0},  // touching along an edge
-        {{0, 0, 10, 10, 13, 14, 5, 5}, 5},   // corner gap 3, 4
-        {{0, 0, 10, 10, 5, 5, 10, 10}, 0},   // overlapping
-        {{0, 0, 10, 10, 2, 15, 3, 3}, 5},    // below
-        {{0, 20, 10, 10, 2, 0, 3, 3}, 17},   // above
-        {{30, 0, 10, 10, 0, 2, 5, 3}, 25},   // to the left
+        {{0, 0, 10, 10, 10, 0, 10, 10}, 0}, // touching along an edge
+        {{0, 0, 10, 10, 13, 14, 5, 5}, 5},  // corner gap 3, 4
+        {{0, 0, 10, 10, 5, 5, 10, 10}, 0},  // overlapping
+        {{0, 0, 10, 10, 2, 15, 3, 3}, 5},   // below
+        {{0, 20, 10, 10, 2, 0, 3, 3}, 17},  // above
+        {{30, 0, 10, 10, 0, 2, 5, 3}, 25},  // to the left
     };
     for (const Rects& c : cases) {
         const double* r = c.r;
@@ -221,8 +221,8 @@ TEST(UtilsTest, NextPrevAndSwap)
         Dynamic expected;
     };
     const Case cases[] = {
-        {true, c, true, a},       {true, c, false, c},     {true, a, false, b},     {true, absent, true, a},
-        {true, absent, false, a}, {false, a, true, c},     {false, a, false, a},    {false, c, false, b},
+        {true, c, true, a},       {true, c, false, c},       {true, a, false, b},  {true, absent, true, a},
+        {true, absent, false, a}, {false, a, true, c},       {false, a, false, a}, {false, c, false, b},
         {false, absent, true, b}, {false, absent, false, a},
     };
     for (const Case& t : cases) {

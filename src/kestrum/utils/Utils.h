@@ -96,8 +96,7 @@ public:
     static double distance(double x1, double y1, double x2 = 0, double y2 = 0);
     static double distanceSquared(double x1, double y1, double x2 = 0, double y2 = 0);
     /// The gap between two rectangles; 0 when they overlap or touch.
-    static double distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
-                                double h2);
+    static double distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2);
     /// The gap between a point and a rectangle; 0 inside or on the edge.
     static double distanceRectPoint(double px, double py, double rx, double ry, double rw, double rh);
 
