@@ -272,7 +272,8 @@ TEST_F(InputControlsTest, EventsWaitForEnableAndStopAtReset)
     EXPECT_FALSE(Input::check("jump"));  // not listening
     EXPECT_FALSE(Input::check("iSHIFT"));
 
-    Input::enable();  // no host: still not listening
+    Input::setHost(nullptr);
+    Input::enable();  // no engine, no stage: still not listening
     key(SDLK_SPACE, true);
     EXPECT_FALSE(Input::check("jump"));
 

@@ -1,5 +1,6 @@
 #include "kestrum/input/Input.h"
 
+#include "kestrum/input/EngineInputHost.h"
 #include "kestrum/input/InputEventSource.h"
 #include "kestrum/input/Key.h"
 #include "platform/runtime/TextError.h"
@@ -37,9 +38,15 @@ void Input::setStagePointer(double x, double y)
     stagePointerY_ = y;
 }
 
+InputHost* Input::host()
+{
+    static EngineInputHost engineHost;
+    return host_ ? host_ : &engineHost;
+}
+
 rt::ListPtr Input::hostListeners(InputListeners which)
 {
-    return host_ ? host_->listeners(which) : nullptr;
+    return host()->listeners(which);
 }
 
 // The engine's guarded listener walk, done here in place: a listener that removes itself is not skipped over,
@@ -170,10 +177,10 @@ void Input::loadInputConfig(const rt::Dynamic& keys)
 
 void Input::enable()
 {
-    if (_enabled || !host_ || !host_->hasStage()) {
+    if (_enabled || !host()->hasStage()) {
         return;
     }
-    multiTouchEnabled = host_->touchSupported();
+    multiTouchEnabled = host()->touchSupported();
     if (multiTouchEnabled) {
         multiTouchPoints = std::make_shared<rt::DynamicStringMap>();
     }
@@ -330,8 +337,8 @@ void Input::simulateKey(std::string_view control, bool down)
         onKeyUp(event);
     }
     // After this step's key poll the engine will not look again, so the listeners are called here.
-    if (host_ && host_->keyPollOccurred()) {
-        invokeListeners(host_->keyStateListeners(std::string(control)), {down, !down});
+    if (host()->keyPollOccurred()) {
+        invokeListeners(host()->keyStateListeners(std::string(control)), {down, !down});
     }
 }
 
@@ -461,7 +468,7 @@ void Input::onSwipe(double dx, double dy)
 
 void Input::enableJoystick()
 {
-    if (_joystickEnabled || !host_ || !host_->hasStage()) {
+    if (_joystickEnabled || !host()->hasStage()) {
         return;
     }
     _joystickEnabled = true;
@@ -679,9 +686,6 @@ double Input::getButtonPressure(std::string_view control)
 
 bool Input::saveJoystickConfig(const std::string& name)
 {
-    if (!host_) {
-        return false;
-    }
     auto identifiers = std::make_shared<rt::DynamicStringMap>();
     for (const auto& [id, control] : _joyControlMap) {
         identifiers->set(id, rt::Dynamic(control));
@@ -689,15 +693,12 @@ bool Input::saveJoystickConfig(const std::string& name)
     auto data = std::make_shared<rt::DynamicStringMap>();
     data->set("_joyControlMap", rt::Dynamic(identifiers));
     data->set("joySensitivity", rt::Dynamic(joySensitivity));
-    return host_->saveSharedMap("_jc-" + name, data);
+    return host()->saveSharedMap("_jc-" + name, data);
 }
 
 void Input::loadJoystickConfig(const std::string& name)
 {
-    if (!host_) {
-        return;
-    }
-    rt::MapPtr data = host_->loadSharedMap("_jc-" + name);
+    rt::MapPtr data = host()->loadSharedMap("_jc-" + name);
     if (!data || data->empty()) {
         return;
     }

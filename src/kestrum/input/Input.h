@@ -28,9 +28,11 @@ public:
 
     // ---- Engine connection -------------------------------------------------------------------------------
 
-    /// Attaches the engine's listener lists and stage (null detaches). Non-owning.
+    /// Replaces the host (the engine's listener lists and stage); null restores the default, the running
+    /// engine (EngineInputHost). Non-owning.
     static void setHost(InputHost* host) { host_ = host; }
-    static InputHost* host() { return host_; }
+    /// The host in use: the one set, else the running engine.
+    static InputHost* host();
     /// Sets the window-to-game-area transform and the asset scale (called by the screen scaling).
     static void setScreenTransform(const ScreenTransform& transform);
     static const ScreenTransform& screenTransform() { return screen_; }

@@ -3,8 +3,6 @@
 #include "kestrum/input/Input.h"
 #include "platform/runtime/Trace.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -38,8 +36,7 @@ std::string scaleSuffix()
 
 bool touchSupported()
 {
-    InputHost* host = Input::host();
-    return host ? host->touchSupported() : SDL_GetNumTouchDevices() > 0;
+    return Input::host()->touchSupported();
 }
 
 } // namespace
