@@ -31,12 +31,12 @@ TEST(EngineInputHostTest, HandlersReachTheRunningEnginesListeners)
     engine.whenKeyPressedListeners.set("jump", jumpList);
     Input::define("jump", {kestrum::Key::SPACE});
 
-    Input::simulateKeyPress("jump");  // before the step's poll: only the any-key listeners
+    Input::simulateKeyPress("jump"); // before the step's poll: only the any-key listeners
     engine.keyPollOccurred = true;
     Input::simulateKeyRelease("jump");
     EXPECT_EQ(calls, (std::vector<std::string>{"any 32", "jump false true"}));
 
-    Input::enable();  // the engine has no stage: nothing is subscribed
+    Input::enable(); // the engine has no stage: nothing is subscribed
     EXPECT_FALSE(Input::isEnabled());
 
     Engine::engine = previous;

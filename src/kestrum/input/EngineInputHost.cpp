@@ -11,14 +11,22 @@ rt::ListPtr EngineInputHost::listeners(InputListeners which)
         return nullptr;
     }
     switch (which) {
-    case InputListeners::AnyKeyPressed: return engine->whenAnyKeyPressedListeners;
-    case InputListeners::AnyKeyReleased: return engine->whenAnyKeyReleasedListeners;
-    case InputListeners::AnyGamepadPressed: return engine->whenAnyGamepadPressedListeners;
-    case InputListeners::AnyGamepadReleased: return engine->whenAnyGamepadReleasedListeners;
-    case InputListeners::Swiped: return engine->whenSwipedListeners;
-    case InputListeners::MultiTouchStart: return engine->whenMTStartListeners;
-    case InputListeners::MultiTouchDrag: return engine->whenMTDragListeners;
-    case InputListeners::MultiTouchEnd: return engine->whenMTEndListeners;
+    case InputListeners::AnyKeyPressed:
+        return engine->whenAnyKeyPressedListeners;
+    case InputListeners::AnyKeyReleased:
+        return engine->whenAnyKeyReleasedListeners;
+    case InputListeners::AnyGamepadPressed:
+        return engine->whenAnyGamepadPressedListeners;
+    case InputListeners::AnyGamepadReleased:
+        return engine->whenAnyGamepadReleasedListeners;
+    case InputListeners::Swiped:
+        return engine->whenSwipedListeners;
+    case InputListeners::MultiTouchStart:
+        return engine->whenMTStartListeners;
+    case InputListeners::MultiTouchDrag:
+        return engine->whenMTDragListeners;
+    case InputListeners::MultiTouchEnd:
+        return engine->whenMTEndListeners;
     }
     return nullptr;
 }

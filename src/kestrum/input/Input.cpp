@@ -13,7 +13,7 @@ namespace kestrum {
 
 namespace {
 
-constexpr int kMaxKeyCode = 7000;  // codes above this are keys without a keyboard code of their own
+constexpr int kMaxKeyCode = 7000; // codes above this are keys without a keyboard code of their own
 
 rt::Dynamic owned(const std::shared_ptr<rt::Object>& object)
 {
@@ -198,10 +198,18 @@ void Input::update()
     swipedLeft = swipedRight = swipedUp = swipedDown = false;
     if (swipeDirection >= 0) {
         switch (swipeDirection) {
-        case 0: swipedLeft = true; break;
-        case 1: swipedRight = true; break;
-        case 2: swipedUp = true; break;
-        default: swipedDown = true; break;
+        case 0:
+            swipedLeft = true;
+            break;
+        case 1:
+            swipedRight = true;
+            break;
+        case 2:
+            swipedUp = true;
+            break;
+        default:
+            swipedDown = true;
+            break;
         }
         invokeListeners(hostListeners(InputListeners::Swiped), {});
         swipeDirection = -1;
@@ -651,8 +659,7 @@ double Input::getButtonPressure(std::string_view control)
                 auto pressures = _joyAxisPressure.find(device);
                 const auto axis = static_cast<size_t>(a[2]);
                 if (a[2] >= 0 && states != _joyAxisState.end() && pressures != _joyAxisPressure.end() &&
-                    axis < states->second.size() && axis < pressures->second.size() &&
-                    states->second[axis] == a[3]) {
+                    axis < states->second.size() && axis < pressures->second.size() && states->second[axis] == a[3]) {
                     m = std::max(m, std::abs(pressures->second[axis]));
                 }
                 break;
@@ -669,8 +676,7 @@ double Input::getButtonPressure(std::string_view control)
             default: {
                 auto held = _joyButtonState.find(device);
                 const auto index = static_cast<size_t>(a[2]);
-                if (a[2] >= 0 && held != _joyButtonState.end() && index < held->second.size() &&
-                    held->second[index]) {
+                if (a[2] >= 0 && held != _joyButtonState.end() && index < held->second.size() && held->second[index]) {
                     return 1;
                 }
                 break;
@@ -711,7 +717,7 @@ void Input::loadJoystickConfig(const std::string& name)
     std::map<std::string, std::vector<JoystickButton>, std::less<>> controlButtonMap;
     for (const auto& [id, control] : *identifiers->asMap()) {
         if (!control.isString()) {
-            continue;  // not a control name: nothing could ever be mapped to it
+            continue; // not a control name: nothing could ever be mapped to it
         }
         joyControlMap[id] = control.asString();
         controlButtonMap[control.asString()].push_back(JoystickButton::fromID(id));

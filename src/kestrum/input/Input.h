@@ -154,7 +154,7 @@ public:
     static inline int lastKey = 0;
     static inline std::shared_ptr<KeyEvent> lastEvent;
 
-    static inline double mouseX = 0, mouseY = 0;  ///< Scaled pixels of the game area, set by update.
+    static inline double mouseX = 0, mouseY = 0; ///< Scaled pixels of the game area, set by update.
     static inline bool mouseDown = false, mouseUp = false, mousePressed = false, mouseReleased = false;
     static inline bool rightMouseDown = false, rightMouseUp = false, rightMousePressed = false,
                        rightMouseReleased = false;
@@ -163,9 +163,9 @@ public:
     static inline bool mouseWheel = false;
     static inline int mouseWheelDelta = 0;
     static inline bool multiTouchEnabled = false;
-    static inline rt::MapPtr multiTouchPoints;  ///< Touch-point id text -> latest TouchEvent; null until enabled.
+    static inline rt::MapPtr multiTouchPoints; ///< Touch-point id text -> latest TouchEvent; null until enabled.
     static inline int numTouches = 0;
-    static inline int swipeDirection = 0;  ///< -1 none, 0 left, 1 right, 2 up, 3 down.
+    static inline int swipeDirection = 0; ///< -1 none, 0 left, 1 right, 2 up, 3 down.
     static inline bool swipedLeft = false, swipedRight = false, swipedUp = false, swipedDown = false;
     static inline double accelX = 0, accelY = 0, accelZ = 0;
     static inline double joySensitivity = 0.12;

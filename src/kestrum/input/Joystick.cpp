@@ -11,7 +11,7 @@ namespace kestrum {
 
 namespace {
 
-std::vector<Joystick*> listening;  // the joysticks' stage subscriptions, in subscription order
+std::vector<Joystick*> listening; // the joysticks' stage subscriptions, in subscription order
 JoystickImageFactory imageFactory;
 
 double assetScale()
@@ -110,7 +110,7 @@ void Joystick::setJoystickImage(int number, bool outer, const std::string& name)
     const std::string file = "assets/data/" + name + scaleSuffix();
     std::unique_ptr<JoystickImage> image = imageFactory ? imageFactory(file) : nullptr;
     auto& slot = outer ? joystick->outerImage : joystick->innerImage;
-    slot.reset();  // the old image leaves the root sprite
+    slot.reset(); // the old image leaves the root sprite
     if (!image) {
         rt::trace("Joystick - missing image: " + file);
     }
@@ -227,10 +227,14 @@ double Joystick::getTouchRegionPropertyForRJ(int number, int property)
     const Rectangle& r = *joystick->joystickBounds;
     const double s = assetScale();
     switch (property) {
-    case 1: return (r.x - viewOffsetX) / s;
-    case 2: return (r.y - viewOffsetY) / s;
-    case 3: return r.width / s;
-    default: return r.height / s;
+    case 1:
+        return (r.x - viewOffsetX) / s;
+    case 2:
+        return (r.y - viewOffsetY) / s;
+    case 3:
+        return r.width / s;
+    default:
+        return r.height / s;
     }
 }
 
@@ -252,9 +256,15 @@ void Joystick::dispatchPointer(int kind, double stageX, double stageY, int touch
             continue;
         }
         switch (kind) {
-        case 0: joystick->onBegin(stageX, stageY, touchID); break;
-        case 1: joystick->onMove(stageX, stageY, touchID); break;
-        default: joystick->onEnd(stageX, stageY, touchID); break;
+        case 0:
+            joystick->onBegin(stageX, stageY, touchID);
+            break;
+        case 1:
+            joystick->onMove(stageX, stageY, touchID);
+            break;
+        default:
+            joystick->onEnd(stageX, stageY, touchID);
+            break;
         }
     }
 }

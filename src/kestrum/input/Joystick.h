@@ -54,8 +54,7 @@ public:
     /// Hides both images whenever the joystick is released.
     static void alwaysHideRJ(int number);
     /// Sets the touch region of a show-where-pressed joystick, game units.
-    static void setTouchRegionForRJ(int number, double left = 0, double top = 0, double width = 0,
-                                    double height = 0);
+    static void setTouchRegionForRJ(int number, double left = 0, double top = 0, double width = 0, double height = 0);
     /// The region's left (1), top (2), width (3) or height (other), game units; 0 for a fixed joystick.
     static double getTouchRegionPropertyForRJ(int number, int property);
     /// Destroys every joystick and restores the statics.
