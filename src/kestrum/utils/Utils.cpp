@@ -2,6 +2,8 @@
 
 #include "kestrum/utils/IntConversion.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Trace.h"
+#include "platform/store/SharedObject.h"
 
 #include <chrono>
 #include <cmath>
@@ -206,8 +208,9 @@ int32_t Utils::colorLerp(int32_t from, int32_t to, double t)
     for (int shift = 24; shift >= 0; shift -= 8) {
         int32_t a = (from >> shift) & 255;
         int32_t b = (to >> shift) & 255;
-        // A NaN fraction reaches here (it fails both tests above); truncation gives 0 for it.
-        int32_t c = truncateToInt32(a + (b - a) * t);
+        // The change is truncated, not the sum: halfway from 255 to 0 is 255 + (-127) = 128.
+        // A NaN fraction reaches here (it fails both tests above); its change truncates to 0.
+        int32_t c = a + truncateToInt32((b - a) * t);
         packed |= (static_cast<uint32_t>(c) & 255u) << shift;
     }
     return static_cast<int32_t>(packed);
@@ -412,6 +415,56 @@ double Utils::set_pan(double value)
         _pan = value;
     }
     return _pan;
+}
+
+void Utils::saveToSharedObject(store::SharedObject& store, const std::string& name, const rt::Dynamic& value)
+{
+    store.data().asMap()->set(name, clone(value));
+}
+
+rt::Dynamic Utils::loadFromSharedObject(store::SharedObject& store, const std::string& name)
+{
+    const rt::Dynamic* field = store.data().asMap()->find(name);
+    return field ? clone(*field) : rt::Dynamic();
+}
+
+void Utils::flushSharedObject(store::SharedObject& store, const FlushCallback& callback)
+{
+    store::SharedObject::FlushStatus status;
+    try {
+        status = store.flush();
+    } catch (const std::exception& e) {
+        rt::trace(std::string("Error: Failed to flush save file: ") + e.what());
+        if (callback) {
+            callback(false);
+        }
+        return;
+    }
+    // A pending write reports nothing yet: the callback runs at most once, after the outcome is known.
+    if (status == store::SharedObject::FlushStatus::Flushed && callback) {
+        callback(true);
+    }
+}
+
+void Utils::saveMap(const rt::DynamicStringMap& map, const std::string& name, const FlushCallback& callback)
+{
+    store::SharedObject& store = store::SharedObject::getLocal(name);
+    const rt::MapPtr& data = store.data().asMap();
+    for (const auto& [key, value] : map) {
+        data->set(key, value);
+    }
+    flushSharedObject(store, callback);
+}
+
+void Utils::loadMap(rt::DynamicStringMap& map, const std::string& name, const FlushCallback& callback)
+{
+    store::SharedObject& store = store::SharedObject::getLocal(name);
+    for (const auto& [key, value] : *store.data().asMap()) {
+        map.set(key, value);
+    }
+    if (callback) {
+        callback(true);
+    }
 }
 
 void Utils::resetStatics()

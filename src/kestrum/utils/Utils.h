@@ -7,9 +7,14 @@
 #include "platform/runtime/Dynamic.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace kestrum::store {
+class SharedObject;
+}
 
 namespace kestrum {
 
@@ -150,6 +155,24 @@ public:
     static double get_pan() { return _pan; }
     /// Limits to [-1, 1]; returns the stored pan.
     static double set_pan(double value);
+
+    // Saved data over the persistent store (the game's save).
+
+    /// Called once with true after a completed write, false after a failed one.
+    using FlushCallback = std::function<void(bool)>;
+
+    /// Sets field `name` of the store's data to a deep copy of `value`; does not flush.
+    static void saveToSharedObject(store::SharedObject& store, const std::string& name, const rt::Dynamic& value);
+    /// A deep copy of field `name` of the store's data; null when absent.
+    static rt::Dynamic loadFromSharedObject(store::SharedObject& store, const std::string& name);
+    /// Writes the store out. A failure is traced ("Error: Failed to flush save file: ...") and reported as false;
+    /// a completed write as true; nothing is called while a write is pending. The callback may be empty.
+    static void flushSharedObject(store::SharedObject& store, const FlushCallback& callback);
+    /// Copies every entry of `map` (values shared) into the store `name`, then flushes it.
+    static void saveMap(const rt::DynamicStringMap& map, const std::string& name, const FlushCallback& callback);
+    /// Copies every field of the store `name` into `map` (values shared; other keys stay), then calls
+    /// callback(true) when there is one.
+    static void loadMap(rt::DynamicStringMap& map, const std::string& name, const FlushCallback& callback);
 
     /// Restores the static state for a full game reload; `time` and the constants stay.
     static void resetStatics();

@@ -14,7 +14,8 @@ bool RbAABB::rayCast(RbRayCastOutput& output, const RbRayCastInput& input) const
         const double ad = d[axis] < 0.0 ? -d[axis] : d[axis];
         if (ad < 2.2250738585072014e-308) {
             // Parallel to this slab: either inside it for the whole segment, or a miss.
-            if (p[axis] < lower[axis] || upper[axis] < p[axis]) return false;
+            if (p[axis] < lower[axis] || upper[axis] < p[axis])
+                return false;
             continue;
         }
         const double inv = 1.0 / d[axis];
@@ -36,7 +37,8 @@ bool RbAABB::rayCast(RbRayCastOutput& output, const RbRayCastInput& input) const
             tmin = t1;
         }
         tmax = tmax < t2 ? tmax : t2;
-        if (tmin > tmax) return false;
+        if (tmin > tmax)
+            return false;
     }
     output.fraction = tmin;
     return true;

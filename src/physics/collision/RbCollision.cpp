@@ -24,7 +24,8 @@ void RbCollision::collideCircles(RbManifold& manifold, const RbCircleShape& circ
     const double dx = p2.x - p1.x, dy = p2.y - p1.y;
     const double distSqr = dx * dx + dy * dy;
     const double radius = circle1.m_radius + circle2.m_radius;
-    if (distSqr > radius * radius) return;
+    if (distSqr > radius * radius)
+        return;
     manifold.m_type = RbManifold::e_circles;
     manifold.m_localPoint = circle1.m_p;
     manifold.m_localPlaneNormal.setZero();
@@ -38,7 +39,8 @@ void RbCollision::collidePolygonAndCircle(RbManifold& manifold, const RbPolygonS
 {
     manifold.m_pointCount = 0;
     const int vertexCount = polygon.m_vertexCount;
-    if (vertexCount == 0) return; // an empty polygon touches nothing
+    if (vertexCount == 0)
+        return; // an empty polygon touches nothing
     const RbVec2 c = RbMath::mulX(xf2, circle.m_p);
     const RbVec2 cLocal = RbMath::mulXT(xf1, c);
     const double radius = polygon.m_radius + circle.m_radius;
@@ -48,7 +50,8 @@ void RbCollision::collidePolygonAndCircle(RbManifold& manifold, const RbPolygonS
     const RbVec2* normals = polygon.m_normals.data();
     for (int i = 0; i < vertexCount; ++i) {
         const double s = RbMath::dot(normals[i], cLocal - vertices[i]);
-        if (s > radius) return;
+        if (s > radius)
+            return;
         if (s > separation) {
             separation = s;
             normalIndex = i;
@@ -67,14 +70,16 @@ void RbCollision::collidePolygonAndCircle(RbManifold& manifold, const RbPolygonS
         const double u1 = RbMath::dot(cLocal - v1, v2 - v1);
         const double u2 = RbMath::dot(cLocal - v2, v1 - v2);
         if (u1 <= 0.0) {
-            if (RbMath::distanceSquared(cLocal, v1) > radius * radius) return;
+            if (RbMath::distanceSquared(cLocal, v1) > radius * radius)
+                return;
             manifold.m_pointCount = 1;
             manifold.m_type = RbManifold::e_faceA;
             manifold.m_localPlaneNormal = cLocal - v1;
             manifold.m_localPlaneNormal.normalize();
             manifold.m_localPoint = v1;
         } else if (u2 <= 0.0) {
-            if (RbMath::distanceSquared(cLocal, v2) > radius * radius) return;
+            if (RbMath::distanceSquared(cLocal, v2) > radius * radius)
+                return;
             manifold.m_pointCount = 1;
             manifold.m_type = RbManifold::e_faceA;
             manifold.m_localPlaneNormal = cLocal - v2;
@@ -83,7 +88,8 @@ void RbCollision::collidePolygonAndCircle(RbManifold& manifold, const RbPolygonS
         } else {
             const RbVec2 faceCenter = (v1 + v2) * 0.5;
             const double s = RbMath::dot(cLocal - faceCenter, normals[normalIndex]);
-            if (s > radius) return;
+            if (s > radius)
+                return;
             manifold.m_pointCount = 1;
             manifold.m_type = RbManifold::e_faceA;
             manifold.m_localPlaneNormal = normals[normalIndex];
@@ -204,8 +210,10 @@ int RbCollision::clipSegmentToLine(ClipVertex (&vOut)[2], const ClipVertex (&vIn
     int numOut = 0;
     const double distance0 = RbMath::dot(normal, vIn[0].v) - offset;
     const double distance1 = RbMath::dot(normal, vIn[1].v) - offset;
-    if (distance0 <= 0.0) vOut[numOut++].set(vIn[0]);
-    if (distance1 <= 0.0) vOut[numOut++].set(vIn[1]);
+    if (distance0 <= 0.0)
+        vOut[numOut++].set(vIn[0]);
+    if (distance1 <= 0.0)
+        vOut[numOut++].set(vIn[1]);
     // Both ends inside already filled both slots, so a crossing needs a free one; the product
     // test makes that so, and the bound keeps it so.
     if (distance0 * distance1 < 0.0 && numOut < 2) {
@@ -223,15 +231,18 @@ void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& po
                                   const RbPolygonShape& polyB, const RbTransform& xfB)
 {
     manifold.m_pointCount = 0;
-    if (polyA.m_vertexCount == 0 || polyB.m_vertexCount == 0) return; // empty polygons touch nothing
+    if (polyA.m_vertexCount == 0 || polyB.m_vertexCount == 0)
+        return; // empty polygons touch nothing
     const double totalRadius = polyA.m_radius + polyB.m_radius;
 
     int edgeA = 0;
     const double separationA = findMaxSeparation(edgeA, polyA, xfA, polyB, xfB);
-    if (separationA > totalRadius) return;
+    if (separationA > totalRadius)
+        return;
     int edgeB = 0;
     const double separationB = findMaxSeparation(edgeB, polyB, xfB, polyA, xfA);
-    if (separationB > totalRadius) return;
+    if (separationB > totalRadius)
+        return;
 
     const RbPolygonShape* poly1;
     const RbPolygonShape* poly2;
@@ -281,8 +292,10 @@ void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& po
 
     ClipVertex clipPoints1[2];
     ClipVertex clipPoints2[2];
-    if (clipSegmentToLine(clipPoints1, incidentEdge, tangent2, sideOffset1) < 2) return;
-    if (clipSegmentToLine(clipPoints2, clipPoints1, tangent, sideOffset2) < 2) return;
+    if (clipSegmentToLine(clipPoints1, incidentEdge, tangent2, sideOffset1) < 2)
+        return;
+    if (clipSegmentToLine(clipPoints2, clipPoints1, tangent, sideOffset2) < 2)
+        return;
 
     manifold.m_localPlaneNormal = localNormal;
     manifold.m_localPoint = planePoint;

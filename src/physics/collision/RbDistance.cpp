@@ -39,7 +39,8 @@ void RbDistance::distance(RbDistanceOutput& output, RbSimplexCache& cache, const
         default:
             RbSettings::rbAssert(false);
         }
-        if (simplex.m_count == 3) break; // the origin is inside the triangle
+        if (simplex.m_count == 3)
+            break; // the origin is inside the triangle
 
         const RbVec2 d = simplex.getSearchDirection();
         RbSimplexVertex& v = simplex.m_vertices[simplex.m_count];
@@ -59,11 +60,14 @@ void RbDistance::distance(RbDistanceOutput& output, RbSimplexCache& cache, const
                 break;
             }
         }
-        if (duplicate) break;
+        if (duplicate)
+            break;
         ++simplex.m_count;
-        if (iter >= k_maxIters) break;
+        if (iter >= k_maxIters)
+            break;
     }
-    if (iter > rb_gjkMaxIters) rb_gjkMaxIters = iter;
+    if (iter > rb_gjkMaxIters)
+        rb_gjkMaxIters = iter;
 
     simplex.getWitnessPoints(output.pointA, output.pointB);
     output.distance = (output.pointA - output.pointB).length();

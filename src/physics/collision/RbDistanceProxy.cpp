@@ -9,7 +9,8 @@ namespace kestrum::physics {
 
 RbDistanceProxy& RbDistanceProxy::operator=(const RbDistanceProxy& other)
 {
-    if (this == &other) return *this;
+    if (this == &other)
+        return *this;
     m_buffer[0] = other.m_buffer[0];
     m_buffer[1] = other.m_buffer[1];
     // A proxy that holds its own copies must point at this object's copies, not the other's.
@@ -54,6 +55,8 @@ void RbDistanceProxy::set(const RbShape& shape)
 
 void RbDistanceProxy::setVertices(const RbVec2* vertices, int count, double radius)
 {
+    // The support search reads vertex 0 unconditionally.
+    RbSettings::rbAssert(vertices != nullptr && count > 0);
     m_vertices = vertices;
     m_count = count;
     m_radius = radius;

@@ -18,7 +18,7 @@ public:
     /// Takes the vertices and radius of a circle, polygon or edge; "Assertion Failed" for any other
     /// shape type and for a polygon with no vertices (the proxy is then unchanged).
     void set(const RbShape& shape);
-    /// Points the proxy at count caller-owned vertices (which must outlive its use).
+    /// Points the proxy at count (at least 1) caller-owned vertices, which must outlive its use.
     void setVertices(const RbVec2* vertices, int count, double radius);
     /// Index of the vertex farthest along d; the lowest index of equal ones.
     [[nodiscard]] int getSupport(const RbVec2& d) const

@@ -41,7 +41,8 @@ void RbDynamicTree::destroyProxy(RbDynamicTreeNode* proxy)
 bool RbDynamicTree::moveProxy(RbDynamicTreeNode* proxy, const RbAABB& aabb, const RbVec2& displacement)
 {
     RbSettings::rbAssert(proxy->isLeaf());
-    if (proxy->aabb.contains(aabb)) return false;
+    if (proxy->aabb.contains(aabb))
+        return false;
     removeLeaf(proxy);
     // The same margin on both sides of each axis, whichever way the proxy moves.
     const double dX = RbSettings::rb_aabbExtension + RbSettings::rb_aabbMultiplier * RbMath::abs(displacement.x);
@@ -97,7 +98,8 @@ void RbDynamicTree::insertLeaf(RbDynamicTreeNode* leaf)
     RbDynamicTreeNode* node = newParent;
     RbDynamicTreeNode* up = oldParent;
     while (up != nullptr) {
-        if (up->aabb.contains(node->aabb)) break;
+        if (up->aabb.contains(node->aabb))
+            break;
         up->aabb.combine(up->child1->aabb, up->child2->aabb);
         node = up;
         up = up->parent;
@@ -131,14 +133,16 @@ void RbDynamicTree::removeLeaf(RbDynamicTreeNode* leaf)
     while (up != nullptr) {
         const RbAABB oldAABB = up->aabb;
         up->aabb.combine(up->child1->aabb, up->child2->aabb);
-        if (oldAABB.contains(up->aabb)) break;
+        if (oldAABB.contains(up->aabb))
+            break;
         up = up->parent;
     }
 }
 
 void RbDynamicTree::rebalance(int iterations)
 {
-    if (m_root == nullptr) return;
+    if (m_root == nullptr)
+        return;
     for (int i = 0; i < iterations; ++i) {
         RbDynamicTreeNode* node = m_root;
         unsigned bit = 0;

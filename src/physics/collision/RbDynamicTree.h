@@ -34,12 +34,10 @@ public:
 
     /// Calls callback(node) -> bool for every leaf whose box overlaps aabb (second child's
     /// subtree first) until it returns false.
-    template <class Callback>
-    void query(Callback&& callback, const RbAABB& aabb) const;
+    template <class Callback> void query(Callback&& callback, const RbAABB& aabb) const;
     /// Calls callback(input, node) -> double for every leaf the segment may cross; 0 stops the
     /// cast, any other value becomes the new maximum fraction.
-    template <class Callback>
-    void rayCast(Callback&& callback, const RbRayCastInput& input) const;
+    template <class Callback> void rayCast(Callback&& callback, const RbRayCastInput& input) const;
 
     /// A node from the free list, or a new one.
     RbDynamicTreeNode* allocateNode();
@@ -72,7 +70,8 @@ private:
         RbDynamicTreeNode* pop()
         {
             --m_count;
-            if (m_count < static_cast<int>(m_inline.size())) return m_inline[static_cast<size_t>(m_count)];
+            if (m_count < static_cast<int>(m_inline.size()))
+                return m_inline[static_cast<size_t>(m_count)];
             RbDynamicTreeNode* node = m_spill.back();
             m_spill.pop_back();
             return node;
@@ -88,17 +87,19 @@ private:
     std::deque<RbDynamicTreeNode> m_nodes; // stable addresses for the node handles
 };
 
-template <class Callback>
-void RbDynamicTree::query(Callback&& callback, const RbAABB& aabb) const
+template <class Callback> void RbDynamicTree::query(Callback&& callback, const RbAABB& aabb) const
 {
-    if (m_root == nullptr) return;
+    if (m_root == nullptr)
+        return;
     NodeStack stack;
     stack.push(m_root);
     while (!stack.empty()) {
         RbDynamicTreeNode* node = stack.pop();
-        if (!node->aabb.testOverlap(aabb)) continue;
+        if (!node->aabb.testOverlap(aabb))
+            continue;
         if (node->isLeaf()) {
-            if (!callback(node)) return;
+            if (!callback(node))
+                return;
         } else {
             stack.push(node->child1);
             stack.push(node->child2);
@@ -106,10 +107,10 @@ void RbDynamicTree::query(Callback&& callback, const RbAABB& aabb) const
     }
 }
 
-template <class Callback>
-void RbDynamicTree::rayCast(Callback&& callback, const RbRayCastInput& input) const
+template <class Callback> void RbDynamicTree::rayCast(Callback&& callback, const RbRayCastInput& input) const
 {
-    if (m_root == nullptr) return;
+    if (m_root == nullptr)
+        return;
     const RbVec2 p1 = input.p1;
     const RbVec2 p2 = input.p2;
     RbVec2 r = p1 - p2;
@@ -131,16 +132,18 @@ void RbDynamicTree::rayCast(Callback&& callback, const RbRayCastInput& input) co
     stack.push(m_root);
     while (!stack.empty()) {
         RbDynamicTreeNode* node = stack.pop();
-        if (!node->aabb.testOverlap(segmentAABB)) continue;
+        if (!node->aabb.testOverlap(segmentAABB))
+            continue;
         const RbVec2 c = node->aabb.getCenter();
         const RbVec2 h = node->aabb.getExtents();
-        const double separation =
-            RbMath::abs(v.x * (p1.x - c.x) + v.y * (p1.y - c.y)) - absV.x * h.x - absV.y * h.y;
-        if (separation > 0.0) continue; // the segment's line passes the box
+        const double separation = RbMath::abs(v.x * (p1.x - c.x) + v.y * (p1.y - c.y)) - absV.x * h.x - absV.y * h.y;
+        if (separation > 0.0)
+            continue; // the segment's line passes the box
         if (node->isLeaf()) {
             // The callback sees the cast's own input, with the fraction it started with.
             const double value = callback(input, node);
-            if (value == 0.0) return;
+            if (value == 0.0)
+                return;
             maxFraction = value;
             buildSegmentBox();
         } else {

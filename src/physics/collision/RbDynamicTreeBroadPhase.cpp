@@ -23,13 +23,15 @@ void RbDynamicTreeBroadPhase::destroyProxy(RbDynamicTreeNode* proxy)
 
 void RbDynamicTreeBroadPhase::moveProxy(RbDynamicTreeNode* proxy, const RbAABB& aabb, const RbVec2& displacement)
 {
-    if (m_tree.moveProxy(proxy, aabb, displacement)) bufferMove(proxy);
+    if (m_tree.moveProxy(proxy, aabb, displacement))
+        bufferMove(proxy);
 }
 
 void RbDynamicTreeBroadPhase::unBufferMove(RbDynamicTreeNode* proxy)
 {
     const auto it = std::find(m_moveBuffer.begin(), m_moveBuffer.end(), proxy);
-    if (it != m_moveBuffer.end()) m_moveBuffer.erase(it);
+    if (it != m_moveBuffer.end())
+        m_moveBuffer.erase(it);
 }
 
 } // namespace kestrum::physics

@@ -29,17 +29,14 @@ public:
     /// Queries the tree with every moved proxy and calls callback(userDataA, userDataB) for each
     /// pair found (proxy with the smaller id first), dropping adjacent duplicates. Proxies moved
     /// from inside the callback wait for the next call.
-    template <class Callback>
-    void updatePairs(Callback&& callback);
+    template <class Callback> void updatePairs(Callback&& callback);
     /// The tree's query: callback(node) -> bool, false stops.
-    template <class Callback>
-    void query(Callback&& callback, const RbAABB& aabb) const
+    template <class Callback> void query(Callback&& callback, const RbAABB& aabb) const
     {
         m_tree.query(callback, aabb);
     }
     /// The tree's ray cast: callback(input, node) -> double, 0 stops.
-    template <class Callback>
-    void rayCast(Callback&& callback, const RbRayCastInput& input) const
+    template <class Callback> void rayCast(Callback&& callback, const RbRayCastInput& input) const
     {
         m_tree.rayCast(callback, input);
     }
@@ -65,8 +62,7 @@ private:
 /// The world's broad phase.
 using RbBroadPhase = RbDynamicTreeBroadPhase;
 
-template <class Callback>
-void RbDynamicTreeBroadPhase::updatePairs(Callback&& callback)
+template <class Callback> void RbDynamicTreeBroadPhase::updatePairs(Callback&& callback)
 {
     m_pairCount = 0;
     // Take the buffer first: proxies buffered from here on (also by the callback) wait for the
@@ -76,8 +72,10 @@ void RbDynamicTreeBroadPhase::updatePairs(Callback&& callback)
     for (RbDynamicTreeNode* queryProxy : m_queryBuffer) {
         m_tree.query(
             [&](RbDynamicTreeNode* proxy) {
-                if (proxy == queryProxy) return true; // never paired with itself
-                if (m_pairCount == static_cast<int>(m_pairBuffer.size())) m_pairBuffer.emplace_back();
+                if (proxy == queryProxy)
+                    return true; // never paired with itself
+                if (m_pairCount == static_cast<int>(m_pairBuffer.size()))
+                    m_pairBuffer.emplace_back();
                 RbDynamicTreePair& pair = m_pairBuffer[static_cast<size_t>(m_pairCount)];
                 if (proxy->id < queryProxy->id) {
                     pair.proxyA = proxy;
@@ -98,7 +96,8 @@ void RbDynamicTreeBroadPhase::updatePairs(Callback&& callback)
         ++i;
         while (i < m_pairCount) {
             const RbDynamicTreePair& pair = m_pairBuffer[static_cast<size_t>(i)];
-            if (pair.proxyA != primary.proxyA || pair.proxyB != primary.proxyB) break;
+            if (pair.proxyA != primary.proxyA || pair.proxyB != primary.proxyB)
+                break;
             ++i;
         }
     }

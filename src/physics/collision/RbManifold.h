@@ -21,7 +21,8 @@ struct RbManifold {
     /// Everything back to zero.
     void reset()
     {
-        for (auto& p : m_points) p.reset();
+        for (auto& p : m_points)
+            p.reset();
         m_localPlaneNormal.setZero();
         m_localPoint.setZero();
         m_type = 0;
@@ -31,7 +32,8 @@ struct RbManifold {
     void set(const RbManifold& m)
     {
         m_pointCount = m.m_pointCount;
-        for (int i = 0; i < RbSettings::rb_maxManifoldPoints; ++i) m_points[i].set(m.m_points[i]);
+        for (int i = 0; i < RbSettings::rb_maxManifoldPoints; ++i)
+            m_points[i].set(m.m_points[i]);
         m_localPlaneNormal = m.m_localPlaneNormal;
         m_localPoint = m.m_localPoint;
         m_type = m.m_type;

@@ -7,10 +7,10 @@
 namespace kestrum::physics {
 
 struct RbManifoldPoint {
-    RbVec2 m_localPoint;            ///< the point, in the frame the manifold type names
-    double m_normalImpulse = 0.0;   ///< accumulated normal impulse (warm starting)
-    double m_tangentImpulse = 0.0;  ///< accumulated friction impulse
-    RbContactID m_id;               ///< features that made the point
+    RbVec2 m_localPoint;           ///< the point, in the frame the manifold type names
+    double m_normalImpulse = 0.0;  ///< accumulated normal impulse (warm starting)
+    double m_tangentImpulse = 0.0; ///< accumulated friction impulse
+    RbContactID m_id;              ///< features that made the point
 
     /// Zero point, zero impulses, key 0.
     void reset()

@@ -33,7 +33,8 @@ void RbSeparationFunction::initialize(const RbSimplexCache& cache, const RbDista
         const RbVec2 normal = RbMath::mulMV(transformA.R, m_axis);
         const RbVec2 pointA = RbMath::mulX(transformA, m_localPoint);
         const RbVec2 pointB = RbMath::mulX(transformB, localPointB);
-        if (RbMath::dot(pointB - pointA, normal) < 0.0) m_axis.negativeSelf();
+        if (RbMath::dot(pointB - pointA, normal) < 0.0)
+            m_axis.negativeSelf();
     } else {
         // Two vertices on B and one on A (or two on each: parallel faces).
         m_type = e_faceB;
@@ -47,7 +48,8 @@ void RbSeparationFunction::initialize(const RbSimplexCache& cache, const RbDista
         const RbVec2 normal = RbMath::mulMV(transformB.R, m_axis);
         const RbVec2 pointB = RbMath::mulX(transformB, m_localPoint);
         const RbVec2 pointA = RbMath::mulX(transformA, localPointA);
-        if (RbMath::dot(pointA - pointB, normal) < 0.0) m_axis.negativeSelf();
+        if (RbMath::dot(pointA - pointB, normal) < 0.0)
+            m_axis.negativeSelf();
     }
 }
 

@@ -26,7 +26,8 @@ void RbSimplex::readCache(const RbSimplexCache& cache, const RbDistanceProxy& pr
         if (m_count > 1) {
             const double metric1 = cache.metric;
             const double metric2 = getMetric();
-            if (metric1 * 0.5 > metric2 || metric2 > metric1 * 2.0 || metric2 < RbMath::MIN_VALUE) m_count = 0;
+            if (metric1 * 0.5 > metric2 || metric2 > metric1 * 2.0 || metric2 < RbMath::MIN_VALUE)
+                m_count = 0;
         }
     }
     if (m_count == 0) {
@@ -42,7 +43,8 @@ void RbSimplex::readCache(const RbSimplexCache& cache, const RbDistanceProxy& pr
 
 void RbSimplex::writeCache(RbSimplexCache& cache) const
 {
-    if (!cache.useCache) return;
+    if (!cache.useCache)
+        return;
     cache.metric = getMetric();
     cache.count = m_count;
     for (int i = 0; i < m_count; ++i) {

@@ -55,7 +55,8 @@ double RbTimeOfImpact::timeOfImpact(const RbTOIInput& input)
                                          : RbMath::max(separation - tolerance, 0.02 * radius);
         }
         if (separation - target < 0.5 * tolerance) {
-            if (iter == 0) alpha = 1.0;
+            if (iter == 0)
+                alpha = 1.0;
             break;
         }
 
@@ -73,8 +74,8 @@ double RbTimeOfImpact::timeOfImpact(const RbTOIInput& input)
             }
             int rootIterCount = 0;
             for (;;) {
-                const double x = (rootIterCount & 1) != 0 ? x1 + (target - f1) * (x2 - x1) / (f2 - f1)
-                                                          : 0.5 * (x1 + x2);
+                const double x =
+                    (rootIterCount & 1) != 0 ? x1 + (target - f1) * (x2 - x1) / (f2 - f1) : 0.5 * (x1 + x2);
                 sweepA.getTransform(xfA, x);
                 sweepB.getTransform(xfB, x);
                 const double f = fcn.evaluate(xfA, xfB);
@@ -91,17 +92,22 @@ double RbTimeOfImpact::timeOfImpact(const RbTOIInput& input)
                 }
                 ++rootIterCount;
                 ++rb_toiRootIters;
-                if (rootIterCount == 50) break;
+                if (rootIterCount == 50)
+                    break;
             }
-            if (rootIterCount > rb_toiMaxRootIters) rb_toiMaxRootIters = rootIterCount;
+            if (rootIterCount > rb_toiMaxRootIters)
+                rb_toiMaxRootIters = rootIterCount;
         }
-        if (newAlpha < alpha) break;
+        if (newAlpha < alpha)
+            break;
         alpha = newAlpha;
         ++iter;
         ++rb_toiIters;
-        if (iter == k_maxIterations) break;
+        if (iter == k_maxIterations)
+            break;
     }
-    if (iter > rb_toiMaxIters) rb_toiMaxIters = iter;
+    if (iter > rb_toiMaxIters)
+        rb_toiMaxIters = iter;
     return alpha;
 }
 

@@ -9,7 +9,8 @@ namespace kestrum::physics {
 void RbWorldManifold::initialize(const RbManifold& manifold, const RbTransform& xfA, double radiusA,
                                  const RbTransform& xfB, double radiusB)
 {
-    if (manifold.m_pointCount == 0) return;
+    if (manifold.m_pointCount == 0)
+        return;
     reset();
     switch (manifold.m_type) {
     case RbManifold::e_circles: {

@@ -14,7 +14,8 @@ struct RbWorldManifold {
     void reset()
     {
         m_normal.setZero();
-        for (auto& p : m_points) p.setZero();
+        for (auto& p : m_points)
+            p.setZero();
     }
     /// Computes the world normal and points of manifold for the two placed shapes and their
     /// radii; a manifold without points leaves this record as it was.

@@ -67,7 +67,8 @@ struct RbMat22 {
     {
         const double a = col1.x, b = col2.x, c = col1.y, d = col2.y;
         double det = a * d - b * c;
-        if (det != 0.0) det = 1.0 / det;
+        if (det != 0.0)
+            det = 1.0 / det;
         out.col1.x = det * d;
         out.col2.x = -det * b;
         out.col1.y = -det * c;
@@ -79,7 +80,8 @@ struct RbMat22 {
     {
         const double a11 = col1.x, a12 = col2.x, a21 = col1.y, a22 = col2.y;
         double det = a11 * a22 - a12 * a21;
-        if (det != 0.0) det = 1.0 / det;
+        if (det != 0.0)
+            det = 1.0 / det;
         out.x = det * (a22 * bX - a12 * bY);
         out.y = det * (a11 * bY - a21 * bX);
         return out;

@@ -17,9 +17,11 @@ int s_poolCount = 0;
 
 RbVec2& RbVec2::getFromPool()
 {
-    if (s_pooli > POOL_SIZE - 1) s_pooli = 0;
+    if (s_pooli > POOL_SIZE - 1)
+        s_pooli = 0;
     RbVec2& v = s_pool[static_cast<size_t>(s_pooli)];
-    if (s_pooli >= s_poolCount) s_poolCount = s_pooli + 1;
+    if (s_pooli >= s_poolCount)
+        s_poolCount = s_pooli + 1;
     v.x = 0.0;
     v.y = 0.0;
     ++s_pooli;

@@ -100,8 +100,10 @@ struct RbVec2 {
     /// Negates each negative component.
     void abs()
     {
-        if (x < 0.0) x = -x;
-        if (y < 0.0) y = -y;
+        if (x < 0.0)
+            x = -x;
+        if (y < 0.0)
+            y = -y;
     }
 
     [[nodiscard]] double length() const { return std::sqrt(x * x + y * y); }
@@ -111,7 +113,8 @@ struct RbVec2 {
     double normalize()
     {
         const double len = std::sqrt(x * x + y * y);
-        if (len < 2.2250738585072014e-308) return 0.0;
+        if (len < 2.2250738585072014e-308)
+            return 0.0;
         const double inv = 1.0 / len;
         x *= inv;
         y *= inv;

@@ -16,7 +16,8 @@ std::unique_ptr<RbShape> RbCircleShape::copy() const
 void RbCircleShape::set(const RbShape& other)
 {
     RbShape::set(other);
-    if (other.m_type == e_circleShape) m_p = static_cast<const RbCircleShape&>(other).m_p;
+    if (other.m_type == e_circleShape)
+        m_p = static_cast<const RbCircleShape&>(other).m_p;
 }
 
 bool RbCircleShape::testPoint(const RbTransform& xf, const RbVec2& p) const
@@ -35,10 +36,12 @@ bool RbCircleShape::rayCast(RbRayCastOutput& output, const RbRayCastInput& input
     const double k = sx * dx + sy * dy;
     const double rr = dx * dx + dy * dy;
     const double sigma = k * k - rr * b;
-    if (sigma < 0.0 || rr < RbMath::MIN_VALUE) return false;
+    if (sigma < 0.0 || rr < RbMath::MIN_VALUE)
+        return false;
     double a = -(k + std::sqrt(sigma));
     // Written as a negated "in range" test so a NaN parameter is a miss too.
-    if (!(a >= 0.0) || a > input.maxFraction * rr) return false;
+    if (!(a >= 0.0) || a > input.maxFraction * rr)
+        return false;
     a /= rr;
     output.fraction = a;
     output.normal = {sx + a * dx, sy + a * dy};
@@ -65,7 +68,8 @@ double RbCircleShape::computeSubmergedArea(const RbVec2& normal, double offset, 
     const RbVec2 p = RbMath::mulX(xf, m_p);
     const double l = -(RbMath::dot(normal, p) - offset);
     const double r = m_radius;
-    if (RbMath::MIN_VALUE - r > l) return 0.0; // dry
+    if (RbMath::MIN_VALUE - r > l)
+        return 0.0; // dry
     constexpr double pi = 3.141592653589793;
     if (l > r) {
         c = p;

@@ -24,8 +24,7 @@ public:
     bool rayCast(RbRayCastOutput& output, const RbRayCastInput& input, const RbTransform& xf) const override;
     void computeAABB(RbAABB& aabb, const RbTransform& xf) const override;
     void computeMass(RbMassData& massData, double density) const override;
-    double computeSubmergedArea(const RbVec2& normal, double offset, const RbTransform& xf,
-                                RbVec2& c) const override;
+    double computeSubmergedArea(const RbVec2& normal, double offset, const RbTransform& xf, RbVec2& c) const override;
 
     /// The live centre (changing it moves the circle).
     RbVec2& getLocalPosition() { return m_p; }

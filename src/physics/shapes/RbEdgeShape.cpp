@@ -72,12 +72,15 @@ bool RbEdgeShape::rayCast(RbRayCastOutput& output, const RbRayCastInput& input, 
     const double nX = w2.y - w1.y, nY = -(w2.x - w1.x);
     const double k = 100.0 * RbMath::MIN_VALUE;
     const double denom = -(rX * nX + rY * nY);
-    if (!(denom > k)) return false; // moving along the normal, or parallel
+    if (!(denom > k))
+        return false; // moving along the normal, or parallel
     const double bX = input.p1.x - w1.x, bY = input.p1.y - w1.y;
     const double a = bX * nX + bY * nY;
-    if (!(0.0 <= a && a <= input.maxFraction * denom)) return false;
+    if (!(0.0 <= a && a <= input.maxFraction * denom))
+        return false;
     const double mu = bX * rY - bY * rX;
-    if (!(-k * denom <= mu && mu <= denom)) return false;
+    if (!(-k * denom <= mu && mu <= denom))
+        return false;
     output.fraction = a / denom;
     const double nLen = std::sqrt(nX * nX + nY * nY);
     output.normal = {nX / nLen, nY / nLen};
@@ -107,7 +110,8 @@ double RbEdgeShape::computeSubmergedArea(const RbVec2& normal, double offset, co
     const double d1 = RbMath::dot(normal, w1) - offset;
     const double d2 = RbMath::dot(normal, w2) - offset;
     if (d1 > 0.0) {
-        if (d2 > 0.0) return 0.0;
+        if (d2 > 0.0)
+            return 0.0;
         w1 = w1 * (-d2 / (d1 - d2)) + w2 * (d1 / (d1 - d2));
     } else if (d2 > 0.0) {
         w2 = w1 * (-d2 / (d1 - d2)) + w2 * (d1 / (d1 - d2));

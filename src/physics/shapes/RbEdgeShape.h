@@ -44,8 +44,7 @@ public:
     /// Mass 0, inertia 0, centre the start vertex.
     void computeMass(RbMassData& massData, double density) const override;
     /// Signed area of the triangle between offset * normal and the submerged part of the segment.
-    double computeSubmergedArea(const RbVec2& normal, double offset, const RbTransform& xf,
-                                RbVec2& c) const override;
+    double computeSubmergedArea(const RbVec2& normal, double offset, const RbTransform& xf, RbVec2& c) const override;
 
     RbVec2 s_supportVec;
     RbVec2 m_v1;

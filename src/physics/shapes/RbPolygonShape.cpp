@@ -57,7 +57,8 @@ RbVec2 RbPolygonShape::computeCentroid(std::span<const RbVec2> vs, int count)
     if (area == 0.0) {
         // A segment or collinear points have no area to weigh by; their average keeps the
         // centroid finite instead of NaN.
-        if (count <= 0) return {};
+        if (count <= 0)
+            return {};
         double ax = 0.0, ay = 0.0;
         for (int i = 0; i < count; ++i) {
             ax += vs[static_cast<size_t>(i)].x;
@@ -71,7 +72,8 @@ RbVec2 RbPolygonShape::computeCentroid(std::span<const RbVec2> vs, int count)
 
 void RbPolygonShape::computeOBB(RbOBB& obb, std::span<const RbVec2> vs, int count)
 {
-    if (count < 1) return;
+    if (count < 1)
+        return;
     std::vector<RbVec2> p(vs.begin(), vs.begin() + count);
     p.push_back(p[0]);
     double minArea = RbMath::MAX_VALUE;
@@ -80,7 +82,8 @@ void RbPolygonShape::computeOBB(RbOBB& obb, std::span<const RbVec2> vs, int coun
         RbVec2 ux = p[static_cast<size_t>(i)] - root;
         const double length = ux.length();
         // A repeated point gives no axis (its box would be NaN and could never win).
-        if (!(length > 0.0)) continue;
+        if (!(length > 0.0))
+            continue;
         ux = ux * (1.0 / length);
         const RbVec2 uy{-ux.y, ux.x};
         RbVec2 lower{RbMath::MAX_VALUE, RbMath::MAX_VALUE};
@@ -153,7 +156,8 @@ void RbPolygonShape::setAsVector(std::span<const RbVec2> vertices, int vertexCou
     const std::vector<RbVec2> source(vertices.begin(), vertices.begin() + count);
     m_vertexCount = count;
     reserve(count);
-    for (int i = 0; i < count; ++i) m_vertices[static_cast<size_t>(i)] = source[static_cast<size_t>(i)];
+    for (int i = 0; i < count; ++i)
+        m_vertices[static_cast<size_t>(i)] = source[static_cast<size_t>(i)];
     for (int i = 0; i < count; ++i) {
         const int i2 = i + 1 < count ? i + 1 : 0;
         const RbVec2 edge = m_vertices[static_cast<size_t>(i2)] - m_vertices[static_cast<size_t>(i)];
@@ -183,7 +187,8 @@ std::unique_ptr<RbShape> RbPolygonShape::copy() const
 void RbPolygonShape::set(const RbShape& other)
 {
     RbShape::set(other);
-    if (other.m_type != e_polygonShape || &other == this) return;
+    if (other.m_type != e_polygonShape || &other == this)
+        return;
     const auto& poly = static_cast<const RbPolygonShape&>(other);
     m_centroid = poly.m_centroid;
     m_vertexCount = poly.m_vertexCount;
@@ -196,7 +201,8 @@ void RbPolygonShape::set(const RbShape& other)
 
 int RbPolygonShape::getSupport(const RbVec2& d) const
 {
-    if (m_vertexCount < 2) return 0;
+    if (m_vertexCount < 2)
+        return 0;
     int best = 0;
     double bestValue = RbMath::dot(m_vertices[0], d);
     for (int i = 1; i < m_vertexCount; ++i) {
@@ -211,7 +217,8 @@ int RbPolygonShape::getSupport(const RbVec2& d) const
 
 const RbVec2& RbPolygonShape::getSupportVertex(const RbVec2& d) const
 {
-    if (m_vertexCount == 0) return m_centroid; // nothing else to hand out
+    if (m_vertexCount == 0)
+        return m_centroid; // nothing else to hand out
     return m_vertices[static_cast<size_t>(getSupport(d))];
 }
 
@@ -219,7 +226,8 @@ bool RbPolygonShape::testPoint(const RbTransform& xf, const RbVec2& p) const
 {
     const RbVec2 q = RbMath::mulXT(xf, p);
     for (int i = 0; i < m_vertexCount; ++i) {
-        if (RbMath::dot(m_normals[static_cast<size_t>(i)], q - m_vertices[static_cast<size_t>(i)]) > 0.0) return false;
+        if (RbMath::dot(m_normals[static_cast<size_t>(i)], q - m_vertices[static_cast<size_t>(i)]) > 0.0)
+            return false;
     }
     return true;
 }
@@ -236,16 +244,19 @@ bool RbPolygonShape::rayCast(RbRayCastOutput& output, const RbRayCastInput& inpu
         const double numerator = RbMath::dot(n, m_vertices[static_cast<size_t>(i)] - p1);
         const double denominator = RbMath::dot(n, d);
         if (denominator == 0.0) {
-            if (numerator < 0.0) return false; // parallel and outside this edge
+            if (numerator < 0.0)
+                return false; // parallel and outside this edge
         } else if (denominator < 0.0 && numerator < lower * denominator) {
             lower = numerator / denominator; // the ray enters this half-plane
             index = i;
         } else if (denominator > 0.0 && numerator < upper * denominator) {
             upper = numerator / denominator; // the ray leaves it
         }
-        if (upper < lower - RbMath::MIN_VALUE) return false;
+        if (upper < lower - RbMath::MIN_VALUE)
+            return false;
     }
-    if (index < 0) return false; // starts inside
+    if (index < 0)
+        return false; // starts inside
     output.fraction = lower;
     output.normal = RbMath::mulMV(xf.R, m_normals[static_cast<size_t>(index)]);
     return true;
@@ -311,11 +322,11 @@ void RbPolygonShape::computeMass(RbMassData& massData, double density) const
     massData.I = density * I;
 }
 
-double RbPolygonShape::computeSubmergedArea(const RbVec2& normal, double offset, const RbTransform& xf,
-                                            RbVec2& c) const
+double RbPolygonShape::computeSubmergedArea(const RbVec2& normal, double offset, const RbTransform& xf, RbVec2& c) const
 {
     const int count = m_vertexCount;
-    if (count == 0) return 0.0;
+    if (count == 0)
+        return 0.0;
     const RbVec2 normalL = RbMath::mulTMV(xf.R, normal);
     const double offsetL = offset - RbMath::dot(normal, xf.position);
 
@@ -347,7 +358,8 @@ double RbPolygonShape::computeSubmergedArea(const RbVec2& normal, double offset,
     }
 
     if (diveCount == 0) {
-        if (!lastSubmerged) return 0.0;
+        if (!lastSubmerged)
+            return 0.0;
         RbMassData md;
         computeMass(md, 1.0);
         c = RbMath::mulX(xf, md.center);
@@ -390,7 +402,8 @@ double RbPolygonShape::computeSubmergedArea(const RbVec2& normal, double offset,
         p2 = p3;
     }
     // A sliver with no area has no centroid to report.
-    if (area == 0.0) return 0.0;
+    if (area == 0.0)
+        return 0.0;
     center.multiply(1.0 / area);
     c = RbMath::mulX(xf, center);
     return area;

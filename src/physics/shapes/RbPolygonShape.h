@@ -64,10 +64,9 @@ public:
     /// The world box grown by m_radius on every side.
     void computeAABB(RbAABB& aabb, const RbTransform& xf) const override;
     void computeMass(RbMassData& massData, double density) const override;
-    double computeSubmergedArea(const RbVec2& normal, double offset, const RbTransform& xf,
-                                RbVec2& c) const override;
+    double computeSubmergedArea(const RbVec2& normal, double offset, const RbTransform& xf, RbVec2& c) const override;
 
-    RbVec2 m_centroid;             ///< centroid, local frame
+    RbVec2 m_centroid;              ///< centroid, local frame
     std::vector<RbVec2> m_vertices; ///< vertex storage (first m_vertexCount in use)
     std::vector<RbVec2> m_normals;  ///< outward unit normal of the edge i -> i + 1
     int m_vertexCount = 0;
