@@ -189,3 +189,67 @@ TEST_F(JoystickTest, MissingImagesAndUnknownNumbersAreHarmless)
 }
 
 } // namespace
+
+#include "kestrum/engine/Engine.h"
+#include "kestrum/input/BitmapJoystickImage.h"
+#include "platform/app/Assets.h"
+#include "platform/display/PngCodec.h"
+#include "platform/display/Sprite.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+void writePng(const std::filesystem::path& path, int size)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(size * size), 0xFFFFFFFFu);
+    auto bytes = kestrum::display::PngCodec::encode(pixels.data(), size, size);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The default images: the asset files as bitmaps on the engine's root sprite, gone again with the joystick.
+TEST(JoystickDisplayTest, DrawsItsImagesOnTheRootSprite)
+{
+    const auto folder = std::filesystem::path(std::getenv("TOVRIN_BUILD_DIR") ? std::getenv("TOVRIN_BUILD_DIR") : ".") /
+                        "joystick-assets";
+    std::filesystem::create_directories(folder / "assets/data");
+    writePng(folder / "assets/data/outer-joystick@2x.png", 64);
+    writePng(folder / "assets/data/inner-joystick@2x.png", 24);
+    const std::string previousRoot = kestrum::app::Assets::defaultRootPath;
+    kestrum::app::Assets::defaultRootPath = folder.string() + "/";
+
+    kestrum::Engine engine;
+    kestrum::display::Sprite root;
+    engine.root = &root;
+    kestrum::Engine* previous = kestrum::Engine::engine;
+    kestrum::Engine::engine = &engine;
+    Input::resetStatics();
+    Input::setScreenTransform({.assetScale = 2});
+    Joystick::resetStatics();
+
+    Joystick::addJoystick(0, 50, 40);
+    ASSERT_EQ(root.numChildren(), 2);
+    auto* ring = static_cast<kestrum::BitmapJoystickImage*>(Joystick::get(0)->outerImage.get());
+    EXPECT_EQ(ring->bitmap()->x(), 100 - 32);
+    EXPECT_EQ(ring->bitmap()->y(), 80 - 32);
+    EXPECT_EQ(Joystick::getJoystickRadius(0, false), 16); // 32 scaled pixels at scale 2
+    EXPECT_EQ(Joystick::getJoystickRadius(0, true), 10);
+    Joystick::setJoystickAlpha(0, false, 0.25);
+    EXPECT_EQ(static_cast<kestrum::BitmapJoystickImage*>(Joystick::get(0)->innerImage.get())->bitmap()->alpha(), 0.25);
+
+    Joystick::setJoystickImage(0, false, "no-such-image");
+    EXPECT_EQ(Joystick::get(0)->innerImage, nullptr);
+    EXPECT_EQ(root.numChildren(), 1);
+    Joystick::removeJoystick(0);
+    EXPECT_EQ(root.numChildren(), 0);
+
+    Joystick::resetStatics();
+    Input::setScreenTransform({});
+    kestrum::Engine::engine = previous;
+    kestrum::app::Assets::defaultRootPath = previousRoot;
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "kestrum/input/Joystick.h"
 
+#include "kestrum/input/BitmapJoystickImage.h"
 #include "kestrum/input/Input.h"
 #include "platform/runtime/Trace.h"
 
@@ -12,7 +13,7 @@ namespace kestrum {
 namespace {
 
 std::vector<Joystick*> listening; // the joysticks' stage subscriptions, in subscription order
-JoystickImageFactory imageFactory;
+JoystickImageFactory imageFactory = &BitmapJoystickImage::load;
 
 double assetScale()
 {
@@ -50,7 +51,7 @@ Joystick::~Joystick()
 
 void Joystick::setImageFactory(JoystickImageFactory factory)
 {
-    imageFactory = std::move(factory);
+    imageFactory = factory ? std::move(factory) : JoystickImageFactory(&BitmapJoystickImage::load);
 }
 
 Joystick* Joystick::get(int number)

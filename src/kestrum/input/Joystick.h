@@ -60,7 +60,8 @@ public:
     /// Destroys every joystick and restores the statics.
     static void resetStatics();
 
-    /// Sets what makes the joysticks' images (the display kit's bitmaps on the root sprite in the game).
+    /// Sets what makes the joysticks' images; empty restores the default, display-kit bitmaps on the running
+    /// engine's root sprite (BitmapJoystickImage::load).
     static void setImageFactory(JoystickImageFactory factory);
     /// The registered joystick of that number, or null.
     static Joystick* get(int number);
