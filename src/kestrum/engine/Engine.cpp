@@ -1,7 +1,6 @@
 #include "kestrum/engine/Engine.h"
 
 #include "kestrum/app/Universal.h"
-#include "kestrum/engine/EngineInputHost.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/models/Config.h"
 #include "platform/app/Clock.h"
@@ -106,8 +105,6 @@ Engine::Engine(display::Sprite* rootSprite)
     }
     engine = this;
     root = rootSprite;
-    inputHost_ = std::make_unique<EngineInputHost>(*this);
-    Input::setHost(inputHost_.get());
     isFullScreen = Config::startInFullScreen;
     unzoomedScaleX = screenScaleX = root->scaleX();
     unzoomedScaleY = screenScaleY = root->scaleY();
@@ -119,7 +116,6 @@ Engine::Engine(display::Sprite* rootSprite)
         begin(Config::initSceneID);
     } catch (...) {
         // A failed start leaves no half-hooked engine behind.
-        Input::setHost(nullptr);
         removeStageListeners();
         engine = nullptr;
         throw;
@@ -129,9 +125,6 @@ Engine::Engine(display::Sprite* rootSprite)
 
 Engine::~Engine()
 {
-    if (inputHost_ && Input::host() == inputHost_.get()) {
-        Input::setHost(nullptr);
-    }
     if (engine == this) {
         removeStageListeners();
         engine = nullptr;
