@@ -20,6 +20,32 @@ inline double cross(const RbVec2& a, const RbVec2& b)
 {
     return a.x * b.y - a.y * b.x;
 }
+
+// synchronizeTransform after the sweep's angle changed by turn. The position pass turns bodies by
+// tiny angles many times per step; for those the rotation is turned by a short series (exact to
+// the last bits below 1e-3 rad) instead of a sine and cosine of the whole angle. The next step's
+// integration rebuilds the rotation from the angle itself.
+inline void followSweep(RbBody& body, double turn)
+{
+    if (turn == 0.0) {
+        // Only the centre moved.
+    } else if (turn > -1e-3 && turn < 1e-3) {
+        const double t2 = turn * turn;
+        const double c = 1.0 - t2 * (0.5 - t2 * (1.0 / 24.0));
+        const double s = turn * (1.0 - t2 * ((1.0 / 6.0) - t2 * (1.0 / 120.0)));
+        RbMat22& R = body.m_xf.R;
+        const double c1x = R.col1.x * c - R.col1.y * s, c1y = R.col1.x * s + R.col1.y * c;
+        R.col1 = {c1x, c1y};
+        R.col2 = {-c1y, c1x};
+    } else {
+        body.synchronizeTransform();
+        return;
+    }
+    const RbMat22& R = body.m_xf.R;
+    const RbVec2& lc = body.m_sweep.localCenter;
+    body.m_xf.position.x = body.m_sweep.c.x - (R.col1.x * lc.x + R.col2.x * lc.y);
+    body.m_xf.position.y = body.m_sweep.c.y - (R.col1.y * lc.x + R.col2.y * lc.y);
+}
 } // namespace
 
 void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* contacts, int contactCount)
@@ -295,6 +321,7 @@ bool RbContactSolver::solvePositionConstraints(double baumgarte)
 
         psm.initialize(c);
         const RbVec2 n = psm.m_normal;
+        const double angleA = bodyA->m_sweep.a, angleB = bodyB->m_sweep.a;
         bool moved = false;
         for (int j = 0; j < c.pointCount; ++j) {
             const RbContactConstraintPoint& ccp = c.points[j];
@@ -321,9 +348,9 @@ bool RbContactSolver::solvePositionConstraints(double baumgarte)
         // follow once per constraint; bodies without mass never move.
         if (moved) {
             if (imA != 0.0)
-                bodyA->synchronizeTransform();
+                followSweep(*bodyA, bodyA->m_sweep.a - angleA);
             if (imB != 0.0)
-                bodyB->synchronizeTransform();
+                followSweep(*bodyB, bodyB->m_sweep.a - angleB);
         }
     }
     return minSeparation > -1.5 * RbSettings::rb_linearSlop;

@@ -158,6 +158,7 @@ private:
     bool outsideBounds(const RbBody* b) const;
 
     bool m_hasScreenBounds = false;
+    bool m_islandFlagsClear = false; // the last solve pass ended normally (see solve)
     RbTimeStep m_step;
     RbTimeStep m_subStep;
     std::vector<RbBody*> m_stack; // depth-first stack of the solve pass
