@@ -14,6 +14,7 @@
 #include "physics/dynamics/RbBodyDef.h"
 #include "physics/dynamics/RbFixtureDef.h"
 #include "physics/dynamics/RbWorld.h"
+#include "physics/common/RbSettings.h"
 #include "physics/shapes/RbPolygonShape.h"
 
 namespace {
@@ -104,6 +105,9 @@ double chipmunkStepMicros(const Pile& pile, int steps, int iterations)
     cpSpace* space = cpSpaceNew();
     cpSpaceSetIterations(space, iterations);
     cpSpaceSetGravity(space, cpv(0.0, kGravity));
+    // Chipmunk's default overlap allowance (0.1) suits pixel units; give it this world's linear
+    // slop so that both keep the boxes equally close.
+    cpSpaceSetCollisionSlop(space, RbSettings::rb_linearSlop);
     cpBody* staticBody = cpSpaceGetStaticBody(space);
     const double w = pile.binHalfWidth;
     const double wallHeight = 200.0;

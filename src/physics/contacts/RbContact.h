@@ -60,11 +60,12 @@ public:
     [[nodiscard]] RbFixture* getFixtureA() const { return m_fixtureA; }
     [[nodiscard]] RbFixture* getFixtureB() const { return m_fixtureB; }
 
+    // The flags and both edges sit in the first cache line or two (contacts are line-aligned).
     int m_flags = 0;
-    RbContact* m_prev = nullptr;
-    RbContact* m_next = nullptr; ///< in the world's list, or the next pooled contact
     RbContactEdge m_nodeA;
     RbContactEdge m_nodeB;
+    RbContact* m_prev = nullptr;
+    RbContact* m_next = nullptr; ///< in the world's list, or the next pooled contact
     RbFixture* m_fixtureA = nullptr;
     RbFixture* m_fixtureB = nullptr;
     RbManifold* m_manifold = nullptr;

@@ -32,7 +32,7 @@ public:
     /// A new contact of kind T in the factory's storage (the kinds' create functions use it).
     template <class T> RbContact* make()
     {
-        T* contact = new (allocate(sizeof(T), alignof(T))) T;
+        T* contact = new (allocate(sizeof(T), alignof(T) > 64 ? alignof(T) : 64)) T;
         m_contacts.push_back(contact);
         return contact;
     }

@@ -52,8 +52,10 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
 {
     m_step.set(step);
     m_constraintCount = contactCount;
-    if (m_constraints.size() < static_cast<size_t>(contactCount))
+    if (m_constraints.size() < static_cast<size_t>(contactCount)) {
         m_constraints.resize(static_cast<size_t>(contactCount));
+        m_velocityConstraints.resize(static_cast<size_t>(contactCount));
+    }
 
     RbWorldManifold worldManifold;
     for (int i = 0; i < contactCount; ++i) {
@@ -76,14 +78,18 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
         worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
         const RbVec2 n = worldManifold.m_normal;
 
+        VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(i)];
         cc.bodyA = bodyA;
         cc.bodyB = bodyB;
-        cc.indexA = bodyA->m_islandIndex;
-        cc.indexB = bodyB->m_islandIndex;
-        cc.invMassA = bodyA->m_invMass;
-        cc.invMassB = bodyB->m_invMass;
-        cc.invIA = bodyA->m_invI;
-        cc.invIB = bodyB->m_invI;
+        vc.indexA = bodyA->m_islandIndex;
+        vc.indexB = bodyB->m_islandIndex;
+        vc.imA = bodyA->m_invMass;
+        vc.imB = bodyB->m_invMass;
+        vc.iIA = bodyA->m_invI;
+        vc.iIB = bodyB->m_invI;
+        vc.nx = n.x;
+        vc.ny = n.y;
+        vc.friction = friction;
         cc.manifold = manifold;
         cc.normal = n;
         cc.pointCount = manifold->m_pointCount;
@@ -107,21 +113,27 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
             ccp.rA = worldManifold.m_points[k] - bodyA->m_sweep.c;
             ccp.rB = worldManifold.m_points[k] - bodyB->m_sweep.c;
 
+            VelocityPoint& vp = vc.points[k];
+            vp.normalImpulse = ccp.normalImpulse;
+            vp.tangentImpulse = ccp.tangentImpulse;
             const double rnA = cross(ccp.rA, n), rnB = cross(ccp.rB, n);
-            ccp.rnA = rnA;
-            ccp.rnB = rnB;
+            vp.rnA = rnA;
+            vp.rnB = rnB;
             ccp.normalMass = 1.0 / (imA + imB + iIA * rnA * rnA + iIB * rnB * rnB);
             ccp.equalizedMass = 1.0 / (mA * imA + mB * imB + mA * iIA * rnA * rnA + mB * iIB * rnB * rnB);
             const double rtA = cross(ccp.rA, t), rtB = cross(ccp.rB, t);
-            ccp.rtA = rtA;
-            ccp.rtB = rtB;
+            vp.rtA = rtA;
+            vp.rtB = rtB;
             ccp.tangentMass = 1.0 / (imA + imB + iIA * rtA * rtA + iIB * rtB * rtB);
+            vp.normalMass = ccp.normalMass;
+            vp.tangentMass = ccp.tangentMass;
 
             ccp.velocityBias = 0.0;
             const RbVec2 dv = vB + crossSV(wB, ccp.rB) - vA - crossSV(wA, ccp.rA);
             const double vRel = RbMath::dot(n, dv);
             if (vRel < -RbSettings::rb_velocityThreshold)
                 ccp.velocityBias = -restitution * vRel;
+            vp.velocityBias = ccp.velocityBias;
         }
 
         if (cc.pointCount == 2) {
@@ -137,10 +149,18 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
                 cc.K.col1 = {k11, k12};
                 cc.K.col2 = {k12, k22};
                 cc.K.getInverse(cc.normalMass);
+                vc.k11 = k11;
+                vc.k12 = k12;
+                vc.k22 = k22;
+                vc.m11 = cc.normalMass.col1.x;
+                vc.m12 = cc.normalMass.col2.x;
+                vc.m21 = cc.normalMass.col1.y;
+                vc.m22 = cc.normalMass.col2.y;
             } else {
                 cc.pointCount = 1;
             }
         }
+        vc.pointCount = cc.pointCount;
     }
 }
 
@@ -165,7 +185,7 @@ void RbContactSolver::storeVelocities(RbBody* const* bodies, int bodyCount) cons
 void RbContactSolver::initVelocityConstraints(const RbTimeStep& step)
 {
     for (int i = 0; i < m_constraintCount; ++i) {
-        RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
+        VelocityConstraint& c = m_velocityConstraints[static_cast<size_t>(i)];
         if (!step.warmStarting) {
             for (int j = 0; j < c.pointCount; ++j) {
                 c.points[j].normalImpulse = 0.0;
@@ -175,20 +195,20 @@ void RbContactSolver::initVelocityConstraints(const RbTimeStep& step)
         }
         Velocity& velA = m_velocities[static_cast<size_t>(c.indexA)];
         Velocity& velB = m_velocities[static_cast<size_t>(c.indexB)];
-        const double nx = c.normal.x, ny = c.normal.y;
+        const double nx = c.nx, ny = c.ny;
         for (int j = 0; j < c.pointCount; ++j) {
-            RbContactConstraintPoint& ccp = c.points[j];
-            ccp.normalImpulse *= step.dtRatio;
-            ccp.tangentImpulse *= step.dtRatio;
-            const double pn = ccp.normalImpulse, pt = ccp.tangentImpulse;
+            VelocityPoint& vp = c.points[j];
+            vp.normalImpulse *= step.dtRatio;
+            vp.tangentImpulse *= step.dtRatio;
+            const double pn = vp.normalImpulse, pt = vp.tangentImpulse;
             // P = pn * n + pt * t with t = (ny, -nx); cross(r, P) = pn * rn + pt * rt.
             const double px = pn * nx + pt * ny, py = pn * ny - pt * nx;
-            velA.v.x -= c.invMassA * px;
-            velA.v.y -= c.invMassA * py;
-            velA.w -= c.invIA * (pn * ccp.rnA + pt * ccp.rtA);
-            velB.v.x += c.invMassB * px;
-            velB.v.y += c.invMassB * py;
-            velB.w += c.invIB * (pn * ccp.rnB + pt * ccp.rtB);
+            velA.v.x -= c.imA * px;
+            velA.v.y -= c.imA * py;
+            velA.w -= c.iIA * (pn * vp.rnA + pt * vp.rtA);
+            velB.v.x += c.imB * px;
+            velB.v.y += c.imB * py;
+            velB.w += c.iIB * (pn * vp.rnB + pt * vp.rtB);
         }
     }
 }
@@ -198,75 +218,73 @@ void RbContactSolver::solveVelocityConstraints()
     // The relative velocity at a point along a unit direction d is (vB - vA).d + wB * cross(rB, d)
     // - wA * cross(rA, d); the cross products are fixed for the step and kept in the points.
     for (int i = 0; i < m_constraintCount; ++i) {
-        RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
+        VelocityConstraint& c = m_velocityConstraints[static_cast<size_t>(i)];
         Velocity& velA = m_velocities[static_cast<size_t>(c.indexA)];
         Velocity& velB = m_velocities[static_cast<size_t>(c.indexB)];
         double vAx = velA.v.x, vAy = velA.v.y, wA = velA.w;
         double vBx = velB.v.x, vBy = velB.v.y, wB = velB.w;
-        const double imA = c.invMassA, iIA = c.invIA;
-        const double imB = c.invMassB, iIB = c.invIB;
-        const double nx = c.normal.x, ny = c.normal.y;
+        const double imA = c.imA, iIA = c.iIA;
+        const double imB = c.imB, iIB = c.iIB;
+        const double nx = c.nx, ny = c.ny;
         const double tx = ny, ty = -nx;
         const double friction = c.friction;
         const int pointCount = c.pointCount;
 
         // Friction first, bounded by this iteration's starting normal impulse.
         for (int j = 0; j < pointCount; ++j) {
-            RbContactConstraintPoint& ccp = c.points[j];
-            const double vt = (vBx - vAx) * tx + (vBy - vAy) * ty + wB * ccp.rtB - wA * ccp.rtA;
-            const double maxFriction = friction * ccp.normalImpulse;
+            VelocityPoint& vp = c.points[j];
+            const double vt = (vBx - vAx) * tx + (vBy - vAy) * ty + wB * vp.rtB - wA * vp.rtA;
+            const double maxFriction = friction * vp.normalImpulse;
             const double newImpulse =
-                RbMath::clamp(ccp.tangentImpulse - ccp.tangentMass * vt, -maxFriction, maxFriction);
-            const double lambda = newImpulse - ccp.tangentImpulse;
+                RbMath::clamp(vp.tangentImpulse - vp.tangentMass * vt, -maxFriction, maxFriction);
+            const double lambda = newImpulse - vp.tangentImpulse;
             const double px = lambda * tx, py = lambda * ty;
             vAx -= imA * px;
             vAy -= imA * py;
-            wA -= iIA * lambda * ccp.rtA;
+            wA -= iIA * lambda * vp.rtA;
             vBx += imB * px;
             vBy += imB * py;
-            wB += iIB * lambda * ccp.rtB;
-            ccp.tangentImpulse = newImpulse;
+            wB += iIB * lambda * vp.rtB;
+            vp.tangentImpulse = newImpulse;
         }
 
         if (pointCount == 1) {
-            RbContactConstraintPoint& ccp = c.points[0];
-            const double vn = (vBx - vAx) * nx + (vBy - vAy) * ny + wB * ccp.rnB - wA * ccp.rnA;
-            double newImpulse = ccp.normalImpulse - ccp.normalMass * (vn - ccp.velocityBias);
+            VelocityPoint& vp = c.points[0];
+            const double vn = (vBx - vAx) * nx + (vBy - vAy) * ny + wB * vp.rnB - wA * vp.rnA;
+            double newImpulse = vp.normalImpulse - vp.normalMass * (vn - vp.velocityBias);
             if (!(newImpulse > 0.0))
                 newImpulse = 0.0;
-            const double lambda = newImpulse - ccp.normalImpulse;
+            const double lambda = newImpulse - vp.normalImpulse;
             const double px = lambda * nx, py = lambda * ny;
             vAx -= imA * px;
             vAy -= imA * py;
-            wA -= iIA * lambda * ccp.rnA;
+            wA -= iIA * lambda * vp.rnA;
             vBx += imB * px;
             vBy += imB * py;
-            wB += iIB * lambda * ccp.rnB;
-            ccp.normalImpulse = newImpulse;
+            wB += iIB * lambda * vp.rnB;
+            vp.normalImpulse = newImpulse;
         } else {
             // Both points at once: find x >= 0 with the relative normal velocities meeting their
             // biases, trying the four cases of the complementarity problem in turn.
-            RbContactConstraintPoint& cp1 = c.points[0];
-            RbContactConstraintPoint& cp2 = c.points[1];
+            VelocityPoint& cp1 = c.points[0];
+            VelocityPoint& cp2 = c.points[1];
             const double a1 = cp1.normalImpulse, a2 = cp2.normalImpulse;
             const double dvn = (vBx - vAx) * nx + (vBy - vAy) * ny;
             const double vn1 = dvn + wB * cp1.rnB - wA * cp1.rnA;
             const double vn2 = dvn + wB * cp2.rnB - wA * cp2.rnA;
-            const RbMat22& K = c.K;
-            const RbMat22& M = c.normalMass;
-            const double b1 = vn1 - cp1.velocityBias - (K.col1.x * a1 + K.col2.x * a2);
-            const double b2 = vn2 - cp2.velocityBias - (K.col1.y * a1 + K.col2.y * a2);
+            const double b1 = vn1 - cp1.velocityBias - (c.k11 * a1 + c.k12 * a2);
+            const double b2 = vn2 - cp2.velocityBias - (c.k12 * a1 + c.k22 * a2);
 
-            double x1 = -(M.col1.x * b1 + M.col2.x * b2);
-            double x2 = -(M.col1.y * b1 + M.col2.y * b2);
+            double x1 = -(c.m11 * b1 + c.m12 * b2);
+            double x2 = -(c.m21 * b1 + c.m22 * b2);
             bool accepted = true;
             if (!(x1 >= 0.0 && x2 >= 0.0)) {
                 x1 = -cp1.normalMass * b1;
                 x2 = 0.0;
-                if (!(x1 >= 0.0 && K.col1.y * x1 + b2 >= 0.0)) {
+                if (!(x1 >= 0.0 && c.k12 * x1 + b2 >= 0.0)) {
                     x1 = 0.0;
                     x2 = -cp2.normalMass * b2;
-                    if (!(x2 >= 0.0 && K.col2.x * x2 + b1 >= 0.0)) {
+                    if (!(x2 >= 0.0 && c.k12 * x2 + b1 >= 0.0)) {
                         x1 = 0.0;
                         x2 = 0.0;
                         accepted = b1 >= 0.0 && b2 >= 0.0;
@@ -296,8 +314,21 @@ void RbContactSolver::solveVelocityConstraints()
     }
 }
 
+void RbContactSolver::storeImpulses()
+{
+    for (int i = 0; i < m_constraintCount; ++i) {
+        RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
+        const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(i)];
+        for (int j = 0; j < c.pointCount; ++j) {
+            c.points[j].normalImpulse = vc.points[j].normalImpulse;
+            c.points[j].tangentImpulse = vc.points[j].tangentImpulse;
+        }
+    }
+}
+
 void RbContactSolver::finalizeVelocityConstraints()
 {
+    storeImpulses();
     for (int i = 0; i < m_constraintCount; ++i) {
         const RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
         RbManifold* m = c.manifold;

@@ -27,8 +27,11 @@ public:
     void initVelocityConstraints(const RbTimeStep& step);
     /// One velocity iteration over every constraint.
     void solveVelocityConstraints();
-    /// Stores the accumulated impulses into the manifolds for the next step's warm start.
+    /// Stores the accumulated impulses into the manifolds for the next step's warm start (and into
+    /// the constraints).
     void finalizeVelocityConstraints();
+    /// Copies the accumulated impulses into m_constraints (for the island's report).
+    void storeImpulses();
     /// One position iteration; true when the worst separation is above -1.5 linear slops.
     bool solvePositionConstraints(double baumgarte);
 
@@ -41,7 +44,23 @@ private:
         RbVec2 v;
         double w = 0.0;
     };
+    // The velocity iterations' share of a constraint, kept compact: they run many times per step.
+    struct VelocityPoint {
+        double rnA, rnB, rtA, rtB; // cross(r, normal) and cross(r, tangent) of each body
+        double normalImpulse, tangentImpulse;
+        double normalMass, tangentMass;
+        double velocityBias;
+    };
+    struct VelocityConstraint {
+        VelocityPoint points[RbSettings::rb_maxManifoldPoints];
+        double nx, ny, friction;
+        double imA, imB, iIA, iIB;
+        double k11, k12, k22;          // K (symmetric)
+        double m11, m12, m21, m22;     // its inverse, by rows
+        int indexA, indexB, pointCount;
+    };
     std::vector<Velocity> m_velocities;
+    std::vector<VelocityConstraint> m_velocityConstraints;
 };
 
 } // namespace kestrum::physics

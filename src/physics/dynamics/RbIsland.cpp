@@ -206,6 +206,7 @@ void RbIsland::solveTOI(const RbTimeStep& step)
             break;
     }
 
+    solver.storeImpulses();
     report(solver.m_constraints);
 }
 
