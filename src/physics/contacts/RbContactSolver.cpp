@@ -21,30 +21,20 @@ inline double cross(const RbVec2& a, const RbVec2& b)
     return a.x * b.y - a.y * b.x;
 }
 
-// synchronizeTransform after the sweep's angle changed by turn. The position pass turns bodies by
-// tiny angles many times per step; for those the rotation is turned by a short series (exact to
-// the last bits below 1e-3 rad) instead of a sine and cosine of the whole angle. The next step's
-// integration rebuilds the rotation from the angle itself.
-inline void followSweep(RbBody& body, double turn)
+// Turns the rotation R by the small angle turn (a short series, exact to the last bits below
+// 1e-3 rad); larger turns rebuild it from the angle a.
+inline void turnRotation(RbMat22& R, double turn, double a)
 {
-    if (turn == 0.0) {
-        // Only the centre moved.
-    } else if (turn > -1e-3 && turn < 1e-3) {
+    if (turn > -1e-3 && turn < 1e-3) {
         const double t2 = turn * turn;
         const double c = 1.0 - t2 * (0.5 - t2 * (1.0 / 24.0));
         const double s = turn * (1.0 - t2 * ((1.0 / 6.0) - t2 * (1.0 / 120.0)));
-        RbMat22& R = body.m_xf.R;
         const double c1x = R.col1.x * c - R.col1.y * s, c1y = R.col1.x * s + R.col1.y * c;
         R.col1 = {c1x, c1y};
         R.col2 = {-c1y, c1x};
     } else {
-        body.synchronizeTransform();
-        return;
+        R.set(a);
     }
-    const RbMat22& R = body.m_xf.R;
-    const RbVec2& lc = body.m_sweep.localCenter;
-    body.m_xf.position.x = body.m_sweep.c.x - (R.col1.x * lc.x + R.col2.x * lc.y);
-    body.m_xf.position.y = body.m_sweep.c.y - (R.col1.y * lc.x + R.col2.y * lc.y);
 }
 } // namespace
 
@@ -166,6 +156,8 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
 
 void RbContactSolver::loadVelocities(RbBody* const* bodies, int bodyCount)
 {
+    m_bodies = bodies;
+    m_bodyCount = bodyCount;
     if (m_velocities.size() < static_cast<size_t>(bodyCount))
         m_velocities.resize(static_cast<size_t>(bodyCount));
     for (int i = 0; i < bodyCount; ++i) {
@@ -235,8 +227,7 @@ void RbContactSolver::solveVelocityConstraints()
             VelocityPoint& vp = c.points[j];
             const double vt = (vBx - vAx) * tx + (vBy - vAy) * ty + wB * vp.rtB - wA * vp.rtA;
             const double maxFriction = friction * vp.normalImpulse;
-            const double newImpulse =
-                RbMath::clamp(vp.tangentImpulse - vp.tangentMass * vt, -maxFriction, maxFriction);
+            const double newImpulse = RbMath::clamp(vp.tangentImpulse - vp.tangentMass * vt, -maxFriction, maxFriction);
             const double lambda = newImpulse - vp.tangentImpulse;
             const double px = lambda * tx, py = lambda * ty;
             vAx -= imA * px;
@@ -341,48 +332,71 @@ void RbContactSolver::finalizeVelocityConstraints()
 
 bool RbContactSolver::solvePositionConstraints(double baumgarte)
 {
+    // The pass works on copies of the island's poses, read once and written back once, instead of
+    // walking into the bodies for every constraint.
+    if (m_positions.size() < static_cast<size_t>(m_bodyCount))
+        m_positions.resize(static_cast<size_t>(m_bodyCount));
+    for (int i = 0; i < m_bodyCount; ++i) {
+        const RbBody* b = m_bodies[i];
+        Position& p = m_positions[static_cast<size_t>(i)];
+        p.c = b->m_sweep.c;
+        p.a = b->m_sweep.a;
+        p.R = b->m_xf.R;
+        p.localCenter = b->m_sweep.localCenter;
+        p.linearShare = b->m_invMass * b->m_mass;
+        p.angularShare = b->m_invI * b->m_mass;
+    }
+
     double minSeparation = 0.0;
     RbPositionSolverManifold psm;
+    RbTransform xfA, xfB;
     for (int i = 0; i < m_constraintCount; ++i) {
         const RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
-        RbBody* bodyA = c.bodyA;
-        RbBody* bodyB = c.bodyB;
-        const double mA = bodyA->m_mass, imA = bodyA->m_invMass, iIA = bodyA->m_invI;
-        const double mB = bodyB->m_mass, imB = bodyB->m_invMass, iIB = bodyB->m_invI;
+        const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(i)];
+        Position& pA = m_positions[static_cast<size_t>(vc.indexA)];
+        Position& pB = m_positions[static_cast<size_t>(vc.indexB)];
+        xfA.R = pA.R;
+        xfA.position = pA.c - pA.R.multiplyV(pA.localCenter);
+        xfB.R = pB.R;
+        xfB.position = pB.c - pB.R.multiplyV(pB.localCenter);
 
-        psm.initialize(c);
+        psm.initialize(c, xfA, xfB);
         const RbVec2 n = psm.m_normal;
-        const double angleA = bodyA->m_sweep.a, angleB = bodyB->m_sweep.a;
-        bool moved = false;
+        const double angleA = pA.a, angleB = pB.a;
         for (int j = 0; j < c.pointCount; ++j) {
-            const RbContactConstraintPoint& ccp = c.points[j];
             const RbVec2 point = psm.m_points[j];
             const double separation = psm.m_separations[j];
-            const RbVec2 rA = point - bodyA->m_sweep.c;
-            const RbVec2 rB = point - bodyB->m_sweep.c;
+            const RbVec2 rA = point - pA.c;
+            const RbVec2 rB = point - pB.c;
             minSeparation = RbMath::min(minSeparation, separation);
 
             const double C = RbMath::clamp(baumgarte * (separation + RbSettings::rb_linearSlop),
                                            -RbSettings::rb_maxLinearCorrection, 0.0);
-            const double impulse = -ccp.equalizedMass * C;
+            const double impulse = -c.points[j].equalizedMass * C;
             if (impulse == 0.0)
                 continue;
             const RbVec2 P = impulse * n;
-            moved = true;
+            pA.c -= pA.linearShare * P;
+            pA.a -= pA.angularShare * cross(rA, P);
+            pB.c += pB.linearShare * P;
+            pB.a += pB.angularShare * cross(rB, P);
+        }
+        // The points of one constraint use the centres, so the rotations follow once per constraint.
+        if (pA.a != angleA)
+            turnRotation(pA.R, pA.a - angleA, pA.a);
+        if (pB.a != angleB)
+            turnRotation(pB.R, pB.a - angleB, pB.a);
+    }
 
-            bodyA->m_sweep.c -= (imA * mA) * P;
-            bodyA->m_sweep.a -= iIA * mA * cross(rA, P);
-            bodyB->m_sweep.c += (imB * mB) * P;
-            bodyB->m_sweep.a += iIB * mB * cross(rB, P);
-        }
-        // The points of one constraint use the centres, not the transforms, so the transforms
-        // follow once per constraint; bodies without mass never move.
-        if (moved) {
-            if (imA != 0.0)
-                followSweep(*bodyA, bodyA->m_sweep.a - angleA);
-            if (imB != 0.0)
-                followSweep(*bodyB, bodyB->m_sweep.a - angleB);
-        }
+    for (int i = 0; i < m_bodyCount; ++i) {
+        RbBody* b = m_bodies[i];
+        const Position& p = m_positions[static_cast<size_t>(i)];
+        if (p.linearShare == 0.0 && p.angularShare == 0.0)
+            continue; // static and kinematic bodies are never moved here
+        b->m_sweep.c = p.c;
+        b->m_sweep.a = p.a;
+        b->m_xf.R = p.R;
+        b->m_xf.position = p.c - p.R.multiplyV(p.localCenter);
     }
     return minSeparation > -1.5 * RbSettings::rb_linearSlop;
 }
