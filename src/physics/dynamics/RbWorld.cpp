@@ -292,6 +292,10 @@ RbController* RbWorld::createController(RbController* controller)
 
 RbController* RbWorld::addController(RbController* controller)
 {
+    // Linking a controller that is already listed would close the list into a ring.
+    for (RbController* c = m_controllerList; c != nullptr; c = c->m_next)
+        if (c == controller)
+            return controller;
     controller->m_next = m_controllerList;
     controller->m_prev = nullptr;
     if (m_controllerList != nullptr)

@@ -66,7 +66,7 @@ public:
     /// Links a controller (borrowed); throws "Controller can only be a member of one world" for a
     /// controller of another world.
     RbController* createController(RbController* controller);
-    /// Links a controller without the world test.
+    /// Links a controller without the world test; one already listed stays listed once.
     RbController* addController(RbController* controller);
     /// Unlinks a controller (it keeps its bodies and its world).
     void removeController(RbController* controller);
