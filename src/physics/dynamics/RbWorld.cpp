@@ -95,6 +95,10 @@ int RbWorld::getProxyCount() const
 
 void RbWorld::step(double dt, int velocityIterations, int positionIterations)
 {
+    // A step asked for from inside a step (a listener) would rebuild the islands under the running
+    // solver: it is ignored.
+    if (isLocked())
+        return;
     RbVec2::freePool();
     if (m_flags & e_newFixture) {
         m_contactManager.findNewContacts();

@@ -49,7 +49,7 @@ public:
     ~RbWorld();
 
     /// Advances the world by dt seconds. If anything thrown inside the step escapes (a listener's
-    /// error, a failed assertion), the world is unlocked before it propagates.
+    /// error, a failed assertion), the world is unlocked before it propagates. Ignored while locked.
     void step(double dt, int velocityIterations, int positionIterations);
     /// Zeroes every body's force and torque.
     void clearForces();
