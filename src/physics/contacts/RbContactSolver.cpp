@@ -225,6 +225,8 @@ void RbContactSolver::solveVelocityConstraints()
         // Friction first, bounded by this iteration's starting normal impulse.
         for (int j = 0; j < pointCount; ++j) {
             VelocityPoint& vp = c.points[j];
+            if (vp.normalImpulse == 0.0 && vp.tangentImpulse == 0.0)
+                continue; // the bound is 0 and nothing is to be taken back: the impulse stays 0
             const double vt = (vBx - vAx) * tx + (vBy - vAy) * ty + wB * vp.rtB - wA * vp.rtA;
             const double maxFriction = friction * vp.normalImpulse;
             const double newImpulse = RbMath::clamp(vp.tangentImpulse - vp.tangentMass * vt, -maxFriction, maxFriction);
