@@ -42,6 +42,7 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
 {
     m_step.set(step);
     m_constraintCount = contactCount;
+    m_positionsHeld = false;
     if (m_constraints.size() < static_cast<size_t>(contactCount)) {
         m_constraints.resize(static_cast<size_t>(contactCount));
         m_velocityConstraints.resize(static_cast<size_t>(contactCount));
@@ -332,10 +333,8 @@ void RbContactSolver::finalizeVelocityConstraints()
     }
 }
 
-bool RbContactSolver::solvePositionConstraints(double baumgarte)
+void RbContactSolver::loadPositions()
 {
-    // The pass works on copies of the island's poses, read once and written back once, instead of
-    // walking into the bodies for every constraint.
     if (m_positions.size() < static_cast<size_t>(m_bodyCount))
         m_positions.resize(static_cast<size_t>(m_bodyCount));
     for (int i = 0; i < m_bodyCount; ++i) {
@@ -349,6 +348,31 @@ bool RbContactSolver::solvePositionConstraints(double baumgarte)
         p.angularShare = b->m_invI * b->m_mass;
     }
 
+    m_positionsHeld = true;
+}
+
+void RbContactSolver::storePositions()
+{
+    for (int i = 0; i < m_bodyCount; ++i) {
+        RbBody* b = m_bodies[i];
+        const Position& p = m_positions[static_cast<size_t>(i)];
+        if (p.linearShare == 0.0 && p.angularShare == 0.0)
+            continue; // static and kinematic bodies are never moved here
+        b->m_sweep.c = p.c;
+        b->m_sweep.a = p.a;
+        b->m_xf.R = p.R;
+        b->m_xf.position = p.c - p.R.multiplyV(p.localCenter);
+    }
+    m_positionsHeld = false;
+}
+
+bool RbContactSolver::solvePositionConstraints(double baumgarte)
+{
+    // The pass works on copies of the island's poses. The island holds them across its position
+    // iterations; called on its own, the pass reads and writes them back itself.
+    const bool held = m_positionsHeld;
+    if (!held)
+        loadPositions();
     double minSeparation = 0.0;
     RbPositionSolverManifold psm;
     RbTransform xfA, xfB;
@@ -390,16 +414,8 @@ bool RbContactSolver::solvePositionConstraints(double baumgarte)
             turnRotation(pB.R, pB.a - angleB, pB.a);
     }
 
-    for (int i = 0; i < m_bodyCount; ++i) {
-        RbBody* b = m_bodies[i];
-        const Position& p = m_positions[static_cast<size_t>(i)];
-        if (p.linearShare == 0.0 && p.angularShare == 0.0)
-            continue; // static and kinematic bodies are never moved here
-        b->m_sweep.c = p.c;
-        b->m_sweep.a = p.a;
-        b->m_xf.R = p.R;
-        b->m_xf.position = p.c - p.R.multiplyV(p.localCenter);
-    }
+    if (!held)
+        storePositions();
     return minSeparation > -1.5 * RbSettings::rb_linearSlop;
 }
 

@@ -33,6 +33,10 @@ public:
     void finalizeVelocityConstraints();
     /// Copies the accumulated impulses into m_constraints (for the island's report).
     void storeImpulses();
+    /// Copies the poses of the bodies given to loadVelocities into the solver, for a run of position
+    /// iterations; storePositions writes them back.
+    void loadPositions();
+    void storePositions();
     /// One position iteration; true when the worst separation is above -1.5 linear slops.
     bool solvePositionConstraints(double baumgarte);
 
@@ -74,6 +78,7 @@ private:
     std::vector<Position> m_positions;
     RbBody* const* m_bodies = nullptr; // the island's bodies, as given to loadVelocities
     int m_bodyCount = 0;
+    bool m_positionsHeld = false;
 };
 
 } // namespace kestrum::physics
