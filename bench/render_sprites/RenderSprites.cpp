@@ -208,15 +208,17 @@ int main(int argc, char** argv)
     std::printf("%8s %14s %14s %14s %8s %8s %10s\n", "sprites", "display fps", "tilemap fps", "baseline fps", "ratio",
                 "tile/gl", "draw calls");
     for (int count : {1000, 10000, 50000}) {
-        // Display list: one Bitmap per sprite, each showing the sheet scaled to 16x16, all from one texture.
+        // Display list: one Bitmap per sprite, each showing one of the sheet's four frames (region views that
+        // share the sheet's texture).
+        std::shared_ptr<display::BitmapData> frames[4];
+        for (int f = 0; f < 4; ++f) {
+            frames[f] = display::BitmapData::region(sheet, {double(f % 2 * 16), double(f / 2 * 16), 16, 16});
+        }
         display::Stage spriteStage(screenW, screenH, 0xFFFFFF);
         auto spriteMovers = makeMovers(count);
         std::vector<display::Bitmap*> sprites;
         for (size_t i = 0; i < spriteMovers.size(); ++i) {
-            auto* b = spriteStage.addChild(display::makeOwned<display::Bitmap>(sheet));
-            b->setScaleX(0.5);
-            b->setScaleY(0.5);
-            sprites.push_back(b);
+            sprites.push_back(spriteStage.addChild(display::makeOwned<display::Bitmap>(frames[i % 4])));
         }
         // Tile map: one tile per sprite, a 16x16 frame of the sheet each.
         display::Stage tileStage(screenW, screenH, 0xFFFFFF);

@@ -178,6 +178,26 @@ std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path, std::s
     return fromPixels(image->pixels.data(), image->width, image->height, true);
 }
 
+std::shared_ptr<BitmapData> BitmapData::region(std::shared_ptr<BitmapData> sheet, const Rectangle& rect)
+{
+    if (!sheet) {
+        return nullptr;
+    }
+    const Rectangle r = rect.intersection(sheet->rect());
+    auto view = std::make_shared<BitmapData>(0, 0, sheet->transparent(), 0);
+    view->width_ = toInt(r.width);
+    view->height_ = toInt(r.height);
+    view->region_ = Rectangle(toInt(r.x), toInt(r.y), view->width_, view->height_);
+    view->sheet_ = std::move(sheet);
+    view->readable_ = false;
+    return view;
+}
+
+Rectangle BitmapData::textureRect() const
+{
+    return sheet_ ? region_ : rect();
+}
+
 std::shared_ptr<BitmapData> BitmapData::fromTexture(gl::Texture texture, bool transparent)
 {
     auto data = std::make_shared<BitmapData>(0, 0, transparent, 0);
@@ -456,6 +476,12 @@ std::shared_ptr<BitmapData> BitmapData::clone() const
     copy->width_ = width_;
     copy->height_ = height_;
     copy->disposed_ = disposed_;
+    if (sheet_) {
+        copy->sheet_ = sheet_;
+        copy->region_ = region_;
+        copy->readable_ = false;
+        return copy;
+    }
     if (readable_) {
         copy->pixels_ = pixels_;
         return copy;
@@ -539,6 +565,9 @@ void BitmapData::withCairo(const std::function<void(cairo_t*)>& paint)
 
 gl::Texture* BitmapData::texture()
 {
+    if (sheet_) {
+        return disposed_ ? nullptr : sheet_->texture();
+    }
     if (disposed_ || width_ <= 0 || height_ <= 0 || !gl::GlContext::current()) {
         return nullptr;
     }

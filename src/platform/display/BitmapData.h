@@ -44,6 +44,9 @@ public:
     static std::shared_ptr<BitmapData> fromPngBytes(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
     /// Loads an image file; null when missing or broken.
     static std::shared_ptr<BitmapData> fromFile(const std::string& path, std::string* error = nullptr);
+    /// A view of `rect` of `sheet` sharing the sheet's texture, so that sprites showing frames of one sheet
+    /// draw in one batch. The view is drawable but not readable (its pixels stay the sheet's).
+    static std::shared_ptr<BitmapData> region(std::shared_ptr<BitmapData> sheet, const Rectangle& rect);
     /// Wraps an existing texture as an unreadable surface (drawable, no CPU pixels).
     static std::shared_ptr<BitmapData> fromTexture(gl::Texture texture, bool transparent = true);
 
@@ -123,6 +126,8 @@ public:
 
     /// The texture with the current pixels, uploaded now when needed; null without a GL context or pixels.
     gl::Texture* texture();
+    /// The texel rectangle of `texture()` this surface shows (all of it, or a region of a sheet).
+    Rectangle textureRect() const;
     /// Uploads the texture and, with `dropPixels`, frees the CPU copy (the surface becomes unreadable).
     void uploadTexture(bool dropPixels);
 
@@ -142,6 +147,8 @@ private:
     gl::Texture texture_;
     bool textureDirty_ = true;
     mutable cairo_surface_t* surface_ = nullptr;
+    std::shared_ptr<BitmapData> sheet_; ///< Set for a region view.
+    Rectangle region_;
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;
