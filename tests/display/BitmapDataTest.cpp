@@ -215,3 +215,17 @@ TEST(BitmapDataTest, CairoOverPixelsAndRegions)
     EXPECT_EQ(out.getPixel32(0, 0), image->getPixel32(5, 5)); // the region's corner, texel for texel
     EXPECT_EQ(out.getPixel32(9, 0), image->getPixel32(14, 5));
 }
+
+TEST(BitmapDataTest, BitmapFillOfDroppedPixelsStillDraws)
+{
+    tovrin::test::headlessGl();
+    auto frame = std::make_shared<BitmapData>(4, 4, true, 0xFFFF00FF);
+    frame->uploadTexture(true); // pixels only on the GPU from now on
+    Shape shape;
+    shape.graphics().beginBitmapFill(frame, std::nullopt, false, false);
+    shape.graphics().drawRect(0, 0, 4, 4);
+    shape.graphics().endFill();
+    BitmapData out(4, 4, true, 0);
+    out.draw(shape);
+    EXPECT_EQ(out.getPixel32(2, 2), 0xFFFF00FFu);
+}

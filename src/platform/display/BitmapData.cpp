@@ -470,6 +470,16 @@ void BitmapData::setPixels(const Rectangle& rect, const std::vector<uint8_t>& by
     textureDirty_ = true;
 }
 
+std::shared_ptr<BitmapData> BitmapData::readableCopy(const std::shared_ptr<BitmapData>& source)
+{
+    if (!source || source->readable()) {
+        return source;
+    }
+    auto copy = std::make_shared<BitmapData>(source->width(), source->height(), source->transparent(), 0);
+    copy->draw(source);
+    return copy;
+}
+
 std::shared_ptr<BitmapData> BitmapData::clone() const
 {
     auto copy = std::make_shared<BitmapData>(0, 0, transparent_, 0);

@@ -105,6 +105,8 @@ public:
     /// Writes bytes A, R, G, B into a rectangle, as far as the bytes go.
     void setPixels(const Rectangle& rect, const std::vector<uint8_t>& bytes);
 
+    /// `source` itself when it is readable, otherwise a readable copy read back from its texture (needs GL).
+    static std::shared_ptr<BitmapData> readableCopy(const std::shared_ptr<BitmapData>& source);
     /// An independent copy (an unreadable surface copies its texture through GL).
     std::shared_ptr<BitmapData> clone() const;
     /// Frees pixels and texture.
