@@ -5,6 +5,7 @@
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "platform/runtime/Trace.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -41,9 +42,13 @@ TEST(BitmapDataTest, PixelsRoundTripStraightColour)
     EXPECT_EQ(opaque.getPixel32(0, 0), 0xFFFF0000u);
     BitmapData defaults(1, 1);
     EXPECT_EQ(defaults.getPixel32(0, 0), 0xFFFFFFFFu);
-    BitmapData absurd(-5, 1 << 30);
+    BitmapData negative(-5, 3);
+    EXPECT_EQ(negative.width(), 0);
+    kestrum::rt::Trace::setEnabled(false);
+    BitmapData absurd(10000, 10000); // 100 million pixels: refused, not allocated
+    kestrum::rt::Trace::setEnabled(true);
     EXPECT_EQ(absurd.width(), 0);
-    EXPECT_LE(absurd.height(), 16384);
+    EXPECT_EQ(absurd.height(), 0);
 }
 
 TEST(BitmapDataTest, FillRectAndCopyPixelsClip)
@@ -228,4 +233,31 @@ TEST(BitmapDataTest, BitmapFillOfDroppedPixelsStillDraws)
     BitmapData out(4, 4, true, 0);
     out.draw(shape);
     EXPECT_EQ(out.getPixel32(2, 2), 0xFFFF00FFu);
+}
+
+TEST(BitmapDataTest, BitmapFillsFollowTheirMatrixAndRepeat)
+{
+    tovrin::test::headlessGl();
+    auto sky = std::make_shared<BitmapData>(2, 2, true, 0xFF0000FF);
+    sky->setPixel32(1, 1, 0xFFFFFF00);
+    Matrix m;
+    m.scale(4, 4); // each texel covers 4x4 pixels
+    Shape tiled;
+    tiled.graphics().beginBitmapFill(sky, m, true, false);
+    tiled.graphics().drawRect(0, 0, 16, 16);
+    tiled.graphics().endFill();
+    BitmapData out(16, 16, true, 0);
+    out.draw(tiled);
+    EXPECT_EQ(out.getPixel32(1, 1), 0xFF0000FFu);
+    EXPECT_EQ(out.getPixel32(5, 5), 0xFFFFFF00u);
+    EXPECT_EQ(out.getPixel32(13, 13), 0xFFFFFF00u); // repeated
+
+    Shape clamped;
+    clamped.graphics().beginBitmapFill(sky, m, false, false);
+    clamped.graphics().drawRect(0, 0, 16, 16);
+    clamped.graphics().endFill();
+    BitmapData edge(16, 16, true, 0);
+    edge.draw(clamped);
+    EXPECT_EQ(edge.getPixel32(13, 13), 0xFFFFFF00u); // the edge texel stretches outwards
+    EXPECT_EQ(edge.getPixel32(13, 1), 0xFF0000FFu);
 }

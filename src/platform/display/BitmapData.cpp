@@ -20,6 +20,7 @@ namespace kestrum::display {
 namespace {
 
 constexpr int maxSide = 16384;
+constexpr long long maxPixels = 16777216; // 64 MB of pixels: more is a mistake in the data, not a picture
 
 struct IntRect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -136,6 +137,10 @@ uint32_t unpremultiply(uint32_t argb)
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(std::clamp(width, 0, maxSide)), height_(std::clamp(height, 0, maxSide)), transparent_(transparent)
 {
+    if (width > maxSide || height > maxSide || static_cast<long long>(width_) * height_ > maxPixels) {
+        rt::trace("BitmapData: " + std::to_string(width) + " x " + std::to_string(height) + " is too large; made empty");
+        width_ = height_ = 0;
+    }
     if (!transparent_) {
         fillColor |= 0xFF000000u;
     }

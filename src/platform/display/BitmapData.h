@@ -31,7 +31,7 @@ enum class BitmapChannel : uint32_t { Red = 1, Green = 2, Blue = 4, Alpha = 8 };
 class BitmapData {
 public:
     /// A width x height surface filled with straight `fillColor`. An opaque surface ignores alpha.
-    /// Negative or absurd sizes are clamped to 0 .. 16384.
+    /// Negative sizes count as 0; a side over 16384 or more than 16777216 pixels is traced and made empty.
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
     ~BitmapData();
     BitmapData(const BitmapData&) = delete;
