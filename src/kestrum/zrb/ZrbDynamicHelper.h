@@ -1,0 +1,39 @@
+// Decoding and encoding of the 8-byte dynamic values (a typecode, then a 4-byte payload).
+// Plain values come back as rt::Dynamic booleans, integers, floats and strings; a list as a new cursor of
+// its element kind and a record as a new view, each held by the Dynamic (Dynamic::as<ZrbCircle>()).
+// Lifetime: static operations only; a pool is owned by its caller.
+#pragma once
+
+#include "platform/runtime/Dynamic.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace kestrum {
+
+class ZrbIO;
+class ZrbObject;
+class ZrbType;
+
+/// One reusable view per record type (readDynamicUsingPool).
+using ZrbObjectPool = std::unordered_map<const ZrbType*, std::shared_ptr<ZrbObject>>;
+
+class ZrbDynamicHelper {
+public:
+    /// The value at `address` of `io`. A list address 0 gives null. A record view is pointed at the
+    /// payload address, which must hold a whole record of its type inside the data.
+    static rt::Dynamic readDynamic(ZrbIO& io, int32_t address);
+    /// As readDynamic, but a record view comes from `pool` (made on first use) and is re-pointed.
+    static rt::Dynamic readDynamicUsingPool(ZrbIO& io, int32_t address, ZrbObjectPool& pool);
+    /// Encodes `value` at `address`: bool, int, float and string as themselves, a record view as its
+    /// type and address, a list cursor as a list of its address, null as the empty list (read back as null).
+    static void writeDynamic(ZrbIO& io, int32_t address, const rt::Dynamic& value);
+    /// A new, empty pool.
+    static ZrbObjectPool createObjectPool() { return {}; }
+
+private:
+    static rt::Dynamic readList(ZrbIO& io, int32_t address);
+    static int32_t recordAddress(ZrbIO& io, int32_t address, const ZrbType& type);
+};
+
+} // namespace kestrum

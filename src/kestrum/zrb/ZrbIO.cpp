@@ -1,0 +1,42 @@
+#include "kestrum/zrb/ZrbIO.h"
+
+#include "kestrum/zrb/ZrbError.h"
+
+namespace kestrum {
+
+int32_t ZrbIO::readIntSlow(int32_t address) const
+{
+    // Byte by byte so that a value straddling either end of the data keeps the bytes that exist.
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        int64_t at = static_cast<int64_t>(address) + i;
+        uint8_t byte = at >= 0 && at < size_ ? bytes_[at] : 0;
+        value = (value << 8) | byte;
+    }
+    return static_cast<int32_t>(value);
+}
+
+void ZrbIO::outOfRange(int64_t address, int64_t size, std::string_view what) const
+{
+    fail(std::string(what) + " at address " + std::to_string(address) + " (" + std::to_string(size) +
+         " bytes) lies outside the data (" + std::to_string(size_) + " bytes)");
+}
+
+void ZrbIO::badString(int32_t index, int32_t address) const
+{
+    fail("String index " + std::to_string(index) + " at address " + std::to_string(address) +
+         " is not in the string table (" + std::to_string(stringCount_) + " entries)");
+}
+
+void ZrbIO::badTypecode(int32_t typecode, int32_t address) const
+{
+    fail("Typecode " + std::to_string(typecode) + " at address " + std::to_string(address) +
+         " is not in the type table (" + std::to_string(typeCount_) + " types)");
+}
+
+void ZrbIO::fail(const std::string& message) const
+{
+    throw ZrbError("Can't read zrb. " + message + ".", name_);
+}
+
+} // namespace kestrum

@@ -1,0 +1,140 @@
+// The game-data store interface: reads and writes of booleans, integers, floats, strings and typecodes at
+// byte addresses, plus allocation. Reads are served from the store's bytes; a byte outside them reads 0.
+// Lifetime: the store owns its bytes and must outlive every view and cursor made on it.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace kestrum {
+
+class ZrbType;
+
+class ZrbIO {
+public:
+    ZrbIO() = default;
+    ZrbIO(const ZrbIO&) = delete;
+    ZrbIO& operator=(const ZrbIO&) = delete;
+    virtual ~ZrbIO() = default;
+
+    /// True when the byte at `address` is not 0.
+    bool readBool(int32_t address) const { return readByte(address) != 0; }
+    /// The big-endian 32-bit signed integer at `address`; missing bytes read as 0.
+    int32_t readInt(int32_t address) const
+    {
+        if (address >= 0 && static_cast<uint64_t>(address) + 4 <= size_) {
+            const uint8_t* p = bytes_ + address;
+            return static_cast<int32_t>((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) |
+                                        uint32_t(p[3]));
+        }
+        return readIntSlow(address);
+    }
+    /// The IEEE single whose bits are readInt at `address`, widened.
+    double readFloat(int32_t address) const
+    {
+        uint32_t bits = static_cast<uint32_t>(readInt(address));
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    /// The string-table entry whose index is readInt at `address`. Valid while the store lives.
+    std::string_view readString(int32_t address) const
+    {
+        int32_t index = readInt(address);
+        if (static_cast<uint32_t>(index) >= stringCount_) {
+            badString(index, address);
+        }
+        return strings_[index];
+    }
+    /// The type whose typecode is readInt at `address`.
+    const ZrbType& readTypecode(int32_t address) const
+    {
+        int32_t typecode = readInt(address);
+        if (static_cast<uint32_t>(typecode) >= typeCount_ || !types_[typecode]) {
+            badTypecode(typecode, address);
+        }
+        return *types_[typecode];
+    }
+
+    virtual void writeInt(int32_t address, int32_t value) = 0;
+    virtual void writeBool(int32_t address, bool value) = 0;
+    /// Stores `value` as an IEEE single.
+    virtual void writeFloat(int32_t address, double value) = 0;
+    virtual void writeString(int32_t address, std::string_view value) = 0;
+    virtual void writeTypecode(int32_t address, const ZrbType& type) = 0;
+    /// The address of `size` new zeroed bytes.
+    virtual int32_t allocate(int32_t size) = 0;
+
+    virtual bool isReader() const = 0;
+    virtual bool isWriter() const = 0;
+
+    /// True when [address, address + size) lies inside the store's bytes.
+    bool contains(int64_t address, int64_t size) const
+    {
+        return address >= 0 && size >= 0 && address + size <= static_cast<int64_t>(size_);
+    }
+    /// Throws a ZrbError naming `what` unless the range lies inside the store's bytes.
+    void checkRange(int64_t address, int64_t size, std::string_view what) const
+    {
+        if (!contains(address, size)) {
+            outOfRange(address, size, what);
+        }
+    }
+    /// As checkRange, with the name made by `describe()` only when the range is bad.
+    template <class Describe>
+    void checkRange(int64_t address, int64_t size, Describe&& describe) const
+        requires std::is_invocable_r_v<std::string, Describe>
+    {
+        if (!contains(address, size)) {
+            outOfRange(address, size, describe());
+        }
+    }
+    /// Throws the ZrbError "Can't read zrb. " + message + "." naming this store's file.
+    [[noreturn]] void fail(const std::string& message) const;
+    /// The data file's name for messages (may be empty).
+    const std::string& name() const { return name_; }
+    /// Number of bytes held.
+    uint32_t byteSize() const { return size_; }
+    const uint8_t* bytes() const { return bytes_; }
+
+protected:
+    void setBytes(const uint8_t* bytes, uint32_t size)
+    {
+        bytes_ = bytes;
+        size_ = size;
+    }
+    /// The tables that readString and readTypecode index; the store keeps them alive.
+    void setStrings(const std::string_view* strings, uint32_t count)
+    {
+        strings_ = strings;
+        stringCount_ = count;
+    }
+    void setTypes(const ZrbType* const* types, uint32_t count)
+    {
+        types_ = types;
+        typeCount_ = count;
+    }
+    uint8_t readByte(int32_t address) const
+    {
+        return address >= 0 && static_cast<uint32_t>(address) < size_ ? bytes_[address] : 0;
+    }
+    std::string name_;
+
+private:
+    int32_t readIntSlow(int32_t address) const;
+    [[noreturn]] void badString(int32_t index, int32_t address) const;
+    [[noreturn]] void badTypecode(int32_t typecode, int32_t address) const;
+    [[noreturn]] void outOfRange(int64_t address, int64_t size, std::string_view what) const;
+
+    const uint8_t* bytes_ = nullptr;
+    uint32_t size_ = 0;
+    const std::string_view* strings_ = nullptr;
+    uint32_t stringCount_ = 0;
+    const ZrbType* const* types_ = nullptr;
+    uint32_t typeCount_ = 0;
+};
+
+} // namespace kestrum

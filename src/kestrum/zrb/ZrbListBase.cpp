@@ -1,0 +1,66 @@
+#include "kestrum/zrb/ZrbListBase.h"
+
+#include "kestrum/zrb/ZrbIO.h"
+#include "kestrum/zrb/ZrbType.h"
+#include "platform/runtime/TextError.h"
+
+#include <algorithm>
+
+namespace kestrum {
+
+ZrbListBase::ZrbListBase(ZrbIO* io, const ZrbType* type) : ZrbObject(io), type_(type)
+{
+    if (type) {
+        elementSize_ = type->getSize();
+    }
+}
+
+void ZrbListBase::setAddress(int32_t address)
+{
+    address_ = address;
+    if (!data_->isReader()) {
+        return;
+    }
+    if (address == 0) {
+        type_ = nullptr;
+        _length = 0;
+        elementSize_ = 0;
+        elementAddress_ = 0;
+        return;
+    }
+    data_->checkRange(address, 8, "List header");
+    int32_t count = data_->readInt(address);
+    const ZrbType& type = data_->readTypecode(address + 4);
+    if (count < 0) {
+        data_->fail("List at address " + std::to_string(address) + " has a negative count (" +
+                    std::to_string(count) + ")");
+    }
+    // Every element takes at least one byte of the data, even one of a zero-sized record type: that keeps
+    // a walk by `length` bounded by the file's size.
+    int64_t bytes = static_cast<int64_t>(count) * std::max<int32_t>(type.getSize(), 1);
+    data_->checkRange(static_cast<int64_t>(address) + 8, bytes, [&] {
+        return "List of " + std::to_string(count) + " " + type.getName() + " elements";
+    });
+    type_ = &type;
+    _length = count;
+    elementSize_ = type.getSize();
+    elementAddress_ = address + 8;
+}
+
+int32_t ZrbListBase::allocateNew(int32_t count)
+{
+    if (!data_->isWriter()) {
+        throw rt::TextError("Can't allocate new objects when reading");
+    }
+    if (count < 0 || !type_) {
+        throw rt::TextError("Can't allocate a list of " + std::to_string(count) + " elements");
+    }
+    _length = count;
+    address_ = data_->allocate(8 + count * elementSize_);
+    data_->writeInt(address_, count);
+    data_->writeTypecode(address_ + 4, *type_);
+    elementAddress_ = address_ + 8;
+    return address_;
+}
+
+} // namespace kestrum

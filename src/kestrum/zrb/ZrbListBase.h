@@ -1,0 +1,47 @@
+// Base of the list cursors: pointed at a stored list (count, element typecode, elements), it hands out
+// the elements in order. Lifetime: owned by the view that made it (member cursor) or by the caller; it
+// does not own its store.
+#pragma once
+
+#include "kestrum/zrb/ZrbObject.h"
+
+namespace kestrum {
+
+class ZrbListBase : public ZrbObject {
+public:
+    /// A cursor on `io` for elements of `type` (or none); not yet pointed at a list.
+    ZrbListBase(ZrbIO* io, const ZrbType* type);
+
+    /// Points the cursor at the list at `address` and restarts the walk. On a reader the count and the
+    /// element type are read from the list's header (a count that cannot fit in the data is rejected);
+    /// address 0 gives an empty cursor.
+    void setAddress(int32_t address) override;
+    /// Number of elements of the list last pointed at.
+    int32_t length() const { return _length; }
+
+    /// On a writing store: allocates a list of `count` elements of the cursor's type, writes its header and
+    /// points the cursor at it; returns the address. Elsewhere throws "Can't allocate new objects when reading".
+    int32_t allocateNew(int32_t count);
+
+    /// The element type (none for an unpointed cursor).
+    const ZrbType* getType() const { return type_; }
+    int32_t getElementAddress() const { return elementAddress_; }
+    void setElementAddress(int32_t address) { elementAddress_ = address; }
+    int32_t getElementSize() const { return elementSize_; }
+
+protected:
+    /// The address of the next element; moves the cursor one element on.
+    int32_t advance()
+    {
+        int32_t at = elementAddress_;
+        elementAddress_ += elementSize_;
+        return at;
+    }
+
+    const ZrbType* type_;
+    int32_t elementAddress_ = 0;
+    int32_t elementSize_ = 0;
+    int32_t _length = 0;
+};
+
+} // namespace kestrum

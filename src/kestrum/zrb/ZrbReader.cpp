@@ -1,0 +1,245 @@
+#include "kestrum/zrb/ZrbReader.h"
+
+#include "kestrum/zrb/ZrbDynamicHelper.h"
+#include "kestrum/zrb/ZrbError.h"
+#include "kestrum/zrb/ZrbTypedefSet.h"
+#include "kestrum/zrb/ZrbTypes.h"
+#include "kestrum/zrb/header/ZrbFieldInfo.h"
+#include "kestrum/zrb/header/ZrbTypeInfo.h"
+
+#include <fstream>
+
+namespace kestrum {
+
+namespace {
+
+constexpr int32_t headerSize = 24;
+
+} // namespace
+
+ZrbReader::ZrbReader(const ZrbTypedefSet& typedefSet, bool readStoredTypeInformation, bool initStringList)
+    : typedefSet_(typedefSet), readStoredTypeInformation_(readStoredTypeInformation), initStringList_(initStringList),
+      header_(this)
+{
+    header_.setAddress(0);
+}
+
+std::optional<std::string> ZrbReader::canRead(std::span<const uint8_t> bytes)
+{
+    std::optional<std::string> message;
+    if (!bytes.data()) {
+        return "Missing header";
+    }
+    if (bytes.size() < headerSize) {
+        message = "Missing header";
+    }
+    setBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (header_.getVersion() != 1) {
+        message = "Mismatched version -- " + std::to_string(header_.getVersion());
+    }
+    if (header_.getTypeTableHash() != typedefSet_.getHash()) {
+        message = "Mismatched typetable";
+    }
+    if (readStoredTypeInformation_ && header_.getTypeTablePointer() == 0) {
+        message = "Missing required type information";
+    }
+    setBytes(data_.data(), static_cast<uint32_t>(data_.size()));
+    return message;
+}
+
+std::optional<std::string> ZrbReader::canReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    uint8_t bytes[headerSize];
+    if (!in.read(reinterpret_cast<char*>(bytes), headerSize)) {
+        throw ZrbError("Can't read zrb. The file is missing or shorter than its header.", path);
+    }
+    return canRead(bytes);
+}
+
+void ZrbReader::readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        throw ZrbError("Can't read zrb. The file can't be opened.", path);
+    }
+    std::streamoff size = in.tellg();
+    if (size < 0 || size > INT32_MAX) {
+        throw ZrbError("Can't read zrb. The file can't be read whole.", path);
+    }
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        throw ZrbError("Can't read zrb. The file can't be read.", path);
+    }
+    readData(std::move(bytes), path);
+}
+
+void ZrbReader::readData(std::vector<uint8_t> bytes, std::string name)
+{
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        throw ZrbError("Can't read zrb. The file is larger than 2 GiB.", name);
+    }
+    // The tables are rebuilt from scratch: a failure leaves them empty rather than describing old data.
+    stringTable_.clear();
+    typeTable_.clear();
+    setStrings(nullptr, 0);
+    setTypes(nullptr, 0);
+    substituteTypes_.clear();
+    subTypeMap_.reset();
+    data_ = std::move(bytes);
+    name_ = std::move(name);
+    setBytes(data_.data(), static_cast<uint32_t>(data_.size()));
+
+    if (header_.getVersion() != 1) {
+        throw ZrbError("Can't read zrb. Wrong version.", name_);
+    }
+    if (header_.getTypeTableHash() != typedefSet_.getHash()) {
+        throw ZrbError("Can't read zrb. Wrong typedef info.", name_);
+    }
+    readStringTable();
+    if (readStoredTypeInformation_) {
+        readStoredTypes();
+    } else {
+        typeTable_ = typedefSet_.getTypes();
+    }
+    setTypes(typeTable_.data(), static_cast<uint32_t>(typeTable_.size()));
+}
+
+void ZrbReader::readStringTable()
+{
+    // A table address past the end reads a count of 0, like every byte outside the data: no strings.
+    int32_t table = header_.getStringTablePointer();
+    int32_t count = readInt(table);
+    if (count < 0) {
+        fail("The string table has a negative count (" + std::to_string(count) + ")");
+    }
+    if (count > 0) {
+        checkRange(static_cast<int64_t>(table) + 4, static_cast<int64_t>(count) * 4,
+                   [&] { return "String table of " + std::to_string(count) + " entries"; });
+    }
+    // Every entry is checked here, so a bad one stops the load at once; afterwards a string read is an
+    // index check and a lookup. Nothing is copied: the views point into the held bytes.
+    stringTable_.resize(count);
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t address = readInt(table + 4 + 4 * i);
+        checkRange(address, 4, [&] { return "String " + std::to_string(i); });
+        int32_t length = readInt(address);
+        if (length < 0) {
+            fail("String " + std::to_string(i) + " has a negative length (" + std::to_string(length) + ")");
+        }
+        checkRange(static_cast<int64_t>(address) + 4, length, [&] { return "String " + std::to_string(i); });
+        stringTable_[i] = std::string_view(reinterpret_cast<const char*>(data_.data()) + address + 4, length);
+    }
+    setStrings(stringTable_.data(), static_cast<uint32_t>(stringTable_.size()));
+}
+
+void ZrbReader::readStoredTypes()
+{
+    int32_t table = header_.getTypeTablePointer();
+    if (table == 0) {
+        fail("Missing required type information");
+    }
+    checkRange(table, 4, "Type table");
+    int32_t count = readInt(table);
+    if (count < 0) {
+        fail("The type table has a negative count (" + std::to_string(count) + ")");
+    }
+    checkRange(static_cast<int64_t>(table) + 4, static_cast<int64_t>(count) * 4,
+               [&] { return "Type table of " + std::to_string(count) + " entries"; });
+    subTypeMap_ = std::make_unique<SubstituteType::TypeMap>();
+    typeTable_.assign(count, nullptr);
+    ZrbTypeInfo info(this);
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t address = readInt(table + 4 + 4 * i);
+        checkRange(address, ZrbTypeInfo::recordType().getSize(), [&] { return "Type " + std::to_string(i); });
+        info.setAddress(address);
+        std::string typeName(info.getName());
+        if (const ZrbType* basic = ZrbTypes::byName(typeName)) {
+            typeTable_[i] = basic;
+        } else {
+            std::vector<std::unique_ptr<SubstituteField>> fields;
+            if (int32_t pointer = info.getFieldsPointer(); pointer != 0) {
+                checkRange(pointer, 4, "Field list of type " + typeName);
+                int32_t fieldCount = readInt(pointer);
+                int32_t fieldSize = ZrbFieldInfo::recordType().getSize();
+                if (fieldCount < 0) {
+                    fail("The field list of type " + typeName + " has a negative count");
+                }
+                checkRange(static_cast<int64_t>(pointer) + 4, static_cast<int64_t>(fieldCount) * fieldSize,
+                           "Field list of type " + typeName);
+                ZrbFieldInfo field(this);
+                for (int32_t j = 0; j < fieldCount; ++j) {
+                    field.setAddress(pointer + 4 + fieldSize * j);
+                    fields.push_back(std::make_unique<SubstituteField>(
+                        std::string(field.getName()), std::string(field.getType()), field.getFieldAddress()));
+                }
+            }
+            substituteTypes_.push_back(std::make_unique<SubstituteType>(typeName, std::string(info.getParent()),
+                                                                        std::move(fields), info.getSize()));
+            typeTable_[i] = substituteTypes_.back().get();
+        }
+        (*subTypeMap_)[typeName] = typeTable_[i];
+    }
+    // Parents and field types may be stored after the types that name them: resolve once all are known.
+    for (auto& type : substituteTypes_) {
+        type->mapTypes(*subTypeMap_);
+    }
+}
+
+rt::Dynamic ZrbReader::getRoot()
+{
+    return header_.getRoot();
+}
+
+void ZrbReader::reconfigureComposition(ComposedType& type) const
+{
+    if (!subTypeMap_) {
+        return;
+    }
+    auto found = subTypeMap_->find(type.getName());
+    auto* stored = found == subTypeMap_->end() ? nullptr : dynamic_cast<const ComposedType*>(found->second);
+    if (!stored) {
+        return;
+    }
+    for (const auto& field : type.getFields()) {
+        for (const auto& storedField : stored->getFields()) {
+            if (storedField->name == field->name) {
+                field->address = storedField->address;
+                break;
+            }
+        }
+    }
+}
+
+void ZrbReader::writeInt(int32_t, int32_t)
+{
+    throw rt::TextError("Can't write on an ZRB reader");
+}
+
+void ZrbReader::writeBool(int32_t, bool)
+{
+    throw rt::TextError("Can't write on an ZRB reader");
+}
+
+void ZrbReader::writeFloat(int32_t, double)
+{
+    throw rt::TextError("Can't write on an ZRB reader");
+}
+
+void ZrbReader::writeString(int32_t, std::string_view)
+{
+    throw rt::TextError("Can't write on an ZRB reader");
+}
+
+void ZrbReader::writeTypecode(int32_t, const ZrbType&)
+{
+    throw rt::TextError("Can't write on an ZRB reader");
+}
+
+int32_t ZrbReader::allocate(int32_t)
+{
+    throw rt::TextError("Can't allocate on an ZRB reader");
+}
+
+} // namespace kestrum

@@ -1,0 +1,76 @@
+// The read-only game-data store: holds one whole file, checks its header against the schema registry, and
+// serves the reads that views, cursors and dynamic values make, in place (nothing is copied or parsed
+// beyond the string table and the type table). Every address, count, string index and typecode that the
+// file supplies is checked: a bad one throws a ZrbError naming the file instead of reading outside it.
+// Lifetime: must outlive every view and cursor made on it; the registry must outlive the reader.
+#pragma once
+
+#include "kestrum/zrb/ZrbIO.h"
+#include "kestrum/zrb/header/ZrbHeader.h"
+#include "kestrum/zrb/reflect/SubstituteType.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace kestrum {
+
+class ZrbTypedefSet;
+
+class ZrbReader : public ZrbIO {
+public:
+    /// A reader with no data yet. `readStoredTypeInformation`: typecodes refer to the file's own stored type
+    /// table. `initStringList`: kept for callers; the string table is checked and indexed at load either way.
+    ZrbReader(const ZrbTypedefSet& typedefSet, bool readStoredTypeInformation, bool initStringList);
+
+    /// Null when `bytes` can be read, otherwise the last failing check's message ("Missing header",
+    /// "Mismatched version -- " + version, "Mismatched typetable", "Missing required type information").
+    /// Leaves the reader without data.
+    [[nodiscard]] std::optional<std::string> canRead(std::span<const uint8_t> bytes);
+    /// canRead of the first 24 bytes of the file at `path`; throws a ZrbError when it cannot be read.
+    [[nodiscard]] std::optional<std::string> canReadFile(const std::string& path);
+
+    /// Takes the whole file (`name` is used in messages) and prepares the tables. Throws a ZrbError with
+    /// "Can't read zrb. Wrong version.", "Can't read zrb. Wrong typedef info." or the fault found.
+    void readData(std::vector<uint8_t> bytes, std::string name = {});
+    /// Reads the file at `path` whole and calls readData; a missing file throws a ZrbError naming it.
+    void readFile(const std::string& path);
+
+    /// The file's root value (the header's dynamic `root`), decoded anew on each call.
+    rt::Dynamic getRoot();
+    /// The types by typecode: the registry's list, or the file's stored types.
+    const std::vector<const ZrbType*>& getTypeTable() const { return typeTable_; }
+    /// Moves the own field offsets of the compiled `type` to those of the stored type of the same name
+    /// (fields the file does not store keep their offsets). Without stored type information does nothing.
+    /// The change is process-wide: every view of that type reads at the new offsets.
+    void reconfigureComposition(ComposedType& type) const;
+    /// Number of entries in the string table.
+    int32_t stringCount() const { return static_cast<int32_t>(stringTable_.size()); }
+    const ZrbHeader& header() const { return header_; }
+
+    void writeInt(int32_t address, int32_t value) override;
+    void writeBool(int32_t address, bool value) override;
+    void writeFloat(int32_t address, double value) override;
+    void writeString(int32_t address, std::string_view value) override;
+    void writeTypecode(int32_t address, const ZrbType& type) override;
+    int32_t allocate(int32_t size) override;
+    bool isReader() const override { return true; }
+    bool isWriter() const override { return false; }
+
+private:
+    void readStringTable();
+    void readStoredTypes();
+
+    const ZrbTypedefSet& typedefSet_;
+    bool readStoredTypeInformation_;
+    bool initStringList_;
+    std::vector<uint8_t> data_;
+    std::vector<std::string_view> stringTable_;
+    std::vector<const ZrbType*> typeTable_;
+    std::vector<std::unique_ptr<SubstituteType>> substituteTypes_;
+    std::unique_ptr<SubstituteType::TypeMap> subTypeMap_;
+    ZrbHeader header_;
+};
+
+} // namespace kestrum

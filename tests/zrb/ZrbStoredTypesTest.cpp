@@ -1,0 +1,118 @@
+// Stored type information: a file's own type table, substitute types, and moving compiled offsets.
+#include "kestrum/io/zrb/Typedefs.h"
+#include "kestrum/io/zrb/shape/ZrbPoint.h"
+#include "kestrum/zrb/ZrbError.h"
+#include "kestrum/zrb/ZrbReader.h"
+#include "kestrum/zrb/ZrbTypes.h"
+#include "kestrum/zrb/ZrbWriter.h"
+#include "kestrum/zrb/header/ZrbFieldInfo.h"
+#include "kestrum/zrb/header/ZrbTypeInfo.h"
+#include "kestrum/zrb/reflect/SubstituteType.h"
+#include "platform/runtime/DynamicJson.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrum {
+namespace {
+
+std::vector<uint8_t> fileWithTypes()
+{
+    ZrbWriter writer(Typedefs::get());
+    writer.setRoot(rt::parseJson(R"({"$list": "ZrbPoint", "items": [{"x": 1, "y": 2}]})"));
+    return writer.finish(true);
+}
+
+TEST(ZrbStoredTypes, TypeTableComesFromTheFile)
+{
+    ZrbReader reader(Typedefs::get(), true, false);
+    reader.readData(fileWithTypes());
+    const auto& table = reader.getTypeTable();
+    ASSERT_EQ(table.size(), 55u);
+    EXPECT_EQ(table[0], &ZrbTypes::BOOLEAN);
+    EXPECT_EQ(table[5], &ZrbTypes::DYNAMIC);
+    auto* circle = dynamic_cast<const SubstituteType*>(table[42]);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_NE(static_cast<const ZrbType*>(circle), Typedefs::get().getTypes()[42]);
+    EXPECT_EQ(circle->getName(), "ZrbCircle");
+    EXPECT_EQ(circle->getSize(), 12);
+    ASSERT_NE(circle->getParent(), nullptr);
+    EXPECT_EQ(circle->getParent()->getName(), "ZrbShape");
+    ASSERT_EQ(circle->getFields().size(), 2u);
+    EXPECT_EQ(circle->getFields()[0]->type, table[40]);
+    auto& radius = static_cast<const SubstituteField&>(*circle->getFields()[1]);
+    EXPECT_EQ(radius.type, &ZrbTypes::FLOAT);
+    EXPECT_EQ(radius.toString(), "ZrbField [name=radius, typeName=float, address=8]");
+    EXPECT_TRUE(dynamic_cast<const SubstituteType*>(table[41])->getFields().empty());
+
+    // Lists step by the stored sizes; records of substitute types make no views.
+    rt::Dynamic root;
+    try {
+        root = reader.getRoot();
+        FAIL() << "no failure";
+    } catch (const rt::TextError& error) {
+        EXPECT_STREQ(error.what(), "Can't create an instance of type ZrbPoint");
+    }
+}
+
+TEST(ZrbStoredTypes, ReconfigureMovesCompiledOffsets)
+{
+    std::vector<uint8_t> bytes = fileWithTypes();
+    // Swap the stored offsets of ZrbPoint's x and y.
+    ZrbReader plain(Typedefs::get(), false, false);
+    plain.readData(bytes);
+    int32_t table = plain.header().getTypeTablePointer();
+    ZrbTypeInfo info(&plain);
+    info.setAddress(plain.readInt(table + 4 + 4 * 40));
+    ASSERT_EQ(info.getName(), "ZrbPoint");
+    int32_t fields = info.getFieldsPointer();
+    ZrbFieldInfo x(&plain);
+    x.setAddress(fields + 4);
+    ASSERT_EQ(x.getName(), "x");
+    bytes[x.getAddress() + 11] = 4;
+    bytes[x.getAddress() + 12 + 11] = 0;
+
+    ZrbReader stored(Typedefs::get(), true, false);
+    stored.readData(bytes);
+    ComposedType& point = ZrbPoint::recordType();
+    plain.reconfigureComposition(point);
+    EXPECT_EQ(point.findField("x")->address, 0);
+    stored.reconfigureComposition(point);
+    EXPECT_EQ(point.findField("x")->address, 4);
+    EXPECT_EQ(point.findField("y")->address, 0);
+
+    ZrbPoint view(&plain);
+    int32_t list = plain.readInt(20);
+    view.setAddress(list + 8);
+    EXPECT_EQ(view.getX(), 2);
+    EXPECT_EQ(view.getY(), 1);
+    // Back to the compiled layout for the rest of the process.
+    const_cast<ZrbField*>(point.findField("x"))->address = 0;
+    const_cast<ZrbField*>(point.findField("y"))->address = 4;
+    EXPECT_EQ(view.getX(), 1);
+}
+
+TEST(ZrbStoredTypes, MalformedTypeTablesStopTheLoad)
+{
+    ZrbWriter writer(Typedefs::get());
+    std::vector<uint8_t> bytes = writer.finish();
+    ZrbReader reader(Typedefs::get(), true, false);
+    try {
+        reader.readData(bytes, "types.zrb");
+        FAIL() << "no failure";
+    } catch (const ZrbError& error) {
+        EXPECT_EQ(error.message(), "Can't read zrb. Missing required type information.");
+    }
+    std::vector<uint8_t> typed = fileWithTypes();
+    int32_t table = (typed[8] << 24) | (typed[9] << 16) | (typed[10] << 8) | typed[11];
+    typed[table] = 0x40; // a count of more than a billion entries
+    try {
+        reader.readData(typed, "types.zrb");
+        FAIL() << "no failure";
+    } catch (const ZrbError& error) {
+        EXPECT_EQ(error.file(), "types.zrb");
+        EXPECT_NE(error.message().find("Type table of 1073741879 entries"), std::string::npos) << error.message();
+    }
+}
+
+} // namespace
+} // namespace kestrum
