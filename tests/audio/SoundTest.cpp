@@ -1,12 +1,13 @@
-#include "platform/audio/AudioDevice.h"
 #include "platform/audio/Sound.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundChannel.h"
 
 #include "audio/OggTone.h"
 #include "platform/runtime/TextError.h"
-#include "platform/runtime/Trace.h"
 
+#include "support/LogCapture.h"
 #include <AL/al.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,21 +24,13 @@ using kestrum::rt::FunctionPtr;
 namespace {
 
 constexpr int kRate = 22050;
-constexpr int kHalfSecond = kRate / 2;  // 500 ms of frames
+constexpr int kHalfSecond = kRate / 2; // 500 ms of frames
 
 // Plays on a manual clock; the main loop's frames are simulated by `frames`.
 class SoundTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        kestrum::rt::Trace::setSink([this](std::string_view text, const auto&) { traces.emplace_back(text); });
-        openDevice(true);
-    }
-    void TearDown() override
-    {
-        AudioDevice::close();
-        kestrum::rt::Trace::setSink({});
-    }
+    void SetUp() override { openDevice(true); }
+    void TearDown() override { AudioDevice::close(); }
 
     AudioDevice& openDevice(bool nullOutput, int maxSources = 64)
     {
@@ -81,8 +74,8 @@ protected:
         return sound;
     }
 
-    double clock = 1000;  // not zero: nothing may assume the clock starts there
-    std::vector<std::string> traces;
+    double clock = 1000; // not zero: nothing may assume the clock starts there
+    tovrin::test::LogCapture traces;
 };
 
 TEST_F(SoundTest, DecodesOggVorbisWithItsLength)
@@ -114,14 +107,14 @@ TEST_F(SoundTest, BrokenOrMissingDataGivesNullWithATrace)
     for (const auto& c : cases) {
         traces.clear();
         EXPECT_FALSE(Sound::fromMemory(c.bytes, c.name)) << c.name;
-        ASSERT_EQ(traces.size(), 1u) << c.name;
-        EXPECT_NE(traces[0].find(c.name), std::string::npos) << traces[0];
+        ASSERT_EQ(traces.lines().size(), 1u) << c.name;
+        EXPECT_NE(traces.lines()[0].find(c.name), std::string::npos) << traces.lines()[0];
     }
     traces.clear();
     EXPECT_FALSE(Sound::fromFile("/nonexistent/sound-52.ogg"));
     EXPECT_FALSE(Sound::stream("/nonexistent/sound-7.ogg"));
-    ASSERT_EQ(traces.size(), 2u);
-    EXPECT_NE(traces[0].find("sound-52.ogg"), std::string::npos);
+    ASSERT_EQ(traces.lines().size(), 2u);
+    EXPECT_NE(traces.lines()[0].find("sound-52.ogg"), std::string::npos);
 
     // Data cut in the middle plays what is there.
     auto cut = Sound::fromMemory(std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2), "cut");
@@ -176,16 +169,16 @@ TEST_F(SoundTest, AStoppedChannelSendsNothing)
     EXPECT_EQ(completions, 0);
     EXPECT_NEAR(at, 200, 1e-9);
     EXPECT_EQ(stopped->position(), at) << "the position stays where it stopped";
-    stopped->stop();  // twice is harmless
+    stopped->stop(); // twice is harmless
 
     // Two sounds end in the same frame and the first one's listener stops the second: the second stays silent.
     auto first = sound->play();
     auto second = sound->play();
     int secondCompletions = 0;
     first->addEventListener(SoundChannel::kSoundComplete, Function::make([&](kestrum::rt::Args) {
-        second->stop();
-        return Dynamic();
-    }));
+                                second->stop();
+                                return Dynamic();
+                            }));
     second->addEventListener(SoundChannel::kSoundComplete, counter(secondCompletions));
     frames(clock + 600);
     EXPECT_EQ(secondCompletions, 0);
@@ -202,7 +195,7 @@ TEST_F(SoundTest, PositionFollowsTheClockLoopsAndSeeks)
     frames(start + 620);
     EXPECT_NEAR(channel->position(), 120, 1e-6) << "second loop";
 
-    channel->setPosition(400);  // within the second loop
+    channel->setPosition(400); // within the second loop
     frames(clock + 50);
     EXPECT_NEAR(channel->position(), 450, 1e-6);
     int completions = 0;
@@ -229,8 +222,8 @@ TEST_F(SoundTest, PitchSpeedsTimeAndLengthDefersTheEnd)
     frames(clock + 100);
     fast->setPitch(2);
     EXPECT_EQ(fast->pitch(), 2);
-    fast->setPitch(0);   // ignored
-    fast->setPitch(-1);  // ignored
+    fast->setPitch(0);  // ignored
+    fast->setPitch(-1); // ignored
     frames(clock + 100);
     EXPECT_NEAR(fast->position(), 300, 1e-6);
     frames(clock + 99);
@@ -260,7 +253,7 @@ TEST_F(SoundTest, TransformIsCopiedAndAppliedAtOnce)
     SoundTransform half(0.5, -0.25);
     auto channel = sound->play(0, 0, &half);
     EXPECT_EQ(channel->soundTransform(), half);
-    half.volume = 0.1;  // the caller's object is not the channel's
+    half.volume = 0.1; // the caller's object is not the channel's
     EXPECT_EQ(channel->soundTransform().volume, 0.5);
     SoundTransform copy = channel->soundTransform();
     copy.pan = 1;
@@ -283,20 +276,20 @@ TEST_F(SoundTest, ListenersByIdentityGuardedAndFreeToPlayMore)
     int count = 0;
     FunctionPtr listener = counter(count);
     channel->addEventListener(SoundChannel::kSoundComplete, listener);
-    channel->addEventListener(SoundChannel::kSoundComplete, listener);  // once only
+    channel->addEventListener(SoundChannel::kSoundComplete, listener); // once only
     channel->addEventListener(SoundChannel::kSoundComplete, Function::make([](kestrum::rt::Args) -> Dynamic {
-        throw kestrum::rt::TextError("listener failed");
-    }));
+                                  throw kestrum::rt::TextError("listener failed");
+                              }));
     std::shared_ptr<SoundChannel> next;
     channel->addEventListener(SoundChannel::kSoundComplete, Function::make([&](kestrum::rt::Args args) {
-        EXPECT_EQ(args[0].asObject(), channel.get());
-        next = sound->play();  // starting a sound from a completion handler
-        return Dynamic();
-    }));
+                                  EXPECT_EQ(args[0].asObject(), channel.get());
+                                  next = sound->play(); // starting a sound from a completion handler
+                                  return Dynamic();
+                              }));
     frames(clock + 520);
     EXPECT_EQ(count, 1);
-    ASSERT_EQ(traces.size(), 1u);
-    EXPECT_NE(traces[0].find("listener failed"), std::string::npos);
+    ASSERT_EQ(traces.lines().size(), 1u);
+    EXPECT_NE(traces.lines()[0].find("listener failed"), std::string::npos);
     ASSERT_TRUE(next);
     EXPECT_TRUE(next->playing());
 
@@ -340,7 +333,7 @@ TEST_F(SoundTest, PlayGivesNullWhenEverySourceIsBusy)
     auto b = sound->play();
     traces.clear();
     EXPECT_FALSE(sound->play());
-    EXPECT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces.lines().size(), 1u);
     a->stop();
     EXPECT_TRUE(sound->play());
 }
@@ -363,7 +356,14 @@ TEST_F(SoundTest, StreamedMusicPlaysFromItsFile)
     EXPECT_EQ(completions, 0);
     frames(clock + 20);
     EXPECT_EQ(completions, 1);
+
+    // Each play opens the file again: once it is gone, the play fails with a trace.
     fs::remove(file);
+    traces.clear();
+    EXPECT_FALSE(music->play());
+    ASSERT_EQ(traces.lines().size(), 1u);
+    EXPECT_NE(traces.lines()[0].find(file.string()), std::string::npos);
+    EXPECT_EQ(AudioDevice::get().playingCount(), 0u);
 }
 
 // The same playback on OpenAL itself (its null backend under the test environment): sources, pitch and looping
@@ -390,7 +390,7 @@ TEST_F(SoundTest, OpenAlSourcesCarryPitchLoopingAndStreams)
     ALfloat gain = 0;
     alGetSourcef(source, AL_GAIN, &gain);
     EXPECT_FLOAT_EQ(gain, 0.25f);
-    frames(clock + 400);  // 600 ms played at 1.5: the last pass
+    frames(clock + 400); // 600 ms played at 1.5: the last pass
     alGetSourcei(source, AL_LOOPING, &looping);
     EXPECT_EQ(looping, AL_FALSE);
     int completions = 0;
@@ -417,7 +417,7 @@ TEST_F(SoundTest, OpenAlSourcesCarryPitchLoopingAndStreams)
     frames(clock + 510);
     EXPECT_EQ(songDone, 1);
     fs::remove(file);
-    EXPECT_TRUE(traces.empty()) << traces.front();
+    EXPECT_TRUE(traces.lines().empty()) << traces.lines().front();
 }
 
 } // namespace

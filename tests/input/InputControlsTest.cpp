@@ -72,7 +72,7 @@ TEST_F(InputControlsTest, ControlWithTwoKeysStaysDownWhileEitherIsHeld)
     key(SDLK_a, true);
     auto both = step("left");
     EXPECT_TRUE(both.check);
-    EXPECT_TRUE(both.pressed);  // the second key's own press
+    EXPECT_TRUE(both.pressed); // the second key's own press
     key(SDLK_LEFT, false);
     auto oneLeft = step("left");
     EXPECT_TRUE(oneLeft.check);
@@ -135,7 +135,7 @@ TEST_F(InputControlsTest, TypedText)
     Input::keyString.clear();
     key(SDLK_BACKSPACE, true);
     EXPECT_EQ(Input::keyString, "");
-    EXPECT_TRUE(Input::pressedKey(Key::BACKSPACE));  // recorded like any other key
+    EXPECT_TRUE(Input::pressedKey(Key::BACKSPACE)); // recorded like any other key
     key(SDLK_5, true);
     key(SDLK_SPACE, true);
     key(SDLK_PERIOD, true);
@@ -151,7 +151,7 @@ TEST_F(InputControlsTest, CodesAboveSevenThousandOnlySetLastKey)
     EXPECT_FALSE(Input::checkKey(-1));
     EXPECT_FALSE(Input::pressedKey(-1));
     EXPECT_TRUE(anyKey.empty());
-    down(-3);  // a stray negative code never indexes the key list
+    down(-3); // a stray negative code never indexes the key list
     EXPECT_FALSE(Input::checkKey(-1));
 }
 
@@ -190,7 +190,7 @@ TEST_F(InputControlsTest, SimulatedPressCallsKeyStateListenersOnlyAfterThePoll)
         return rt::Dynamic();
     })));
 
-    Input::simulateKeyPress("action1");  // before the poll: the engine's poll will find it
+    Input::simulateKeyPress("action1"); // before the poll: the engine's poll will find it
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(Input::pressed("action1"));
     EXPECT_EQ(Input::keyString, "X");
@@ -269,10 +269,11 @@ TEST_F(InputControlsTest, EventsWaitForEnableAndStopAtReset)
     Input::resetStatics();
     Input::define("jump", {Key::SPACE});
     key(SDLK_SPACE, true);
-    EXPECT_FALSE(Input::check("jump"));  // not listening
+    EXPECT_FALSE(Input::check("jump")); // not listening
     EXPECT_FALSE(Input::check("iSHIFT"));
 
-    Input::enable();  // no host: still not listening
+    Input::setHost(nullptr);
+    Input::enable(); // no engine, no stage: still not listening
     key(SDLK_SPACE, true);
     EXPECT_FALSE(Input::check("jump"));
 

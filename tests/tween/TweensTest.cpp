@@ -1,8 +1,9 @@
 #include "platform/tween/Tweens.h"
 
 #include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Trace.h"
 #include "support/TestSetup.h"
+
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST_F(TweensTest, IntFieldsReceiveTruncatedValues)
 {
     box.width = 0;
     kit.tween(box, 1.0, {{"width", -10}});
-    step(15);  // -1.5
+    step(15); // -1.5
     EXPECT_EQ(box.width, -1);
     step(85);
     EXPECT_EQ(box.width, -10);
@@ -101,8 +102,9 @@ TEST_F(TweensTest, AccessorsReachPlainMembers)
 {
     double volume = 1;
     int updates = 0;
-    kit.tween(box, 0.5, {Accessor{"volume", [&] { return volume; }, [&](double v) { volume = v; }, 0}})
-        .onUpdate([&] { ++updates; });
+    kit.tween(box, 0.5, {Accessor{"volume", [&] { return volume; }, [&](double v) { volume = v; }, 0}}).onUpdate([&] {
+        ++updates;
+    });
     step(25);
     EXPECT_NEAR(volume, 0.5, 1e-9);
     EXPECT_EQ(updates, 25);
@@ -116,7 +118,7 @@ TEST_F(TweensTest, DelayWaitsAndReadsTheStartWhenItBegins)
     kit.tween(box, 1.0, {{"x", 110}}).delay(0.5);
     step(30);
     EXPECT_EQ(box.x, 0);
-    box.x = 10;  // moved by something else while the tween waits
+    box.x = 10; // moved by something else while the tween waits
     step(20);
     EXPECT_EQ(box.x, 10);
     step(50);
@@ -142,7 +144,7 @@ TEST_F(TweensTest, ZeroDurationSetsAtOnceAndCompletesAtTheNextUpdate)
     EXPECT_EQ(box.x, 4);
     EXPECT_EQ(box.y, 4);
     EXPECT_FALSE(completed);
-    box.x = 2;  // the tween does not write again
+    box.x = 2; // the tween does not write again
     step();
     EXPECT_TRUE(completed);
     EXPECT_EQ(box.x, 2);
@@ -204,7 +206,7 @@ TEST_F(TweensTest, PauseHoldsAndResumeGoesOnFromThere)
     step(50);
     EXPECT_NEAR(box.x, 30, 1e-9);
     EXPECT_NEAR(other.x, 80, 1e-9) << "only the paused target holds";
-    kit.pause(box);  // pausing twice changes nothing
+    kit.pause(box); // pausing twice changes nothing
     kit.resume(box);
     step(20);
     EXPECT_NEAR(box.x, 50, 1e-9);
@@ -228,7 +230,7 @@ TEST_F(TweensTest, CompletionsRunInOrderAndHandlersMayChangeTheKit)
     kit.tween(c, 0.2, {{"x", 1}}).onComplete([&] { log.push_back("c"); });
     kit.tween(box, 0.2, {{"x", 1}}).onComplete([&] {
         log.push_back("box");
-        kit.stop(a);  // already completed this step: nothing happens
+        kit.stop(a); // already completed this step: nothing happens
     });
     step(10);
     EXPECT_EQ(log, (std::vector<std::string>{"b"}));
@@ -273,16 +275,14 @@ TEST_F(TweensTest, ADestroyedTargetEndsQuietly)
 
 TEST_F(TweensTest, AThrownTextInAHandlerIsTracedAndOthersGoOn)
 {
-    std::vector<std::string> traces;
-    kestrum::rt::Trace::setSink([&](std::string_view text, const auto&) { traces.emplace_back(text); });
+    tovrin::test::LogCapture traces;
     Box other;
     kit.tween(box, 0.1, {{"x", 1}}).onComplete([] { throw kestrum::rt::TextError("boom"); });
     kit.tween(other, 0.1, {{"x", 1}}).onComplete([&] { log.push_back("other"); });
     step(10);
-    kestrum::rt::Trace::setSink({});
     EXPECT_EQ(log, (std::vector<std::string>{"other"}));
-    ASSERT_EQ(traces.size(), 1u);
-    EXPECT_NE(traces[0].find("boom"), std::string::npos);
+    ASSERT_EQ(traces.lines().size(), 1u);
+    EXPECT_NE(traces.lines()[0].find("boom"), std::string::npos);
 }
 
 TEST_F(TweensTest, ResetDropsEverything)

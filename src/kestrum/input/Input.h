@@ -28,9 +28,11 @@ public:
 
     // ---- Engine connection -------------------------------------------------------------------------------
 
-    /// Attaches the engine's listener lists and stage (null detaches). Non-owning.
+    /// Replaces the host (the engine's listener lists and stage); null restores the default, the running
+    /// engine (EngineInputHost). Non-owning.
     static void setHost(InputHost* host) { host_ = host; }
-    static InputHost* host() { return host_; }
+    /// The host in use: the one set, else the running engine.
+    static InputHost* host();
     /// Sets the window-to-game-area transform and the asset scale (called by the screen scaling).
     static void setScreenTransform(const ScreenTransform& transform);
     static const ScreenTransform& screenTransform() { return screen_; }
@@ -152,7 +154,7 @@ public:
     static inline int lastKey = 0;
     static inline std::shared_ptr<KeyEvent> lastEvent;
 
-    static inline double mouseX = 0, mouseY = 0;  ///< Scaled pixels of the game area, set by update.
+    static inline double mouseX = 0, mouseY = 0; ///< Scaled pixels of the game area, set by update.
     static inline bool mouseDown = false, mouseUp = false, mousePressed = false, mouseReleased = false;
     static inline bool rightMouseDown = false, rightMouseUp = false, rightMousePressed = false,
                        rightMouseReleased = false;
@@ -161,9 +163,9 @@ public:
     static inline bool mouseWheel = false;
     static inline int mouseWheelDelta = 0;
     static inline bool multiTouchEnabled = false;
-    static inline rt::MapPtr multiTouchPoints;  ///< Touch-point id text -> latest TouchEvent; null until enabled.
+    static inline rt::MapPtr multiTouchPoints; ///< Touch-point id text -> latest TouchEvent; null until enabled.
     static inline int numTouches = 0;
-    static inline int swipeDirection = 0;  ///< -1 none, 0 left, 1 right, 2 up, 3 down.
+    static inline int swipeDirection = 0; ///< -1 none, 0 left, 1 right, 2 up, 3 down.
     static inline bool swipedLeft = false, swipedRight = false, swipedUp = false, swipedDown = false;
     static inline double accelX = 0, accelY = 0, accelZ = 0;
     static inline double joySensitivity = 0.12;

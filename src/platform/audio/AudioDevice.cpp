@@ -147,7 +147,7 @@ bool AudioDevice::acquireSource(unsigned& source)
             alGetError();
             alGenSources(1, &made);
             if (alGetError() != AL_NO_ERROR) {
-                return false;  // the device has fewer sources than asked for
+                return false; // the device has fewer sources than asked for
             }
             freeSources_.push_back(made);
             ++sourcesMade_;
@@ -164,7 +164,7 @@ void AudioDevice::releaseSource(unsigned source)
     --busy_;
     if (source != 0 && !nullOutput_) {
         alSourceStop(source);
-        alSourcei(source, AL_BUFFER, 0);  // also empties a music queue
+        alSourcei(source, AL_BUFFER, 0); // also empties a music queue
         freeSources_.push_back(source);
     }
 }

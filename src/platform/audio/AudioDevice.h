@@ -78,8 +78,8 @@ private:
 
     AudioOptions options_;
     bool nullOutput_ = true;
-    void* device_ = nullptr;   // ALCdevice*
-    void* context_ = nullptr;  // ALCcontext*
+    void* device_ = nullptr;  // ALCdevice*
+    void* context_ = nullptr; // ALCcontext*
     std::vector<unsigned> freeSources_;
     int sourcesMade_ = 0;
     int busy_ = 0;

@@ -8,8 +8,7 @@
 #include <AL/al.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cmath>
 
 namespace kestrum::audio {
 
@@ -132,26 +131,27 @@ std::shared_ptr<SoundChannel> Sound::play(double startMs, int loops, const Sound
         return nullptr;
     }
     AudioDevice& device = AudioDevice::get();
-    startMs = std::clamp(startMs, 0.0, lengthMs_);
+    startMs = std::isfinite(startMs) ? std::clamp(startMs, 0.0, lengthMs_) : 0.0;
     unsigned source = 0;
     if (!device.acquireSource(source)) {
         rt::trace("Sound: every audio source is busy; " + label_ + " is not played");
         return nullptr;
     }
-    std::shared_ptr<SoundChannel> channel(
-        new SoundChannel(device, *this, startMs, std::max(1, loops), transform ? *transform : SoundTransform(),
-                         source));
+    std::shared_ptr<SoundChannel> channel(new SoundChannel(device, *this, startMs, std::max(1, loops),
+                                                           transform ? *transform : SoundTransform(), source));
     if (streaming_) {
-        // Every play of music reads the file anew, so a play can fail long after the sound was made.
+        // Every play of music reads the file anew, so a play can fail long after the sound was made; the null
+        // output opens it too, so that both outputs fail alike.
         std::string error;
+        auto decoder = VorbisDecoder::openFile(path_, error);
+        if (!decoder) {
+            rt::trace("Sound: cannot stream " + path_ + ": " + error);
+            channel->stopped_ = true;
+            channel->release();
+            return nullptr;
+        }
         if (!device.nullOutput()) {
-            channel->stream_ = VorbisDecoder::openFile(path_, error);
-            if (!channel->stream_) {
-                rt::trace("Sound: cannot stream " + path_ + ": " + error);
-                channel->stopped_ = true;
-                channel->release();
-                return nullptr;
-            }
+            channel->stream_ = std::move(decoder);
         }
     }
     channel->beginNative();

@@ -58,14 +58,14 @@ private:
     unsigned buffer();
 
     std::string label_;
-    std::string path_;  // streaming sounds only
+    std::string path_; // streaming sounds only
     bool streaming_ = false;
     bool closed_ = false;
     int channels_ = 0;
     int sampleRate_ = 0;
     uint64_t frames_ = 0;
     double lengthMs_ = 0;
-    std::vector<int16_t> pcm_;  // memory sounds: the decoded samples, interleaved
+    std::vector<int16_t> pcm_; // memory sounds: the decoded samples, interleaved
     unsigned buffer_ = 0;
     unsigned bufferGeneration_ = 0;
 };

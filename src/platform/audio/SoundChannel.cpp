@@ -15,7 +15,7 @@ namespace kestrum::audio {
 
 namespace {
 constexpr int kStreamBuffers = 4;
-constexpr size_t kStreamChunkFrames = 8192;  // about 0.19 s at 44.1 kHz; four of them outlast a long frame
+constexpr size_t kStreamChunkFrames = 8192; // about 0.19 s at 44.1 kHz; four of them outlast a long frame
 } // namespace
 
 SoundChannel::SoundChannel(AudioDevice& device, Sound& sound, double startMs, int plays,
@@ -48,7 +48,7 @@ double SoundChannel::position() const
         return startMs_;
     }
     if (!looping_ && p >= passMs_ * plays_) {
-        return startMs_ + passMs_;  // past the last loop: at the end of the data
+        return startMs_ + passMs_; // past the last loop: at the end of the data
     }
     return startMs_ + std::fmod(p, passMs_);
 }
@@ -69,6 +69,13 @@ void SoundChannel::setPosition(double ms)
         restartStream(ms);
     } else {
         alSourcef(source_, AL_SEC_OFFSET, static_cast<ALfloat>(ms / 1000));
+        // A source whose data ran out while the end timer was pushed out has stopped; seeking brings it back.
+        ALint state = 0;
+        alGetSourcei(source_, AL_SOURCE_STATE, &state);
+        if (state == AL_STOPPED) {
+            alSourcePlay(source_);
+            alSourcef(source_, AL_SEC_OFFSET, static_cast<ALfloat>(ms / 1000));
+        }
     }
 }
 
@@ -130,7 +137,7 @@ void SoundChannel::setLength(double ms)
     if (std::isnan(ms) || ms == lengthMs_) {
         return;
     }
-    lengthMs_ = ms;  // the device compares the time played against it at every update
+    lengthMs_ = ms; // the device compares the time played against it at every update
 }
 
 void SoundChannel::addEventListener(const std::string& type, rt::FunctionPtr listener)
@@ -166,7 +173,7 @@ void SoundChannel::stop()
     if (!playing_) {
         return;
     }
-    auto self = shared_from_this();  // the device may hold the last reference
+    auto self = shared_from_this(); // the device may hold the last reference
     const double now = device_->now();
     playedMs_ = played(now);
     anchorMs_ = now;
@@ -194,7 +201,7 @@ void SoundChannel::release()
 void SoundChannel::beginNative()
 {
     if (source_ == 0) {
-        return;  // the null output: the timer alone plays
+        return; // the null output: the timer alone plays
     }
     alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcef(source_, AL_ROLLOFF_FACTOR, 0);
@@ -210,7 +217,7 @@ void SoundChannel::beginNative()
     }
     const unsigned buffer = sound_->buffer();
     if (buffer == 0) {
-        return;  // traced by the sound; the instance still runs its course silently
+        return; // traced by the sound; the instance still runs its course silently
     }
     alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
     nativeLoopFlag_ = plays_ > 1;
@@ -231,7 +238,7 @@ void SoundChannel::service(double now)
         alGetSourcei(source_, AL_SOURCE_STATE, &state);
         alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
         if (state != AL_PLAYING && queued > 0) {
-            alSourcePlay(source_);  // the queue ran dry during a long frame
+            alSourcePlay(source_); // the queue ran dry during a long frame
         }
         return;
     }
@@ -300,7 +307,7 @@ void SoundChannel::restartStream(double positionMs)
 void SoundChannel::dispatchComplete()
 {
     auto self = shared_from_this();
-    const auto listeners = listeners_;  // listeners may add or remove listeners
+    const auto listeners = listeners_; // listeners may add or remove listeners
     const rt::Dynamic event(static_cast<rt::Object*>(this));
     for (const auto& l : listeners) {
         if (l.type != kSoundComplete) {

@@ -90,7 +90,7 @@ private:
     int plays_;
     double passMs_;
     double lengthMs_;
-    double playedMs_ = 0;  // playing time at anchorMs_
+    double playedMs_ = 0; // playing time at anchorMs_
     double anchorMs_ = 0;
     double pitch_ = 1;
     bool looping_ = false;
@@ -108,7 +108,7 @@ private:
     std::unique_ptr<VorbisDecoder> stream_;
     std::vector<unsigned> streamBuffers_;
     std::vector<unsigned> idleBuffers_;
-    int streamPasses_ = 0;  // passes fully handed to the decoder so far
+    int streamPasses_ = 0; // passes fully handed to the decoder so far
     bool streamDone_ = false;
 };
 

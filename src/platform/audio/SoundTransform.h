@@ -7,8 +7,8 @@ struct SoundTransform {
     SoundTransform() = default;
     SoundTransform(double volume, double pan) : volume(volume), pan(pan) {}
 
-    double volume = 1;  ///< 0 silent, 1 full; not limited above.
-    double pan = 0;     ///< -1 left, 0 centre, 1 right.
+    double volume = 1; ///< 0 silent, 1 full; not limited above.
+    double pan = 0;    ///< -1 left, 0 centre, 1 right.
 
     bool operator==(const SoundTransform&) const = default;
 };

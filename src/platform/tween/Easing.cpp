@@ -38,10 +38,19 @@ double bounceOut(double k)
 }
 } // namespace
 
-double Linear::easeNone(double k) { return k; }
+double Linear::easeNone(double k)
+{
+    return k;
+}
 
-double Quad::easeIn(double k) { return k * k; }
-double Quad::easeOut(double k) { return -k * (k - 2); }
+double Quad::easeIn(double k)
+{
+    return k * k;
+}
+double Quad::easeOut(double k)
+{
+    return -k * (k - 2);
+}
 double Quad::easeInOut(double k)
 {
     k *= 2;
@@ -52,7 +61,10 @@ double Quad::easeInOut(double k)
     return -0.5 * (k * (k - 2) - 1);
 }
 
-double Cubic::easeIn(double k) { return k * k * k; }
+double Cubic::easeIn(double k)
+{
+    return k * k * k;
+}
 double Cubic::easeOut(double k)
 {
     k -= 1;
@@ -68,7 +80,10 @@ double Cubic::easeInOut(double k)
     return 0.5 * (k * k * k + 2);
 }
 
-double Quart::easeIn(double k) { return k * k * k * k; }
+double Quart::easeIn(double k)
+{
+    return k * k * k * k;
+}
 double Quart::easeOut(double k)
 {
     k -= 1;
@@ -84,7 +99,10 @@ double Quart::easeInOut(double k)
     return -0.5 * (k * k * k * k - 2);
 }
 
-double Quint::easeIn(double k) { return k * k * k * k * k; }
+double Quint::easeIn(double k)
+{
+    return k * k * k * k * k;
+}
 double Quint::easeOut(double k)
 {
     k -= 1;
@@ -101,13 +119,28 @@ double Quint::easeInOut(double k)
 }
 
 // The ends are pinned: cos(pi / 2) is not exactly 0 in floating point.
-double Sine::easeIn(double k) { return k >= 1 ? 1 : 1 - std::cos(k * kPi / 2); }
-double Sine::easeOut(double k) { return k >= 1 ? 1 : std::sin(k * kPi / 2); }
-double Sine::easeInOut(double k) { return k >= 1 ? 1 : -0.5 * (std::cos(kPi * k) - 1); }
+double Sine::easeIn(double k)
+{
+    return k >= 1 ? 1 : 1 - std::cos(k * kPi / 2);
+}
+double Sine::easeOut(double k)
+{
+    return k >= 1 ? 1 : std::sin(k * kPi / 2);
+}
+double Sine::easeInOut(double k)
+{
+    return k >= 1 ? 1 : -0.5 * (std::cos(kPi * k) - 1);
+}
 
 // The exponential curves never reach their ends by themselves; 0 and 1 are special cases, as in Penner's own.
-double Expo::easeIn(double k) { return k <= 0 ? 0 : std::pow(2, 10 * (k - 1)); }
-double Expo::easeOut(double k) { return k >= 1 ? 1 : 1 - std::pow(2, -10 * k); }
+double Expo::easeIn(double k)
+{
+    return k <= 0 ? 0 : std::pow(2, 10 * (k - 1));
+}
+double Expo::easeOut(double k)
+{
+    return k >= 1 ? 1 : 1 - std::pow(2, -10 * k);
+}
 double Expo::easeInOut(double k)
 {
     if (k <= 0) {
@@ -123,7 +156,10 @@ double Expo::easeInOut(double k)
     return 0.5 * (2 - std::pow(2, -10 * (k - 1)));
 }
 
-double Circ::easeIn(double k) { return 1 - std::sqrt(1 - k * k); }
+double Circ::easeIn(double k)
+{
+    return 1 - std::sqrt(1 - k * k);
+}
 double Circ::easeOut(double k)
 {
     k -= 1;
@@ -198,8 +234,14 @@ double Elastic::easeInOut(double k)
     return 0.5 * std::pow(2, -10 * k) * elasticWave(k, kElasticPeriodInOut) + 1;
 }
 
-double Bounce::easeOut(double k) { return bounceOut(k); }
-double Bounce::easeIn(double k) { return 1 - bounceOut(1 - k); }
+double Bounce::easeOut(double k)
+{
+    return bounceOut(k);
+}
+double Bounce::easeIn(double k)
+{
+    return 1 - bounceOut(1 - k);
+}
 double Bounce::easeInOut(double k)
 {
     if (k < 0.5) {

@@ -11,7 +11,7 @@ namespace kestrum::tween {
 using Easing = std::function<double(double k)>;
 
 namespace Linear {
-double easeNone(double k);  ///< The default curve: constant speed.
+double easeNone(double k); ///< The default curve: constant speed.
 }
 namespace Quad {
 double easeIn(double k);

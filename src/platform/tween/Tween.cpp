@@ -51,7 +51,8 @@ Tween& Tween::onComplete(Handler handler)
 
 bool Tween::hasProperty(const std::string& name) const
 {
-    return std::any_of(properties_.begin(), properties_.end(), [&](const Property& p) { return p.access.name == name; });
+    return std::any_of(properties_.begin(), properties_.end(),
+                       [&](const Property& p) { return p.access.name == name; });
 }
 
 void Tween::removeProperty(const std::string& name)
@@ -78,7 +79,7 @@ void Tween::apply(double progress)
         }
         p.access.set(value);
         if (!target_) {
-            return;  // a setter destroyed the target
+            return; // a setter destroyed the target
         }
     }
 }

@@ -19,10 +19,10 @@ struct Accessor {
     {
     }
 
-    std::string name;  ///< The property's name: what overwrite and stop match on.
+    std::string name; ///< The property's name: what overwrite and stop match on.
     std::function<double()> get;
     std::function<void(double)> set;
-    double end;  ///< The value to arrive at.
+    double end; ///< The value to arrive at.
 };
 
 class Tween {

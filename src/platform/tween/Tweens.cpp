@@ -141,7 +141,7 @@ size_t Tweens::size() const
 void Tweens::update()
 {
     if (updating_) {
-        return;  // a handler asked for an update inside one; the outer pass covers it
+        return; // a handler asked for an update inside one; the outer pass covers it
     }
     updating_ = true;
     struct Done {
@@ -162,7 +162,7 @@ void Tweens::update()
             continue;
         }
         if (!tween.target_) {
-            tween.finished_ = true;  // the target is gone: end quietly
+            tween.finished_ = true; // the target is gone: end quietly
             continue;
         }
         const double elapsed = time_ - tween.startAt_;
