@@ -68,6 +68,9 @@ public:
     /// names ({"left": ["LEFT", "A"], ...}). Unknown names give code 0; controls not named keep their lists.
     /// A value of the wrong shape is traced and skipped.
     static void loadInputConfig(const rt::Dynamic& keys);
+    /// The same from the loaded configuration's key map (Config.keys); the start-up and the full game reload
+    /// call this one.
+    static void loadInputConfig();
 
     // ---- Life cycle --------------------------------------------------------------------------------------
 
