@@ -9,6 +9,7 @@ packages=(
     libcairo2-dev libfreetype-dev nlohmann-json3-dev libtinyxml2-dev
     libgtest-dev libgmock-dev libbenchmark-dev libchipmunk-dev
     libgl1-mesa-dri libegl-mesa0 libegl1 libgles2 mesa-utils-bin
+    fonts-dejavu-core
 )
 
 missing=()

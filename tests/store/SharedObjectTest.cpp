@@ -1,7 +1,8 @@
 #include "platform/store/SharedObject.h"
 
 #include "platform/runtime/TextError.h"
-#include "platform/runtime/Trace.h"
+
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -90,13 +91,9 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         SharedObject::setDirectory(folder);
-        kestrum::rt::Trace::setSink([this](std::string_view text, const kestrum::rt::TracePosition&) {
-            traces.emplace_back(text);
-        });
     }
     void TearDown() override
     {
-        kestrum::rt::Trace::setSink({});
         SharedObject::setDirectory({});
         fs::remove_all(folder);
     }
@@ -104,7 +101,7 @@ protected:
     void restart() { SharedObject::setDirectory(folder); }
 
     fs::path folder;
-    std::vector<std::string> traces;
+    tovrin::test::LogCapture traces;
 };
 
 TEST_F(SharedObjectTest, EveryKindOfValueRoundTripsExactly)
@@ -150,7 +147,7 @@ TEST_F(SharedObjectTest, EveryKindOfValueRoundTripsExactly)
     }
     EXPECT_TRUE(sameValue(expected, loaded.data()));
     EXPECT_EQ(loaded.path(), folder / "mySave.json");
-    EXPECT_TRUE(traces.empty());
+    EXPECT_TRUE(traces.lines().empty());
 }
 
 TEST_F(SharedObjectTest, ValuesWithoutAPlainFormSaveAsNull)
@@ -159,13 +156,17 @@ TEST_F(SharedObjectTest, ValuesWithoutAPlainFormSaveAsNull)
     save.data().asMap()->set("fn", kestrum::rt::Function::make([](kestrum::rt::Args) { return Dynamic(); }));
     save.data().asMap()->set("nan", std::nan(""));
     save.data().asMap()->set("inf", std::numeric_limits<double>::infinity());
+    save.data().asMap()->set("bytes", std::string("a\xff"
+                                                  "b"));
     ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
     restart();
     const auto& data = *SharedObject::getLocal("mySave").data().asMap();
-    EXPECT_EQ(data.keys(), (std::vector<std::string>{"fn", "nan", "inf"}));
-    for (const auto& [key, value] : data) {
-        EXPECT_TRUE(value.isNull()) << key;
+    EXPECT_EQ(data.keys(), (std::vector<std::string>{"fn", "nan", "inf", "bytes"}));
+    for (const char* key : {"fn", "nan", "inf"}) {
+        EXPECT_TRUE(data.find(key)->isNull()) << key;
     }
+    EXPECT_EQ(data.find("bytes")->asString(), "a\xEF\xBF\xBD"
+                                              "b");
 }
 
 TEST_F(SharedObjectTest, OneStorePerNameWithinAProcess)
@@ -200,9 +201,9 @@ TEST_F(SharedObjectTest, DamagedFilesReadAsEmptyAndAreKept)
         SharedObject& store = SharedObject::getLocal(name);
         EXPECT_TRUE(store.damaged());
         EXPECT_TRUE(store.data().asMap()->empty());
-        ASSERT_EQ(traces.size(), 1u);
-        EXPECT_NE(traces[0].find(file.string()), std::string::npos) << traces[0];
-        EXPECT_NE(traces[0].find("damaged"), std::string::npos) << traces[0];
+        ASSERT_EQ(traces.lines().size(), 1u);
+        EXPECT_NE(traces.lines()[0].find(file.string()), std::string::npos) << traces.lines()[0];
+        EXPECT_NE(traces.lines()[0].find("damaged"), std::string::npos) << traces.lines()[0];
         EXPECT_EQ(readFile(file), bytes) << "reading must not touch the file";
 
         store.data().asMap()->set("money", 1);
@@ -226,8 +227,9 @@ TEST_F(SharedObjectTest, HandEditedFileIsReadAsWritten)
 
 TEST_F(SharedObjectTest, NamesThatCouldLeaveTheFolderAreRefused)
 {
-    for (std::string bad : std::vector<std::string>{"", ".", "..", "../mySave", "a/b", "/etc/passwd", "a\\b", std::string("a\0b", 3),
-                            std::string("line\nbreak"), std::string(201, 'x')}) {
+    for (std::string bad :
+         std::vector<std::string>{"", ".", "..", "../mySave", "a/b", "/etc/passwd", "a\\b", std::string("a\0b", 3),
+                                  std::string("line\nbreak"), std::string(201, 'x')}) {
         EXPECT_THROW((void)SharedObject::getLocal(bad), kestrum::rt::TextError) << bad;
     }
     for (std::string good : std::vector<std::string>{"mySave", "_jc-Xbox 360 Controller", "..hidden", "a..b", "ünï"}) {
@@ -321,7 +323,7 @@ TEST_F(SharedObjectTest, AProcessKilledDuringFlushLeavesTheOldOrTheNewSave)
         seen.insert(generation);
         EXPECT_TRUE(sameValue(makeSave(generation), *save.data().asMap()->find("payload")));
     }
-    EXPECT_TRUE(traces.empty());
+    EXPECT_TRUE(traces.lines().empty());
     int temporaries = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         temporaries += entry.path().string().find(".tmp.") != std::string::npos;

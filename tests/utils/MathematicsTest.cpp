@@ -1,7 +1,7 @@
+#include "kestrum/utils/Mathematics.h"
 #include "kestrum/utils/BuildDefines.h"
 #include "kestrum/utils/DynamicLazyMap.h"
 #include "kestrum/utils/LazyMap.h"
-#include "kestrum/utils/Mathematics.h"
 #include "platform/runtime/ClassRegistry.h"
 
 #include <gtest/gtest.h>

@@ -52,6 +52,12 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
 
         cc.bodyA = bodyA;
         cc.bodyB = bodyB;
+        cc.indexA = bodyA->m_islandIndex;
+        cc.indexB = bodyB->m_islandIndex;
+        cc.invMassA = bodyA->m_invMass;
+        cc.invMassB = bodyB->m_invMass;
+        cc.invIA = bodyA->m_invI;
+        cc.invIB = bodyB->m_invI;
         cc.manifold = manifold;
         cc.normal = n;
         cc.pointCount = manifold->m_pointCount;
@@ -76,9 +82,13 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
             ccp.rB = worldManifold.m_points[k] - bodyB->m_sweep.c;
 
             const double rnA = cross(ccp.rA, n), rnB = cross(ccp.rB, n);
+            ccp.rnA = rnA;
+            ccp.rnB = rnB;
             ccp.normalMass = 1.0 / (imA + imB + iIA * rnA * rnA + iIB * rnB * rnB);
             ccp.equalizedMass = 1.0 / (mA * imA + mB * imB + mA * iIA * rnA * rnA + mB * iIB * rnB * rnB);
             const double rtA = cross(ccp.rA, t), rtB = cross(ccp.rB, t);
+            ccp.rtA = rtA;
+            ccp.rtB = rtB;
             ccp.tangentMass = 1.0 / (imA + imB + iIA * rtA * rtA + iIB * rtB * rtB);
 
             ccp.velocityBias = 0.0;
@@ -108,6 +118,24 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
     }
 }
 
+void RbContactSolver::loadVelocities(RbBody* const* bodies, int bodyCount)
+{
+    if (m_velocities.size() < static_cast<size_t>(bodyCount))
+        m_velocities.resize(static_cast<size_t>(bodyCount));
+    for (int i = 0; i < bodyCount; ++i) {
+        m_velocities[static_cast<size_t>(i)].v = bodies[i]->m_linearVelocity;
+        m_velocities[static_cast<size_t>(i)].w = bodies[i]->m_angularVelocity;
+    }
+}
+
+void RbContactSolver::storeVelocities(RbBody* const* bodies, int bodyCount) const
+{
+    for (int i = 0; i < bodyCount; ++i) {
+        bodies[i]->m_linearVelocity = m_velocities[static_cast<size_t>(i)].v;
+        bodies[i]->m_angularVelocity = m_velocities[static_cast<size_t>(i)].w;
+    }
+}
+
 void RbContactSolver::initVelocityConstraints(const RbTimeStep& step)
 {
     for (int i = 0; i < m_constraintCount; ++i) {
@@ -119,89 +147,93 @@ void RbContactSolver::initVelocityConstraints(const RbTimeStep& step)
             }
             continue;
         }
-        RbBody* bodyA = c.bodyA;
-        RbBody* bodyB = c.bodyB;
-        const double imA = bodyA->m_invMass, iIA = bodyA->m_invI;
-        const double imB = bodyB->m_invMass, iIB = bodyB->m_invI;
-        const RbVec2 n = c.normal;
-        const RbVec2 t{n.y, -n.x};
+        Velocity& velA = m_velocities[static_cast<size_t>(c.indexA)];
+        Velocity& velB = m_velocities[static_cast<size_t>(c.indexB)];
+        const double nx = c.normal.x, ny = c.normal.y;
         for (int j = 0; j < c.pointCount; ++j) {
             RbContactConstraintPoint& ccp = c.points[j];
             ccp.normalImpulse *= step.dtRatio;
             ccp.tangentImpulse *= step.dtRatio;
-            const RbVec2 P = ccp.normalImpulse * n + ccp.tangentImpulse * t;
-            bodyA->m_linearVelocity -= imA * P;
-            bodyA->m_angularVelocity -= iIA * cross(ccp.rA, P);
-            bodyB->m_linearVelocity += imB * P;
-            bodyB->m_angularVelocity += iIB * cross(ccp.rB, P);
+            const double pn = ccp.normalImpulse, pt = ccp.tangentImpulse;
+            // P = pn * n + pt * t with t = (ny, -nx); cross(r, P) = pn * rn + pt * rt.
+            const double px = pn * nx + pt * ny, py = pn * ny - pt * nx;
+            velA.v.x -= c.invMassA * px;
+            velA.v.y -= c.invMassA * py;
+            velA.w -= c.invIA * (pn * ccp.rnA + pt * ccp.rtA);
+            velB.v.x += c.invMassB * px;
+            velB.v.y += c.invMassB * py;
+            velB.w += c.invIB * (pn * ccp.rnB + pt * ccp.rtB);
         }
     }
 }
 
 void RbContactSolver::solveVelocityConstraints()
 {
+    // The relative velocity at a point along a unit direction d is (vB - vA).d + wB * cross(rB, d)
+    // - wA * cross(rA, d); the cross products are fixed for the step and kept in the points.
     for (int i = 0; i < m_constraintCount; ++i) {
         RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
-        RbBody* bodyA = c.bodyA;
-        RbBody* bodyB = c.bodyB;
-        double wA = bodyA->m_angularVelocity;
-        double wB = bodyB->m_angularVelocity;
-        RbVec2 vA = bodyA->m_linearVelocity;
-        RbVec2 vB = bodyB->m_linearVelocity;
-        const double imA = bodyA->m_invMass, iIA = bodyA->m_invI;
-        const double imB = bodyB->m_invMass, iIB = bodyB->m_invI;
-        const RbVec2 n = c.normal;
-        const RbVec2 t{n.y, -n.x};
+        Velocity& velA = m_velocities[static_cast<size_t>(c.indexA)];
+        Velocity& velB = m_velocities[static_cast<size_t>(c.indexB)];
+        double vAx = velA.v.x, vAy = velA.v.y, wA = velA.w;
+        double vBx = velB.v.x, vBy = velB.v.y, wB = velB.w;
+        const double imA = c.invMassA, iIA = c.invIA;
+        const double imB = c.invMassB, iIB = c.invIB;
+        const double nx = c.normal.x, ny = c.normal.y;
+        const double tx = ny, ty = -nx;
         const double friction = c.friction;
+        const int pointCount = c.pointCount;
 
         // Friction first, bounded by this iteration's starting normal impulse.
-        for (int j = 0; j < c.pointCount; ++j) {
+        for (int j = 0; j < pointCount; ++j) {
             RbContactConstraintPoint& ccp = c.points[j];
-            const RbVec2 dv = vB + crossSV(wB, ccp.rB) - vA - crossSV(wA, ccp.rA);
-            const double vt = RbMath::dot(dv, t);
+            const double vt = (vBx - vAx) * tx + (vBy - vAy) * ty + wB * ccp.rtB - wA * ccp.rtA;
             const double maxFriction = friction * ccp.normalImpulse;
             const double newImpulse =
                 RbMath::clamp(ccp.tangentImpulse - ccp.tangentMass * vt, -maxFriction, maxFriction);
             const double lambda = newImpulse - ccp.tangentImpulse;
-            const RbVec2 P = lambda * t;
-            vA -= imA * P;
-            wA -= iIA * cross(ccp.rA, P);
-            vB += imB * P;
-            wB += iIB * cross(ccp.rB, P);
+            const double px = lambda * tx, py = lambda * ty;
+            vAx -= imA * px;
+            vAy -= imA * py;
+            wA -= iIA * lambda * ccp.rtA;
+            vBx += imB * px;
+            vBy += imB * py;
+            wB += iIB * lambda * ccp.rtB;
             ccp.tangentImpulse = newImpulse;
         }
 
-        if (c.pointCount == 1) {
+        if (pointCount == 1) {
             RbContactConstraintPoint& ccp = c.points[0];
-            const RbVec2 dv = vB + crossSV(wB, ccp.rB) - vA - crossSV(wA, ccp.rA);
-            const double vn = RbMath::dot(dv, n);
+            const double vn = (vBx - vAx) * nx + (vBy - vAy) * ny + wB * ccp.rnB - wA * ccp.rnA;
             double newImpulse = ccp.normalImpulse - ccp.normalMass * (vn - ccp.velocityBias);
             if (!(newImpulse > 0.0))
                 newImpulse = 0.0;
             const double lambda = newImpulse - ccp.normalImpulse;
-            const RbVec2 P = lambda * n;
-            vA -= imA * P;
-            wA -= iIA * cross(ccp.rA, P);
-            vB += imB * P;
-            wB += iIB * cross(ccp.rB, P);
+            const double px = lambda * nx, py = lambda * ny;
+            vAx -= imA * px;
+            vAy -= imA * py;
+            wA -= iIA * lambda * ccp.rnA;
+            vBx += imB * px;
+            vBy += imB * py;
+            wB += iIB * lambda * ccp.rnB;
             ccp.normalImpulse = newImpulse;
         } else {
+            // Both points at once: find x >= 0 with the relative normal velocities meeting their
+            // biases, trying the four cases of the complementarity problem in turn.
             RbContactConstraintPoint& cp1 = c.points[0];
             RbContactConstraintPoint& cp2 = c.points[1];
             const double a1 = cp1.normalImpulse, a2 = cp2.normalImpulse;
-            const RbVec2 dv1 = vB + crossSV(wB, cp1.rB) - vA - crossSV(wA, cp1.rA);
-            const RbVec2 dv2 = vB + crossSV(wB, cp2.rB) - vA - crossSV(wA, cp2.rA);
-            double b1 = RbMath::dot(dv1, n) - cp1.velocityBias;
-            double b2 = RbMath::dot(dv2, n) - cp2.velocityBias;
+            const double dvn = (vBx - vAx) * nx + (vBy - vAy) * ny;
+            const double vn1 = dvn + wB * cp1.rnB - wA * cp1.rnA;
+            const double vn2 = dvn + wB * cp2.rnB - wA * cp2.rnA;
             const RbMat22& K = c.K;
             const RbMat22& M = c.normalMass;
-            b1 -= K.col1.x * a1 + K.col2.x * a2;
-            b2 -= K.col1.y * a1 + K.col2.y * a2;
+            const double b1 = vn1 - cp1.velocityBias - (K.col1.x * a1 + K.col2.x * a2);
+            const double b2 = vn2 - cp2.velocityBias - (K.col1.y * a1 + K.col2.y * a2);
 
-            double x1 = 0.0, x2 = 0.0;
+            double x1 = -(M.col1.x * b1 + M.col2.x * b2);
+            double x2 = -(M.col1.y * b1 + M.col2.y * b2);
             bool accepted = true;
-            x1 = -(M.col1.x * b1 + M.col2.x * b2);
-            x2 = -(M.col1.y * b1 + M.col2.y * b2);
             if (!(x1 >= 0.0 && x2 >= 0.0)) {
                 x1 = -cp1.normalMass * b1;
                 x2 = 0.0;
@@ -217,20 +249,24 @@ void RbContactSolver::solveVelocityConstraints()
             }
             if (accepted) {
                 const double d1 = x1 - a1, d2 = x2 - a2;
-                const RbVec2 P1 = d1 * n, P2 = d2 * n;
-                vA -= imA * (P1 + P2);
-                wA -= iIA * (cross(cp1.rA, P1) + cross(cp2.rA, P2));
-                vB += imB * (P1 + P2);
-                wB += iIB * (cross(cp1.rB, P1) + cross(cp2.rB, P2));
+                const double d = d1 + d2;
+                vAx -= imA * d * nx;
+                vAy -= imA * d * ny;
+                wA -= iIA * (d1 * cp1.rnA + d2 * cp2.rnA);
+                vBx += imB * d * nx;
+                vBy += imB * d * ny;
+                wB += iIB * (d1 * cp1.rnB + d2 * cp2.rnB);
                 cp1.normalImpulse = x1;
                 cp2.normalImpulse = x2;
             }
         }
 
-        bodyA->m_linearVelocity = vA;
-        bodyA->m_angularVelocity = wA;
-        bodyB->m_linearVelocity = vB;
-        bodyB->m_angularVelocity = wB;
+        velA.v.x = vAx;
+        velA.v.y = vAy;
+        velA.w = wA;
+        velB.v.x = vBx;
+        velB.v.y = vBy;
+        velB.w = wB;
     }
 }
 
@@ -259,6 +295,7 @@ bool RbContactSolver::solvePositionConstraints(double baumgarte)
 
         psm.initialize(c);
         const RbVec2 n = psm.m_normal;
+        bool moved = false;
         for (int j = 0; j < c.pointCount; ++j) {
             const RbContactConstraintPoint& ccp = c.points[j];
             const RbVec2 point = psm.m_points[j];
@@ -270,14 +307,23 @@ bool RbContactSolver::solvePositionConstraints(double baumgarte)
             const double C = RbMath::clamp(baumgarte * (separation + RbSettings::rb_linearSlop),
                                            -RbSettings::rb_maxLinearCorrection, 0.0);
             const double impulse = -ccp.equalizedMass * C;
+            if (impulse == 0.0)
+                continue;
             const RbVec2 P = impulse * n;
+            moved = true;
 
             bodyA->m_sweep.c -= (imA * mA) * P;
             bodyA->m_sweep.a -= iIA * mA * cross(rA, P);
-            bodyA->synchronizeTransform();
             bodyB->m_sweep.c += (imB * mB) * P;
             bodyB->m_sweep.a += iIB * mB * cross(rB, P);
-            bodyB->synchronizeTransform();
+        }
+        // The points of one constraint use the centres, not the transforms, so the transforms
+        // follow once per constraint; bodies without mass never move.
+        if (moved) {
+            if (imA != 0.0)
+                bodyA->synchronizeTransform();
+            if (imB != 0.0)
+                bodyB->synchronizeTransform();
         }
     }
     return minSeparation > -1.5 * RbSettings::rb_linearSlop;

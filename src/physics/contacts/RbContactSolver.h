@@ -10,6 +10,7 @@
 
 namespace kestrum::physics {
 
+class RbBody;
 class RbContact;
 
 class RbContactSolver {
@@ -17,6 +18,11 @@ public:
     /// One constraint per contact (contacts must be touching: a contact without points throws
     /// "Assertion Failed").
     void initialize(const RbTimeStep& step, RbContact* const* contacts, int contactCount);
+    /// Copies the island's body velocities into the solver (indexed by each body's m_islandIndex);
+    /// the velocity operations below work on these copies.
+    void loadVelocities(RbBody* const* bodies, int bodyCount);
+    /// Writes the solver's velocities back into the bodies.
+    void storeVelocities(RbBody* const* bodies, int bodyCount) const;
     /// Applies last step's impulses scaled by dtRatio, or clears them when warm starting is off.
     void initVelocityConstraints(const RbTimeStep& step);
     /// One velocity iteration over every constraint.
@@ -29,6 +35,13 @@ public:
     RbTimeStep m_step;
     std::vector<RbContactConstraint> m_constraints; ///< the first m_constraintCount are in use
     int m_constraintCount = 0;
+
+private:
+    struct Velocity {
+        RbVec2 v;
+        double w = 0.0;
+    };
+    std::vector<Velocity> m_velocities;
 };
 
 } // namespace kestrum::physics

@@ -1,4 +1,5 @@
 #include "physics/dynamics/RbIsland.h"
+#include <cstdio>
 
 #include "physics/common/RbMath.h"
 #include "physics/common/RbSettings.h"
@@ -105,16 +106,28 @@ void RbIsland::solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSl
     }
 
     RbContactSolver& solver = *m_contactSolver;
+    RbBody* const* bodies = m_bodies.data();
     solver.initialize(step, m_contacts.data(), m_contactCount);
+    // The contact solver works on copies of the velocities; joints work on the bodies, so the
+    // copies are written back before and read again after every joint pass.
+    solver.loadVelocities(bodies, m_bodyCount);
     solver.initVelocityConstraints(step);
-    for (int j = 0; j < m_jointCount; ++j)
-        m_joints[static_cast<size_t>(j)]->initVelocityConstraints(step);
-
-    for (int it = 0; it < step.velocityIterations; ++it) {
+    if (m_jointCount > 0) {
+        solver.storeVelocities(bodies, m_bodyCount);
         for (int j = 0; j < m_jointCount; ++j)
-            m_joints[static_cast<size_t>(j)]->solveVelocityConstraints(step);
-        solver.solveVelocityConstraints();
+            m_joints[static_cast<size_t>(j)]->initVelocityConstraints(step);
     }
+    for (int it = 0; it < step.velocityIterations; ++it) {
+        if (m_jointCount > 0) {
+            for (int j = 0; j < m_jointCount; ++j)
+                m_joints[static_cast<size_t>(j)]->solveVelocityConstraints(step);
+            solver.loadVelocities(bodies, m_bodyCount);
+        }
+        solver.solveVelocityConstraints();
+        if (m_jointCount > 0)
+            solver.storeVelocities(bodies, m_bodyCount);
+    }
+    solver.storeVelocities(bodies, m_bodyCount);
     for (int j = 0; j < m_jointCount; ++j)
         m_joints[static_cast<size_t>(j)]->finalizeVelocityConstraints();
     solver.finalizeVelocityConstraints();
@@ -162,14 +175,21 @@ void RbIsland::solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSl
 void RbIsland::solveTOI(const RbTimeStep& step)
 {
     RbContactSolver& solver = *m_contactSolver;
+    RbBody* const* bodies = m_bodies.data();
     solver.initialize(step, m_contacts.data(), m_contactCount);
     for (int j = 0; j < m_jointCount; ++j)
         m_joints[static_cast<size_t>(j)]->initVelocityConstraints(step);
+    solver.loadVelocities(bodies, m_bodyCount);
     for (int it = 0; it < step.velocityIterations; ++it) {
         solver.solveVelocityConstraints();
-        for (int j = 0; j < m_jointCount; ++j)
-            m_joints[static_cast<size_t>(j)]->solveVelocityConstraints(step);
+        if (m_jointCount > 0) {
+            solver.storeVelocities(bodies, m_bodyCount);
+            for (int j = 0; j < m_jointCount; ++j)
+                m_joints[static_cast<size_t>(j)]->solveVelocityConstraints(step);
+            solver.loadVelocities(bodies, m_bodyCount);
+        }
     }
+    solver.storeVelocities(bodies, m_bodyCount);
 
     integratePositions(step);
 

@@ -82,10 +82,10 @@ public:
     /// Same as getBounds; strokes are included either way.
     Rectangle getRect(const DisplayObject* space) const { return getBounds(space); }
     /// Width and height in the parent's space; setting rescales the object.
-    double width() const;
-    double height() const;
-    void setWidth(double value);
-    void setHeight(double value);
+    virtual double width() const;
+    virtual double height() const;
+    virtual void setWidth(double value);
+    virtual void setHeight(double value);
 
     Point localToGlobal(const Point& p) const { return concatenatedMatrix().transformPoint(p); }
     Point globalToLocal(const Point& p) const;

@@ -32,8 +32,10 @@ constexpr const char* plainFragment = R"(
 varying vec2 kit_TextureCoordv;
 varying vec4 vMul;
 uniform sampler2D kit_Texture;
+uniform float uWhiten;
 void main() {
     gl_FragColor = texture2D(kit_Texture, kit_TextureCoordv) * vMul;
+    gl_FragColor.rgb += uWhiten * (1.0 - gl_FragColor.a);
 }
 )";
 
@@ -44,12 +46,13 @@ varying vec2 kit_TextureCoordv;
 varying vec4 vMul;
 varying vec4 vOff;
 uniform sampler2D kit_Texture;
+uniform float uWhiten;
 void main() {
     vec4 c = texture2D(kit_Texture, kit_TextureCoordv);
     vec3 rgb = c.a > 0.0 ? c.rgb / c.a : vec3(0.0);
     vec3 mul = vMul.a > 0.0 ? vMul.rgb / vMul.a : vec3(1.0);
     vec4 s = clamp(vec4(rgb * mul, c.a * vMul.a) + vOff, 0.0, 1.0);
-    gl_FragColor = vec4(s.rgb * s.a, s.a);
+    gl_FragColor = vec4(s.rgb * s.a + uWhiten * (1.0 - s.a), s.a);
 }
 )";
 
@@ -58,11 +61,12 @@ varying vec2 kit_TextureCoordv;
 uniform sampler2D kit_Texture;
 uniform mat4 uColorMatrix;
 uniform vec4 uColorOffset;
+uniform float uWhiten;
 void main() {
     vec4 c = texture2D(kit_Texture, kit_TextureCoordv);
     vec4 straight = vec4(c.a > 0.0 ? c.rgb / c.a : vec3(0.0), c.a);
     vec4 s = clamp(uColorMatrix * straight + uColorOffset, 0.0, 1.0);
-    gl_FragColor = vec4(s.rgb * s.a, s.a);
+    gl_FragColor = vec4(s.rgb * s.a + uWhiten * (1.0 - s.a), s.a);
 }
 )";
 
@@ -233,6 +237,12 @@ void RenderDevice::applyState(const DrawState& state, ShaderProgram& program)
     state.texture->setSmoothing(state.smoothing);
     state.texture->setRepeat(state.repeat);
     glBindTexture(GL_TEXTURE_2D, state.texture->id());
+    // Darken takes the minimum of source and destination: uncovered parts of the source must count as white
+    // there, or they would darken everything to black.
+    const int whiten = program.uniform("uWhiten");
+    if (whiten >= 0) {
+        glUniform1f(whiten, state.blend == BlendMode::Darken ? 1.0f : 0.0f);
+    }
     // A user program writes straight colour the way old-style shaders do; blend it as such.
     applyBlend(state.blend, state.shader != nullptr && &program != &plain_);
     if (state.clip) {

@@ -26,7 +26,7 @@ constexpr int kMaxDepth = 256;
 constexpr size_t kMaxNameLength = 200;
 
 struct StoreState {
-    fs::path folder;  // empty: the default folder
+    fs::path folder; // empty: the default folder
     std::map<std::string, std::unique_ptr<SharedObject>> stores;
 };
 
@@ -157,7 +157,7 @@ void SharedObject::load()
     removeStaleTemporaries();
     std::error_code ec;
     if (!fs::exists(path_, ec)) {
-        return;  // a new store
+        return; // a new store
     }
     auto damagedFile = [this](const std::string& reason) {
         rt::trace("SharedObject: the save file " + path_.string() + " is damaged (" + reason +

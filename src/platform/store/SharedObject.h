@@ -29,7 +29,8 @@ public:
     static std::filesystem::path directory();
 
     /// The persistent fields: always a string map, shared by reference. Lists, maps, numbers (int and float
-    /// apart), bools, strings and null persist; functions, object references, NaN and infinities are saved as null.
+    /// apart), bools, strings and null persist; functions, object references, NaN and infinities are saved as null,
+    /// and bytes of a text that are no UTF-8 as U+FFFD.
     const rt::Dynamic& data() const { return data_; }
 
     /// Writes the data atomically (temporary file, fsync, rename): a crash during the write leaves the previous
