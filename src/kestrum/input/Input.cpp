@@ -487,6 +487,8 @@ void Input::enableJoystick()
     if (_joystickEnabled || !host()->hasStage()) {
         return;
     }
+    // Devices found now are connected by the loop below, once.
+    InputEventSource::openControllers();
     _joystickEnabled = true;
     for (const JoystickDevice& device : InputEventSource::devices()) {
         onJoystickConnected(device);
