@@ -1,14 +1,16 @@
 // Times one world step of piles of 100, 500 and 1000 boxes resting in a bin, in this engine's
 // rigid-body world and in Chipmunk2D with the same geometry, step and iteration count, and prints
-// both with their ratio. Run by hand: build/bench/physics_piles [steps] [iterations].
+// both with their ratio. Run by hand: build/bench/physics_piles/physics_piles [steps] [iterations] [bodies].
 #include <chipmunk/chipmunk.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
+#include "physics/common/RbSettings.h"
 #include "physics/dynamics/RbBody.h"
 #include "physics/dynamics/RbBodyDef.h"
 #include "physics/dynamics/RbFixtureDef.h"
@@ -18,13 +20,22 @@
 namespace {
 
 using namespace kestrum::physics;
-using Clock = std::chrono::steady_clock;
+// Thread CPU time: the machine is shared, and time spent waiting for a core is not the library's.
+struct Clock {
+    static double now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e6 + ts.tv_nsec * 1e-3;
+    }
+};
 
 constexpr double kDt = 0.01;
 constexpr double kGravity = 10.0;
-constexpr double kHalf = 0.5;      // boxes are 1 x 1
+constexpr double kHalf = 0.5; // boxes are 1 x 1
 constexpr double kFriction = 0.5;
-constexpr int kSettleSteps = 300;  // the pile falls and comes to rest before timing starts
+constexpr int kSettleSteps = 300; // the pile falls and comes to rest before timing starts
+constexpr int kRounds = 3;
 
 // The same pile for both libraries: a bin of width about sqrt(n) * 1.5, the boxes in rows above it
 // with small deterministic offsets so that they tumble a little. y points down.
@@ -86,8 +97,7 @@ double ourStepMicros(const Pile& pile, int steps, int iterations)
         world.step(kDt, iterations, 3);
         world.clearForces();
     }
-    const std::chrono::duration<double, std::micro> elapsed = Clock::now() - start;
-    return elapsed.count() / steps;
+    return (Clock::now() - start) / steps;
 }
 
 double chipmunkStepMicros(const Pile& pile, int steps, int iterations)
@@ -95,6 +105,9 @@ double chipmunkStepMicros(const Pile& pile, int steps, int iterations)
     cpSpace* space = cpSpaceNew();
     cpSpaceSetIterations(space, iterations);
     cpSpaceSetGravity(space, cpv(0.0, kGravity));
+    // Chipmunk's default overlap allowance (0.1) suits pixel units; give it this world's linear
+    // slop so that both keep the boxes equally close.
+    cpSpaceSetCollisionSlop(space, RbSettings::rb_linearSlop);
     cpBody* staticBody = cpSpaceGetStaticBody(space);
     const double w = pile.binHalfWidth;
     const double wallHeight = 200.0;
@@ -119,10 +132,12 @@ double chipmunkStepMicros(const Pile& pile, int steps, int iterations)
         bodies.push_back(body);
         shapes.push_back(shape);
     }
-    for (int i = 0; i < kSettleSteps; ++i) cpSpaceStep(space, kDt);
+    for (int i = 0; i < kSettleSteps; ++i)
+        cpSpaceStep(space, kDt);
     const auto start = Clock::now();
-    for (int i = 0; i < steps; ++i) cpSpaceStep(space, kDt);
-    const std::chrono::duration<double, std::micro> elapsed = Clock::now() - start;
+    for (int i = 0; i < steps; ++i)
+        cpSpaceStep(space, kDt);
+    const double elapsed = Clock::now() - start;
 
     for (cpShape* s : shapes) {
         cpSpaceRemoveShape(space, s);
@@ -137,7 +152,7 @@ double chipmunkStepMicros(const Pile& pile, int steps, int iterations)
         cpShapeFree(s);
     }
     cpSpaceFree(space);
-    return elapsed.count() / steps;
+    return elapsed / steps;
 }
 
 } // namespace
@@ -147,13 +162,20 @@ int main(int argc, char** argv)
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
     const int iterations = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
     std::printf("Box piles, %d timed steps of %.0f ms after %d settling steps; %d velocity iterations each "
-                "(this world adds 3 position iterations), no sleeping.\n",
-                steps, kDt * 1000.0, kSettleSteps, iterations);
+                "(this world adds 3 position iterations), no sleeping; best of %d runs.\n",
+                steps, kDt * 1000.0, kSettleSteps, iterations, kRounds);
     std::printf("%8s %16s %16s %10s\n", "bodies", "world us/step", "chipmunk us/step", "ratio");
-    for (const int n : {100, 500, 1000}) {
+    std::vector<int> sizes = {100, 500, 1000};
+    if (argc > 3)
+        sizes = {std::max(1, std::atoi(argv[3]))};
+    for (const int n : sizes) {
         const Pile pile(n);
-        const double ours = ourStepMicros(pile, steps, iterations);
-        const double theirs = chipmunkStepMicros(pile, steps, iterations);
+        // The machine is shared: run each library a few times, interleaved, and keep the best.
+        double ours = 1e300, theirs = 1e300;
+        for (int round = 0; round < kRounds; ++round) {
+            ours = std::min(ours, ourStepMicros(pile, steps, iterations));
+            theirs = std::min(theirs, chipmunkStepMicros(pile, steps, iterations));
+        }
         std::printf("%8d %16.1f %16.1f %9.2fx\n", n, ours, theirs, theirs / ours);
     }
     std::printf("ratio = Chipmunk2D time / this world's time (above 1: this world is faster)\n");

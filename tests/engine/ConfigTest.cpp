@@ -102,3 +102,24 @@ TEST_F(ConfigFixture, LiveReloadTracesChangesAndReactsOnce)
     Config::loadFromString(R"({"releaseMode": false})");
     EXPECT_EQ(reactions, (std::vector<std::string>{"tracing on"}));
 }
+
+#include "platform/app/CommandLine.h"
+
+TEST(CommandLine, FlagsAndTheirErrors)
+{
+    kestrum::app::CommandLine ok;
+    EXPECT_EQ(ok.parse({"--headless", "--frames", "120", "--frame-ms", "16", "--root", "data", "--seed", "7"}),
+              std::nullopt);
+    EXPECT_TRUE(ok.headless);
+    EXPECT_EQ(ok.frames, 120);
+    EXPECT_EQ(ok.frameMs, 16);
+    EXPECT_EQ(ok.root, "data/");
+    EXPECT_EQ(ok.seed, 7u);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"}, {"--frames", "x"}, {"--frame-ms", "0"}, {"--bogus"}, {"--screenshot"}, {"--seed", "-1"}};
+    for (const auto& args : bad) {
+        kestrum::app::CommandLine c;
+        EXPECT_NE(c.parse(args), std::nullopt) << args[0];
+    }
+}

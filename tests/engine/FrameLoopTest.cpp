@@ -158,3 +158,37 @@ TEST(EngineStatics, ResetKeepsTheCameraLimitAndFocus)
     EXPECT_EQ(Engine::paddingRight, 4);
     Engine::resetStatics();
 }
+
+#include "kestrum/app/Universal.h"
+#include "kestrum/models/Config.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+
+TEST(EngineStartup, BuildsTheRootChildrenInOrderAndHalvesTheScreen)
+{
+    Engine::resetStatics();
+    kestrum::Config::loadFromString(R"({"physicsMode": "SIMPLE_PHYSICS", "debugDraw": true})", false);
+    kestrum::Universal::logicalWidth = 1281;
+    kestrum::Universal::logicalHeight = 721;
+    kestrum::display::Sprite root;
+    {
+        Engine engine(&root);
+        EXPECT_EQ(Engine::engine, &engine);
+        EXPECT_TRUE(Engine::NO_PHYSICS);
+        EXPECT_TRUE(Engine::DEBUG_DRAW);
+        EXPECT_EQ(Engine::screenWidthHalf, 640);
+        EXPECT_EQ(Engine::screenHeightHalf, 360);
+        EXPECT_EQ(Engine::sceneWidth, 1281);
+        ASSERT_EQ(root.numChildren(), 6);
+        const kestrum::display::DisplayObject* expected[] = {engine.colorLayer,      engine.master,
+                                                              engine.hudLayer,        engine.transitionLayer,
+                                                              engine.debugLayer,      engine.shaderLayer};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(root.getChildAt(i), expected[i]) << i;
+        }
+        EXPECT_TRUE(engine.sceneInitialized);
+    }
+    EXPECT_EQ(Engine::engine, nullptr);
+    Engine::resetStatics();
+    kestrum::Config::data = {};
+}

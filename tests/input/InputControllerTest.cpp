@@ -18,7 +18,7 @@ using kestrum::Key;
 
 namespace {
 
-constexpr SDL_JoystickID kPad = 900;  // the SDL instance id of the fake controller
+constexpr SDL_JoystickID kPad = 900; // the SDL instance id of the fake controller
 
 class InputControllerTest : public tovrin::test::InputFixture {
 protected:
@@ -76,12 +76,14 @@ TEST(JoystickButtonTest, ParsesIdentifiers)
         const char* id;
         std::vector<int> a;
     };
+    // clang-format off
     const Case cases[] = {
         {"1, -axis 3", {1, 0, 3, -1}}, {"0, +axis 0", {0, 0, 0, 1}},  {"0, up hat", {0, 1, 1, -1}},
         {"3, down hat", {3, 1, 1, 1}}, {"0, left hat", {0, 1, 0, -1}}, {"0, right hat", {0, 1, 0, 1}},
         {"0, odd hat", {0, 1, 0, 0}},  {"hat", {0, 1, 0, 0}},          {"2, 11", {2, 2, 11}},
         {"x, 4", {0, 2, 4}},            {"", {0, 2, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         auto button = JoystickButton::fromID(c.id);
         EXPECT_EQ(button.a, c.a) << c.id;
@@ -132,7 +134,7 @@ TEST_F(InputControllerTest, ButtonsAndAxesDriveMappedControls)
     button(0, true);
     EXPECT_TRUE(Input::check("action1"));
     EXPECT_TRUE(Input::pressed("action1"));
-    EXPECT_EQ(Input::keyString, "X");  // through the keyboard path
+    EXPECT_EQ(Input::keyString, "X"); // through the keyboard path
     Input::update();
     EXPECT_FALSE(Input::pressed("action1"));
     button(0, false);
@@ -149,7 +151,7 @@ TEST_F(InputControllerTest, ButtonsAndAxesDriveMappedControls)
     EXPECT_EQ(Input::getButtonPressure("left"), 1);
     hat(SDL_HAT_CENTERED);
     key(SDLK_LEFT, true);
-    EXPECT_EQ(Input::getButtonPressure("left"), 1);  // the keyboard when no mapped input is held
+    EXPECT_EQ(Input::getButtonPressure("left"), 1); // the keyboard when no mapped input is held
     EXPECT_EQ(pressedIds, (std::vector<std::string>{"0, 0", "0, -axis 0", "0, left hat"}));
 }
 
@@ -199,7 +201,7 @@ TEST_F(InputControllerTest, MappedControlWithoutKeysIsSafe)
     button(3, false);
     EXPECT_FALSE(Input::checkKey(-1));
     EXPECT_FALSE(Input::pressedKey(-1));
-    EXPECT_EQ(pressedIds.size(), 2u);  // the any-gamepad listeners still hear them
+    EXPECT_EQ(pressedIds.size(), 2u); // the any-gamepad listeners still hear them
 }
 
 TEST_F(InputControllerTest, SaveAndLoadTheControllerMap)
@@ -229,9 +231,8 @@ TEST_F(InputControllerTest, DamagedSavedMapChangesNothing)
     damaged->set("_joyControlMap", kestrum::rt::Dynamic("not a map"));
     host.store["_jc-bad"] = damaged;
     std::vector<std::string> traces;
-    kestrum::rt::Trace::setSink([&](std::string_view text, const kestrum::rt::TracePosition&) {
-        traces.emplace_back(text);
-    });
+    kestrum::rt::Trace::setSink(
+        [&](std::string_view text, const kestrum::rt::TracePosition&) { traces.emplace_back(text); });
     Input::loadJoystickConfig("bad");
     kestrum::rt::Trace::setSink({});
     EXPECT_EQ(Input::joyControlMap().at("0, 0"), "action1");
@@ -241,12 +242,12 @@ TEST_F(InputControllerTest, DamagedSavedMapChangesNothing)
 TEST_F(InputControllerTest, AfterAFullReloadDeviceEventsArriveOnce)
 {
     Input::resetStatics();
-    button(1, true);  // not listening between the reset and the new engine
+    button(1, true); // not listening between the reset and the new engine
     EXPECT_TRUE(pressedIds.empty());
 
     Input::setHost(&host);
     Input::enable();
-    Input::enableJoystick();  // the controller still connected gets fresh state
+    Input::enableJoystick(); // the controller still connected gets fresh state
     Input::enableJoystick();
     Input::mapJoystickButton("0, 1", "jump");
     Input::define("jump", {Key::SPACE});
@@ -261,9 +262,8 @@ TEST_F(InputControllerTest, AfterAFullReloadDeviceEventsArriveOnce)
 TEST_F(InputControllerTest, DevicesKeepSmallIdsAcrossReconnects)
 {
     std::vector<std::string> traces;
-    kestrum::rt::Trace::setSink([&](std::string_view text, const kestrum::rt::TracePosition&) {
-        traces.emplace_back(text);
-    });
+    kestrum::rt::Trace::setSink(
+        [&](std::string_view text, const kestrum::rt::TracePosition&) { traces.emplace_back(text); });
     EXPECT_EQ(kestrum::InputEventSource::connectDevice(901, "Second", 2), 1);
     kestrum::InputEventSource::disconnectDevice(kPad);
     EXPECT_EQ(kestrum::InputEventSource::connectDevice(902, "Again", 2), 0);
@@ -299,8 +299,8 @@ TEST(InputStoreTest, DefaultHostSavesThroughTheSharedObjectStore)
     Input::setHost(&host);
     Input::mapJoystickButton("0, 7", "pause");
     ASSERT_TRUE(Input::saveJoystickConfig("layout"));
-    EXPECT_FALSE(Input::saveJoystickConfig("../escape"));  // refused by the store, traced
-    kestrum::store::SharedObject::setDirectory(folder);     // forget the cache: read back from the file
+    EXPECT_FALSE(Input::saveJoystickConfig("../escape")); // refused by the store, traced
+    kestrum::store::SharedObject::setDirectory(folder);   // forget the cache: read back from the file
     Input::clearJoystickConfig();
     Input::loadJoystickConfig("layout");
     EXPECT_EQ(Input::joyControlMap().at("0, 7"), "pause");

@@ -2,6 +2,7 @@
 
 #include "kestrum/input/Input.h"
 #include "kestrum/input/Key.h"
+#include "kestrum/models/Config.h"
 #include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
@@ -72,7 +73,7 @@ TEST_F(InputControlsTest, ControlWithTwoKeysStaysDownWhileEitherIsHeld)
     key(SDLK_a, true);
     auto both = step("left");
     EXPECT_TRUE(both.check);
-    EXPECT_TRUE(both.pressed);  // the second key's own press
+    EXPECT_TRUE(both.pressed); // the second key's own press
     key(SDLK_LEFT, false);
     auto oneLeft = step("left");
     EXPECT_TRUE(oneLeft.check);
@@ -135,7 +136,7 @@ TEST_F(InputControlsTest, TypedText)
     Input::keyString.clear();
     key(SDLK_BACKSPACE, true);
     EXPECT_EQ(Input::keyString, "");
-    EXPECT_TRUE(Input::pressedKey(Key::BACKSPACE));  // recorded like any other key
+    EXPECT_TRUE(Input::pressedKey(Key::BACKSPACE)); // recorded like any other key
     key(SDLK_5, true);
     key(SDLK_SPACE, true);
     key(SDLK_PERIOD, true);
@@ -151,7 +152,7 @@ TEST_F(InputControlsTest, CodesAboveSevenThousandOnlySetLastKey)
     EXPECT_FALSE(Input::checkKey(-1));
     EXPECT_FALSE(Input::pressedKey(-1));
     EXPECT_TRUE(anyKey.empty());
-    down(-3);  // a stray negative code never indexes the key list
+    down(-3); // a stray negative code never indexes the key list
     EXPECT_FALSE(Input::checkKey(-1));
 }
 
@@ -190,7 +191,7 @@ TEST_F(InputControlsTest, SimulatedPressCallsKeyStateListenersOnlyAfterThePoll)
         return rt::Dynamic();
     })));
 
-    Input::simulateKeyPress("action1");  // before the poll: the engine's poll will find it
+    Input::simulateKeyPress("action1"); // before the poll: the engine's poll will find it
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(Input::pressed("action1"));
     EXPECT_EQ(Input::keyString, "X");
@@ -245,6 +246,15 @@ TEST_F(InputControlsTest, ConfigurationKeyMap)
     EXPECT_EQ(Input::getControlMap().at("pause"), (std::vector<int>{Key::P}));
     EXPECT_EQ(Input::getControlMap().count("broken"), 0u);
     EXPECT_EQ(traces.size(), 2u);
+
+    // From the loaded configuration.
+    auto previous = kestrum::Config::keys;
+    kestrum::Config::keys = rt::parseJson(R"({"shop": ["S"]})").asMap();
+    Input::loadInputConfig();
+    kestrum::Config::keys = nullptr;
+    Input::loadInputConfig(); // no configuration: nothing changes
+    kestrum::Config::keys = previous;
+    EXPECT_EQ(Input::getControlMap().at("shop"), (std::vector<int>{Key::S}));
 }
 
 TEST_F(InputControlsTest, BackKeyDrivesTheEscapeControls)
@@ -269,10 +279,11 @@ TEST_F(InputControlsTest, EventsWaitForEnableAndStopAtReset)
     Input::resetStatics();
     Input::define("jump", {Key::SPACE});
     key(SDLK_SPACE, true);
-    EXPECT_FALSE(Input::check("jump"));  // not listening
+    EXPECT_FALSE(Input::check("jump")); // not listening
     EXPECT_FALSE(Input::check("iSHIFT"));
 
-    Input::enable();  // no host: still not listening
+    Input::setHost(nullptr);
+    Input::enable(); // no engine, no stage: still not listening
     key(SDLK_SPACE, true);
     EXPECT_FALSE(Input::check("jump"));
 

@@ -19,7 +19,7 @@ TEST_F(InputPointerTest, MousePositionInGameAreaUnderScreenScaling)
 {
     Input::setScreenTransform({.scaleX = 2, .scaleY = 1.5, .offsetX = 40, .offsetY = 30});
     mouseMove(440, 330);
-    EXPECT_EQ(Input::mouseX, 0);  // recomputed by the next update only
+    EXPECT_EQ(Input::mouseX, 0); // recomputed by the next update only
     Input::update();
     EXPECT_DOUBLE_EQ(Input::mouseX, 200);
     EXPECT_DOUBLE_EQ(Input::mouseY, 200);
@@ -32,7 +32,7 @@ TEST_F(InputPointerTest, MousePositionInGameAreaUnderScreenScaling)
 TEST_F(InputPointerTest, MouseButtonsArePerStepAndLevels)
 {
     mouseButton(SDL_BUTTON_LEFT, true, 0, 0);
-    mouseButton(SDL_BUTTON_LEFT, true, 0, 0);  // a second down without an up sets nothing
+    mouseButton(SDL_BUTTON_LEFT, true, 0, 0); // a second down without an up sets nothing
     EXPECT_TRUE(Input::mousePressed && Input::mouseDown && !Input::mouseUp);
     Input::update();
     EXPECT_FALSE(Input::mousePressed);
@@ -45,7 +45,7 @@ TEST_F(InputPointerTest, MouseButtonsArePerStepAndLevels)
     Input::update();
     EXPECT_FALSE(Input::mousePressed || Input::mouseReleased);
 
-    mouseButton(SDL_BUTTON_RIGHT, false, 0, 0);  // an up with no down still counts
+    mouseButton(SDL_BUTTON_RIGHT, false, 0, 0); // an up with no down still counts
     EXPECT_TRUE(Input::rightMouseReleased && Input::rightMouseUp);
     mouseButton(SDL_BUTTON_MIDDLE, true, 0, 0);
     EXPECT_TRUE(Input::middleMousePressed && Input::middleMouseDown);
@@ -150,12 +150,14 @@ TEST_F(InputPointerTest, SwipeInEachDirectionIsSeenOneStepLater)
         int toX, toY;
         bool* flag;
     };
+    // clang-format off
     const Case cases[] = {
         {300, 400, &Input::swipedLeft},
         {700, 400, &Input::swipedRight},
         {500, 200, &Input::swipedUp},
         {500, 600, &Input::swipedDown},
     };
+    // clang-format on
     uint32_t time = 1000;
     for (bool touch : {false, true}) {
         for (const Case& c : cases) {
@@ -174,7 +176,7 @@ TEST_F(InputPointerTest, SwipeInEachDirectionIsSeenOneStepLater)
             EXPECT_TRUE(*c.flag);
             EXPECT_EQ(swiped, (std::vector<std::string>{"()"}));
             EXPECT_EQ(int(Input::swipedLeft) + Input::swipedRight + Input::swipedUp + Input::swipedDown, 1);
-            Input::update();  // cleared after the second step
+            Input::update(); // cleared after the second step
             EXPECT_FALSE(*c.flag);
             EXPECT_EQ(swiped.size(), 1u);
         }

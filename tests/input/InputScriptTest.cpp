@@ -52,7 +52,7 @@ TEST_F(InputScriptTest, PlaysEventsAtTheirFrames)
     script->playFrame(2);
     EXPECT_TRUE(Input::released("jump"));
     script->playFrame(3);
-    EXPECT_EQ(Input::swipeDirection, 2);  // a quick upward drag
+    EXPECT_EQ(Input::swipeDirection, 2); // a quick upward drag
     script->playFrame(4);
     ASSERT_EQ(Input::numTouches, 1);
     EXPECT_NEAR(Input::multiTouchPoints->find("0")->as<kestrum::TouchEvent>()->stageX, 640, 0.01);
@@ -60,7 +60,7 @@ TEST_F(InputScriptTest, PlaysEventsAtTheirFrames)
     EXPECT_TRUE(Input::check("pause"));
     script->playFrame(6);
     EXPECT_EQ(pad, (std::vector<std::string>{"0, 7", "0, -axis 0", "0, left hat", "0, up hat"}));
-    script->playFrame(7);  // nothing scheduled
+    script->playFrame(7); // nothing scheduled
 }
 
 TEST_F(InputScriptTest, ErrorsNameTheLine)
@@ -69,6 +69,7 @@ TEST_F(InputScriptTest, ErrorsNameTheLine)
         const char* text;
         const char* error;
     };
+    // clang-format off
     const Case cases[] = {
         {"0 key-down SPACE\nx key-up SPACE", "Input script s line 2: bad frame number \"x\""},
         {"3 jump", "Input script s line 1: unknown event \"jump\""},
@@ -81,6 +82,7 @@ TEST_F(InputScriptTest, ErrorsNameTheLine)
         {"1 pad-button-down 300 1", "Input script s line 1: pad number out of range 0..255: 300"},
         {"7", "Input script s line 1: expected a frame number and an event"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(InputScript::parse(c.text, "s", error)) << c.text;
@@ -94,8 +96,8 @@ TEST_F(InputScriptTest, LoadsFromAFile)
     EXPECT_FALSE(InputScript::load("/nonexistent/input.txt", error));
     EXPECT_EQ(error, "Input script /nonexistent/input.txt: cannot be read");
 
-    const std::string path = std::string(std::getenv("TOVRIN_BUILD_DIR") ? std::getenv("TOVRIN_BUILD_DIR") : ".") +
-                             "/input-script-test.txt";
+    const std::string path =
+        std::string(std::getenv("TOVRIN_BUILD_DIR") ? std::getenv("TOVRIN_BUILD_DIR") : ".") + "/input-script-test.txt";
     std::ofstream(path) << "4 key-down A\n";
     auto script = InputScript::load(path, error);
     ASSERT_TRUE(script) << error;

@@ -62,9 +62,9 @@ TEST_F(JoystickTest, FixedJoystickTakesTouchesInsideItsRing)
     EXPECT_EQ(files, (std::vector<std::string>{"assets/data/outer-joystick.png", "assets/data/inner-joystick.png"}));
     EXPECT_EQ(ring(0).px, 150);
     EXPECT_EQ(Joystick::getJoystickRadius(0), 30);        // the knob's radius by default
-    EXPECT_EQ(Joystick::getJoystickRadius(0, false), 50);  // the ring's
+    EXPECT_EQ(Joystick::getJoystickRadius(0, false), 50); // the ring's
 
-    touch(SDL_FINGERDOWN, 260, 300);  // outside the ring
+    touch(SDL_FINGERDOWN, 260, 300); // outside the ring
     EXPECT_FALSE(Joystick::isJoystickPressed(0));
     EXPECT_EQ(ring(0).alpha, 0.5);
 
@@ -74,7 +74,7 @@ TEST_F(JoystickTest, FixedJoystickTakesTouchesInsideItsRing)
     EXPECT_NEAR(Joystick::getJoystickDisDir(0), 0.75, 1e-4);
     EXPECT_NEAR(knob(0).px, 215 - 20, 1e-3);
 
-    touch(SDL_FINGERMOTION, 900, 300);  // far outside: clamped at the limit
+    touch(SDL_FINGERMOTION, 900, 300); // far outside: clamped at the limit
     EXPECT_DOUBLE_EQ(Joystick::getJoystickDisDir(0), 1);
     EXPECT_NEAR(knob(0).px, 220 - 20, 1e-9);
 
@@ -121,7 +121,7 @@ TEST_F(JoystickTest, ShowWherePressedJumpsToThePressInsideItsRegion)
     EXPECT_EQ(Joystick::getTouchRegionPropertyForRJ(1, 3), 640);
     EXPECT_FALSE(ring(1).visible);
 
-    touch(SDL_FINGERDOWN, 700, 500);  // outside the region
+    touch(SDL_FINGERDOWN, 700, 500); // outside the region
     EXPECT_FALSE(Joystick::isJoystickPressed(1));
     touch(SDL_FINGERDOWN, 300, 500);
     EXPECT_TRUE(Joystick::isJoystickPressed(1));
@@ -130,7 +130,7 @@ TEST_F(JoystickTest, ShowWherePressedJumpsToThePressInsideItsRegion)
     EXPECT_NEAR(Joystick::getJoystickCenter(1, false), 500, 1e-3);
     touch(SDL_FINGERUP, 300, 500);
     EXPECT_FALSE(ring(1).visible);
-    EXPECT_NEAR(Joystick::getJoystickCenter(1), 300, 1e-3);  // re-derived from where the ring went
+    EXPECT_NEAR(Joystick::getJoystickCenter(1), 300, 1e-3); // re-derived from where the ring went
 
     // A fixed joystick made to hide stays hidden while held.
     Joystick::addJoystick(2, 1000, 200, Joystick::fixedCenter, 0, 0, 0, 0, true);
@@ -145,12 +145,12 @@ TEST_F(JoystickTest, ReplacingOrRemovingEndsTheOldJoystick)
     Joystick::addJoystick(0, 200, 300);
     Joystick::addJoystick(0, 600, 300);
     EXPECT_EQ(Joystick::getJoystickCenter(0), 600);
-    EXPECT_EQ(live, 2);  // the replaced joystick's images left the screen
+    EXPECT_EQ(live, 2); // the replaced joystick's images left the screen
     touch(SDL_FINGERDOWN, 600, 300);
     EXPECT_TRUE(Joystick::isJoystickPressed(0));
     Joystick::removeJoystick(0);
     EXPECT_EQ(live, 0);
-    touch(SDL_FINGERUP, 600, 300);  // nobody listens any more
+    touch(SDL_FINGERUP, 600, 300); // nobody listens any more
     EXPECT_FALSE(Joystick::isJoystickPressed(0));
     EXPECT_EQ(Joystick::getJoystickDisDir(0), 0);
 }
@@ -159,7 +159,7 @@ TEST_F(JoystickTest, MouseDrivesItWithoutATouchDevice)
 {
     host.touch = false;
     Joystick::addJoystick(0, 200, 300);
-    touch(SDL_FINGERDOWN, 200, 300);  // touches are not listened to now
+    touch(SDL_FINGERDOWN, 200, 300); // touches are not listened to now
     EXPECT_FALSE(Joystick::isJoystickPressed(0));
     mouseButton(SDL_BUTTON_LEFT, true, 210, 300);
     EXPECT_TRUE(Joystick::isJoystickPressed(0));
@@ -186,6 +186,70 @@ TEST_F(JoystickTest, MissingImagesAndUnknownNumbersAreHarmless)
     EXPECT_EQ(Joystick::getJoystickDisDir(9), 0);
     EXPECT_FALSE(Joystick::isJoystickPressed(9));
     EXPECT_EQ(Joystick::getTouchRegionPropertyForRJ(9, 1), 0);
+}
+
+} // namespace
+
+#include "kestrum/engine/Engine.h"
+#include "kestrum/input/BitmapJoystickImage.h"
+#include "platform/app/Assets.h"
+#include "platform/display/PngCodec.h"
+#include "platform/display/Sprite.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+void writePng(const std::filesystem::path& path, int size)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(size * size), 0xFFFFFFFFu);
+    auto bytes = kestrum::display::PngCodec::encode(pixels.data(), size, size);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The default images: the asset files as bitmaps on the engine's root sprite, gone again with the joystick.
+TEST(JoystickDisplayTest, DrawsItsImagesOnTheRootSprite)
+{
+    const auto folder = std::filesystem::path(std::getenv("TOVRIN_BUILD_DIR") ? std::getenv("TOVRIN_BUILD_DIR") : ".") /
+                        "joystick-assets";
+    std::filesystem::create_directories(folder / "assets/data");
+    writePng(folder / "assets/data/outer-joystick@2x.png", 64);
+    writePng(folder / "assets/data/inner-joystick@2x.png", 24);
+    const std::string previousRoot = kestrum::app::Assets::defaultRootPath;
+    kestrum::app::Assets::defaultRootPath = folder.string() + "/";
+
+    kestrum::Engine engine;
+    kestrum::display::Sprite root;
+    engine.root = &root;
+    kestrum::Engine* previous = kestrum::Engine::engine;
+    kestrum::Engine::engine = &engine;
+    Input::resetStatics();
+    Input::setScreenTransform({.assetScale = 2});
+    Joystick::resetStatics();
+
+    Joystick::addJoystick(0, 50, 40);
+    ASSERT_EQ(root.numChildren(), 2);
+    auto* ring = static_cast<kestrum::BitmapJoystickImage*>(Joystick::get(0)->outerImage.get());
+    EXPECT_EQ(ring->bitmap()->x(), 100 - 32);
+    EXPECT_EQ(ring->bitmap()->y(), 80 - 32);
+    EXPECT_EQ(Joystick::getJoystickRadius(0, false), 16); // 32 scaled pixels at scale 2
+    EXPECT_EQ(Joystick::getJoystickRadius(0, true), 10);
+    Joystick::setJoystickAlpha(0, false, 0.25);
+    EXPECT_EQ(static_cast<kestrum::BitmapJoystickImage*>(Joystick::get(0)->innerImage.get())->bitmap()->alpha(), 0.25);
+
+    Joystick::setJoystickImage(0, false, "no-such-image");
+    EXPECT_EQ(Joystick::get(0)->innerImage, nullptr);
+    EXPECT_EQ(root.numChildren(), 1);
+    Joystick::removeJoystick(0);
+    EXPECT_EQ(root.numChildren(), 0);
+
+    Joystick::resetStatics();
+    Input::setScreenTransform({});
+    kestrum::Engine::engine = previous;
+    kestrum::app::Assets::defaultRootPath = previousRoot;
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -34,9 +34,9 @@ TEST(PlatformEventTest, ListenersReceiveTheirCodeOnlyAndEventsStayPending)
     NativeListener(EventMaster::TYPE_GAMECENTER, 300, ready2.fn()).checkEvents(table);
     NativeListener(EventMaster::TYPE_KEYBOARD, 401, keyboard.fn()).checkEvents(table);
     NativeListener(EventMaster::TYPE_ADS, 102, ad.fn()).checkEvents(table);
-    NativeListener(7, 102, ad.fn()).checkEvents(table);  // no such kind
+    NativeListener(7, 102, ad.fn()).checkEvents(table); // no such kind
 
-    EXPECT_EQ(ready.calls, (std::vector<std::string>{""}));  // an absent text is the empty string
+    EXPECT_EQ(ready.calls, (std::vector<std::string>{""})); // an absent text is the empty string
     EXPECT_EQ(ready2.calls, ready.calls);
     EXPECT_EQ(keyboard.calls, (std::vector<std::string>{"typed"}));
     EXPECT_EQ(ad.calls, (std::vector<std::string>{"()"}));

@@ -81,3 +81,21 @@ TEST(RbAABBTest, SlabRayCast)
     EXPECT_FALSE(a.rayCast(out, RbRayCastInput({2, 2}, {2, 2})));
     EXPECT_FALSE(a.rayCast(out, RbRayCastInput({-1, 2}, {3, 2})));
 }
+
+TEST(RbRayCastRecordsTest, DefaultsAndCopies)
+{
+    const RbRayCastInput none;
+    EXPECT_EQ(none.p1, RbVec2());
+    EXPECT_EQ(none.p2, RbVec2());
+    EXPECT_EQ(none.maxFraction, 1.0);
+
+    RbVec2 a(1, 2), b(3, 4);
+    const RbRayCastInput input(a, b);
+    a.x = 100;
+    EXPECT_EQ(input.p1, RbVec2(1, 2)) << "the input keeps its own points";
+    EXPECT_EQ(input.maxFraction, 1.0);
+
+    const RbRayCastOutput out;
+    EXPECT_EQ(out.normal, RbVec2());
+    EXPECT_EQ(out.fraction, 0.0);
+}

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "physics/collision/RbCollision.h"
+#include "physics/collision/RbDistance.h"
 #include "physics/collision/RbWorldManifold.h"
 #include "physics/shapes/RbCircleShape.h"
 #include "physics/shapes/RbPolygonShape.h"
@@ -264,4 +267,85 @@ TEST(RbCollisionTest, IncidentEdgeKeys)
     const double s2 = RbCollision::findMaxSeparation(edge, wide, at(0, 0), b, at(3.0, 3.0));
     EXPECT_EQ(edge, 2);
     EXPECT_NEAR(s2, 1.8, 1e-12);
+}
+
+namespace {
+
+// A random convex polygon: a box or a regular polygon of 3 to 8 sides, possibly off-centre.
+RbPolygonShape randomPolygon(std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> size(0.2, 2.0);
+    std::uniform_int_distribution<int> sides(3, 8);
+    if (rng() % 2 == 0)
+        return RbPolygonShape::asBox(size(rng), size(rng));
+    const int n = sides(rng);
+    const double r = size(rng);
+    const double cx = size(rng) - 1.1, cy = size(rng) - 1.1;
+    std::vector<RbVec2> vs;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * 3.141592653589793 * i / n;
+        vs.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+    }
+    return RbPolygonShape::asVector(vs);
+}
+
+double distanceBetween(const RbShape& a, const RbTransform& xa, const RbShape& b, const RbTransform& xb, bool radii)
+{
+    RbDistanceInput in;
+    in.proxyA.set(a);
+    in.proxyB.set(b);
+    in.transformA = xa;
+    in.transformB = xb;
+    in.useRadii = radii;
+    RbSimplexCache cache;
+    RbDistanceOutput out;
+    RbDistance::distance(out, cache, in);
+    return out.distance;
+}
+
+} // namespace
+
+TEST(RbCollisionTest, RandomPairsAgreeWithTheDistanceRoutine)
+{
+    std::mt19937 rng(777);
+    std::uniform_real_distribution<double> pos(-3.0, 3.0);
+    std::uniform_real_distribution<double> angle(-3.2, 3.2);
+    int touching = 0, apart = 0;
+    for (int k = 0; k < 4000; ++k) {
+        const RbPolygonShape a = randomPolygon(rng);
+        const RbPolygonShape b = randomPolygon(rng);
+        const RbTransform xa = at(pos(rng), pos(rng), angle(rng));
+        const RbTransform xb = at(pos(rng), pos(rng), angle(rng));
+        RbManifold m;
+        RbCollision::collidePolygons(m, a, xa, b, xb);
+        const double gap = distanceBetween(a, xa, b, xb, true);
+        if (gap > 1e-9) {
+            EXPECT_EQ(m.m_pointCount, 0) << "separated pair " << k << " gap " << gap;
+            ++apart;
+        } else if (distanceBetween(a, xa, b, xb, false) == 0.0) {
+            ASSERT_GT(m.m_pointCount, 0) << "overlapping pair " << k;
+            ++touching;
+            // Every point lies in both shapes' skins, up to the penetration.
+            RbWorldManifold wm;
+            wm.initialize(m, xa, a.m_radius, xb, b.m_radius);
+            EXPECT_NEAR(wm.m_normal.length(), 1.0, 1e-12);
+            for (int i = 0; i < m.m_pointCount; ++i) {
+                const RbCircleShape probe(0.0);
+                const RbTransform xp = at(wm.m_points[i].x, wm.m_points[i].y);
+                EXPECT_LT(distanceBetween(a, xa, probe, xp, false), 2.0) << k;
+                EXPECT_LT(distanceBetween(b, xb, probe, xp, false), 2.0) << k;
+            }
+        }
+
+        const RbCircleShape circle(std::uniform_real_distribution<double>(0.1, 1.5)(rng));
+        RbCollision::collidePolygonAndCircle(m, a, xa, circle, xb);
+        const double circleGap = distanceBetween(a, xa, circle, xb, true);
+        if (circleGap > 1e-9) {
+            EXPECT_EQ(m.m_pointCount, 0) << "separated circle " << k;
+        } else if (circleGap == 0.0) {
+            EXPECT_EQ(m.m_pointCount, 1) << "touching circle " << k;
+        }
+    }
+    EXPECT_GT(touching, 500);
+    EXPECT_GT(apart, 500);
 }

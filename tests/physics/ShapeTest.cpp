@@ -210,6 +210,9 @@ TEST(RbPolygonShapeTest, BadVertexListsAssert)
 
     const std::vector<RbVec2> three{{0, 0}, {1, 0}, {0, 1}};
     expectAssertion([&] { p.setAsVector(three, 5); }); // would read past the caller's array
+    expectAssertion([&] { (void)RbPolygonShape::computeCentroid(three, 4); });
+    RbOBB obb;
+    expectAssertion([&] { RbPolygonShape::computeOBB(obb, three, 4); });
 }
 
 TEST(RbPolygonShapeTest, SegmentsHaveFiniteCentroidAndNoMass)

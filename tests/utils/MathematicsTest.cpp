@@ -1,7 +1,8 @@
+#include "kestrum/utils/Mathematics.h"
+#include "kestrum/models/Config.h"
 #include "kestrum/utils/BuildDefines.h"
 #include "kestrum/utils/DynamicLazyMap.h"
 #include "kestrum/utils/LazyMap.h"
-#include "kestrum/utils/Mathematics.h"
 #include "platform/runtime/ClassRegistry.h"
 
 #include <gtest/gtest.h>
@@ -139,5 +140,16 @@ TEST(BuildDefinesTest, TableHoldsThePlatformDefinesAndNotHtml5)
     std::set<std::string> names;
     for (const auto& entry : table) {
         EXPECT_TRUE(names.insert(entry.first).second) << "duplicate define " << entry.first;
+    }
+}
+
+TEST(BuildDefinesTest, ConfigurationMatchesTheSameDefines)
+{
+    const auto& configDefines = Config::defines();
+    EXPECT_EQ(configDefines.size(), BuildDefines::table().size());
+    for (const auto& [name, value] : BuildDefines::table()) {
+        const rt::Dynamic* found = configDefines.find(name);
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ(found->toString(), value) << name;
     }
 }

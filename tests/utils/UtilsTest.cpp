@@ -1,15 +1,14 @@
 #include "kestrum/utils/Utils.h"
+#include "platform/app/Clock.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "support/TestSetup.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <limits>
-#include <thread>
 
 using namespace kestrum;
 using rt::Dynamic;
@@ -94,6 +93,12 @@ TEST(UtilsTest, AnglesAndMotion)
     EXPECT_EQ(walker.x, 6) << "no overshoot";
     EXPECT_EQ(walker.y, 8);
 
+    Mover still = at(2, 2);
+    Utils::stepTowards(still, 2, 2, -1);
+    Utils::anchorTo(still, still, -1);
+    EXPECT_EQ(still.x, 2) << "a zero offset never divides by zero";
+    EXPECT_EQ(still.y, 2);
+
     Loose loose; // null coordinates read as 0
     Utils::stepTowards(loose, 0, 10, 1);
     EXPECT_DOUBLE_EQ(loose.y.toFloat(), 1);
@@ -119,12 +124,12 @@ TEST(UtilsTest, Distances)
         double expected;
     };
     const Rects cases[] = {
-        {{0, 0, 10, 10, 10, 0, 10, 10}, 0},  // touching along an edge
-        {{0, 0, 10, 10, 13, 14, 5, 5}, 5},   // corner gap 3, 4
-        {{0, 0, 10, 10, 5, 5, 10, 10}, 0},   // overlapping
-        {{0, 0, 10, 10, 2, 15, 3, 3}, 5},    // below
-        {{0, 20, 10, 10, 2, 0, 3, 3}, 17},   // above
-        {{30, 0, 10, 10, 0, 2, 5, 3}, 25},   // to the left
+        {{0, 0, 10, 10, 10, 0, 10, 10}, 0}, // touching along an edge
+        {{0, 0, 10, 10, 13, 14, 5, 5}, 5},  // corner gap 3, 4
+        {{0, 0, 10, 10, 5, 5, 10, 10}, 0},  // overlapping
+        {{0, 0, 10, 10, 2, 15, 3, 3}, 5},   // below
+        {{0, 20, 10, 10, 2, 0, 3, 3}, 17},  // above
+        {{30, 0, 10, 10, 0, 2, 5, 3}, 25},  // to the left
     };
     for (const Rects& c : cases) {
         const double* r = c.r;
@@ -222,8 +227,8 @@ TEST(UtilsTest, NextPrevAndSwap)
         Dynamic expected;
     };
     const Case cases[] = {
-        {true, c, true, a},       {true, c, false, c},     {true, a, false, b},     {true, absent, true, a},
-        {true, absent, false, a}, {false, a, true, c},     {false, a, false, a},    {false, c, false, b},
+        {true, c, true, a},       {true, c, false, c},       {true, a, false, b},  {true, absent, true, a},
+        {true, absent, false, a}, {false, a, true, c},       {false, a, false, a}, {false, c, false, b},
         {false, absent, true, b}, {false, absent, false, a},
     };
     for (const Case& t : cases) {
@@ -297,11 +302,12 @@ TEST(UtilsTest, MapHelpers)
 
 TEST(UtilsTest, TimeFlagMeasuresSecondsBetweenCalls)
 {
+    app::Clock::setSimulatedTime(1000);
     Utils::timeFlag();
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    double seconds = Utils::timeFlag();
-    EXPECT_GE(seconds, 0.11);
-    EXPECT_LT(seconds, 2.0);
+    app::Clock::setSimulatedTime(1500);
+    EXPECT_DOUBLE_EQ(Utils::timeFlag(), 0.5);
+    EXPECT_DOUBLE_EQ(Utils::timeFlag(), 0) << "no time passed";
+    app::Clock::setFixedFrameTime(0);
 
     double keptTime = Utils::time;
     EXPECT_EQ(Utils::set_time(12.5), 12.5);
@@ -331,6 +337,8 @@ TEST(UtilsTest, SoundSettingsAreLimitedAndReset)
     EXPECT_EQ(Utils::set_volume(-0.5), 0);
     EXPECT_EQ(Utils::_volume, 0);
     EXPECT_EQ(Utils::set_volume(3), 3) << "no upper limit";
+    EXPECT_EQ(Utils::_soundTransform.volume, 3);
+    EXPECT_EQ(Utils::_soundTransform.pan, -0.5);
 
     Utils::width = 5;
     Utils::rate = 3;
@@ -341,6 +349,7 @@ TEST(UtilsTest, SoundSettingsAreLimitedAndReset)
     EXPECT_EQ(Utils::rate, 1);
     EXPECT_EQ(Utils::_volume, 1);
     EXPECT_EQ(Utils::_pan, 0);
+    EXPECT_EQ(Utils::_soundTransform, audio::SoundTransform());
     EXPECT_TRUE(Utils::_bitmap.empty());
     EXPECT_EQ(Utils::time, 9) << "time survives a reset";
 }

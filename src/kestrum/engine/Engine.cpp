@@ -1,8 +1,15 @@
 #include "kestrum/engine/Engine.h"
 
+#include "kestrum/app/Universal.h"
+#include "kestrum/input/Input.h"
 #include "kestrum/models/Config.h"
 #include "platform/app/Clock.h"
+#include "platform/display/Event.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/tween/Tweens.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
@@ -87,6 +94,36 @@ void Engine::resetStatics()
 
 Engine::Engine() = default;
 
+Engine::Engine(display::Sprite* rootSprite)
+{
+    isFullScreen = keyPollOccurred = sceneInitialized = isHUDZoomable = false;
+    zoomMultiplier = 1;
+    auto shaders = std::make_unique<display::Sprite>();
+    rootSprite->setMouseEnabled(false);
+    rootSprite->setMouseChildren(false);
+    if (Config::debugDraw) {
+        DEBUG_DRAW = true;
+    }
+    engine = this;
+    root = rootSprite;
+    isFullScreen = Config::startInFullScreen;
+    unzoomedScaleX = screenScaleX = root->scaleX();
+    unzoomedScaleY = screenScaleY = root->scaleY();
+    screenOffsetX = static_cast<int>(root->x());
+    screenOffsetY = static_cast<int>(root->y());
+    NO_PHYSICS = Config::physicsMode == 1;
+    addStageListeners();
+    try {
+        begin(Config::initSceneID);
+    } catch (...) {
+        // A failed start leaves no half-hooked engine behind.
+        removeStageListeners();
+        engine = nullptr;
+        throw;
+    }
+    shaderLayer = root->addChild(std::move(shaders));
+}
+
 Engine::~Engine()
 {
     if (engine == this) {
@@ -95,10 +132,77 @@ Engine::~Engine()
     }
 }
 
+void Engine::addStageListeners()
+{
+    if (!stage) {
+        return;
+    }
+    stageListeners_ = {
+        {display::Event::ENTER_FRAME, stage->addEventListener(display::Event::ENTER_FRAME,
+                                                              [this](display::Event& e) { onUpdate(&e); })},
+        {display::Event::DEACTIVATE, stage->addEventListener(display::Event::DEACTIVATE,
+                                                             [this](display::Event& e) { onFocusLost(&e); })},
+        {display::Event::ACTIVATE,
+         stage->addEventListener(display::Event::ACTIVATE, [this](display::Event& e) { onFocus(&e); })},
+        {display::Event::RESIZE,
+         stage->addEventListener(display::Event::RESIZE, [this](display::Event& e) { onWindowResize(&e); })},
+    };
+}
+
 void Engine::removeStageListeners()
 {
-    stageListenerIds_.clear();
+    if (stage) {
+        for (const auto& [type, handle] : stageListeners_) {
+            stage->removeEventListener(type, handle);
+        }
+    }
+    stageListeners_.clear();
 }
+
+void Engine::begin(int initSceneID)
+{
+    Input::enable();
+    Input::define(INTERNAL_SHIFT, {16});
+    Input::define(INTERNAL_CTRL, {17});
+    landscape = Config::landscape;
+    screenWidth = static_cast<int>(Universal::logicalWidth);
+    screenHeight = static_cast<int>(Universal::logicalHeight);
+    screenWidthHalf = screenWidth / 2;
+    screenHeightHalf = screenHeight / 2;
+    started = true;
+    shakeIntensity = 0.01;
+    tileUpdated = false;
+    shakeTimer = 0;
+    isShaking = false;
+    cameraX = cameraY = 0;
+    acc = 0;
+    lastTime = app::Clock::getTimer();
+    sceneWidth = screenWidth;
+    sceneHeight = screenHeight;
+
+    colorLayer = root->addChild(std::make_unique<display::Shape>());
+    master = root->addChild(std::make_unique<display::Sprite>());
+    hudLayer = root->addChild(std::make_unique<display::Sprite>());
+    hudLayer->setName("__hud__");
+    transitionLayer = root->addChild(std::make_unique<display::Sprite>());
+    debugLayer = root->addChild(std::make_unique<display::Sprite>());
+    gameAttributes = std::make_shared<rt::DynamicStringMap>();
+
+    sceneToEnter = initSceneID;
+    sceneInitialized = true;
+}
+
+void Engine::onFocusLost(display::Event*)
+{
+    inFocus = false;
+}
+
+void Engine::onFocus(display::Event*)
+{
+    inFocus = true;
+}
+
+void Engine::onWindowResize(display::Event*) {}
 
 // --- Listener dispatch ---------------------------------------------------------------------------------------
 
@@ -185,6 +289,8 @@ void Engine::onUpdate(display::Event*)
     elapsedTime = std::min(now - lastTime, 200.0);
     acc += elapsedTime;
     totalElapsedTime += static_cast<int32_t>(elapsedTime);
+    // Tweens run on game time in seconds; the clock moves only here, so every step of a frame sees one time.
+    tween::Tweens::shared().setTime(totalElapsedTime / 1000.0);
     if (!sceneInitialized) {
         return;
     }
@@ -197,6 +303,7 @@ void Engine::postUpdate(double now)
     while (acc > STEP_SIZE) {
         update(STEP_SIZE);
         acc -= STEP_SIZE;
+        Input::update();
     }
     lastTime = now;
     draw();
@@ -208,6 +315,7 @@ void Engine::update(double elapsed)
     if (!scene) {
         return;
     }
+    tween::Tweens::shared().update();
     updateMouse();
     runTasks();
     pollKeyListeners();
@@ -215,7 +323,29 @@ void Engine::update(double elapsed)
     keyPollOccurred = false;
 }
 
-void Engine::updateMouse() {}
+void Engine::updateMouse()
+{
+    double x = static_cast<int32_t>(Input::mouseX / SCALE);
+    double y = static_cast<int32_t>(Input::mouseY / SCALE);
+    if (Input::mousePressed) {
+        mousePressX = x;
+        mousePressY = y;
+        invokeListeners(whenMousePressedListeners);
+    }
+    if (Input::mouseReleased) {
+        mouseReleaseX = x;
+        mouseReleaseY = y;
+        invokeListeners(whenMouseReleasedListeners);
+    }
+    if (mx != x || my != y) {
+        mx = x;
+        my = y;
+        invokeListeners(whenMouseMovedListeners);
+        if (Input::mouseDown && !Input::mousePressed) {
+            invokeListeners(whenMouseDraggedListeners);
+        }
+    }
+}
 
 void Engine::runTasks()
 {
@@ -240,6 +370,15 @@ void Engine::runTasks()
 
 void Engine::pollKeyListeners()
 {
+    if (hasKeyPressedListeners) {
+        for (const auto& [control, list] : whenKeyPressedListeners) {
+            bool pressed = Input::pressed(control);
+            bool released = Input::released(control);
+            if (pressed || released) {
+                invokeListeners3(list, rt::Dynamic(pressed), rt::Dynamic(released));
+            }
+        }
+    }
     keyPollOccurred = true;
 }
 
@@ -256,6 +395,38 @@ void Engine::removeTask(const TimedTaskPtr& task)
     if (it != tasks.end()) {
         tasks.erase(it);
     }
+}
+
+} // namespace kestrum
+
+namespace kestrum {
+
+void registerEngineClasses()
+{
+    rt::ClassBuilder<Engine>("com.kestrum.Engine")
+        .defaultFactory()
+        .field("zoomMultiplier", &Engine::zoomMultiplier)
+        .field("isHUDZoomable", &Engine::isHUDZoomable)
+        .field("sceneToEnter", &Engine::sceneToEnter)
+        .field("shakeTimer", &Engine::shakeTimer)
+        .field("shakeIntensity", &Engine::shakeIntensity)
+        .field("isShaking", &Engine::isShaking)
+        .field("sceneInitialized", &Engine::sceneInitialized)
+        .field("tileUpdated", &Engine::tileUpdated)
+        .field("lastTime", &Engine::lastTime)
+        .field("acc", &Engine::acc)
+        .field("mx", &Engine::mx)
+        .field("my", &Engine::my)
+        .field("keyPollOccurred", &Engine::keyPollOccurred)
+        .field("hasKeyPressedListeners", &Engine::hasKeyPressedListeners)
+        .field("isFullScreen", &Engine::isFullScreen)
+        .field("gameAttributes", &Engine::gameAttributes)
+        .field("whenUpdatedListeners", &Engine::whenUpdatedListeners)
+        .field("whenDrawingListeners", &Engine::whenDrawingListeners)
+        .method("update", &Engine::update)
+        .method("draw", &Engine::draw)
+        .method("postUpdate", &Engine::postUpdate)
+        .method("setOffscreenTolerance", &Engine::setOffscreenTolerance);
 }
 
 } // namespace kestrum

@@ -7,6 +7,7 @@
 #include "platform/runtime/Dynamic.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,9 @@ public:
     ListenerList whenMTEndListeners = newListenerList();
     ListenerList whenFocusChangedListeners = newListenerList();
 
+    /// Where the mouse was last pressed and released, in game pixels (the script interface reads them).
+    static inline double mousePressX = 0, mousePressY = 0, mouseReleaseX = 0, mouseReleaseY = 0;
+
     /// Frames and steps run so far (for tests and statistics).
     int64_t framesRun = 0;
     int64_t stepsRun = 0;
@@ -177,7 +181,7 @@ private:
     void pollKeyListeners();
     void updateMouse();
 
-    std::vector<int> stageListenerIds_;
+    std::vector<std::pair<std::string, std::shared_ptr<std::function<void(display::Event&)>>>> stageListeners_;
 };
 
 /// Registers the engine's classes with the class registry.

@@ -1,7 +1,9 @@
 #include "kestrum/input/Input.h"
 
+#include "kestrum/input/EngineInputHost.h"
 #include "kestrum/input/InputEventSource.h"
 #include "kestrum/input/Key.h"
+#include "kestrum/models/Config.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
@@ -12,7 +14,7 @@ namespace kestrum {
 
 namespace {
 
-constexpr int kMaxKeyCode = 7000;  // codes above this are keys without a keyboard code of their own
+constexpr int kMaxKeyCode = 7000; // codes above this are keys without a keyboard code of their own
 
 rt::Dynamic owned(const std::shared_ptr<rt::Object>& object)
 {
@@ -37,9 +39,15 @@ void Input::setStagePointer(double x, double y)
     stagePointerY_ = y;
 }
 
+InputHost* Input::host()
+{
+    static EngineInputHost engineHost;
+    return host_ ? host_ : &engineHost;
+}
+
 rt::ListPtr Input::hostListeners(InputListeners which)
 {
-    return host_ ? host_->listeners(which) : nullptr;
+    return host()->listeners(which);
 }
 
 // The engine's guarded listener walk, done here in place: a listener that removes itself is not skipped over,
@@ -166,14 +174,21 @@ void Input::loadInputConfig(const rt::Dynamic& keys)
     }
 }
 
+void Input::loadInputConfig()
+{
+    if (Config::keys) {
+        loadInputConfig(rt::Dynamic(Config::keys));
+    }
+}
+
 // ---- Life cycle ----------------------------------------------------------------------------------------------
 
 void Input::enable()
 {
-    if (_enabled || !host_ || !host_->hasStage()) {
+    if (_enabled || !host()->hasStage()) {
         return;
     }
-    multiTouchEnabled = host_->touchSupported();
+    multiTouchEnabled = host()->touchSupported();
     if (multiTouchEnabled) {
         multiTouchPoints = std::make_shared<rt::DynamicStringMap>();
     }
@@ -191,10 +206,18 @@ void Input::update()
     swipedLeft = swipedRight = swipedUp = swipedDown = false;
     if (swipeDirection >= 0) {
         switch (swipeDirection) {
-        case 0: swipedLeft = true; break;
-        case 1: swipedRight = true; break;
-        case 2: swipedUp = true; break;
-        default: swipedDown = true; break;
+        case 0:
+            swipedLeft = true;
+            break;
+        case 1:
+            swipedRight = true;
+            break;
+        case 2:
+            swipedUp = true;
+            break;
+        default:
+            swipedDown = true;
+            break;
         }
         invokeListeners(hostListeners(InputListeners::Swiped), {});
         swipeDirection = -1;
@@ -330,8 +353,8 @@ void Input::simulateKey(std::string_view control, bool down)
         onKeyUp(event);
     }
     // After this step's key poll the engine will not look again, so the listeners are called here.
-    if (host_ && host_->keyPollOccurred()) {
-        invokeListeners(host_->keyStateListeners(std::string(control)), {down, !down});
+    if (host()->keyPollOccurred()) {
+        invokeListeners(host()->keyStateListeners(std::string(control)), {down, !down});
     }
 }
 
@@ -461,9 +484,11 @@ void Input::onSwipe(double dx, double dy)
 
 void Input::enableJoystick()
 {
-    if (_joystickEnabled || !host_ || !host_->hasStage()) {
+    if (_joystickEnabled || !host()->hasStage()) {
         return;
     }
+    // Devices found now are connected by the loop below, once.
+    InputEventSource::openControllers();
     _joystickEnabled = true;
     for (const JoystickDevice& device : InputEventSource::devices()) {
         onJoystickConnected(device);
@@ -644,8 +669,7 @@ double Input::getButtonPressure(std::string_view control)
                 auto pressures = _joyAxisPressure.find(device);
                 const auto axis = static_cast<size_t>(a[2]);
                 if (a[2] >= 0 && states != _joyAxisState.end() && pressures != _joyAxisPressure.end() &&
-                    axis < states->second.size() && axis < pressures->second.size() &&
-                    states->second[axis] == a[3]) {
+                    axis < states->second.size() && axis < pressures->second.size() && states->second[axis] == a[3]) {
                     m = std::max(m, std::abs(pressures->second[axis]));
                 }
                 break;
@@ -662,8 +686,7 @@ double Input::getButtonPressure(std::string_view control)
             default: {
                 auto held = _joyButtonState.find(device);
                 const auto index = static_cast<size_t>(a[2]);
-                if (a[2] >= 0 && held != _joyButtonState.end() && index < held->second.size() &&
-                    held->second[index]) {
+                if (a[2] >= 0 && held != _joyButtonState.end() && index < held->second.size() && held->second[index]) {
                     return 1;
                 }
                 break;
@@ -679,9 +702,6 @@ double Input::getButtonPressure(std::string_view control)
 
 bool Input::saveJoystickConfig(const std::string& name)
 {
-    if (!host_) {
-        return false;
-    }
     auto identifiers = std::make_shared<rt::DynamicStringMap>();
     for (const auto& [id, control] : _joyControlMap) {
         identifiers->set(id, rt::Dynamic(control));
@@ -689,15 +709,12 @@ bool Input::saveJoystickConfig(const std::string& name)
     auto data = std::make_shared<rt::DynamicStringMap>();
     data->set("_joyControlMap", rt::Dynamic(identifiers));
     data->set("joySensitivity", rt::Dynamic(joySensitivity));
-    return host_->saveSharedMap("_jc-" + name, data);
+    return host()->saveSharedMap("_jc-" + name, data);
 }
 
 void Input::loadJoystickConfig(const std::string& name)
 {
-    if (!host_) {
-        return;
-    }
-    rt::MapPtr data = host_->loadSharedMap("_jc-" + name);
+    rt::MapPtr data = host()->loadSharedMap("_jc-" + name);
     if (!data || data->empty()) {
         return;
     }
@@ -710,7 +727,7 @@ void Input::loadJoystickConfig(const std::string& name)
     std::map<std::string, std::vector<JoystickButton>, std::less<>> controlButtonMap;
     for (const auto& [id, control] : *identifiers->asMap()) {
         if (!control.isString()) {
-            continue;  // not a control name: nothing could ever be mapped to it
+            continue; // not a control name: nothing could ever be mapped to it
         }
         joyControlMap[id] = control.asString();
         controlButtonMap[control.asString()].push_back(JoystickButton::fromID(id));

@@ -30,10 +30,11 @@ void registerInputClasses()
     ClassBuilder<JoystickButton>("com.kestrum.JoystickButton")
         .defaultFactory()
         .field("id", &JoystickButton::id)
-        .property("a", [](JoystickButton& b) {
-            rt::DynamicList items(b.a.begin(), b.a.end());
-            return Dynamic::list(std::move(items));
-        })
+        .property("a",
+                  [](JoystickButton& b) {
+                      rt::DynamicList items(b.a.begin(), b.a.end());
+                      return Dynamic::list(std::move(items));
+                  })
         .method("equals", [](JoystickButton& b, Args args) {
             auto* other = args.empty() ? nullptr : args[0].as<JoystickButton>();
             return Dynamic(other != nullptr && b.equals(*other));
@@ -52,9 +53,7 @@ void registerInputClasses()
         })
         .field("type", &KestrumEvent::type)
         .field("data1", &KestrumEvent::data1);
-    ClassBuilder<EventMaster>("com.kestrum.event.EventMaster")
-        .defaultFactory()
-        .method("clear", &EventMaster::clear);
+    ClassBuilder<EventMaster>("com.kestrum.event.EventMaster").defaultFactory().method("clear", &EventMaster::clear);
     ClassBuilder<NativeListener>("com.kestrum.event.NativeListener")
         .factory([](Args args) {
             auto listener = std::make_unique<NativeListener>();

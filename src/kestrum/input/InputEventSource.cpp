@@ -19,7 +19,7 @@ struct Device {
 };
 
 std::vector<Device> connected;
-std::map<SDL_FingerID, int> fingers;  // SDL finger -> touch-point id
+std::map<SDL_FingerID, int> fingers; // SDL finger -> touch-point id
 int fallbackWidth = 1280;
 int fallbackHeight = 720;
 
@@ -98,6 +98,33 @@ void InputEventSource::disconnectDevice(SDL_JoystickID instance)
     }
 }
 
+void InputEventSource::openControllers()
+{
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+        rt::trace(std::string("Input - no controllers: ") + SDL_GetError());
+        return;
+    }
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+        openDevice(index);
+    }
+}
+
+void InputEventSource::openDevice(int deviceIndex)
+{
+    SDL_Joystick* joystick = SDL_JoystickOpen(deviceIndex);
+    if (!joystick) {
+        rt::trace(std::string("Input - could not open a controller: ") + SDL_GetError());
+        return;
+    }
+    const SDL_JoystickID instance = SDL_JoystickInstanceID(joystick);
+    if (findDevice(instance)) {
+        SDL_JoystickClose(joystick); // known already; SDL counts the second opening as a reference
+        return;
+    }
+    const char* name = SDL_JoystickName(joystick);
+    connectDevice(instance, name ? name : "", SDL_JoystickNumAxes(joystick), joystick);
+}
+
 void InputEventSource::closeAll()
 {
     for (const Device& d : connected) {
@@ -165,7 +192,7 @@ void InputEventSource::handleMouseButton(const SDL_MouseButtonEvent& button, boo
 {
     Input::setStagePointer(button.x, button.y);
     if (button.button == SDL_BUTTON_LEFT) {
-        Joystick::dispatchPointer(down ? 0 : 2, button.x, button.y, 0, false);  // the mouse is touch 0
+        Joystick::dispatchPointer(down ? 0 : 2, button.x, button.y, 0, false); // the mouse is touch 0
     }
     if (!Input::isEnabled()) {
         return;
@@ -182,9 +209,14 @@ void InputEventSource::handleMouseButton(const SDL_MouseButtonEvent& button, boo
             }
         }
         break;
-    case SDL_BUTTON_RIGHT: down ? Input::onRightMouseDown() : Input::onRightMouseUp(); break;
-    case SDL_BUTTON_MIDDLE: down ? Input::onMiddleMouseDown() : Input::onMiddleMouseUp(); break;
-    default: break;
+    case SDL_BUTTON_RIGHT:
+        down ? Input::onRightMouseDown() : Input::onRightMouseUp();
+        break;
+    case SDL_BUTTON_MIDDLE:
+        down ? Input::onMiddleMouseDown() : Input::onMiddleMouseUp();
+        break;
+    default:
+        break;
     }
 }
 
@@ -206,8 +238,12 @@ void InputEventSource::handleSdlEvent(const SDL_Event& event)
         Input::setStagePointer(event.motion.x, event.motion.y);
         Joystick::dispatchPointer(1, event.motion.x, event.motion.y, 0, false);
         break;
-    case SDL_MOUSEBUTTONDOWN: handleMouseButton(event.button, true); break;
-    case SDL_MOUSEBUTTONUP: handleMouseButton(event.button, false); break;
+    case SDL_MOUSEBUTTONDOWN:
+        handleMouseButton(event.button, true);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        handleMouseButton(event.button, false);
+        break;
     case SDL_MOUSEWHEEL:
         if (Input::isEnabled()) {
             const int delta = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
@@ -216,23 +252,15 @@ void InputEventSource::handleSdlEvent(const SDL_Event& event)
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: handleTouch(event.tfinger, event.type); break;
-    case SDL_JOYDEVICEADDED: {
-        SDL_Joystick* joystick = SDL_JoystickOpen(event.jdevice.which);
-        if (!joystick) {
-            rt::trace(std::string("Input - could not open a controller: ") + SDL_GetError());
-            return;
-        }
-        const SDL_JoystickID instance = SDL_JoystickInstanceID(joystick);
-        if (findDevice(instance)) {
-            SDL_JoystickClose(joystick);  // opened twice: SDL counts references
-            return;
-        }
-        const char* name = SDL_JoystickName(joystick);
-        connectDevice(instance, name ? name : "", SDL_JoystickNumAxes(joystick), joystick);
+    case SDL_FINGERUP:
+        handleTouch(event.tfinger, event.type);
         break;
-    }
-    case SDL_JOYDEVICEREMOVED: disconnectDevice(event.jdevice.which); break;
+    case SDL_JOYDEVICEADDED:
+        openDevice(event.jdevice.which);
+        break;
+    case SDL_JOYDEVICEREMOVED:
+        disconnectDevice(event.jdevice.which);
+        break;
     case SDL_JOYAXISMOTION:
         if (const Device* d = findDevice(event.jaxis.which); d && Input::isJoystickEnabled()) {
             Input::onJoyAxisMove(d->info.id, event.jaxis.axis, axisValue(event.jaxis.value));
@@ -255,7 +283,8 @@ void InputEventSource::handleSdlEvent(const SDL_Event& event)
             Input::onJoyBallMove(d->info.id, event.jball.ball, event.jball.xrel, event.jball.yrel);
         }
         break;
-    default: break;  // SDL's game-controller events repeat the joystick events above; they are not used
+    default:
+        break; // SDL's game-controller events repeat the joystick events above; they are not used
     }
 }
 

@@ -11,14 +11,14 @@ namespace kestrum {
 
 /// The engine's listener lists that the input handlers call directly.
 enum class InputListeners {
-    AnyKeyPressed,       ///< whenAnyKeyPressedListeners: (key event, list)
-    AnyKeyReleased,      ///< whenAnyKeyReleasedListeners: (key event, list)
-    AnyGamepadPressed,   ///< whenAnyGamepadPressedListeners: (identifier, list)
-    AnyGamepadReleased,  ///< whenAnyGamepadReleasedListeners: (identifier, list)
-    Swiped,              ///< whenSwipedListeners: (list)
-    MultiTouchStart,     ///< whenMTStartListeners: (touch event, list)
-    MultiTouchDrag,      ///< whenMTDragListeners: (touch event, list)
-    MultiTouchEnd,       ///< whenMTEndListeners: (touch event, list)
+    AnyKeyPressed,      ///< whenAnyKeyPressedListeners: (key event, list)
+    AnyKeyReleased,     ///< whenAnyKeyReleasedListeners: (key event, list)
+    AnyGamepadPressed,  ///< whenAnyGamepadPressedListeners: (identifier, list)
+    AnyGamepadReleased, ///< whenAnyGamepadReleasedListeners: (identifier, list)
+    Swiped,             ///< whenSwipedListeners: (list)
+    MultiTouchStart,    ///< whenMTStartListeners: (touch event, list)
+    MultiTouchDrag,     ///< whenMTDragListeners: (touch event, list)
+    MultiTouchEnd,      ///< whenMTEndListeners: (touch event, list)
 };
 
 class InputHost {

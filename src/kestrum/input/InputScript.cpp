@@ -82,11 +82,13 @@ uint8_t toButton(const std::string& word)
 
 uint8_t toHat(const std::string& word)
 {
+    // clang-format off
     const std::pair<const char*, uint8_t> hats[] = {
         {"centered", SDL_HAT_CENTERED}, {"up", SDL_HAT_UP},           {"down", SDL_HAT_DOWN},
         {"left", SDL_HAT_LEFT},         {"right", SDL_HAT_RIGHT},     {"up-left", SDL_HAT_LEFTUP},
         {"up-right", SDL_HAT_RIGHTUP},  {"down-left", SDL_HAT_LEFTDOWN}, {"down-right", SDL_HAT_RIGHTDOWN},
     };
+    // clang-format on
     for (const auto& [name, value] : hats) {
         if (word == name) {
             return value;
@@ -132,7 +134,8 @@ std::optional<InputScript> InputScript::parse(std::string_view text, const std::
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         start = end == std::string_view::npos ? text.size() + 1 : end + 1;
         ++lineNumber;
         if (size_t hash = line.find('#'); hash != std::string_view::npos) {
@@ -178,7 +181,8 @@ std::optional<InputScript> InputScript::parse(std::string_view text, const std::
                 e.wheel.y = toInt(w[2], "wheel delta");
             } else if (kind == "touch-down" || kind == "touch-move" || kind == "touch-up") {
                 expectArgs(w, 3, 3, "<finger> <x> <y>");
-                e.type = kind == "touch-down" ? SDL_FINGERDOWN : (kind == "touch-move" ? SDL_FINGERMOTION : SDL_FINGERUP);
+                e.type =
+                    kind == "touch-down" ? SDL_FINGERDOWN : (kind == "touch-move" ? SDL_FINGERMOTION : SDL_FINGERUP);
                 e.tfinger.timestamp = e.common.timestamp;
                 e.tfinger.fingerId = toInt(w[2], "finger");
                 // Stored as window fractions, the way SDL reports fingers; converted back when played.
@@ -236,8 +240,8 @@ std::optional<InputScript> InputScript::parse(std::string_view text, const std::
 
 void InputScript::playFrame(int frame) const
 {
-    auto first = std::lower_bound(events_.begin(), events_.end(), frame,
-                                  [](const Scripted& s, int f) { return s.frame < f; });
+    auto first =
+        std::lower_bound(events_.begin(), events_.end(), frame, [](const Scripted& s, int f) { return s.frame < f; });
     for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
         if (it->addPad) {
             const auto pad = static_cast<int>(it->event.jdevice.which - kScriptedPadBase);

@@ -48,7 +48,7 @@ private:
     struct Scripted {
         int frame = 0;
         SDL_Event event{};
-        bool addPad = false;  // pad-add: registered with InputEventSource instead of being sent
+        bool addPad = false; // pad-add: registered with InputEventSource instead of being sent
         int axes = 0;
     };
     std::vector<Scripted> events_;

@@ -1,9 +1,8 @@
 #include "kestrum/input/Joystick.h"
 
+#include "kestrum/input/BitmapJoystickImage.h"
 #include "kestrum/input/Input.h"
 #include "platform/runtime/Trace.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +12,8 @@ namespace kestrum {
 
 namespace {
 
-std::vector<Joystick*> listening;  // the joysticks' stage subscriptions, in subscription order
-JoystickImageFactory imageFactory;
+std::vector<Joystick*> listening; // the joysticks' stage subscriptions, in subscription order
+JoystickImageFactory imageFactory = &BitmapJoystickImage::load;
 
 double assetScale()
 {
@@ -38,8 +37,7 @@ std::string scaleSuffix()
 
 bool touchSupported()
 {
-    InputHost* host = Input::host();
-    return host ? host->touchSupported() : SDL_GetNumTouchDevices() > 0;
+    return Input::host()->touchSupported();
 }
 
 } // namespace
@@ -53,7 +51,7 @@ Joystick::~Joystick()
 
 void Joystick::setImageFactory(JoystickImageFactory factory)
 {
-    imageFactory = std::move(factory);
+    imageFactory = factory ? std::move(factory) : JoystickImageFactory(&BitmapJoystickImage::load);
 }
 
 Joystick* Joystick::get(int number)
@@ -113,7 +111,7 @@ void Joystick::setJoystickImage(int number, bool outer, const std::string& name)
     const std::string file = "assets/data/" + name + scaleSuffix();
     std::unique_ptr<JoystickImage> image = imageFactory ? imageFactory(file) : nullptr;
     auto& slot = outer ? joystick->outerImage : joystick->innerImage;
-    slot.reset();  // the old image leaves the root sprite
+    slot.reset(); // the old image leaves the root sprite
     if (!image) {
         rt::trace("Joystick - missing image: " + file);
     }
@@ -230,10 +228,14 @@ double Joystick::getTouchRegionPropertyForRJ(int number, int property)
     const Rectangle& r = *joystick->joystickBounds;
     const double s = assetScale();
     switch (property) {
-    case 1: return (r.x - viewOffsetX) / s;
-    case 2: return (r.y - viewOffsetY) / s;
-    case 3: return r.width / s;
-    default: return r.height / s;
+    case 1:
+        return (r.x - viewOffsetX) / s;
+    case 2:
+        return (r.y - viewOffsetY) / s;
+    case 3:
+        return r.width / s;
+    default:
+        return r.height / s;
     }
 }
 
@@ -255,9 +257,15 @@ void Joystick::dispatchPointer(int kind, double stageX, double stageY, int touch
             continue;
         }
         switch (kind) {
-        case 0: joystick->onBegin(stageX, stageY, touchID); break;
-        case 1: joystick->onMove(stageX, stageY, touchID); break;
-        default: joystick->onEnd(stageX, stageY, touchID); break;
+        case 0:
+            joystick->onBegin(stageX, stageY, touchID);
+            break;
+        case 1:
+            joystick->onMove(stageX, stageY, touchID);
+            break;
+        default:
+            joystick->onEnd(stageX, stageY, touchID);
+            break;
         }
     }
 }

@@ -54,14 +54,14 @@ public:
     /// Hides both images whenever the joystick is released.
     static void alwaysHideRJ(int number);
     /// Sets the touch region of a show-where-pressed joystick, game units.
-    static void setTouchRegionForRJ(int number, double left = 0, double top = 0, double width = 0,
-                                    double height = 0);
+    static void setTouchRegionForRJ(int number, double left = 0, double top = 0, double width = 0, double height = 0);
     /// The region's left (1), top (2), width (3) or height (other), game units; 0 for a fixed joystick.
     static double getTouchRegionPropertyForRJ(int number, int property);
     /// Destroys every joystick and restores the statics.
     static void resetStatics();
 
-    /// Sets what makes the joysticks' images (the display kit's bitmaps on the root sprite in the game).
+    /// Sets what makes the joysticks' images; empty restores the default, display-kit bitmaps on the running
+    /// engine's root sprite (BitmapJoystickImage::load).
     static void setImageFactory(JoystickImageFactory factory);
     /// The registered joystick of that number, or null.
     static Joystick* get(int number);

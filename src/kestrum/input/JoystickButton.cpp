@@ -23,7 +23,7 @@ int leadingInt(std::string_view text)
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
         value = value * 10 + (text[i] - '0');
         if (value > 0x7fffffff) {
-            return 0;  // out of range for a device or index: no real input has it
+            return 0; // out of range for a device or index: no real input has it
         }
         ++i;
     }

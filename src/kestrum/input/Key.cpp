@@ -17,6 +17,7 @@ std::unordered_map<std::string, int> buildNameMap()
     for (int i = 1; i <= 15; ++i) {
         names["F" + std::to_string(i)] = 111 + i;
     }
+    // clang-format off
     const std::pair<const char*, int> named[] = {
         {"NUMPAD_MULTIPLY", 106}, {"NUMPAD_ADD", 107}, {"NUMPAD_ENTER", 108}, {"NUMPAD_SUBTRACT", 109},
         {"NUMPAD_DECIMAL", 110}, {"NUMPAD_DIVIDE", 111}, {"BACKSPACE", 8}, {"TAB", 9}, {"ENTER", 13},
@@ -27,6 +28,7 @@ std::unordered_map<std::string, int> buildNameMap()
         {"SLASH", 191}, {"BACKQUOTE", 192}, {"LEFTBRACKET", 219}, {"BACKSLASH", 220}, {"RIGHTBRACKET", 221},
         {"QUOTE", 222},
     };
+    // clang-format on
     for (const auto& [name, code] : named) {
         names[name] = code;
     }
@@ -60,31 +62,56 @@ std::optional<std::string> Key::nameOfKey(int code)
         return "NUMPAD " + std::to_string(code - 96);
     }
     switch (code) {
-    case 8: return "BACKSPACE";
-    case 9: return "TAB";
-    case 13: return "ENTER";
-    case 16: return "SHIFT";
-    case 17: return "CONTROL";
-    case 20: return "CAPS LOCK";
-    case 27: return "ESCAPE";
-    case 32: return "SPACE";
-    case 33: return "PAGE UP";
-    case 34: return "PAGE DOWN";
-    case 35: return "END";
-    case 36: return "HOME";
-    case 37: return "LEFT";
-    case 38: return "UP";
-    case 39: return "RIGHT";
-    case 40: return "DOWN";
-    case 45: return "INSERT";
-    case 46: return "DELETE";
-    case 106: return "NUMPAD MULTIPLY";
-    case 107: return "NUMPAD ADD";
-    case 108: return "NUMPAD ENTER";
-    case 109: return "NUMPAD SUBTRACT";
-    case 110: return "NUMPAD DECIMAL";
-    case 111: return "NUMPAD DIVIDE";
-    default: break;
+    case 8:
+        return "BACKSPACE";
+    case 9:
+        return "TAB";
+    case 13:
+        return "ENTER";
+    case 16:
+        return "SHIFT";
+    case 17:
+        return "CONTROL";
+    case 20:
+        return "CAPS LOCK";
+    case 27:
+        return "ESCAPE";
+    case 32:
+        return "SPACE";
+    case 33:
+        return "PAGE UP";
+    case 34:
+        return "PAGE DOWN";
+    case 35:
+        return "END";
+    case 36:
+        return "HOME";
+    case 37:
+        return "LEFT";
+    case 38:
+        return "UP";
+    case 39:
+        return "RIGHT";
+    case 40:
+        return "DOWN";
+    case 45:
+        return "INSERT";
+    case 46:
+        return "DELETE";
+    case 106:
+        return "NUMPAD MULTIPLY";
+    case 107:
+        return "NUMPAD ADD";
+    case 108:
+        return "NUMPAD ENTER";
+    case 109:
+        return "NUMPAD SUBTRACT";
+    case 110:
+        return "NUMPAD DECIMAL";
+    case 111:
+        return "NUMPAD DIVIDE";
+    default:
+        break;
     }
     if (code >= 0 && code <= 255) {
         return std::string(1, static_cast<char>(code));

@@ -6,11 +6,11 @@
 namespace kestrum {
 
 struct ScreenTransform {
-    double scaleX = 1;      ///< Stage pixels per scaled pixel, horizontally.
-    double scaleY = 1;      ///< Stage pixels per scaled pixel, vertically.
-    int offsetX = 0;        ///< The game area's left edge on the stage, stage pixels.
-    int offsetY = 0;        ///< The game area's top edge on the stage, stage pixels.
-    double assetScale = 1;  ///< Scaled pixels per game unit (the engine's drawing scale).
+    double scaleX = 1;     ///< Stage pixels per scaled pixel, horizontally.
+    double scaleY = 1;     ///< Stage pixels per scaled pixel, vertically.
+    int offsetX = 0;       ///< The game area's left edge on the stage, stage pixels.
+    int offsetY = 0;       ///< The game area's top edge on the stage, stage pixels.
+    double assetScale = 1; ///< Scaled pixels per game unit (the engine's drawing scale).
 
     bool operator==(const ScreenTransform&) const = default;
 };

@@ -9,6 +9,7 @@ namespace {
 // Keys whose engine code is not simply derived from their SDL code.
 const std::unordered_map<SDL_Keycode, int>& namedKeys()
 {
+    // clang-format off
     static const std::unordered_map<SDL_Keycode, int> keys = {
         {SDLK_BACKSPACE, 8},   {SDLK_TAB, 9},          {SDLK_RETURN, 13},       {SDLK_RETURN2, 13},
         {SDLK_LGUI, 15},       {SDLK_RGUI, 15},        {SDLK_LSHIFT, 16},       {SDLK_RSHIFT, 16},
@@ -23,6 +24,7 @@ const std::unordered_map<SDL_Keycode, int>& namedKeys()
         {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220}, {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
         {SDLK_F13, 124},       {SDLK_F14, 125},        {SDLK_F15, 126},
     };
+    // clang-format on
     return keys;
 }
 

@@ -22,8 +22,8 @@ public:
 
     std::string type;
     int touchPointID = 0;
-    double stageX = 0;  ///< Window pixels.
-    double stageY = 0;  ///< Window pixels.
+    double stageX = 0; ///< Window pixels.
+    double stageY = 0; ///< Window pixels.
 };
 
 } // namespace kestrum

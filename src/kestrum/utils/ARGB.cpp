@@ -157,8 +157,7 @@ int32_t ARGB::setBf(int32_t c, double b_)
 
 int32_t ARGB::setRGB(int32_t c, int32_t r_, int32_t g_, int32_t b_)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(c) & 0xFF000000u) | shiftLeft32(r_, 16) | shiftLeft32(g_, 8) |
-           b_;
+    return static_cast<int32_t>(static_cast<uint32_t>(c) & 0xFF000000u) | shiftLeft32(r_, 16) | shiftLeft32(g_, 8) | b_;
 }
 
 int32_t ARGB::setARGBi(int32_t a_, int32_t r_, int32_t g_, int32_t b_)

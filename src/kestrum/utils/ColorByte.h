@@ -40,7 +40,8 @@ inline double fromByte(int32_t byte)
 inline int32_t replaceByte(int32_t color, int shift, int32_t byte)
 {
     uint32_t mask = 0xFFu << shift;
-    return static_cast<int32_t>((static_cast<uint32_t>(color) & ~mask) | ((static_cast<uint32_t>(byte) & 0xFFu) << shift));
+    return static_cast<int32_t>((static_cast<uint32_t>(color) & ~mask) |
+                                ((static_cast<uint32_t>(byte) & 0xFFu) << shift));
 }
 
 } // namespace kestrum::colorbyte

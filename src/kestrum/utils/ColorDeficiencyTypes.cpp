@@ -7,9 +7,8 @@
 namespace kestrum {
 
 namespace {
-constexpr std::array<std::string_view, 8> kNames = {"Protanopia",    "Protanomaly",   "Deuteranopia",
-                                                     "Deuteranomaly", "Tritanopia",    "Tritanomaly",
-                                                     "Achromatopsia", "Achromatomaly"};
+constexpr std::array<std::string_view, 8> kNames = {"Protanopia", "Protanomaly", "Deuteranopia",  "Deuteranomaly",
+                                                    "Tritanopia", "Tritanomaly", "Achromatopsia", "Achromatomaly"};
 }
 
 std::string toString(ColorDeficiencyTypes type)

@@ -2,6 +2,7 @@
 
 #include "kestrum/utils/IntConversion.h"
 #include "kestrum/utils/Utils.h"
+#include "platform/display/ColorMatrixFilter.h"
 
 #include <cmath>
 
@@ -25,12 +26,12 @@ constexpr ColorMatrix::Coefficients kIdentity = {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0
 
 // The colour-deficiency simulations: for each type its red, green and blue rows over the input R, G, B.
 constexpr double kDeficiency[8][9] = {
-    {0.567, 0.433, 0, 0.558, 0.442, 0, 0, 0.242, 0.758},         // Protanopia
-    {0.817, 0.183, 0, 0.333, 0.667, 0, 0, 0.125, 0.875},         // Protanomaly
-    {0.625, 0.375, 0, 0.7, 0.3, 0, 0, 0.3, 0.7},                 // Deuteranopia
-    {0.8, 0.2, 0, 0.258, 0.742, 0, 0, 0.142, 0.858},             // Deuteranomaly
-    {0.95, 0.05, 0, 0, 0.433, 0.567, 0, 0.475, 0.525},           // Tritanopia
-    {0.967, 0.033, 0, 0, 0.733, 0.267, 0, 0.183, 0.817},         // Tritanomaly
+    {0.567, 0.433, 0, 0.558, 0.442, 0, 0, 0.242, 0.758},             // Protanopia
+    {0.817, 0.183, 0, 0.333, 0.667, 0, 0, 0.125, 0.875},             // Protanomaly
+    {0.625, 0.375, 0, 0.7, 0.3, 0, 0, 0.3, 0.7},                     // Deuteranopia
+    {0.8, 0.2, 0, 0.258, 0.742, 0, 0, 0.142, 0.858},                 // Deuteranomaly
+    {0.95, 0.05, 0, 0, 0.433, 0.567, 0, 0.475, 0.525},               // Tritanopia
+    {0.967, 0.033, 0, 0, 0.733, 0.267, 0, 0.183, 0.817},             // Tritanomaly
     {0.299, 0.587, 0.114, 0.299, 0.587, 0.114, 0.299, 0.587, 0.114}, // Achromatopsia
     {0.618, 0.32, 0.062, 0.163, 0.775, 0.062, 0.163, 0.32, 0.516},   // Achromatomaly
 };
@@ -134,10 +135,12 @@ ColorMatrix& ColorMatrix::adjustHue(double angle)
     double theta = angle * kRad;
     double c = std::cos(theta), s = std::sin(theta);
     double lR = LUMA_R, lG = LUMA_G, lB = LUMA_B;
+    // clang-format off
     combine({lR + c * (1 - lR) - s * lR, lG - c * lG - s * lG, lB - c * lB + s * (1 - lB), 0, 0,
              lR - c * lR + 0.143 * s, lG + c * (1 - lG) + 0.14 * s, lB - c * lB - 0.283 * s, 0, 0,
              lR - c * lR - s * (1 - lR), lG - c * lG + s * lG, lB + c * (1 - lB) + s * lB, 0, 0,
              0, 0, 0, 1, 0});
+    // clang-format on
     return *this;
 }
 
@@ -162,10 +165,12 @@ ColorMatrix& ColorMatrix::colorize(int32_t rgb, double amount)
     double cB = (rgb & 255) * kFromByte;
     double lR = LUMA_R, lG = LUMA_G, lB = LUMA_B;
     double keep = 1 - t;
+    // clang-format off
     combine({keep + t * cR * lR, t * cR * lG, t * cR * lB, 0, 0,
              t * cG * lR, keep + t * cG * lG, t * cG * lB, 0, 0,
              t * cB * lR, t * cB * lG, keep + t * cB * lB, 0, 0,
              0, 0, 0, 1, 0});
+    // clang-format on
     return *this;
 }
 
@@ -385,6 +390,12 @@ std::vector<double>& ColorMatrix::toArray(std::vector<double>& target) const
     return target;
 }
 
+std::shared_ptr<display::ColorMatrixFilter> ColorMatrix::getFilter()
+{
+    toArray(*matrix);
+    return std::make_shared<display::ColorMatrixFilter>(matrix);
+}
+
 ColorMatrix& ColorMatrix::mulMatrixMatrix(const ColorMatrix& a, const ColorMatrix& b, ColorMatrix& result)
 {
     Coefficients n = b.coefficients();
@@ -397,8 +408,7 @@ ColorMatrix& ColorMatrix::mulMatrixMatrix(const ColorMatrix& a, const ColorMatri
     return result;
 }
 
-ColorMatrix& ColorMatrix::blendMatrixMatrix(const ColorMatrix& a, const ColorMatrix& b, ColorMatrix& result,
-                                            double t)
+ColorMatrix& ColorMatrix::blendMatrixMatrix(const ColorMatrix& a, const ColorMatrix& b, ColorMatrix& result, double t)
 {
     for (int i = 0; i < 20; ++i) {
         result.setCell(i, a.cell(i) * (1 - t) + b.cell(i) * t);

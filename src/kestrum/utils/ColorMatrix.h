@@ -8,6 +8,10 @@
 #include "kestrum/utils/ColorDeficiencyTypes.h"
 #include "platform/runtime/Object.h"
 
+namespace kestrum::display {
+class ColorMatrixFilter;
+}
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -92,6 +96,9 @@ public:
     std::vector<double>& transformVector(std::vector<double>& values) const;
     /// Writes the twenty coefficients into target[0..19], growing it as needed.
     std::vector<double>& toArray(std::vector<double>& target) const;
+    /// A new colour-matrix filter over this matrix's `matrix` array, refilled with the twenty coefficients; every
+    /// filter made by this matrix shares that one array.
+    std::shared_ptr<display::ColorMatrixFilter> getFilter();
     /// The coefficients in row order.
     Coefficients coefficients() const;
 

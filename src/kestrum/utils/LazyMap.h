@@ -17,29 +17,24 @@ namespace kestrum {
 namespace lazymap {
 
 // The few map operations a lazy map needs, for the standard ordered map and the runtime's string map.
-template <class K, class V>
-const V* find(const std::map<K, V>& map, const K& key)
+template <class K, class V> const V* find(const std::map<K, V>& map, const K& key)
 {
     auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
 }
-template <class K, class V>
-void set(std::map<K, V>& map, const K& key, V value)
+template <class K, class V> void set(std::map<K, V>& map, const K& key, V value)
 {
     map.insert_or_assign(key, std::move(value));
 }
-template <class K, class V>
-bool exists(const std::map<K, V>& map, const K& key)
+template <class K, class V> bool exists(const std::map<K, V>& map, const K& key)
 {
     return map.count(key) != 0;
 }
-template <class K, class V>
-bool remove(std::map<K, V>& map, const K& key)
+template <class K, class V> bool remove(std::map<K, V>& map, const K& key)
 {
     return map.erase(key) != 0;
 }
-template <class K, class V>
-std::vector<K> keys(const std::map<K, V>& map)
+template <class K, class V> std::vector<K> keys(const std::map<K, V>& map)
 {
     std::vector<K> out;
     out.reserve(map.size());
@@ -49,34 +44,28 @@ std::vector<K> keys(const std::map<K, V>& map)
     return out;
 }
 
-template <class V>
-const V* find(const rt::OrderedMap<V>& map, const std::string& key)
+template <class V> const V* find(const rt::OrderedMap<V>& map, const std::string& key)
 {
     return map.find(key);
 }
-template <class V>
-void set(rt::OrderedMap<V>& map, const std::string& key, V value)
+template <class V> void set(rt::OrderedMap<V>& map, const std::string& key, V value)
 {
     map.set(key, std::move(value));
 }
-template <class V>
-bool exists(const rt::OrderedMap<V>& map, const std::string& key)
+template <class V> bool exists(const rt::OrderedMap<V>& map, const std::string& key)
 {
     return map.has(key);
 }
-template <class V>
-bool remove(rt::OrderedMap<V>& map, const std::string& key)
+template <class V> bool remove(rt::OrderedMap<V>& map, const std::string& key)
 {
     return map.remove(key);
 }
-template <class V>
-std::vector<std::string> keys(const rt::OrderedMap<V>& map)
+template <class V> std::vector<std::string> keys(const rt::OrderedMap<V>& map)
 {
     return map.keys();
 }
 
-template <class V>
-bool isNull(const V& value)
+template <class V> bool isNull(const V& value)
 {
     if constexpr (std::is_same_v<V, rt::Dynamic>) {
         return value.isNull();
@@ -87,8 +76,7 @@ bool isNull(const V& value)
 
 } // namespace lazymap
 
-template <class Key, class Value, class Map = std::map<Key, Value>>
-class LazyMap {
+template <class Key, class Value, class Map = std::map<Key, Value>> class LazyMap {
 public:
     using Initializer = std::function<Value(const Key&)>;
 

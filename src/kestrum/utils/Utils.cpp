@@ -1,11 +1,17 @@
 #include "kestrum/utils/Utils.h"
 
 #include "kestrum/utils/IntConversion.h"
+#include "platform/app/Clock.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/PngCodec.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 #include "platform/store/SharedObject.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -29,15 +35,6 @@ void setXY(rt::Object& o, double x, double y)
     auto& registry = rt::ClassRegistry::instance();
     registry.setField(o, "x", rt::Dynamic(x));
     registry.setField(o, "y", rt::Dynamic(y));
-}
-
-// The application clock: whole milliseconds since the process started.
-const auto kClockStart = std::chrono::steady_clock::now();
-
-int64_t clockMilliseconds()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now() - kClockStart).count();
 }
 
 // The modulo with a non-negative result for a positive divisor.
@@ -82,25 +79,26 @@ void Utils::rotateAround(rt::Object& object, rt::Object& centre, double angle, b
 void Utils::anchorTo(rt::Object& object, rt::Object& anchor, double distance)
 {
     double ax = getX(anchor), ay = getY(anchor);
-    double dx = getX(object) - ax, dy = getY(object) - ay;
-    double length = std::sqrt(dx * dx + dy * dy);
-    if (distance < length) {
-        dx = dx / length * distance;
-        dy = dy / length * distance;
+    point.x = getX(object) - ax;
+    point.y = getY(object) - ay;
+    if (distance < point.length()) {
+        point.normalize(distance);
     }
-    setXY(object, ax + dx, ay + dy);
+    setXY(object, ax + point.x, ay + point.y);
 }
 
 void Utils::stepTowards(rt::Object& object, double x, double y, double distance)
 {
     double ox = getX(object), oy = getY(object);
-    double dx = x - ox, dy = y - oy;
-    double length = std::sqrt(dx * dx + dy * dy);
-    if (length <= distance) {
+    point.x = x - ox;
+    point.y = y - oy;
+    if (point.length() <= distance) {
         setXY(object, x, y);
         return;
     }
-    setXY(object, ox + dx / length * distance, oy + dy / length * distance);
+    // A zero offset stays zero when normalised, so a negative distance cannot divide by zero here.
+    point.normalize(distance);
+    setXY(object, ox + point.x, oy + point.y);
 }
 
 double Utils::approach(double value, double target, double amount)
@@ -368,7 +366,7 @@ rt::MapPtr Utils::copyMap(const rt::DynamicStringMap& map)
 
 double Utils::timeFlag()
 {
-    double now = static_cast<double>(clockMilliseconds()) / 1000;
+    double now = static_cast<double>(app::Clock::getTimer()) / 1000;
     double elapsedSeconds = now - _time;
     _time = now;
     return elapsedSeconds;
@@ -380,7 +378,93 @@ double Utils::set_time(double value)
     return value;
 }
 
+void Utils::setCamera(double x, double y)
+{
+    camera.x = x;
+    camera.y = y;
+}
+
+void Utils::resetCamera()
+{
+    camera.x = camera.y = 0;
+}
+
 void Utils::convertLegacySharedObject(const std::string&, bool) {}
+
+void Utils::applyToAllChildren(display::DisplayObjectContainer& container,
+                               const std::function<void(display::DisplayObject&)>& function)
+{
+    // The count is read once: a function that removes children ends the walk early rather than skipping.
+    int count = container.numChildren();
+    for (int i = 0; i < count; ++i) {
+        display::DisplayObject* child = container.getChildAt(i);
+        if (!child) {
+            continue;
+        }
+        if (auto* inner = dynamic_cast<display::DisplayObjectContainer*>(child)) {
+            applyToAllChildren(*inner, function);
+        }
+        function(*child);
+    }
+}
+
+void Utils::removeAllChildren(display::DisplayObjectContainer& container)
+{
+    while (container.numChildren() > 0) {
+        display::DisplayObject* child = container.getChildAt(0);
+        if (auto* inner = dynamic_cast<display::DisplayObjectContainer*>(child)) {
+            removeAllChildren(*inner);
+        }
+        container.removeChildAt(0);
+    }
+}
+
+void Utils::demouse(display::DisplayObjectContainer& container)
+{
+    int count = container.numChildren();
+    for (int i = 0; i < count; ++i) {
+        if (auto* inner = dynamic_cast<display::DisplayObjectContainer*>(container.getChildAt(i))) {
+            demouse(*inner);
+        }
+        container.setMouseChildren(false);
+        container.setMouseEnabled(false);
+    }
+}
+
+display::Point Utils::getAnchorPoint(const display::DisplayObject& object)
+{
+    display::Rectangle b = object.getBounds(&object);
+    return display::Point(-b.x, -b.y);
+}
+
+std::future<display::Owned<display::Bitmap>> Utils::getConfigBitmap(const std::string& path)
+{
+    std::promise<display::Owned<display::Bitmap>> promise;
+    try {
+        promise.set_value(display::makeOwned<display::Bitmap>(loadBitmapData(path)));
+    } catch (...) {
+        promise.set_exception(std::current_exception());
+    }
+    return promise.get_future();
+}
+
+std::shared_ptr<display::BitmapData> Utils::loadBitmapData(const std::string& path)
+{
+    std::string error;
+    std::shared_ptr<display::BitmapData> data = display::BitmapData::fromFile(path, &error);
+    if (!data) {
+        throw rt::TextError("Could not load image " + path + (error.empty() ? "" : ": " + error));
+    }
+    return data;
+}
+
+void Utils::saveImage(const display::BitmapData& surface, const std::string& path)
+{
+    std::string error;
+    if (!display::PngCodec::writeFile(path, surface.encodePng(), &error)) {
+        throw rt::TextError("Could not save image " + path + (error.empty() ? "" : ": " + error));
+    }
+}
 
 std::string Utils::getConfigText(const std::string& path)
 {
@@ -404,6 +488,7 @@ double Utils::set_volume(double value)
     }
     if (value != _volume) {
         _volume = value;
+        _soundTransform.volume = value;
     }
     return _volume;
 }
@@ -413,6 +498,7 @@ double Utils::set_pan(double value)
     value = clamp(value, -1, 1);
     if (value != _pan) {
         _pan = value;
+        _soundTransform.pan = value;
     }
     return _pan;
 }
@@ -473,6 +559,8 @@ void Utils::resetStatics()
     height = 0;
     elapsed = 0;
     rate = 1;
+    bounds.reset();
+    camera = {};
     _time = 0;
     _updateTime = 0;
     _renderTime = 0;
@@ -483,6 +571,13 @@ void Utils::resetStatics()
     _getSeed = 0;
     _volume = 1;
     _pan = 0;
+    _soundTransform = {};
+    stage = nullptr;
+    point = {};
+    point2 = {};
+    zero = {};
+    rect = {};
+    matrix = {};
 }
 
 } // namespace kestrum

@@ -4,13 +4,29 @@
 // and mean nothing between calls. resetStatics restores the state at a full game reload.
 #pragma once
 
+#include "platform/audio/SoundTransform.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/WalkGuard.h"
 #include "platform/runtime/Dynamic.h"
 
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace kestrum::display {
+class Bitmap;
+class BitmapData;
+class DisplayObject;
+class DisplayObjectContainer;
+class Stage;
+} // namespace kestrum::display
 
 namespace kestrum::store {
 class SharedObject;
@@ -46,6 +62,17 @@ public:
     static inline int32_t _getSeed = 0;
     static inline double _volume = 1;
     static inline double _pan = 0;
+    /// The shared sound transform, mirroring `_volume` and `_pan`.
+    static inline audio::SoundTransform _soundTransform;
+    static inline std::optional<display::Rectangle> bounds;
+    static inline display::Point camera;
+    static inline display::Stage* stage = nullptr;
+    // Scratch objects: fill, use at once, never hold on to them.
+    static inline display::Point point;
+    static inline display::Point point2;
+    static inline display::Point zero;
+    static inline display::Rectangle rect;
+    static inline display::Matrix matrix;
 
     // Angles (degrees) and motion. Objects are moved through their reflected numeric fields `x` and `y`
     // (a null field reads as 0).
@@ -69,8 +96,7 @@ public:
     static double distance(double x1, double y1, double x2 = 0, double y2 = 0);
     static double distanceSquared(double x1, double y1, double x2 = 0, double y2 = 0);
     /// The gap between two rectangles; 0 when they overlap or touch.
-    static double distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
-                                double h2);
+    static double distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2);
     /// The gap between a point and a rectangle; 0 inside or on the edge.
     static double distanceRectPoint(double px, double py, double rx, double ry, double rw, double rh);
 
@@ -132,12 +158,29 @@ public:
 
     // Time and camera.
 
-    /// Seconds since the previous call (the clock in whole milliseconds since start).
+    /// Seconds since the previous call, by the application clock (whole milliseconds since start).
     static double timeFlag();
     /// Stores `value` into `_time` (not `time`) and returns it.
     static double set_time(double value);
+    /// Sets the camera position.
+    static void setCamera(double x = 0, double y = 0);
+    static void resetCamera();
     /// Kept for old callers; does nothing.
     static void convertLegacySharedObject(const std::string& name, bool flag);
+
+    // Display list.
+
+    /// Calls `function` with every display object below `container`, each one's descendants before itself;
+    /// the container itself is not passed. Children added during the walk are not visited.
+    static void applyToAllChildren(display::DisplayObjectContainer& container,
+                                   const std::function<void(display::DisplayObject&)>& function);
+    /// Empties `container` and, first, every container below it; the removed objects are destroyed (after the
+    /// current display-list walk, if one runs).
+    static void removeAllChildren(display::DisplayObjectContainer& container);
+    /// Turns mouse input off for `container` (when it has children) and every container below it.
+    static void demouse(display::DisplayObjectContainer& container);
+    /// The offset from the top-left of the object's content to its origin: minus its own bounds' corner.
+    static display::Point getAnchorPoint(const display::DisplayObject& object);
 
     // Files, read by path relative to the working directory.
 
@@ -147,6 +190,15 @@ public:
     /// The whole file; empty for a missing or empty file.
     static std::vector<uint8_t> getConfigBytes(const std::string& path);
     static std::vector<uint8_t> loadBytes(const std::string& path) { return getConfigBytes(path); }
+
+    /// A bitmap showing the image file (default pixel snapping, smoothing off). The image is decoded before
+    /// this returns, so the future is ready at once; a failed load fails the future with a TextError.
+    static std::future<display::Owned<display::Bitmap>> getConfigBitmap(const std::string& path);
+    /// The image file as a new transparent pixel surface; throws TextError when it cannot be read or decoded.
+    static std::shared_ptr<display::BitmapData> loadBitmapData(const std::string& path);
+    /// Writes the whole surface as a PNG file, replacing it whole (never half-written); throws TextError when
+    /// the file cannot be written.
+    static void saveImage(const display::BitmapData& surface, const std::string& path);
 
     // The shared sound settings.
     static double get_volume() { return _volume; }

@@ -52,7 +52,7 @@ rt::Dynamic ZrbDynamicHelper::readList(ZrbIO& io, int32_t address)
 int32_t ZrbDynamicHelper::recordAddress(ZrbIO& io, int32_t address, const ZrbType& type)
 {
     int32_t record = io.readInt(address + 4);
-    io.checkRange(record, type.getSize(), type.getName() + " record");
+    io.checkRange(record, type.getSize(), [&] { return type.getName() + " record"; });
     return record;
 }
 

@@ -16,12 +16,22 @@ int32_t ZrbIO::readIntSlow(int32_t address) const
     return static_cast<int32_t>(value);
 }
 
-void ZrbIO::checkRange(int64_t address, int64_t size, const std::string& what) const
+void ZrbIO::outOfRange(int64_t address, int64_t size, std::string_view what) const
 {
-    if (address < 0 || size < 0 || address + size > static_cast<int64_t>(size_)) {
-        fail(what + " at address " + std::to_string(address) + " (" + std::to_string(size) +
-             " bytes) lies outside the data (" + std::to_string(size_) + " bytes)");
-    }
+    fail(std::string(what) + " at address " + std::to_string(address) + " (" + std::to_string(size) +
+         " bytes) lies outside the data (" + std::to_string(size_) + " bytes)");
+}
+
+void ZrbIO::badString(int32_t index, int32_t address) const
+{
+    fail("String index " + std::to_string(index) + " at address " + std::to_string(address) +
+         " is not in the string table (" + std::to_string(stringCount_) + " entries)");
+}
+
+void ZrbIO::badTypecode(int32_t typecode, int32_t address) const
+{
+    fail("Typecode " + std::to_string(typecode) + " at address " + std::to_string(address) +
+         " is not in the type table (" + std::to_string(typeCount_) + " types)");
 }
 
 void ZrbIO::fail(const std::string& message) const

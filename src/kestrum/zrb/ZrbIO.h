@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace kestrum {
 
@@ -40,9 +41,23 @@ public:
         return value;
     }
     /// The string-table entry whose index is readInt at `address`. Valid while the store lives.
-    virtual std::string_view readString(int32_t address) const = 0;
+    std::string_view readString(int32_t address) const
+    {
+        int32_t index = readInt(address);
+        if (static_cast<uint32_t>(index) >= stringCount_) {
+            badString(index, address);
+        }
+        return strings_[index];
+    }
     /// The type whose typecode is readInt at `address`.
-    virtual const ZrbType& readTypecode(int32_t address) const = 0;
+    const ZrbType& readTypecode(int32_t address) const
+    {
+        int32_t typecode = readInt(address);
+        if (static_cast<uint32_t>(typecode) >= typeCount_ || !types_[typecode]) {
+            badTypecode(typecode, address);
+        }
+        return *types_[typecode];
+    }
 
     virtual void writeInt(int32_t address, int32_t value) = 0;
     virtual void writeBool(int32_t address, bool value) = 0;
@@ -56,8 +71,27 @@ public:
     virtual bool isReader() const = 0;
     virtual bool isWriter() const = 0;
 
-    /// Throws a ZrbError naming `what` unless [address, address + size) lies inside the store's bytes.
-    void checkRange(int64_t address, int64_t size, const std::string& what) const;
+    /// True when [address, address + size) lies inside the store's bytes.
+    bool contains(int64_t address, int64_t size) const
+    {
+        return address >= 0 && size >= 0 && address + size <= static_cast<int64_t>(size_);
+    }
+    /// Throws a ZrbError naming `what` unless the range lies inside the store's bytes.
+    void checkRange(int64_t address, int64_t size, std::string_view what) const
+    {
+        if (!contains(address, size)) {
+            outOfRange(address, size, what);
+        }
+    }
+    /// As checkRange, with the name made by `describe()` only when the range is bad.
+    template <class Describe>
+    void checkRange(int64_t address, int64_t size, Describe&& describe) const
+        requires std::is_invocable_r_v<std::string, Describe>
+    {
+        if (!contains(address, size)) {
+            outOfRange(address, size, describe());
+        }
+    }
     /// Throws the ZrbError "Can't read zrb. " + message + "." naming this store's file.
     [[noreturn]] void fail(const std::string& message) const;
     /// The data file's name for messages (may be empty).
@@ -72,6 +106,17 @@ protected:
         bytes_ = bytes;
         size_ = size;
     }
+    /// The tables that readString and readTypecode index; the store keeps them alive.
+    void setStrings(const std::string_view* strings, uint32_t count)
+    {
+        strings_ = strings;
+        stringCount_ = count;
+    }
+    void setTypes(const ZrbType* const* types, uint32_t count)
+    {
+        types_ = types;
+        typeCount_ = count;
+    }
     uint8_t readByte(int32_t address) const
     {
         return address >= 0 && static_cast<uint32_t>(address) < size_ ? bytes_[address] : 0;
@@ -80,9 +125,16 @@ protected:
 
 private:
     int32_t readIntSlow(int32_t address) const;
+    [[noreturn]] void badString(int32_t index, int32_t address) const;
+    [[noreturn]] void badTypecode(int32_t typecode, int32_t address) const;
+    [[noreturn]] void outOfRange(int64_t address, int64_t size, std::string_view what) const;
 
     const uint8_t* bytes_ = nullptr;
     uint32_t size_ = 0;
+    const std::string_view* strings_ = nullptr;
+    uint32_t stringCount_ = 0;
+    const ZrbType* const* types_ = nullptr;
+    uint32_t typeCount_ = 0;
 };
 
 } // namespace kestrum

@@ -31,15 +31,16 @@ void ZrbListBase::setAddress(int32_t address)
     data_->checkRange(address, 8, "List header");
     int32_t count = data_->readInt(address);
     const ZrbType& type = data_->readTypecode(address + 4);
-    // Every element takes at least one byte of the data, even one of a zero-sized record type: that keeps
-    // a walk by `length` bounded by the file's size.
-    int64_t bytes = static_cast<int64_t>(count) * std::max<int32_t>(type.getSize(), 1);
     if (count < 0) {
         data_->fail("List at address " + std::to_string(address) + " has a negative count (" +
                     std::to_string(count) + ")");
     }
-    data_->checkRange(static_cast<int64_t>(address) + 8, bytes,
-                      "List of " + std::to_string(count) + " " + type.getName() + " elements");
+    // Every element takes at least one byte of the data, even one of a zero-sized record type: that keeps
+    // a walk by `length` bounded by the file's size.
+    int64_t bytes = static_cast<int64_t>(count) * std::max<int32_t>(type.getSize(), 1);
+    data_->checkRange(static_cast<int64_t>(address) + 8, bytes, [&] {
+        return "List of " + std::to_string(count) + " " + type.getName() + " elements";
+    });
     type_ = &type;
     _length = count;
     elementSize_ = type.getSize();

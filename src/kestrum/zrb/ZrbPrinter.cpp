@@ -77,7 +77,7 @@ void ZrbPrinter::printDynamic(int32_t address, int depth)
     }
     auto* record = dynamic_cast<const ComposedType*>(&type);
     int32_t at = reader_.readInt(address + 4);
-    reader_.checkRange(at, type.getSize(), type.getName() + " record");
+    reader_.checkRange(at, type.getSize(), [&] { return type.getName() + " record"; });
     out_ << type.getName() << " @" << at;
     if (!record || !seenRecords_.emplace(at, &type).second) {
         out_ << (record ? " (printed above)\n" : "\n");

@@ -8,7 +8,6 @@
 #include "kestrum/zrb/header/ZrbTypeInfo.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace kestrum {
 
@@ -60,12 +59,17 @@ std::optional<std::string> ZrbReader::canReadFile(const std::string& path)
 
 void ZrbReader::readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         throw ZrbError("Can't read zrb. The file can't be opened.", path);
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::streamoff size = in.tellg();
+    if (size < 0 || size > INT32_MAX) {
+        throw ZrbError("Can't read zrb. The file can't be read whole.", path);
+    }
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
         throw ZrbError("Can't read zrb. The file can't be read.", path);
     }
     readData(std::move(bytes), path);
@@ -79,6 +83,8 @@ void ZrbReader::readData(std::vector<uint8_t> bytes, std::string name)
     // The tables are rebuilt from scratch: a failure leaves them empty rather than describing old data.
     stringTable_.clear();
     typeTable_.clear();
+    setStrings(nullptr, 0);
+    setTypes(nullptr, 0);
     substituteTypes_.clear();
     subTypeMap_.reset();
     data_ = std::move(bytes);
@@ -97,6 +103,7 @@ void ZrbReader::readData(std::vector<uint8_t> bytes, std::string name)
     } else {
         typeTable_ = typedefSet_.getTypes();
     }
+    setTypes(typeTable_.data(), static_cast<uint32_t>(typeTable_.size()));
 }
 
 void ZrbReader::readStringTable()
@@ -109,21 +116,22 @@ void ZrbReader::readStringTable()
     }
     if (count > 0) {
         checkRange(static_cast<int64_t>(table) + 4, static_cast<int64_t>(count) * 4,
-                   "String table of " + std::to_string(count) + " entries");
+                   [&] { return "String table of " + std::to_string(count) + " entries"; });
     }
     // Every entry is checked here, so a bad one stops the load at once; afterwards a string read is an
     // index check and a lookup. Nothing is copied: the views point into the held bytes.
     stringTable_.resize(count);
     for (int32_t i = 0; i < count; ++i) {
         int32_t address = readInt(table + 4 + 4 * i);
-        checkRange(address, 4, "String " + std::to_string(i));
+        checkRange(address, 4, [&] { return "String " + std::to_string(i); });
         int32_t length = readInt(address);
         if (length < 0) {
             fail("String " + std::to_string(i) + " has a negative length (" + std::to_string(length) + ")");
         }
-        checkRange(static_cast<int64_t>(address) + 4, length, "String " + std::to_string(i));
+        checkRange(static_cast<int64_t>(address) + 4, length, [&] { return "String " + std::to_string(i); });
         stringTable_[i] = std::string_view(reinterpret_cast<const char*>(data_.data()) + address + 4, length);
     }
+    setStrings(stringTable_.data(), static_cast<uint32_t>(stringTable_.size()));
 }
 
 void ZrbReader::readStoredTypes()
@@ -138,13 +146,13 @@ void ZrbReader::readStoredTypes()
         fail("The type table has a negative count (" + std::to_string(count) + ")");
     }
     checkRange(static_cast<int64_t>(table) + 4, static_cast<int64_t>(count) * 4,
-               "Type table of " + std::to_string(count) + " entries");
+               [&] { return "Type table of " + std::to_string(count) + " entries"; });
     subTypeMap_ = std::make_unique<SubstituteType::TypeMap>();
     typeTable_.assign(count, nullptr);
     ZrbTypeInfo info(this);
     for (int32_t i = 0; i < count; ++i) {
         int32_t address = readInt(table + 4 + 4 * i);
-        checkRange(address, ZrbTypeInfo::recordType().getSize(), "Type " + std::to_string(i));
+        checkRange(address, ZrbTypeInfo::recordType().getSize(), [&] { return "Type " + std::to_string(i); });
         info.setAddress(address);
         std::string typeName(info.getName());
         if (const ZrbType* basic = ZrbTypes::byName(typeName)) {
@@ -202,26 +210,6 @@ void ZrbReader::reconfigureComposition(ComposedType& type) const
             }
         }
     }
-}
-
-std::string_view ZrbReader::readString(int32_t address) const
-{
-    int32_t index = readInt(address);
-    if (static_cast<uint32_t>(index) >= stringTable_.size()) {
-        fail("String index " + std::to_string(index) + " at address " + std::to_string(address) +
-             " is not in the string table (" + std::to_string(stringTable_.size()) + " entries)");
-    }
-    return stringTable_[index];
-}
-
-const ZrbType& ZrbReader::readTypecode(int32_t address) const
-{
-    int32_t typecode = readInt(address);
-    if (static_cast<uint32_t>(typecode) >= typeTable_.size() || !typeTable_[typecode]) {
-        fail("Typecode " + std::to_string(typecode) + " at address " + std::to_string(address) +
-             " is not in the type table (" + std::to_string(typeTable_.size()) + " types)");
-    }
-    return *typeTable_[typecode];
 }
 
 void ZrbReader::writeInt(int32_t, int32_t)

@@ -49,8 +49,6 @@ public:
     int32_t stringCount() const { return static_cast<int32_t>(stringTable_.size()); }
     const ZrbHeader& header() const { return header_; }
 
-    std::string_view readString(int32_t address) const override;
-    const ZrbType& readTypecode(int32_t address) const override;
     void writeInt(int32_t address, int32_t value) override;
     void writeBool(int32_t address, bool value) override;
     void writeFloat(int32_t address, double value) override;

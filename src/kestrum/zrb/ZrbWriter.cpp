@@ -50,6 +50,7 @@ constexpr std::string_view mapElementType = "ZrbMapElement";
 
 ZrbWriter::ZrbWriter(const ZrbTypedefSet& typedefSet) : typedefSet_(typedefSet)
 {
+    setTypes(typedefSet_.getTypes().data(), static_cast<uint32_t>(typedefSet_.getTypes().size()));
     allocate(headerSize);
     writeInt(0, 1);
     writeInt(4, typedefSet_.getHash());
@@ -266,7 +267,9 @@ int32_t ZrbWriter::intern(std::string_view text)
         return found->second;
     }
     strings_.emplace_back(text);
-    int32_t index = static_cast<int32_t>(strings_.size() - 1);
+    stringViews_.push_back(strings_.back());
+    setStrings(stringViews_.data(), static_cast<uint32_t>(stringViews_.size()));
+    auto index = static_cast<int32_t>(strings_.size() - 1);
     stringIndex_.emplace(strings_.back(), index);
     return index;
 }
@@ -348,25 +351,6 @@ void ZrbWriter::saveFile(const std::string& path, bool withTypeTable)
         std::remove(temporary.c_str());
         throw rt::TextError("Can't write " + path);
     }
-}
-
-std::string_view ZrbWriter::readString(int32_t address) const
-{
-    int32_t index = readInt(address);
-    if (static_cast<uint32_t>(index) >= strings_.size()) {
-        fail("String index " + std::to_string(index) + " is not in the string table");
-    }
-    return strings_[index];
-}
-
-const ZrbType& ZrbWriter::readTypecode(int32_t address) const
-{
-    int32_t typecode = readInt(address);
-    const ZrbType* type = typedefSet_.getType(typecode);
-    if (!type) {
-        fail("Typecode " + std::to_string(typecode) + " is not in the schema");
-    }
-    return *type;
 }
 
 void ZrbWriter::writeInt(int32_t address, int32_t value)

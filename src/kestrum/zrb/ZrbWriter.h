@@ -63,8 +63,6 @@ public:
     /// finish() saved to `path` whole or not at all (a temporary file renamed over it); throws a TextError.
     void saveFile(const std::string& path, bool withTypeTable = false);
 
-    std::string_view readString(int32_t address) const override;
-    const ZrbType& readTypecode(int32_t address) const override;
     void writeInt(int32_t address, int32_t value) override;
     void writeBool(int32_t address, bool value) override;
     void writeFloat(int32_t address, double value) override;
@@ -97,6 +95,7 @@ private:
     const ZrbTypedefSet& typedefSet_;
     std::vector<uint8_t> buffer_;
     std::deque<std::string> strings_;
+    std::vector<std::string_view> stringViews_;
     std::unordered_map<std::string_view, int32_t> stringIndex_;
 };
 

@@ -13,6 +13,7 @@ struct RbManifold;
 
 struct RbContactConstraint {
     RbContactConstraintPoint points[RbSettings::rb_maxManifoldPoints];
+
     RbVec2 localPlaneNormal;
     RbVec2 localPoint;
     RbVec2 normal; ///< world normal from A to B, fixed for the step

@@ -6,15 +6,15 @@
 namespace kestrum::physics {
 
 struct RbContactConstraintPoint {
-    RbVec2 localPoint;
     RbVec2 rA; ///< from body A's centre of mass to the point (world)
     RbVec2 rB; ///< from body B's centre of mass to the point (world)
     double normalImpulse = 0.0;
     double tangentImpulse = 0.0;
     double normalMass = 0.0;
     double tangentMass = 0.0;
-    double equalizedMass = 0.0;
     double velocityBias = 0.0; ///< target normal velocity from restitution
+    double equalizedMass = 0.0;
+    RbVec2 localPoint;
 };
 
 } // namespace kestrum::physics

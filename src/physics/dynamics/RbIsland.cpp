@@ -1,4 +1,5 @@
 #include "physics/dynamics/RbIsland.h"
+#include <cstdio>
 
 #include "physics/common/RbMath.h"
 #include "physics/common/RbSettings.h"
@@ -105,33 +106,52 @@ void RbIsland::solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSl
     }
 
     RbContactSolver& solver = *m_contactSolver;
+    RbBody* const* bodies = m_bodies.data();
     solver.initialize(step, m_contacts.data(), m_contactCount);
+    // The contact solver works on copies of the velocities; joints work on the bodies, so the
+    // copies are written back before and read again after every joint pass.
+    solver.loadVelocities(bodies, m_bodyCount);
     solver.initVelocityConstraints(step);
-    for (int j = 0; j < m_jointCount; ++j)
-        m_joints[static_cast<size_t>(j)]->initVelocityConstraints(step);
-
-    for (int it = 0; it < step.velocityIterations; ++it) {
+    if (m_jointCount > 0) {
+        solver.storeVelocities(bodies, m_bodyCount);
         for (int j = 0; j < m_jointCount; ++j)
-            m_joints[static_cast<size_t>(j)]->solveVelocityConstraints(step);
-        solver.solveVelocityConstraints();
+            m_joints[static_cast<size_t>(j)]->initVelocityConstraints(step);
     }
+    for (int it = 0; it < step.velocityIterations; ++it) {
+        if (m_jointCount > 0) {
+            for (int j = 0; j < m_jointCount; ++j)
+                m_joints[static_cast<size_t>(j)]->solveVelocityConstraints(step);
+            solver.loadVelocities(bodies, m_bodyCount);
+        }
+        solver.solveVelocityConstraints();
+        if (m_jointCount > 0)
+            solver.storeVelocities(bodies, m_bodyCount);
+    }
+    solver.storeVelocities(bodies, m_bodyCount);
     for (int j = 0; j < m_jointCount; ++j)
         m_joints[static_cast<size_t>(j)]->finalizeVelocityConstraints();
     solver.finalizeVelocityConstraints();
 
     integratePositions(step);
 
+    // The solver holds the poses through the iterations; joints see them written back.
+    solver.loadPositions();
     for (int it = 0; it < step.positionIterations; ++it) {
         const bool contactsOkay = solver.solvePositionConstraints(RbSettings::rb_contactBaumgarte);
         bool jointsOkay = true;
-        for (int j = 0; j < m_jointCount; ++j) {
-            const bool jointOkay =
-                m_joints[static_cast<size_t>(j)]->solvePositionConstraints(RbSettings::rb_contactBaumgarte);
-            jointsOkay = jointsOkay && jointOkay;
+        if (m_jointCount > 0) {
+            solver.storePositions();
+            for (int j = 0; j < m_jointCount; ++j) {
+                const bool jointOkay =
+                    m_joints[static_cast<size_t>(j)]->solvePositionConstraints(RbSettings::rb_contactBaumgarte);
+                jointsOkay = jointsOkay && jointOkay;
+            }
+            solver.loadPositions();
         }
         if (contactsOkay && jointsOkay)
             break;
     }
+    solver.storePositions();
 
     report(solver.m_constraints);
 
@@ -162,30 +182,45 @@ void RbIsland::solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSl
 void RbIsland::solveTOI(const RbTimeStep& step)
 {
     RbContactSolver& solver = *m_contactSolver;
+    RbBody* const* bodies = m_bodies.data();
     solver.initialize(step, m_contacts.data(), m_contactCount);
     for (int j = 0; j < m_jointCount; ++j)
         m_joints[static_cast<size_t>(j)]->initVelocityConstraints(step);
+    solver.loadVelocities(bodies, m_bodyCount);
     for (int it = 0; it < step.velocityIterations; ++it) {
         solver.solveVelocityConstraints();
-        for (int j = 0; j < m_jointCount; ++j)
-            m_joints[static_cast<size_t>(j)]->solveVelocityConstraints(step);
+        if (m_jointCount > 0) {
+            solver.storeVelocities(bodies, m_bodyCount);
+            for (int j = 0; j < m_jointCount; ++j)
+                m_joints[static_cast<size_t>(j)]->solveVelocityConstraints(step);
+            solver.loadVelocities(bodies, m_bodyCount);
+        }
     }
+    solver.storeVelocities(bodies, m_bodyCount);
 
     integratePositions(step);
 
     constexpr double k_toiBaumgarte = 0.75;
+    // The solver holds the poses through the iterations; joints see them written back.
+    solver.loadPositions();
     for (int it = 0; it < step.positionIterations; ++it) {
         const bool contactsOkay = solver.solvePositionConstraints(k_toiBaumgarte);
         bool jointsOkay = true;
-        for (int j = 0; j < m_jointCount; ++j) {
-            const bool jointOkay =
-                m_joints[static_cast<size_t>(j)]->solvePositionConstraints(RbSettings::rb_contactBaumgarte);
-            jointsOkay = jointsOkay && jointOkay;
+        if (m_jointCount > 0) {
+            solver.storePositions();
+            for (int j = 0; j < m_jointCount; ++j) {
+                const bool jointOkay =
+                    m_joints[static_cast<size_t>(j)]->solvePositionConstraints(RbSettings::rb_contactBaumgarte);
+                jointsOkay = jointsOkay && jointOkay;
+            }
+            solver.loadPositions();
         }
         if (contactsOkay && jointsOkay)
             break;
     }
+    solver.storePositions();
 
+    solver.storeImpulses();
     report(solver.m_constraints);
 }
 

@@ -44,6 +44,8 @@ RbPolygonShape RbPolygonShape::asVector(std::span<const RbVec2> vertices, int ve
 
 RbVec2 RbPolygonShape::computeCentroid(std::span<const RbVec2> vs, int count)
 {
+    // A count beyond the points given would read past the caller's array.
+    RbSettings::rbAssert(count <= static_cast<int>(vs.size()));
     double cx = 0.0, cy = 0.0, area = 0.0;
     const double inv3 = 1.0 / 3.0;
     for (int i = 0; i < count; ++i) {
@@ -74,6 +76,7 @@ void RbPolygonShape::computeOBB(RbOBB& obb, std::span<const RbVec2> vs, int coun
 {
     if (count < 1)
         return;
+    RbSettings::rbAssert(count <= static_cast<int>(vs.size()));
     std::vector<RbVec2> p(vs.begin(), vs.begin() + count);
     p.push_back(p[0]);
     double minArea = RbMath::MAX_VALUE;

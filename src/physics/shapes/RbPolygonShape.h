@@ -26,6 +26,7 @@ public:
     static RbPolygonShape asArray(std::span<const RbVec2> vertices, int vertexCount = 0);
     static RbPolygonShape asVector(std::span<const RbVec2> vertices, int vertexCount = 0);
     /// The area-weighted centroid of the first count points; their plain average when the area is 0.
+    /// "Assertion Failed" when count exceeds the points given (likewise computeOBB).
     static RbVec2 computeCentroid(std::span<const RbVec2> vs, int count);
     /// Writes the oriented box of smallest area around the first count points into obb.
     static void computeOBB(RbOBB& obb, std::span<const RbVec2> vs, int count);
@@ -48,8 +49,11 @@ public:
     /// Copies the radius, and all geometry when other is a polygon.
     void set(const RbShape& other) override;
     [[nodiscard]] int getVertexCount() const { return m_vertexCount; }
+    /// The polygon's own arrays (only the first m_vertexCount entries are in use).
     std::vector<RbVec2>& getVertices() { return m_vertices; }
+    const std::vector<RbVec2>& getVertices() const { return m_vertices; }
     std::vector<RbVec2>& getNormals() { return m_normals; }
+    const std::vector<RbVec2>& getNormals() const { return m_normals; }
     /// Index of the vertex farthest along d; the lowest index of equal ones.
     [[nodiscard]] int getSupport(const RbVec2& d) const;
     /// That vertex (the polygon's own; the centroid for an empty polygon).

@@ -16,7 +16,7 @@ bool RbShape::testOverlap(const RbShape& shape1, const RbTransform& transform1, 
     RbSimplexCache cache; // a fresh, unused cache: no warm start between unrelated pairs
     RbDistanceOutput output;
     RbDistance::distance(output, cache, input);
-    return output.distance < 10.0 * 2.2250738585072014e-308;
+    return output.distance < 2.2250738585072014e-307; // ten times the smallest normal double
 }
 
 } // namespace kestrum::physics

@@ -27,13 +27,35 @@ void main() {
 }
 )";
 
+constexpr const char* copyVertexSource = R"(
+attribute vec4 kit_Position;
+attribute vec2 kit_TextureCoord;
+varying vec2 kit_TextureCoordv;
+uniform mat4 kit_Matrix;
+void main() {
+    kit_TextureCoordv = kit_TextureCoord;
+    gl_Position = kit_Matrix * kit_Position;
+}
+)";
+
+// Most quads carry no colour change at all: the texture alone is the cheapest per pixel.
+constexpr const char* copyFragment = R"(
+varying vec2 kit_TextureCoordv;
+uniform sampler2D kit_Texture;
+void main() {
+    gl_FragColor = texture2D(kit_Texture, kit_TextureCoordv);
+}
+)";
+
 // Textures hold premultiplied colour; a multiplier-only colour transform is then one multiply per pixel.
 constexpr const char* plainFragment = R"(
 varying vec2 kit_TextureCoordv;
 varying vec4 vMul;
 uniform sampler2D kit_Texture;
+uniform float uWhiten;
 void main() {
     gl_FragColor = texture2D(kit_Texture, kit_TextureCoordv) * vMul;
+    gl_FragColor.rgb += uWhiten * (1.0 - gl_FragColor.a);
 }
 )";
 
@@ -44,12 +66,13 @@ varying vec2 kit_TextureCoordv;
 varying vec4 vMul;
 varying vec4 vOff;
 uniform sampler2D kit_Texture;
+uniform float uWhiten;
 void main() {
     vec4 c = texture2D(kit_Texture, kit_TextureCoordv);
     vec3 rgb = c.a > 0.0 ? c.rgb / c.a : vec3(0.0);
     vec3 mul = vMul.a > 0.0 ? vMul.rgb / vMul.a : vec3(1.0);
     vec4 s = clamp(vec4(rgb * mul, c.a * vMul.a) + vOff, 0.0, 1.0);
-    gl_FragColor = vec4(s.rgb * s.a, s.a);
+    gl_FragColor = vec4(s.rgb * s.a + uWhiten * (1.0 - s.a), s.a);
 }
 )";
 
@@ -58,11 +81,12 @@ varying vec2 kit_TextureCoordv;
 uniform sampler2D kit_Texture;
 uniform mat4 uColorMatrix;
 uniform vec4 uColorOffset;
+uniform float uWhiten;
 void main() {
     vec4 c = texture2D(kit_Texture, kit_TextureCoordv);
     vec4 straight = vec4(c.a > 0.0 ? c.rgb / c.a : vec3(0.0), c.a);
     vec4 s = clamp(uColorMatrix * straight + uColorOffset, 0.0, 1.0);
-    gl_FragColor = vec4(s.rgb * s.a, s.a);
+    gl_FragColor = vec4(s.rgb * s.a + uWhiten * (1.0 - s.a), s.a);
 }
 )";
 
@@ -92,9 +116,9 @@ bool RenderDevice::ensurePrograms()
         return plain_.valid();
     }
     programsTried_ = true;
-    if (!plain_.build(vertexSource, plainFragment) || !withOffsets_.build(vertexSource, offsetFragment) ||
+    if (!copy_.build(copyVertexSource, copyFragment) || !plain_.build(vertexSource, plainFragment) || !withOffsets_.build(vertexSource, offsetFragment) ||
         !withMatrix_.build(vertexSource, matrixFragment)) {
-        rt::trace("The renderer's own programs failed to build: " + plain_.log() + withOffsets_.log() +
+        rt::trace("The renderer's own programs failed to build: " + copy_.log() + plain_.log() + withOffsets_.log() +
                   withMatrix_.log());
         return false;
     }
@@ -166,6 +190,11 @@ void RenderDevice::drawQuad(const DrawState& state, const Vertex* corners)
     if (!hasPending_) {
         pending_ = state;
         hasPending_ = true;
+        pendingUntinted_ = true;
+    }
+    for (int i = 0; i < 4 && pendingUntinted_; ++i) {
+        const uint8_t* m = corners[i].mul;
+        pendingUntinted_ = (m[0] & m[1] & m[2] & m[3]) == 255;
     }
     // The offset program also draws plain quads exactly, so a batch only ever upgrades to it.
     pending_.offsets = pending_.offsets || state.offsets;
@@ -233,8 +262,14 @@ void RenderDevice::applyState(const DrawState& state, ShaderProgram& program)
     state.texture->setSmoothing(state.smoothing);
     state.texture->setRepeat(state.repeat);
     glBindTexture(GL_TEXTURE_2D, state.texture->id());
+    // Darken takes the minimum of source and destination: uncovered parts of the source must count as white
+    // there, or they would darken everything to black.
+    const int whiten = program.uniform("uWhiten");
+    if (whiten >= 0) {
+        glUniform1f(whiten, state.blend == BlendMode::Darken ? 1.0f : 0.0f);
+    }
     // A user program writes straight colour the way old-style shaders do; blend it as such.
-    applyBlend(state.blend, state.shader != nullptr && &program != &plain_);
+    applyBlend(state.blend, state.shader != nullptr && state.shader->program() == &program);
     if (state.clip) {
         glEnable(GL_SCISSOR_TEST);
         const ClipRect& c = *state.clip;
@@ -276,6 +311,8 @@ void RenderDevice::flush()
         program = &withMatrix_;
     } else if (pending_.offsets) {
         program = &withOffsets_;
+    } else if (pendingUntinted_ && pending_.blend != BlendMode::Darken) {
+        program = &copy_;
     }
     applyState(pending_, *program);
 
@@ -310,10 +347,17 @@ void RenderDevice::flush()
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, mul)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, off)));
+    // Colour attributes only for programs that read them: fetching unused ones costs on software GL.
+    if (program != &copy_) {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, mul)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, off)));
+    } else {
+        glDisableVertexAttribArray(2);
+        glDisableVertexAttribArray(3);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     stats_.drawCalls += 1;
     stats_.quads += static_cast<int>(quads);
