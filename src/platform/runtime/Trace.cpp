@@ -42,11 +42,18 @@ std::string methodName(const char* signature)
 
 void trace(std::string_view text, std::source_location where)
 {
+    if (!state().enabled) {
+        return;
+    }
+    traceAt(text, {baseName(where.file_name()), static_cast<int>(where.line()), methodName(where.function_name())});
+}
+
+void traceAt(std::string_view text, const TracePosition& pos)
+{
     auto& s = state();
     if (!s.enabled) {
         return;
     }
-    TracePosition pos{baseName(where.file_name()), static_cast<int>(where.line()), methodName(where.function_name())};
     if (s.sink) {
         s.sink(text, pos);
     } else {

@@ -21,6 +21,9 @@ using TraceSink = std::function<void(std::string_view text, const TracePosition&
 /// Writes `text` with the caller's position to the current sink, unless tracing is off.
 void trace(std::string_view text, std::source_location where = std::source_location::current());
 
+/// Writes `text` as if traced from `where` (for code that traces on behalf of a named operation).
+void traceAt(std::string_view text, const TracePosition& where);
+
 namespace Trace {
 /// Replaces the sink; an empty function restores the default (stderr, "File.cpp:12: text").
 void setSink(TraceSink sink);

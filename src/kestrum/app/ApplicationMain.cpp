@@ -1,0 +1,202 @@
+#include "kestrum/app/ApplicationMain.h"
+
+#include "kestrum/app/Universal.h"
+#include "kestrum/engine/Engine.h"
+#include "kestrum/input/Input.h"
+#include "kestrum/input/InputEventSource.h"
+#include "kestrum/input/InputScript.h"
+#include "kestrum/models/Config.h"
+#include "platform/app/Application.h"
+#include "platform/app/Assets.h"
+#include "platform/app/Paths.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/display/Stage.h"
+#include "platform/runtime/TextError.h"
+#include "platform/runtime/Trace.h"
+
+namespace kestrum {
+
+app::Application* ApplicationMain::app = nullptr;
+Universal* ApplicationMain::universal = nullptr;
+std::vector<std::function<void()>> ApplicationMain::reloadListeners;
+app::CommandLine ApplicationMain::options;
+std::vector<std::string> ManifestResources::preloadLibraries;
+std::vector<std::string> ManifestResources::preloadLibraryNames;
+
+namespace {
+
+void loadInputConfig()
+{
+    Input::loadInputConfig(rt::Dynamic(Config::keys));
+}
+
+void installConfigHooks()
+{
+    Config::hooks.setupTracing = [](bool on) { Universal::setupTracing(on); };
+    Config::hooks.reloadGame = [] { ApplicationMain::reloadGame(); };
+    Config::hooks.setDebugDraw = [](bool on) { Engine::DEBUG_DRAW = on; };
+    Config::hooks.reloadControls = [] { loadInputConfig(); };
+}
+
+
+} // namespace
+
+rt::Dynamic ApplicationMain::buildConfig()
+{
+    auto set = [](rt::Dynamic& map, const char* key, rt::Dynamic value) { map.asMap()->set(key, std::move(value)); };
+    rt::Dynamic window = rt::Dynamic::map();
+    set(window, "title", "tovrin");
+    set(window, "width", 1280);
+    set(window, "height", 720);
+    set(window, "x", rt::Dynamic());
+    set(window, "y", rt::Dynamic());
+    set(window, "display", 0);
+    set(window, "colorDepth", 16);
+    set(window, "background", 0);
+    set(window, "antialiasing", 0);
+    set(window, "vsync", true);
+    set(window, "hardware", true);
+    set(window, "stencilBuffer", true);
+    set(window, "depthBuffer", false);
+    for (const char* flag : {"fullscreen", "resizable", "borderless", "alwaysOnTop", "allowHighDPI", "maximized",
+                             "minimized", "hidden"}) {
+        set(window, flag, false);
+    }
+    set(window, "parameters", rt::Dynamic::map());
+
+    rt::Dynamic config = rt::Dynamic::map();
+    set(config, "name", "tovrin");
+    set(config, "file", "tovrin");
+    set(config, "version", "1.0.0");
+    set(config, "build", "1");
+    set(config, "company", "Kestrum");
+    set(config, "packageName", "com.kestrum.tovrin");
+    set(config, "fps", 65);
+    set(config, "orientation", "");
+    set(config, "windows", rt::Dynamic::list({window}));
+    if (!options.root.empty()) {
+        set(config, "rootPath", options.root);
+    }
+    return config;
+}
+
+int ApplicationMain::main()
+{
+    installConfigHooks();
+    Universal::setupTracing(true);
+    // The configuration lives below the asset root, which the manifest registration settles; settle the
+    // root first so both read from the same folder.
+    app::Assets::defaultRootPath = options.root.empty() ? app::Paths::executableDir() : options.root;
+    Config::load();
+    loadInputConfig();
+    Universal::setupTracing();
+    return create(buildConfig());
+}
+
+void ManifestResources::init(const rt::Dynamic& config)
+{
+    preloadLibraries.clear();
+    preloadLibraryNames.clear();
+    std::string root;
+    const rt::Dynamic* rootPath = config.isMap() ? config.asMap()->find("rootPath") : nullptr;
+    if (rootPath && !rootPath->isNull()) {
+        root = rootPath->toString();
+    } else {
+        root = app::Paths::executableDir();
+    }
+    app::Assets::defaultRootPath = root;
+    app::Assets::libraryPaths["default"] = root + "manifest/default.json";
+    if (app::Assets::getLibrary("default")) {
+        preloadLibraries.push_back("default");
+    } else {
+        preloadLibraryNames.push_back("default");
+    }
+}
+
+int ApplicationMain::create(const rt::Dynamic& config)
+{
+    app::RunOptions run;
+    run.headless = options.headless;
+    run.frames = options.frames;
+    run.frameMs = options.frameMs;
+    run.screenshot = options.screenshot;
+    auto application = std::make_unique<app::Application>(config, run);
+    std::string error;
+    if (!application->create(error)) {
+        throw rt::TextError(error);
+    }
+    app = application.get();
+    audio::AudioOptions sound;
+    sound.nullOutput = options.headless;
+    audio::AudioDevice::open(sound);
+    app->addFrameHook([](int64_t) { audio::AudioDevice::get().update(); });
+    app->addEventHandler([](const SDL_Event& event) { InputEventSource::handleSdlEvent(event); });
+    std::optional<InputScript> script;
+    if (!options.input.empty()) {
+        std::string scriptError;
+        script = InputScript::load(options.input, scriptError);
+        if (!script) {
+            throw rt::TextError(scriptError);
+        }
+        app->addFrameHook([&script](int64_t frame) { script->playFrame(static_cast<int>(frame)); });
+    }
+    ManifestResources::init(config);
+    Universal::initWindow(&app->window());
+
+    auto root = std::make_unique<Universal>();
+    universal = app->stage().addChild(std::move(root));
+
+    // Mark the preload list's paths for the preloader, with the asset scale in place of IMG_BASE.
+    std::string list = app::Assets::getConfigText("config/preloadPaths.txt");
+    for (const std::string& name : ManifestResources::preloadLibraries) {
+        app::AssetLibrary* lib = app::Assets::getLibrary(name);
+        size_t start = 0;
+        while (lib && start <= list.size()) {
+            size_t end = list.find('\n', start);
+            std::string line = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!line.empty()) {
+                for (size_t at = line.find("IMG_BASE"); at != std::string::npos; at = line.find("IMG_BASE", at)) {
+                    line.replace(at, 8, Engine::IMG_BASE);
+                    at += Engine::IMG_BASE.size();
+                }
+                lib->preload[line] = true;
+            }
+            if (end == std::string::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+    }
+
+    app->setPreloaderComplete([] { universal->preloaderComplete(); });
+    for (const std::string& name : ManifestResources::preloadLibraries) {
+        app->preloadLibrary(name);
+    }
+    for (const std::string& name : ManifestResources::preloadLibraryNames) {
+        app->preloadLibrary(name);
+    }
+    int code = app->exec();
+    app = nullptr;
+    universal = nullptr;
+    return code;
+}
+
+void ApplicationMain::reloadGame()
+{
+    for (const auto& listener : reloadListeners) {
+        listener();
+    }
+    // The engine classes' statics, in a fixed order; the engine goes last and detaches itself from the stage.
+    Input::resetStatics();
+    Engine::resetStatics();
+    if (app && universal) {
+        app->stage().removeChild(universal);
+    }
+    loadInputConfig();
+    universal = app ? app->stage().addChild(std::make_unique<Universal>()) : nullptr;
+    if (universal) {
+        universal->preloaderComplete();
+    }
+}
+
+} // namespace kestrum

@@ -1,0 +1,47 @@
+// The program's entry into the game: configures the application, creates the root sprite and the preloader,
+// runs the native loop, and performs the full game reload. Statics only; they live for the process.
+#pragma once
+
+#include "platform/app/CommandLine.h"
+#include "platform/runtime/Dynamic.h"
+
+#include <functional>
+#include <vector>
+
+namespace kestrum {
+
+namespace app {
+class Application;
+}
+class Universal;
+
+class ApplicationMain {
+public:
+    static app::Application* app;
+    static Universal* universal;
+    static std::vector<std::function<void()>> reloadListeners;
+    /// The program's flags, as main parsed them.
+    static app::CommandLine options;
+
+    /// Loads the configuration, builds the application configuration and runs the game; returns the exit code.
+    /// Start-up failures are thrown.
+    static int main();
+    /// Creates the application from `config` and runs it until it quits; returns the loop's exit code.
+    static int create(const rt::Dynamic& config);
+    /// The full game reload: statics reset, a new root sprite and a new engine, no new window.
+    static void reloadGame();
+    /// The application configuration (name, fps, the one window...).
+    static rt::Dynamic buildConfig();
+};
+
+class ManifestResources {
+public:
+    static std::vector<std::string> preloadLibraries;
+    static std::vector<std::string> preloadLibraryNames;
+
+    /// Registers the asset library "default" below the root path (the configuration's `rootPath`, else the
+    /// executable's folder).
+    static void init(const rt::Dynamic& config);
+};
+
+} // namespace kestrum

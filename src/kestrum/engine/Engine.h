@@ -1,0 +1,190 @@
+// The running game: one engine per root sprite, owning everything of the current scene, and the engine's
+// process-wide settings as statics. Lifetime: created by the root sprite when preloading completes; a full game
+// reload resets the statics and builds a new one. Scene contents are released by `cleanup`.
+#pragma once
+
+#include "kestrum/behavior/TimedTask.h"
+#include "platform/runtime/Dynamic.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrum {
+
+namespace display {
+class Sprite;
+class Shape;
+class Stage;
+class Event;
+} // namespace display
+
+class Scene;
+
+/// A list of listener functions, walked by the `invokeListeners` family.
+using ListenerList = rt::ListPtr;
+/// A new, empty listener list.
+ListenerList newListenerList();
+
+class Engine : public rt::Object {
+public:
+    /// An empty engine: no constructor steps run and every field keeps its default.
+    Engine();
+    /// Builds the engine on `root`, hooks it to the stage and loads the configured first scene.
+    explicit Engine(display::Sprite* root);
+    ~Engine() override;
+
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- Statics -----------------------------------------------------------------------------------------
+    static bool NO_PHYSICS;
+    static bool DEBUG_DRAW;
+    static std::string IMG_BASE;
+    static double SCALE;
+    static Engine* engine;
+    static bool landscape;
+    static bool limitCameraToScene;
+    static double cameraX, cameraY;
+    static double screenScaleX, screenScaleY;
+    static double unzoomedScaleX, unzoomedScaleY;
+    static int screenOffsetX, screenOffsetY;
+    static int screenWidth, screenHeight;
+    static int sceneWidth, sceneHeight;
+    static int screenWidthHalf, screenHeightHalf;
+    static bool paused;
+    static bool started;
+    static bool inFocus;
+    static int ITERATIONS;
+    static double physicsScale;
+    static int paddingLeft, paddingRight, paddingTop, paddingBottom;
+    static std::string ngID, ngKey;
+    static display::Stage* stage;
+    static int STEP_SIZE;
+    static int MS_PER_SEC;
+    static double elapsedTime;
+    static double timeScale;
+    static int32_t totalElapsedTime;
+    static bool debug;
+    static constexpr const char* INTERNAL_SHIFT = "iSHIFT";
+    static constexpr const char* INTERNAL_CTRL = "iCTRL";
+    static constexpr const char* DOODAD = "";
+
+    /// Restores the statics and detaches the current engine from the stage (full game reload).
+    static void resetStatics();
+
+    /// A length in pixels as physics units, and back.
+    static double toPhysicalUnits(double value) { return value / physicsScale; }
+    static double toPixelUnits(double value) { return value * physicsScale; }
+
+    // --- Listener dispatch -------------------------------------------------------------------------------
+    // Each listener is called with the values and then the list itself. A listener that removes itself does
+    // not make the next one be skipped; one appended during the walk is called in the same walk. A thrown text
+    // is traced and the walk goes on; any other error propagates at once.
+    static void invokeListeners(const ListenerList& listeners);
+    static void invokeListeners2(const ListenerList& listeners, const rt::Dynamic& a);
+    static void invokeListeners3(const ListenerList& listeners, const rt::Dynamic& a, const rt::Dynamic& b);
+    static void invokeListeners4(const ListenerList& listeners, const rt::Dynamic& a, const rt::Dynamic& b,
+                                 const rt::Dynamic& c);
+    static void invokeListeners5(const ListenerList& listeners, const rt::Dynamic& a, const rt::Dynamic& b,
+                                 const rt::Dynamic& c, const rt::Dynamic& d);
+    static void invokeListeners6(const ListenerList& listeners, const rt::Dynamic& a, const rt::Dynamic& b,
+                                 const rt::Dynamic& c, const rt::Dynamic& d, const rt::Dynamic& e);
+    /// The walk behind the family; `member` names the operation in traces.
+    static void invokeListenersNamed(const char* member, const ListenerList& listeners, rt::Args values);
+
+    // --- Start-up ----------------------------------------------------------------------------------------
+    /// Prepares the game-wide state and loads the first scene `initSceneID`.
+    void begin(int initSceneID);
+    /// Sets the four margins of the on-screen test and the physics active area, in pixels.
+    void setOffscreenTolerance(int top, int left, int bottom, int right);
+
+    // --- Frame loop --------------------------------------------------------------------------------------
+    /// The per-frame entry, registered for the stage's "enterFrame".
+    void onUpdate(display::Event* event = nullptr);
+    /// Runs the fixed steps held by the accumulator, refreshes actors and draws; `now` is the timer in ms.
+    void postUpdate(double now);
+    /// One fixed step of `elapsed` ms.
+    void update(double elapsed);
+    /// Draws one frame.
+    void draw();
+    /// Appends a timed task (no duplicate check) / removes its first entry.
+    void addTask(const TimedTaskPtr& task);
+    void removeTask(const TimedTaskPtr& task);
+
+    // --- Focus and window events -------------------------------------------------------------------------
+    void onFocusLost(display::Event* event = nullptr);
+    void onFocus(display::Event* event = nullptr);
+    void onWindowResize(display::Event* event = nullptr);
+
+    // --- State -------------------------------------------------------------------------------------------
+    double zoomMultiplier = 1;
+    bool isHUDZoomable = false;
+    int sceneToEnter = 0;
+    int shakeTimer = 0;
+    double shakeIntensity = 0;
+    bool isShaking = false;
+    Scene* scene = nullptr;
+    bool sceneInitialized = false;
+    display::Sprite* root = nullptr;
+    display::Shape* colorLayer = nullptr;     ///< Owned by `root`.
+    display::Sprite* master = nullptr;        ///< Owned by `root`.
+    display::Sprite* hudLayer = nullptr;      ///< Owned by `root`.
+    display::Sprite* transitionLayer = nullptr;
+    display::Sprite* debugLayer = nullptr;
+    display::Sprite* shaderLayer = nullptr;   ///< Owned by the engine until `begin` hands it to `root`.
+    std::vector<TimedTaskPtr> tasks;
+    rt::MapPtr gameAttributes;
+    bool tileUpdated = false;
+
+    double lastTime = 0;
+    double acc = 0;
+    double mx = 0, my = 0;
+    bool keyPollOccurred = false;
+    bool isFullScreen = false;
+
+    rt::OrderedMap<ListenerList> whenKeyPressedListeners;
+    bool hasKeyPressedListeners = false;
+    ListenerList whenAnyKeyPressedListeners = newListenerList();
+    ListenerList whenAnyKeyReleasedListeners = newListenerList();
+    ListenerList whenAnyGamepadPressedListeners = newListenerList();
+    ListenerList whenAnyGamepadReleasedListeners = newListenerList();
+    ListenerList whenUpdatedListeners = newListenerList();
+    ListenerList whenDrawingListeners = newListenerList();
+    ListenerList whenMousePressedListeners = newListenerList();
+    ListenerList whenMouseReleasedListeners = newListenerList();
+    ListenerList whenMouseMovedListeners = newListenerList();
+    ListenerList whenMouseDraggedListeners = newListenerList();
+    ListenerList whenPausedListeners = newListenerList();
+    ListenerList fullscreenListeners = newListenerList();
+    ListenerList screenSizeListeners = newListenerList();
+    ListenerList gameScaleListeners = newListenerList();
+    ListenerList whenSwipedListeners = newListenerList();
+    ListenerList whenMTStartListeners = newListenerList();
+    ListenerList whenMTDragListeners = newListenerList();
+    ListenerList whenMTEndListeners = newListenerList();
+    ListenerList whenFocusChangedListeners = newListenerList();
+
+    /// Where the mouse was last pressed and released, in game pixels (the script interface reads them).
+    static inline double mousePressX = 0, mousePressY = 0, mouseReleaseX = 0, mouseReleaseY = 0;
+
+    /// Frames and steps run so far (for tests and statistics).
+    int64_t framesRun = 0;
+    int64_t stepsRun = 0;
+
+private:
+    void addStageListeners();
+    void removeStageListeners();
+    void runTasks();
+    void pollKeyListeners();
+    void updateMouse();
+
+    std::vector<std::pair<std::string, std::shared_ptr<std::function<void(display::Event&)>>>> stageListeners_;
+};
+
+/// Registers the engine's classes with the class registry.
+void registerEngineClasses();
+
+} // namespace kestrum

@@ -1,0 +1,741 @@
+#include "kestrum/input/Input.h"
+
+#include "kestrum/input/EngineInputHost.h"
+#include "kestrum/input/InputEventSource.h"
+#include "kestrum/input/Key.h"
+#include "kestrum/models/Config.h"
+#include "platform/runtime/TextError.h"
+#include "platform/runtime/Trace.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrum {
+
+namespace {
+
+constexpr int kMaxKeyCode = 7000; // codes above this are keys without a keyboard code of their own
+
+rt::Dynamic owned(const std::shared_ptr<rt::Object>& object)
+{
+    return rt::Dynamic::owned(object);
+}
+
+} // namespace
+
+// ---- Engine connection ---------------------------------------------------------------------------------------
+
+void Input::setScreenTransform(const ScreenTransform& transform)
+{
+    if (screen_ == transform) {
+        return;
+    }
+    screen_ = transform;
+}
+
+void Input::setStagePointer(double x, double y)
+{
+    stagePointerX_ = x;
+    stagePointerY_ = y;
+}
+
+InputHost* Input::host()
+{
+    static EngineInputHost engineHost;
+    return host_ ? host_ : &engineHost;
+}
+
+rt::ListPtr Input::hostListeners(InputListeners which)
+{
+    return host()->listeners(which);
+}
+
+// The engine's guarded listener walk, done here in place: a listener that removes itself is not skipped over,
+// a thrown text is traced and the walk goes on, anything else propagates.
+void Input::invokeListeners(const rt::ListPtr& list, std::initializer_list<rt::Dynamic> args)
+{
+    if (!list) {
+        return;
+    }
+    std::vector<rt::Dynamic> callArgs(args);
+    callArgs.emplace_back(list);
+    for (size_t i = 0; i < list->size();) {
+        rt::Dynamic fn = (*list)[i];
+        try {
+            fn(callArgs);
+        } catch (const rt::TextError& error) {
+            rt::trace(error.text());
+        }
+        if (std::find(list->begin(), list->end(), fn) != list->end()) {
+            ++i;
+        }
+    }
+}
+
+// ---- Control map ---------------------------------------------------------------------------------------------
+
+void Input::define(const std::string& name, std::vector<int> keys)
+{
+    _control[name] = std::move(keys);
+}
+
+const std::vector<int>* Input::controlKeys(std::string_view control)
+{
+    auto it = _control.find(control);
+    return it == _control.end() ? nullptr : &it->second;
+}
+
+int Input::indexOf(const std::vector<int>& list, int value)
+{
+    auto it = std::find(list.begin(), list.end(), value);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+bool Input::checkKey(int code)
+{
+    if (code < 0) {
+        return _keyNum > 0;
+    }
+    return static_cast<size_t>(code) < _key.size() && _key[static_cast<size_t>(code)];
+}
+
+bool Input::pressedKey(int code)
+{
+    return code < 0 ? _pressNum != 0 : indexOf(_press, code) >= 0;
+}
+
+bool Input::releasedKey(int code)
+{
+    return code < 0 ? _releaseNum != 0 : indexOf(_release, code) >= 0;
+}
+
+bool Input::check(std::string_view control)
+{
+    const auto* keys = controlKeys(control);
+    if (!keys) {
+        return false;
+    }
+    for (auto it = keys->rbegin(); it != keys->rend(); ++it) {
+        if (checkKey(*it)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Input::pressed(std::string_view control)
+{
+    const auto* keys = controlKeys(control);
+    if (!keys) {
+        return false;
+    }
+    for (auto it = keys->rbegin(); it != keys->rend(); ++it) {
+        if (pressedKey(*it)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Input::released(std::string_view control)
+{
+    const auto* keys = controlKeys(control);
+    if (!keys) {
+        return false;
+    }
+    for (auto it = keys->rbegin(); it != keys->rend(); ++it) {
+        if (releasedKey(*it)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Input::loadInputConfig(const rt::Dynamic& keys)
+{
+    if (keys.isNull()) {
+        return;
+    }
+    if (!keys.isMap()) {
+        rt::trace("Input - the configuration's keys are not a map of controls; no control defined");
+        return;
+    }
+    for (const auto& [control, names] : *keys.asMap()) {
+        if (!names.isList()) {
+            rt::trace("Input - the keys of control " + control + " are not a list; control skipped");
+            continue;
+        }
+        std::vector<int> codes;
+        codes.reserve(names.asList()->size());
+        for (const rt::Dynamic& name : *names.asList()) {
+            codes.push_back(name.isString() ? Key::keyFromName(name.asString()) : 0);
+        }
+        define(control, std::move(codes));
+    }
+}
+
+void Input::loadInputConfig()
+{
+    if (Config::keys) {
+        loadInputConfig(rt::Dynamic(Config::keys));
+    }
+}
+
+// ---- Life cycle ----------------------------------------------------------------------------------------------
+
+void Input::enable()
+{
+    if (_enabled || !host()->hasStage()) {
+        return;
+    }
+    multiTouchEnabled = host()->touchSupported();
+    if (multiTouchEnabled) {
+        multiTouchPoints = std::make_shared<rt::DynamicStringMap>();
+    }
+    roxAgent_ = std::make_unique<SwipeRecognizer>([](double dx, double dy) { onSwipe(dx, dy); });
+    swipeDirection = -1;
+    swipedLeft = swipedRight = swipedUp = swipedDown = false;
+    mouseX = mouseY = 0;
+    accelX = accelY = accelZ = 0;
+    numTouches = 0;
+    _enabled = true;
+}
+
+void Input::update()
+{
+    swipedLeft = swipedRight = swipedUp = swipedDown = false;
+    if (swipeDirection >= 0) {
+        switch (swipeDirection) {
+        case 0:
+            swipedLeft = true;
+            break;
+        case 1:
+            swipedRight = true;
+            break;
+        case 2:
+            swipedUp = true;
+            break;
+        default:
+            swipedDown = true;
+            break;
+        }
+        invokeListeners(hostListeners(InputListeners::Swiped), {});
+        swipeDirection = -1;
+    }
+    // No accelerometer on this platform: accelX, accelY and accelZ keep their values.
+    mouseX = toGameAreaX(stagePointerX_);
+    mouseY = toGameAreaY(stagePointerY_);
+
+    // The lists are reused from step to step: only the used prefix is overwritten.
+    std::fill_n(_press.begin(), _pressNum, -1);
+    _pressNum = 0;
+    std::fill_n(_release.begin(), _releaseNum, -1);
+    _releaseNum = 0;
+
+    mousePressed = mouseReleased = false;
+    rightMousePressed = rightMouseReleased = false;
+    middleMousePressed = middleMouseReleased = false;
+    mouseWheelDelta = 0;
+}
+
+void Input::resetStatics()
+{
+    // Withdrawing the subscriptions: without the enable flags InputEventSource hands nothing on, so after a
+    // reload every device event arrives once, through the new subscriptions only.
+    _enabled = false;
+    _joystickEnabled = false;
+    roxAgent_.reset();
+    host_ = nullptr;
+
+    keyString.clear();
+    lastEvent = nullptr;
+    lastKey = 0;
+    mouseDown = mouseUp = mousePressed = mouseReleased = false;
+    rightMouseDown = rightMouseUp = rightMousePressed = rightMouseReleased = false;
+    middleMouseDown = middleMouseUp = middleMousePressed = middleMouseReleased = false;
+    mouseWheel = false;
+    mouseX = mouseY = 0;
+    accelX = accelY = accelZ = 0;
+    mouseWheelDelta = 0;
+    joySensitivity = 0.12;
+    multiTouchEnabled = false;
+    multiTouchPoints = nullptr;
+    numTouches = 0;
+    swipeDirection = 0;
+    swipedLeft = swipedRight = swipedUp = swipedDown = false;
+    _key = {};
+    _keyNum = 0;
+    _press = {};
+    _pressNum = 0;
+    _release = {};
+    _releaseNum = 0;
+    _joyHatState = {};
+    _joyAxisState = {};
+    _joyAxisPressure = {};
+    _joyButtonState = {};
+    _joyControlMap = {};
+    _controlButtonMap = {};
+    _control = {};
+}
+
+// ---- Keyboard ------------------------------------------------------------------------------------------------
+
+void Input::onKeyDown(const std::shared_ptr<KeyEvent>& event)
+{
+    const int code = event->keyCode;
+    lastKey = code;
+    // Negative codes stand for "any key" in a control and index nothing.
+    if (code > kMaxKeyCode || code < 0) {
+        return;
+    }
+
+    if (code == Key::BACKSPACE) {
+        if (!keyString.empty()) {
+            keyString.pop_back();
+        }
+    } else if ((code >= 48 && code <= 57) || (code >= 65 && code <= 90) || code == Key::SPACE) {
+        if (keyString.size() > kKeyStringMax) {
+            keyString.erase(0, 1);
+        }
+        keyString.push_back(static_cast<char>(code));
+    }
+
+    const auto index = static_cast<size_t>(code);
+    if (index >= _key.size() || !_key[index]) {
+        if (index >= _key.size()) {
+            _key.resize(index + 1, false);
+        }
+        _key[index] = true;
+        ++_keyNum;
+        if (static_cast<size_t>(_pressNum) == _press.size()) {
+            _press.push_back(code);
+        } else {
+            _press[static_cast<size_t>(_pressNum)] = code;
+        }
+        ++_pressNum;
+    }
+
+    invokeListeners(hostListeners(InputListeners::AnyKeyPressed), {owned(event)});
+}
+
+void Input::onKeyUp(const std::shared_ptr<KeyEvent>& event)
+{
+    const int code = event->keyCode;
+    if (code > kMaxKeyCode || code < 0) {
+        return;
+    }
+    const auto index = static_cast<size_t>(code);
+    if (index < _key.size() && _key[index]) {
+        _key[index] = false;
+        --_keyNum;
+        if (static_cast<size_t>(_releaseNum) == _release.size()) {
+            _release.push_back(code);
+        } else {
+            _release[static_cast<size_t>(_releaseNum)] = code;
+        }
+        ++_releaseNum;
+    }
+    invokeListeners(hostListeners(InputListeners::AnyKeyReleased), {owned(event)});
+}
+
+void Input::simulateKey(std::string_view control, bool down)
+{
+    const auto* keys = controlKeys(control);
+    // An undefined control, an empty one, or one whose first key is "any key" has no key that could go down
+    // and later up again: nothing is simulated and no listener is called.
+    if (!keys || keys->empty() || keys->front() < 0) {
+        return;
+    }
+    auto event = std::make_shared<KeyEvent>(down ? KeyEvent::KEY_DOWN : KeyEvent::KEY_UP, keys->front());
+    if (down) {
+        onKeyDown(event);
+    } else {
+        onKeyUp(event);
+    }
+    // After this step's key poll the engine will not look again, so the listeners are called here.
+    if (host()->keyPollOccurred()) {
+        invokeListeners(host()->keyStateListeners(std::string(control)), {down, !down});
+    }
+}
+
+void Input::simulateKeyPress(std::string_view control)
+{
+    simulateKey(control, true);
+}
+
+void Input::simulateKeyRelease(std::string_view control)
+{
+    simulateKey(control, false);
+}
+
+void Input::ignoreBackKey(const std::shared_ptr<KeyEvent>& event)
+{
+    lastEvent = event;
+    if (event->keyCode != APP_CONTROL_BACK) {
+        return;
+    }
+    event->preventDefault();
+    const bool down = event->type == KeyEvent::KEY_DOWN;
+    // Collect first: a listener called by the simulation may redefine controls.
+    std::vector<std::string> escapes;
+    for (const auto& [name, keys] : _control) {
+        if (!keys.empty() && keys.front() == Key::ESCAPE) {
+            escapes.push_back(name);
+        }
+    }
+    for (const auto& name : escapes) {
+        simulateKey(name, down);
+    }
+}
+
+// ---- Mouse, touch, swipes ------------------------------------------------------------------------------------
+
+void Input::onMouseDown()
+{
+    if (!mouseDown) {
+        mouseDown = true;
+        mouseUp = false;
+        mousePressed = true;
+    }
+}
+
+void Input::onMouseUp()
+{
+    mouseDown = false;
+    mouseUp = true;
+    mouseReleased = true;
+}
+
+void Input::onRightMouseDown()
+{
+    if (!rightMouseDown) {
+        rightMouseDown = true;
+        rightMouseUp = false;
+        rightMousePressed = true;
+    }
+}
+
+void Input::onRightMouseUp()
+{
+    rightMouseDown = false;
+    rightMouseUp = true;
+    rightMouseReleased = true;
+}
+
+void Input::onMiddleMouseDown()
+{
+    if (!middleMouseDown) {
+        middleMouseDown = true;
+        middleMouseUp = false;
+        middleMousePressed = true;
+    }
+}
+
+void Input::onMiddleMouseUp()
+{
+    middleMouseDown = false;
+    middleMouseUp = true;
+    middleMouseReleased = true;
+}
+
+void Input::onMouseWheel(int delta)
+{
+    mouseWheel = true;
+    mouseWheelDelta = delta;
+}
+
+void Input::onTouchBegin(const std::shared_ptr<TouchEvent>& event)
+{
+    invokeListeners(hostListeners(InputListeners::MultiTouchStart), {owned(event)});
+    if (multiTouchPoints) {
+        multiTouchPoints->set(std::to_string(event->touchPointID), owned(event));
+    }
+    ++numTouches;
+}
+
+void Input::onTouchMove(const std::shared_ptr<TouchEvent>& event)
+{
+    invokeListeners(hostListeners(InputListeners::MultiTouchDrag), {owned(event)});
+    if (multiTouchPoints) {
+        multiTouchPoints->set(std::to_string(event->touchPointID), owned(event));
+    }
+}
+
+void Input::onTouchEnd(const std::shared_ptr<TouchEvent>& event)
+{
+    invokeListeners(hostListeners(InputListeners::MultiTouchEnd), {owned(event)});
+    if (multiTouchPoints) {
+        multiTouchPoints->remove(std::to_string(event->touchPointID));
+    }
+    --numTouches;
+}
+
+void Input::onSwipe(double dx, double dy)
+{
+    // Comparisons with NaN fail both ways, which leaves the direction as it was.
+    if (std::abs(dy) >= std::abs(dx)) {
+        swipeDirection = dy > 0 ? 3 : 2;
+    } else if (std::abs(dx) > std::abs(dy)) {
+        swipeDirection = dx > 0 ? 1 : 0;
+    }
+}
+
+// ---- Game controllers ----------------------------------------------------------------------------------------
+
+void Input::enableJoystick()
+{
+    if (_joystickEnabled || !host()->hasStage()) {
+        return;
+    }
+    // Devices found now are connected by the loop below, once.
+    InputEventSource::openControllers();
+    _joystickEnabled = true;
+    for (const JoystickDevice& device : InputEventSource::devices()) {
+        onJoystickConnected(device);
+    }
+}
+
+void Input::onJoystickConnected(const JoystickDevice& device)
+{
+    rt::trace("Connected Joystick: " + device.name);
+    const auto axes = static_cast<size_t>(std::max(device.numAxes, 0));
+    _joyAxisState[device.id] = std::vector<int>(axes, 0);
+    _joyAxisPressure[device.id] = std::vector<double>(axes, 0.0);
+    _joyHatState[device.id] = {0, 0};
+    _joyButtonState[device.id] = {};
+}
+
+void Input::onJoystickDisconnected(const JoystickDevice& device)
+{
+    // The device's state and the mappings stay, so a reconnected controller carries on.
+    rt::trace("Disconnected Joystick: " + device.name);
+}
+
+void Input::onJoyAxisMove(int device, int axis, double value)
+{
+    if (axis < 0) {
+        return;
+    }
+    const int direction = value < -joySensitivity ? -1 : (value > joySensitivity ? 1 : 0);
+    const auto index = static_cast<size_t>(axis);
+    auto known = _joyAxisState.find(device);
+    const int old = known != _joyAxisState.end() && index < known->second.size() ? known->second[index] : 0;
+    if (direction != old) {
+        const std::string prefix = std::to_string(device);
+        if (old != 0) {
+            joyRelease(prefix + (old < 0 ? ", -axis " : ", +axis ") + std::to_string(axis));
+        }
+        if (direction != 0) {
+            joyPress(prefix + (direction < 0 ? ", -axis " : ", +axis ") + std::to_string(axis));
+        }
+    }
+    // Looked up after the listeners ran: they may have reset the input state.
+    auto& statesNow = _joyAxisState[device];
+    auto& pressuresNow = _joyAxisPressure[device];
+    if (index >= statesNow.size()) {
+        statesNow.resize(index + 1, 0);
+    }
+    if (index >= pressuresNow.size()) {
+        pressuresNow.resize(index + 1, 0.0);
+    }
+    statesNow[index] = direction;
+    pressuresNow[index] = value;
+}
+
+void Input::onJoyHatMove(int device, int hat, int position)
+{
+    const int x = (position & HAT_LEFT) ? -1 : ((position & HAT_RIGHT) ? 1 : 0);
+    const int y = (position & HAT_UP) ? -1 : ((position & HAT_DOWN) ? 1 : 0);
+    const std::array<int, 2> old = _joyHatState.count(device) ? _joyHatState[device] : std::array<int, 2>{0, 0};
+    const std::string prefix = std::to_string(device);
+    if (x != old[0]) {
+        if (old[0] != 0) {
+            joyRelease(prefix + (old[0] < 0 ? ", left hat" : ", right hat"));
+        }
+        if (x != 0) {
+            joyPress(prefix + (x < 0 ? ", left hat" : ", right hat"));
+        }
+    }
+    if (y != old[1]) {
+        if (old[1] != 0) {
+            joyRelease(prefix + (old[1] < 0 ? ", up hat" : ", down hat"));
+        }
+        if (y != 0) {
+            joyPress(prefix + (y < 0 ? ", up hat" : ", down hat"));
+        }
+    }
+    _joyHatState[device] = {x, y};
+}
+
+void Input::onJoyButtonDown(int device, int button)
+{
+    if (button < 0) {
+        return;
+    }
+    auto& buttons = _joyButtonState[device];
+    if (static_cast<size_t>(button) >= buttons.size()) {
+        buttons.resize(static_cast<size_t>(button) + 1, false);
+    }
+    buttons[static_cast<size_t>(button)] = true;
+    joyPress(std::to_string(device) + ", " + std::to_string(button));
+}
+
+void Input::onJoyButtonUp(int device, int button)
+{
+    if (button < 0) {
+        return;
+    }
+    auto& buttons = _joyButtonState[device];
+    if (static_cast<size_t>(button) < buttons.size()) {
+        buttons[static_cast<size_t>(button)] = false;
+    }
+    joyRelease(std::to_string(device) + ", " + std::to_string(button));
+}
+
+void Input::joyPress(const std::string& id)
+{
+    if (auto it = _joyControlMap.find(id); it != _joyControlMap.end()) {
+        const std::string control = it->second;
+        simulateKeyPress(control);
+    }
+    invokeListeners(hostListeners(InputListeners::AnyGamepadPressed), {rt::Dynamic(id)});
+}
+
+void Input::joyRelease(const std::string& id)
+{
+    if (auto it = _joyControlMap.find(id); it != _joyControlMap.end()) {
+        const std::string control = it->second;
+        simulateKeyRelease(control);
+    }
+    invokeListeners(hostListeners(InputListeners::AnyGamepadReleased), {rt::Dynamic(id)});
+}
+
+void Input::mapJoystickButton(const std::string& id, const std::string& control)
+{
+    JoystickButton button = JoystickButton::fromID(id);
+    if (auto it = _joyControlMap.find(id); it != _joyControlMap.end()) {
+        if (auto previous = _controlButtonMap.find(it->second); previous != _controlButtonMap.end()) {
+            std::erase_if(previous->second, [&](const JoystickButton& b) { return b.equals(button); });
+        }
+    }
+    _controlButtonMap[control].push_back(std::move(button));
+    _joyControlMap[id] = control;
+}
+
+void Input::unMapJoystickButton(const std::string& id)
+{
+    auto it = _joyControlMap.find(id);
+    if (it == _joyControlMap.end()) {
+        return;
+    }
+    if (auto list = _controlButtonMap.find(it->second); list != _controlButtonMap.end()) {
+        std::erase_if(list->second, [&](const JoystickButton& b) { return b.id == id; });
+    }
+    _joyControlMap.erase(it);
+}
+
+void Input::unMapControl(const std::string& control)
+{
+    if (auto it = _controlButtonMap.find(control); it != _controlButtonMap.end()) {
+        _controlButtonMap.erase(it);
+    }
+    std::erase_if(_joyControlMap, [&](const auto& entry) { return entry.second == control; });
+}
+
+void Input::clearJoystickConfig()
+{
+    _joyControlMap.clear();
+    _controlButtonMap.clear();
+    joySensitivity = 0.12;
+}
+
+const std::vector<JoystickButton>* Input::controlButtons(std::string_view control)
+{
+    auto it = _controlButtonMap.find(control);
+    return it == _controlButtonMap.end() ? nullptr : &it->second;
+}
+
+double Input::getButtonPressure(std::string_view control)
+{
+    const auto* buttons = controlButtons(control);
+    if (buttons && !_joyButtonState.empty()) {
+        double m = 0;
+        for (const JoystickButton& button : *buttons) {
+            const auto& a = button.a;
+            const int device = a[JoystickButton::DEVICE];
+            switch (a[JoystickButton::TYPE]) {
+            case JoystickButton::AXIS: {
+                auto states = _joyAxisState.find(device);
+                auto pressures = _joyAxisPressure.find(device);
+                const auto axis = static_cast<size_t>(a[2]);
+                if (a[2] >= 0 && states != _joyAxisState.end() && pressures != _joyAxisPressure.end() &&
+                    axis < states->second.size() && axis < pressures->second.size() && states->second[axis] == a[3]) {
+                    m = std::max(m, std::abs(pressures->second[axis]));
+                }
+                break;
+            }
+            case JoystickButton::HAT: {
+                // A hat input without a direction names no real input: it never counts as held.
+                auto hat = _joyHatState.find(device);
+                if (a[3] != 0 && hat != _joyHatState.end() && (a[2] == 0 || a[2] == 1) &&
+                    hat->second[static_cast<size_t>(a[2])] == a[3]) {
+                    return 1;
+                }
+                break;
+            }
+            default: {
+                auto held = _joyButtonState.find(device);
+                const auto index = static_cast<size_t>(a[2]);
+                if (a[2] >= 0 && held != _joyButtonState.end() && index < held->second.size() && held->second[index]) {
+                    return 1;
+                }
+                break;
+            }
+            }
+        }
+        if (m != 0) {
+            return m;
+        }
+    }
+    return check(control) ? 1 : 0;
+}
+
+bool Input::saveJoystickConfig(const std::string& name)
+{
+    auto identifiers = std::make_shared<rt::DynamicStringMap>();
+    for (const auto& [id, control] : _joyControlMap) {
+        identifiers->set(id, rt::Dynamic(control));
+    }
+    auto data = std::make_shared<rt::DynamicStringMap>();
+    data->set("_joyControlMap", rt::Dynamic(identifiers));
+    data->set("joySensitivity", rt::Dynamic(joySensitivity));
+    return host()->saveSharedMap("_jc-" + name, data);
+}
+
+void Input::loadJoystickConfig(const std::string& name)
+{
+    rt::MapPtr data = host()->loadSharedMap("_jc-" + name);
+    if (!data || data->empty()) {
+        return;
+    }
+    const rt::Dynamic* identifiers = data->find("_joyControlMap");
+    if (!identifiers || !identifiers->isMap()) {
+        rt::trace("Input - the saved controller map _jc-" + name + " has no identifier map; nothing loaded");
+        return;
+    }
+    std::map<std::string, std::string> joyControlMap;
+    std::map<std::string, std::vector<JoystickButton>, std::less<>> controlButtonMap;
+    for (const auto& [id, control] : *identifiers->asMap()) {
+        if (!control.isString()) {
+            continue; // not a control name: nothing could ever be mapped to it
+        }
+        joyControlMap[id] = control.asString();
+        controlButtonMap[control.asString()].push_back(JoystickButton::fromID(id));
+    }
+    _joyControlMap = std::move(joyControlMap);
+    _controlButtonMap = std::move(controlButtonMap);
+    const rt::Dynamic* sensitivity = data->find("joySensitivity");
+    joySensitivity = sensitivity ? sensitivity->toFloat() : 0;
+}
+
+} // namespace kestrum

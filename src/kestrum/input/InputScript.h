@@ -1,0 +1,57 @@
+// Scripted input for the program's --input FILE: device events by frame, fed through the same SDL event
+// path as real devices. The file is text, one event per line, '#' starting a comment:
+//
+//   <frame> key-down <KEY>                 KEY: a key-table name ("SPACE", "A", "NUMBER_5") or an engine code
+//   <frame> key-up <KEY>
+//   <frame> mouse-move <x> <y>             positions in window pixels
+//   <frame> mouse-down <left|right|middle> <x> <y>
+//   <frame> mouse-up <left|right|middle> <x> <y>
+//   <frame> wheel <delta>
+//   <frame> touch-down <finger> <x> <y>    also touch-move, touch-up
+//   <frame> pad-add <pad> [axes]           a scripted controller (4 axes unless given)
+//   <frame> pad-remove <pad>
+//   <frame> pad-button-down <pad> <button> also pad-button-up
+//   <frame> pad-axis <pad> <axis> <value>  value -1..1
+//   <frame> pad-hat <pad> <centered|up|down|left|right|up-left|up-right|down-left|down-right>
+//
+// Frames count from 0; events of one frame keep their file order; event times are frame × 16 ms.
+// Lifetime: a value; the shell keeps it for the run and calls playFrame once per frame after pumping SDL.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrum {
+
+class InputScript {
+public:
+    static constexpr uint32_t FRAME_MS = 16;
+
+    /// Reads and parses a script file; on failure nullopt with `error` naming the file and line.
+    [[nodiscard]] static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);
+    /// Parses script text; `source` names it in error messages.
+    [[nodiscard]] static std::optional<InputScript> parse(std::string_view text, const std::string& source,
+                                                          std::string& error);
+
+    /// Feeds the events of `frame` to InputEventSource::handleSdlEvent.
+    void playFrame(int frame) const;
+    /// The highest frame that has an event, -1 for an empty script.
+    int lastFrame() const;
+    size_t size() const { return events_.size(); }
+
+private:
+    struct Scripted {
+        int frame = 0;
+        SDL_Event event{};
+        bool addPad = false; // pad-add: registered with InputEventSource instead of being sent
+        int axes = 0;
+    };
+    std::vector<Scripted> events_;
+};
+
+} // namespace kestrum

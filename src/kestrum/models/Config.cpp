@@ -1,0 +1,250 @@
+#include "kestrum/models/Config.h"
+
+#include "kestrum/graphics/Scale.h"
+#include "kestrum/graphics/ScaleMode.h"
+#include "kestrum/models/actor/PhysicsMode.h"
+#include "platform/app/Assets.h"
+#include "platform/runtime/DynamicJson.h"
+#include "platform/runtime/TextError.h"
+#include "platform/runtime/Trace.h"
+
+namespace kestrum {
+
+rt::Dynamic Config::data;
+bool Config::landscape = false;
+bool Config::autorotate = false;
+int Config::scaleMode = 0;
+int Config::stageWidth = 0;
+int Config::stageHeight = 0;
+int Config::initSceneID = 0;
+int Config::physicsMode = 0;
+double Config::gameScale = 0;
+bool Config::forceHiResAssets = false;
+bool Config::antialias = false;
+bool Config::pixelsnap = false;
+bool Config::startInFullScreen = false;
+bool Config::disposeImages = false;
+bool Config::adPositionBottom = false;
+bool Config::testAds = false;
+bool Config::releaseMode = false;
+bool Config::showConsole = false;
+bool Config::debugDraw = false;
+bool Config::disableBackButton = false;
+bool Config::useGciLogging = false;
+rt::MapPtr Config::keys = std::make_shared<rt::DynamicStringMap>();
+std::vector<const Scale*> Config::scales;
+bool Config::hasScales = false;
+rt::Dynamic Config::toolsetInterfaceHost;
+rt::Dynamic Config::toolsetInterfacePort;
+rt::Dynamic Config::buildConfig;
+Config::LiveHooks Config::hooks;
+
+std::string APIKeys::key1, APIKeys::key2, APIKeys::key3, APIKeys::key4, APIKeys::key5, APIKeys::key6,
+    APIKeys::key7, APIKeys::key8;
+
+const rt::DynamicStringMap& Config::defines()
+{
+    static const rt::DynamicStringMap table = [] {
+        rt::DynamicStringMap t;
+        const std::pair<const char*, const char*> entries[] = {
+            {"kit", "8.0.0"}, {"fw", "6.3.0"}, {"tools", "6.3.0"}, {"tweens", "1.8.6"}, {"script-kit", "2.1.1"},
+            {"cloner", "1.0.0"}, {"containers", "2.0.0"}, {"containers_kit", "2.0.0"},
+            {"containers-printf", "1.0.0-beta"}, {"containers_printf", "1.0.0-beta"}, {"physics", "0.0.0"},
+            {"zrb", "1.0.0"}, {"console", "0.0.0"}, {"use_tilemap", "1"}, {"tweens_manual_update", "1"},
+            {"tweens_manual_time", "1"}, {"windows", "1"}, {"desktop", "1"}, {"native", "1"}, {"no_console", "1"},
+            {"fw-native", "1"}, {"fw_native", "1"}, {"kit-native", "1"}, {"kit_native", "1"}, {"fw-cffi", "1"},
+            {"fw_cffi", "1"}, {"fw-opengl", "1"}, {"fw_opengl", "1"}, {"fw-openal", "1"}, {"fw_openal", "1"},
+            {"fw-vorbis", "1"}, {"fw_vorbis", "1"}, {"fw-curl", "1"}, {"fw_curl", "1"}, {"fw-cairo", "1"},
+            {"fw_cairo", "1"}, {"no-compilation", "1"}, {"no_compilation", "1"}, {"sys", "1"}, {"true", "1"},
+            // The tool chain that built the program, and the engine's own version.
+            {"cpp", "20"}, {"compiler", "gcc"}, {"target", "linux"}, {"dce", "std"}, {"abi", "1"},
+            {"source-header", "tovrin"}, {"kestrum", "1.0.0"},
+        };
+        for (const auto& [name, value] : entries) {
+            t.set(name, rt::Dynamic(value));
+        }
+        return t;
+    }();
+    return table;
+}
+
+void Config::load()
+{
+    loadFromString(app::Assets::getConfigText("config/game-config.json"));
+}
+
+rt::MapPtr Config::asMap(const rt::Dynamic& object)
+{
+    auto map = std::make_shared<rt::DynamicStringMap>();
+    if (object.isMap()) {
+        for (const auto& [name, value] : *object.asMap()) {
+            map->set(name, value);
+        }
+    }
+    return map;
+}
+
+rt::Dynamic Config::loadMap(const rt::Dynamic& source, const rt::Dynamic& target)
+{
+    if (!source.isMap() || !target.isMap()) {
+        return target;
+    }
+    static constexpr std::string_view kSection = "config-";
+    for (const auto& [name, value] : *source.asMap()) {
+        if (name.starts_with(kSection)) {
+            if (defines().has(name.substr(kSection.size()))) {
+                loadMap(value, target);
+            }
+            continue;
+        }
+        target.asMap()->set(name, value);
+    }
+    return target;
+}
+
+namespace {
+
+rt::Dynamic member(const std::string& key)
+{
+    if (!Config::data.isMap()) {
+        return {};
+    }
+    const rt::Dynamic* v = Config::data.asMap()->find(key);
+    return v ? *v : rt::Dynamic();
+}
+
+bool toBool(const rt::Dynamic& v)
+{
+    if (v.isBool()) {
+        return v.toBool();
+    }
+    return v.isNumber() && v.toInt() != 0;
+}
+
+int toInt(const rt::Dynamic& v)
+{
+    return (v.isNumber() || v.isBool()) ? v.toInt() : 0;
+}
+
+double toFloat(const rt::Dynamic& v)
+{
+    return (v.isNumber() || v.isBool()) ? v.toFloat() : 0.0;
+}
+
+// Text keys: a missing member is null, which the parsers below map to their default.
+std::string toText(const rt::Dynamic& v)
+{
+    return v.isNull() ? std::string() : v.toString();
+}
+
+} // namespace
+
+void Config::setStaticFields()
+{
+    landscape = toBool(member("landscape"));
+    autorotate = toBool(member("autorotate"));
+    scaleMode = ScaleMode::fromString(toText(member("scaleMode")));
+    stageWidth = toInt(member("stageWidth"));
+    stageHeight = toInt(member("stageHeight"));
+    initSceneID = toInt(member("initSceneID"));
+    physicsMode = PhysicsMode::fromString(toText(member("physicsMode")));
+    gameScale = toFloat(member("gameScale"));
+    forceHiResAssets = toBool(member("forceHiResAssets"));
+    antialias = toBool(member("antialias"));
+    pixelsnap = toBool(member("pixelsnap"));
+    startInFullScreen = toBool(member("startInFullScreen"));
+    disposeImages = toBool(member("disposeImages"));
+    adPositionBottom = toBool(member("adPositionBottom"));
+    testAds = toBool(member("testAds"));
+    releaseMode = toBool(member("releaseMode"));
+    showConsole = toBool(member("showConsole"));
+    debugDraw = toBool(member("debugDraw"));
+    disableBackButton = toBool(member("disableBackButton"));
+    useGciLogging = toBool(member("useGciLogging"));
+    keys = asMap(member("keys"));
+
+    scales.clear();
+    hasScales = false;
+    rt::Dynamic list = member("scales");
+    if (list.isList()) {
+        for (const auto& item : *list.asList()) {
+            scales.push_back(Scale::fromString(item.isNull() ? std::string_view() : item.toString()));
+        }
+        hasScales = !scales.empty();
+    }
+
+    rt::Dynamic host = member("toolsetInterfaceHost");
+    toolsetInterfaceHost = host.isNull() ? rt::Dynamic() : rt::Dynamic(host.toString());
+    toolsetInterfacePort = member("toolsetInterfacePort");
+    buildConfig = member("buildConfig");
+}
+
+std::string Config::scalesText()
+{
+    if (!hasScales) {
+        return "null";
+    }
+    std::string out = "[";
+    for (size_t i = 0; i < scales.size(); ++i) {
+        out += (i ? "," : "") + scales[i]->toString();
+    }
+    return out + "]";
+}
+
+void Config::loadFromString(std::string_view text, bool applyChanges)
+{
+    // Parse before touching anything, so a malformed file leaves the previous configuration whole.
+    rt::Dynamic parsed = rt::parseJson(text);
+    if (!parsed.isMap()) {
+        throw rt::TextError("Invalid configuration: the top level of config/game-config.json must be an object");
+    }
+    rt::Dynamic old = data;
+    data = loadMap(parsed, rt::Dynamic::map());
+    setStaticFields();
+    if (old.isNull() || !applyChanges) {
+        return;
+    }
+
+    bool screenReload = false;
+    bool gameReload = false;
+    for (const auto& [key, oldValue] : *old.asMap()) {
+        const rt::Dynamic* now = data.asMap()->find(key);
+        std::string a = oldValue.toString();
+        std::string b = now ? now->toString() : "null";
+        if (a == b) {
+            continue;
+        }
+        rt::trace("value of " + key + " changed: " + a + " -> " + b);
+        if (key == "debugDraw") {
+            if (hooks.setDebugDraw) {
+                hooks.setDebugDraw(debugDraw);
+            }
+        } else if (key == "disposeImages" || key == "physicsMode") {
+            gameReload = true;
+        } else if (key == "antialias" || key == "forceHiResAssets" || key == "gameScale" || key == "scaleMode" ||
+                   key == "scales" || key == "stageHeight" || key == "stageWidth") {
+            screenReload = true;
+        } else if (key == "keys") {
+            if (hooks.reloadControls) {
+                hooks.reloadControls();
+            }
+        } else if (key == "releaseMode" || key == "useGciLogging") {
+            if (hooks.setupTracing) {
+                hooks.setupTracing(!releaseMode);
+            }
+        } else if (key == "showConsole") {
+            if (hooks.setStatsVisible) {
+                hooks.setStatsVisible(showConsole);
+            }
+        }
+    }
+    if (gameReload) {
+        if (hooks.reloadGame) {
+            hooks.reloadGame();
+        }
+    } else if (screenReload && hooks.reloadScreen) {
+        hooks.reloadScreen();
+    }
+}
+
+} // namespace kestrum

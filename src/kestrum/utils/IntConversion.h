@@ -1,0 +1,39 @@
+// 32-bit integer helpers with the system's integer semantics: truncation toward zero and two's-complement
+// wrap, without the undefined behaviour C++ attaches to float-to-int conversion of NaN or out-of-range values.
+// Header-only; no state.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace kestrum {
+
+/// `value` truncated toward zero to a 32-bit integer; NaN gives 0 and values beyond the range saturate
+/// (infinities included).
+inline int32_t truncateToInt32(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    if (value <= -2147483648.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(value);
+}
+
+/// `value` shifted left by `bits` (0..31) with 32-bit wrap, as the program's integer shifts behave.
+inline int32_t shiftLeft32(int32_t value, int bits)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(value) << (bits & 31));
+}
+
+/// Logical (unsigned) shift right by `bits` (0..31): the sign bit is not copied.
+inline int32_t shiftRightUnsigned32(int32_t value, int bits)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(value) >> (bits & 31));
+}
+
+} // namespace kestrum

@@ -1,0 +1,316 @@
+#include "physics/collision/RbCollision.h"
+
+#include "physics/common/RbMath.h"
+#include "physics/shapes/RbCircleShape.h"
+#include "physics/shapes/RbPolygonShape.h"
+
+namespace kestrum::physics {
+
+namespace {
+
+inline size_t at(int i)
+{
+    return static_cast<size_t>(i);
+}
+
+} // namespace
+
+void RbCollision::collideCircles(RbManifold& manifold, const RbCircleShape& circle1, const RbTransform& xf1,
+                                 const RbCircleShape& circle2, const RbTransform& xf2)
+{
+    manifold.m_pointCount = 0;
+    const RbVec2 p1 = RbMath::mulX(xf1, circle1.m_p);
+    const RbVec2 p2 = RbMath::mulX(xf2, circle2.m_p);
+    const double dx = p2.x - p1.x, dy = p2.y - p1.y;
+    const double distSqr = dx * dx + dy * dy;
+    const double radius = circle1.m_radius + circle2.m_radius;
+    if (distSqr > radius * radius)
+        return;
+    manifold.m_type = RbManifold::e_circles;
+    manifold.m_localPoint = circle1.m_p;
+    manifold.m_localPlaneNormal.setZero();
+    manifold.m_pointCount = 1;
+    manifold.m_points[0].m_localPoint = circle2.m_p;
+    manifold.m_points[0].m_id.setKey(0);
+}
+
+void RbCollision::collidePolygonAndCircle(RbManifold& manifold, const RbPolygonShape& polygon, const RbTransform& xf1,
+                                          const RbCircleShape& circle, const RbTransform& xf2)
+{
+    manifold.m_pointCount = 0;
+    const int vertexCount = polygon.m_vertexCount;
+    if (vertexCount == 0)
+        return; // an empty polygon touches nothing
+    const RbVec2 c = RbMath::mulX(xf2, circle.m_p);
+    const RbVec2 cLocal = RbMath::mulXT(xf1, c);
+    const double radius = polygon.m_radius + circle.m_radius;
+    double separation = -RbMath::MAX_VALUE;
+    int normalIndex = 0;
+    const RbVec2* vertices = polygon.m_vertices.data();
+    const RbVec2* normals = polygon.m_normals.data();
+    for (int i = 0; i < vertexCount; ++i) {
+        const double s = RbMath::dot(normals[i], cLocal - vertices[i]);
+        if (s > radius)
+            return;
+        if (s > separation) {
+            separation = s;
+            normalIndex = i;
+        }
+    }
+    const RbVec2& v1 = vertices[normalIndex];
+    const RbVec2& v2 = vertices[normalIndex + 1 < vertexCount ? normalIndex + 1 : 0];
+
+    if (separation < RbMath::MIN_VALUE) {
+        // The centre is inside the polygon or on its boundary.
+        manifold.m_pointCount = 1;
+        manifold.m_type = RbManifold::e_faceA;
+        manifold.m_localPlaneNormal = normals[normalIndex];
+        manifold.m_localPoint = (v1 + v2) * 0.5;
+    } else {
+        const double u1 = RbMath::dot(cLocal - v1, v2 - v1);
+        const double u2 = RbMath::dot(cLocal - v2, v1 - v2);
+        if (u1 <= 0.0) {
+            if (RbMath::distanceSquared(cLocal, v1) > radius * radius)
+                return;
+            manifold.m_pointCount = 1;
+            manifold.m_type = RbManifold::e_faceA;
+            manifold.m_localPlaneNormal = cLocal - v1;
+            manifold.m_localPlaneNormal.normalize();
+            manifold.m_localPoint = v1;
+        } else if (u2 <= 0.0) {
+            if (RbMath::distanceSquared(cLocal, v2) > radius * radius)
+                return;
+            manifold.m_pointCount = 1;
+            manifold.m_type = RbManifold::e_faceA;
+            manifold.m_localPlaneNormal = cLocal - v2;
+            manifold.m_localPlaneNormal.normalize();
+            manifold.m_localPoint = v2;
+        } else {
+            const RbVec2 faceCenter = (v1 + v2) * 0.5;
+            const double s = RbMath::dot(cLocal - faceCenter, normals[normalIndex]);
+            if (s > radius)
+                return;
+            manifold.m_pointCount = 1;
+            manifold.m_type = RbManifold::e_faceA;
+            manifold.m_localPlaneNormal = normals[normalIndex];
+            manifold.m_localPlaneNormal.normalize();
+            manifold.m_localPoint = faceCenter;
+        }
+    }
+    manifold.m_points[0].m_localPoint = circle.m_p;
+    manifold.m_points[0].m_id.setKey(0);
+}
+
+double RbCollision::edgeSeparation(const RbPolygonShape& poly1, const RbTransform& xf1, int edge1,
+                                   const RbPolygonShape& poly2, const RbTransform& xf2)
+{
+    const RbVec2 normal1World = RbMath::mulMV(xf1.R, poly1.m_normals[at(edge1)]);
+    const RbVec2 normal1 = RbMath::mulTMV(xf2.R, normal1World);
+    int index = 0;
+    double minDot = RbMath::MAX_VALUE;
+    const RbVec2* vertices2 = poly2.m_vertices.data();
+    for (int i = 0; i < poly2.m_vertexCount; ++i) {
+        const double dot = RbMath::dot(vertices2[i], normal1);
+        if (dot < minDot) {
+            minDot = dot;
+            index = i;
+        }
+    }
+    const RbVec2 v1 = RbMath::mulX(xf1, poly1.m_vertices[at(edge1)]);
+    const RbVec2 v2 = RbMath::mulX(xf2, vertices2[index]);
+    return RbMath::dot(v2 - v1, normal1World);
+}
+
+double RbCollision::findMaxSeparation(int& edgeIndex, const RbPolygonShape& poly1, const RbTransform& xf1,
+                                      const RbPolygonShape& poly2, const RbTransform& xf2)
+{
+    const int count1 = poly1.m_vertexCount;
+    const RbVec2 d = RbMath::mulX(xf2, poly2.m_centroid) - RbMath::mulX(xf1, poly1.m_centroid);
+    const RbVec2 dLocal1 = RbMath::mulTMV(xf1.R, d);
+
+    int edge = 0;
+    double maxDot = -RbMath::MAX_VALUE;
+    for (int i = 0; i < count1; ++i) {
+        const double dot = RbMath::dot(poly1.m_normals[at(i)], dLocal1);
+        if (dot > maxDot) {
+            maxDot = dot;
+            edge = i;
+        }
+    }
+    const double s = edgeSeparation(poly1, xf1, edge, poly2, xf2);
+    const int prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
+    const double sPrev = edgeSeparation(poly1, xf1, prevEdge, poly2, xf2);
+    const int nextEdge = edge + 1 < count1 ? edge + 1 : 0;
+    const double sNext = edgeSeparation(poly1, xf1, nextEdge, poly2, xf2);
+
+    int bestEdge;
+    double bestSeparation;
+    int increment;
+    if (sPrev > s && sPrev > sNext) {
+        increment = -1;
+        bestEdge = prevEdge;
+        bestSeparation = sPrev;
+    } else if (sNext > s) {
+        increment = 1;
+        bestEdge = nextEdge;
+        bestSeparation = sNext;
+    } else {
+        edgeIndex = edge;
+        return s;
+    }
+    // Climb in the chosen direction while the separation keeps growing; it is bounded by the
+    // face count, since each step must strictly raise the best separation.
+    for (;;) {
+        if (increment == -1) {
+            edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
+        } else {
+            edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
+        }
+        const double sep = edgeSeparation(poly1, xf1, edge, poly2, xf2);
+        if (sep > bestSeparation) {
+            bestEdge = edge;
+            bestSeparation = sep;
+        } else {
+            break;
+        }
+    }
+    edgeIndex = bestEdge;
+    return bestSeparation;
+}
+
+void RbCollision::findIncidentEdge(ClipVertex (&c)[2], const RbPolygonShape& poly1, const RbTransform& xf1, int edge1,
+                                   const RbPolygonShape& poly2, const RbTransform& xf2)
+{
+    const RbVec2 normal1 = RbMath::mulTMV(xf2.R, RbMath::mulMV(xf1.R, poly1.m_normals[at(edge1)]));
+    int index = 0;
+    double minDot = RbMath::MAX_VALUE;
+    const int count2 = poly2.m_vertexCount;
+    for (int i = 0; i < count2; ++i) {
+        const double dot = RbMath::dot(normal1, poly2.m_normals[at(i)]);
+        if (dot < minDot) {
+            minDot = dot;
+            index = i;
+        }
+    }
+    const int i1 = index;
+    const int i2 = i1 + 1 < count2 ? i1 + 1 : 0;
+    c[0].v = RbMath::mulX(xf2, poly2.m_vertices[at(i1)]);
+    c[0].id.setReferenceEdge(edge1);
+    c[0].id.setIncidentEdge(i1);
+    c[0].id.setIncidentVertex(0);
+    c[1].v = RbMath::mulX(xf2, poly2.m_vertices[at(i2)]);
+    c[1].id.setReferenceEdge(edge1);
+    c[1].id.setIncidentEdge(i2);
+    c[1].id.setIncidentVertex(1);
+}
+
+int RbCollision::clipSegmentToLine(ClipVertex (&vOut)[2], const ClipVertex (&vIn)[2], const RbVec2& normal,
+                                   double offset)
+{
+    int numOut = 0;
+    const double distance0 = RbMath::dot(normal, vIn[0].v) - offset;
+    const double distance1 = RbMath::dot(normal, vIn[1].v) - offset;
+    if (distance0 <= 0.0)
+        vOut[numOut++].set(vIn[0]);
+    if (distance1 <= 0.0)
+        vOut[numOut++].set(vIn[1]);
+    // Both ends inside already filled both slots, so a crossing needs a free one; the product
+    // test makes that so, and the bound keeps it so.
+    if (distance0 * distance1 < 0.0 && numOut < 2) {
+        const double interp = distance0 / (distance0 - distance1);
+        ClipVertex& out = vOut[numOut];
+        out.v.x = vIn[0].v.x + interp * (vIn[1].v.x - vIn[0].v.x);
+        out.v.y = vIn[0].v.y + interp * (vIn[1].v.y - vIn[0].v.y);
+        out.id.set(distance0 > 0.0 ? vIn[0].id : vIn[1].id);
+        ++numOut;
+    }
+    return numOut;
+}
+
+void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& polyA, const RbTransform& xfA,
+                                  const RbPolygonShape& polyB, const RbTransform& xfB)
+{
+    manifold.m_pointCount = 0;
+    if (polyA.m_vertexCount == 0 || polyB.m_vertexCount == 0)
+        return; // empty polygons touch nothing
+    const double totalRadius = polyA.m_radius + polyB.m_radius;
+
+    int edgeA = 0;
+    const double separationA = findMaxSeparation(edgeA, polyA, xfA, polyB, xfB);
+    if (separationA > totalRadius)
+        return;
+    int edgeB = 0;
+    const double separationB = findMaxSeparation(edgeB, polyB, xfB, polyA, xfA);
+    if (separationB > totalRadius)
+        return;
+
+    const RbPolygonShape* poly1;
+    const RbPolygonShape* poly2;
+    const RbTransform* xf1;
+    const RbTransform* xf2;
+    int edge1;
+    int flip;
+    constexpr double k_relativeTol = 0.98;
+    constexpr double k_absoluteTol = 0.001;
+    if (separationB > k_relativeTol * separationA + k_absoluteTol) {
+        poly1 = &polyB;
+        poly2 = &polyA;
+        xf1 = &xfB;
+        xf2 = &xfA;
+        edge1 = edgeB;
+        manifold.m_type = RbManifold::e_faceB;
+        flip = 1;
+    } else {
+        poly1 = &polyA;
+        poly2 = &polyB;
+        xf1 = &xfA;
+        xf2 = &xfB;
+        edge1 = edgeA;
+        manifold.m_type = RbManifold::e_faceA;
+        flip = 0;
+    }
+
+    ClipVertex incidentEdge[2];
+    findIncidentEdge(incidentEdge, *poly1, *xf1, edge1, *poly2, *xf2);
+
+    const int count1 = poly1->m_vertexCount;
+    const RbVec2& local1 = poly1->m_vertices[at(edge1)];
+    const RbVec2& local2 = poly1->m_vertices[at(edge1 + 1 < count1 ? edge1 + 1 : 0)];
+    RbVec2 localTangent = local2 - local1;
+    localTangent.normalize();
+    const RbVec2 localNormal{localTangent.y, -localTangent.x};
+    const RbVec2 planePoint = (local1 + local2) * 0.5;
+
+    const RbVec2 tangent = RbMath::mulMV(xf1->R, localTangent);
+    const RbVec2 tangent2 = -tangent;
+    const RbVec2 normal{tangent.y, -tangent.x};
+    const RbVec2 v11 = RbMath::mulX(*xf1, local1);
+    const RbVec2 v12 = RbMath::mulX(*xf1, local2);
+    const double frontOffset = RbMath::dot(normal, v11);
+    const double sideOffset1 = -RbMath::dot(tangent, v11) + totalRadius;
+    const double sideOffset2 = RbMath::dot(tangent, v12) + totalRadius;
+
+    ClipVertex clipPoints1[2];
+    ClipVertex clipPoints2[2];
+    if (clipSegmentToLine(clipPoints1, incidentEdge, tangent2, sideOffset1) < 2)
+        return;
+    if (clipSegmentToLine(clipPoints2, clipPoints1, tangent, sideOffset2) < 2)
+        return;
+
+    manifold.m_localPlaneNormal = localNormal;
+    manifold.m_localPoint = planePoint;
+    int pointCount = 0;
+    for (int i = 0; i < RbSettings::rb_maxManifoldPoints; ++i) {
+        const double separation = RbMath::dot(normal, clipPoints2[i].v) - frontOffset;
+        if (separation <= totalRadius) {
+            RbManifoldPoint& cp = manifold.m_points[pointCount];
+            cp.m_localPoint = RbMath::mulXT(*xf2, clipPoints2[i].v);
+            cp.m_id.set(clipPoints2[i].id);
+            cp.m_id.setFlip(flip);
+            ++pointCount;
+        }
+    }
+    manifold.m_pointCount = pointCount;
+}
+
+} // namespace kestrum::physics

@@ -1,0 +1,31 @@
+// World-space view of a manifold: the normal from A to B and the contact points. A plain scratch
+// value that callers refill with initialize.
+#pragma once
+
+#include "physics/collision/RbManifold.h"
+#include "physics/common/RbTransform.h"
+
+namespace kestrum::physics {
+
+struct RbWorldManifold {
+    RbVec2 m_normal; ///< world unit normal, from shape A to shape B
+    RbVec2 m_points[RbSettings::rb_maxManifoldPoints];
+
+    void reset()
+    {
+        m_normal.setZero();
+        for (auto& p : m_points)
+            p.setZero();
+    }
+    /// Computes the world normal and points of manifold for the two placed shapes and their
+    /// radii; a manifold without points leaves this record as it was.
+    void initialize(const RbManifold& manifold, const RbTransform& xfA, double radiusA, const RbTransform& xfB,
+                    double radiusB);
+    /// The midpoint of both point slots (the count is not consulted).
+    [[nodiscard]] RbVec2 getPoint() const
+    {
+        return {(m_points[0].x + m_points[1].x) * 0.5, (m_points[0].y + m_points[1].y) * 0.5};
+    }
+};
+
+} // namespace kestrum::physics

@@ -1,0 +1,859 @@
+#include "physics/dynamics/RbWorld.h"
+
+#include "physics/collision/RbDynamicTreeBroadPhase.h"
+#include "physics/common/RbColor.h"
+#include "physics/common/RbMath.h"
+#include "physics/common/RbSettings.h"
+#include "physics/contacts/RbContact.h"
+#include "physics/dynamics/RbBody.h"
+#include "physics/dynamics/RbBodyDef.h"
+#include "physics/dynamics/RbContactFilter.h"
+#include "physics/dynamics/RbContactListener.h"
+#include "physics/dynamics/RbDebugDraw.h"
+#include "physics/dynamics/RbDebugGraphics.h"
+#include "physics/dynamics/RbDestructionListener.h"
+#include "physics/dynamics/RbFixture.h"
+#include "physics/dynamics/controllers/RbController.h"
+#include "physics/joints/RbJoint.h"
+#include "physics/shapes/RbCircleShape.h"
+#include "physics/shapes/RbEdgeShape.h"
+#include "physics/shapes/RbPolygonShape.h"
+#include "platform/runtime/TextError.h"
+
+namespace kestrum::physics {
+
+bool RbWorld::m_warmStarting = true;
+bool RbWorld::m_continuousPhysics = false;
+
+namespace {
+// Clears the lock however the step ends, so that an error thrown by a listener or an assertion
+// inside the step does not leave the world refusing every later change.
+struct LockGuard {
+    int& flags;
+    explicit LockGuard(int& f) : flags(f) { flags |= RbWorld::e_locked; }
+    ~LockGuard() { flags &= ~RbWorld::e_locked; }
+    LockGuard(const LockGuard&) = delete;
+    LockGuard& operator=(const LockGuard&) = delete;
+};
+
+template <typename T> void push(std::vector<T*>& v, size_t index, T* item)
+{
+    if (index < v.size())
+        v[index] = item;
+    else
+        v.push_back(item);
+}
+} // namespace
+
+RbWorld::RbWorld(const RbVec2& gravity, bool doSleep)
+{
+    m_warmStarting = true;
+    m_continuousPhysics = false;
+    m_allowSleep = doSleep;
+    m_gravity = gravity;
+    m_contactManager.m_world = this;
+    m_groundBody = createBody(RbBodyDef{});
+}
+
+RbWorld::~RbWorld()
+{
+    for (RbController* c = m_controllerList; c != nullptr;) {
+        RbController* next = c->m_next;
+        c->clear();
+        c->m_world = nullptr;
+        c->m_prev = c->m_next = nullptr;
+        c = next;
+    }
+    for (RbJoint* j = m_jointList; j != nullptr;) {
+        RbJoint* next = j->m_next;
+        RbJoint::destroy(j);
+        j = next;
+    }
+    for (RbBody* b = m_bodyList; b != nullptr;) {
+        RbBody* next = b->m_next;
+        delete b;
+        b = next;
+    }
+}
+
+void RbWorld::setContactFilter(RbContactFilter* filter)
+{
+    m_contactManager.m_contactFilter = filter != nullptr ? filter : RbContactFilter::rb_defaultFilter;
+}
+
+void RbWorld::setContactListener(RbContactListener* listener)
+{
+    m_contactManager.m_contactListener = listener != nullptr ? listener : RbContactListener::rb_defaultListener;
+}
+
+int RbWorld::getProxyCount() const
+{
+    return m_contactManager.m_broadPhase->getProxyCount();
+}
+
+// --- Step -------------------------------------------------------------------------------------
+
+void RbWorld::step(double dt, int velocityIterations, int positionIterations)
+{
+    // A step asked for from inside a step (a listener) would rebuild the islands under the running
+    // solver: it is ignored.
+    if (isLocked())
+        return;
+    RbVec2::freePool();
+    if (m_flags & e_newFixture) {
+        m_contactManager.findNewContacts();
+        m_flags &= ~e_newFixture;
+    }
+    LockGuard lock(m_flags);
+
+    m_step.velocityIterations = velocityIterations;
+    m_step.positionIterations = positionIterations;
+    m_step.dt = dt;
+    m_step.inv_dt = dt > 0.0 ? 1.0 / dt : 0.0;
+    m_step.dtRatio = m_inv_dt0 * dt;
+    m_step.warmStarting = m_warmStarting;
+
+    m_contactManager.collide();
+    if (dt > 0.0)
+        solve(m_step);
+    if (m_continuousPhysics && dt > 0.0)
+        solveTOI(m_step);
+    if (dt > 0.0)
+        m_inv_dt0 = m_step.inv_dt;
+}
+
+void RbWorld::clearForces()
+{
+    for (RbBody* b = m_bodyList; b != nullptr; b = b->m_next) {
+        b->m_force.setZero();
+        b->m_torque = 0.0;
+    }
+}
+
+// --- Bodies and joints ------------------------------------------------------------------------
+
+RbBody* RbWorld::createBody(const RbBodyDef& def)
+{
+    if (isLocked())
+        return nullptr;
+    auto* b = new RbBody(def, this);
+    b->m_prev = nullptr;
+    b->m_next = m_bodyList;
+    if (m_bodyList != nullptr)
+        m_bodyList->m_prev = b;
+    m_bodyList = b;
+    ++m_bodyCount;
+    return b;
+}
+
+void RbWorld::destroyBody(RbBody* b)
+{
+    if (isLocked() || b == nullptr)
+        return;
+
+    RbJointEdge* jn = b->m_jointList;
+    while (jn != nullptr) {
+        RbJointEdge* next = jn->next;
+        if (m_destructionListener != nullptr)
+            m_destructionListener->sayGoodbyeJoint(jn->joint);
+        destroyJoint(jn->joint);
+        jn = next;
+    }
+
+    RbControllerEdge* coe = b->m_controllerList;
+    while (coe != nullptr) {
+        RbControllerEdge* next = coe->nextController;
+        coe->controller->removeBody(b);
+        coe = next;
+    }
+
+    RbContactEdge* ce = b->m_contactList;
+    while (ce != nullptr) {
+        RbContactEdge* next = ce->next;
+        m_contactManager.destroy(ce->contact);
+        ce = next;
+    }
+    b->m_contactList = nullptr;
+
+    RbFixture* f = b->m_fixtureList;
+    while (f != nullptr) {
+        RbFixture* next = f->m_next;
+        if (m_destructionListener != nullptr)
+            m_destructionListener->sayGoodbyeFixture(f);
+        f->destroyProxy(m_contactManager.broadPhase());
+        f->destroy();
+        delete f;
+        f = next;
+    }
+    b->m_fixtureList = nullptr;
+    b->m_fixtureCount = 0;
+
+    if (b->m_prev != nullptr)
+        b->m_prev->m_next = b->m_next;
+    if (b->m_next != nullptr)
+        b->m_next->m_prev = b->m_prev;
+    if (b == m_bodyList)
+        m_bodyList = b->m_next;
+    --m_bodyCount;
+    if (b == m_groundBody)
+        m_groundBody = nullptr;
+    delete b;
+}
+
+RbJoint* RbWorld::createJoint(const RbJointDef& def)
+{
+    if (def.bodyA == nullptr || def.bodyB == nullptr)
+        return nullptr;
+    RbJoint* j = RbJoint::create(def);
+    if (j == nullptr)
+        return nullptr;
+
+    j->m_prev = nullptr;
+    j->m_next = m_jointList;
+    if (m_jointList != nullptr)
+        m_jointList->m_prev = j;
+    m_jointList = j;
+    ++m_jointCount;
+
+    RbBody* bodyA = j->m_bodyA;
+    RbBody* bodyB = j->m_bodyB;
+    j->m_edgeA.joint = j;
+    j->m_edgeA.other = bodyB;
+    j->m_edgeA.prev = nullptr;
+    j->m_edgeA.next = bodyA->m_jointList;
+    if (bodyA->m_jointList != nullptr)
+        bodyA->m_jointList->prev = &j->m_edgeA;
+    bodyA->m_jointList = &j->m_edgeA;
+
+    j->m_edgeB.joint = j;
+    j->m_edgeB.other = bodyA;
+    j->m_edgeB.prev = nullptr;
+    j->m_edgeB.next = bodyB->m_jointList;
+    if (bodyB->m_jointList != nullptr)
+        bodyB->m_jointList->prev = &j->m_edgeB;
+    bodyB->m_jointList = &j->m_edgeB;
+
+    if (!def.collideConnected) {
+        for (RbContactEdge* edge = bodyB->m_contactList; edge != nullptr; edge = edge->next)
+            if (edge->other == bodyA)
+                edge->contact->flagForFiltering();
+    }
+    return j;
+}
+
+void RbWorld::destroyJoint(RbJoint* j)
+{
+    if (j == nullptr)
+        return;
+    const bool collideConnected = j->m_collideConnected;
+
+    if (j->m_prev != nullptr)
+        j->m_prev->m_next = j->m_next;
+    if (j->m_next != nullptr)
+        j->m_next->m_prev = j->m_prev;
+    if (j == m_jointList)
+        m_jointList = j->m_next;
+
+    RbBody* bodyA = j->m_bodyA;
+    RbBody* bodyB = j->m_bodyB;
+    bodyA->setAwake(true);
+    bodyB->setAwake(true);
+
+    if (j->m_edgeA.prev != nullptr)
+        j->m_edgeA.prev->next = j->m_edgeA.next;
+    if (j->m_edgeA.next != nullptr)
+        j->m_edgeA.next->prev = j->m_edgeA.prev;
+    if (&j->m_edgeA == bodyA->m_jointList)
+        bodyA->m_jointList = j->m_edgeA.next;
+    j->m_edgeA.prev = j->m_edgeA.next = nullptr;
+
+    if (j->m_edgeB.prev != nullptr)
+        j->m_edgeB.prev->next = j->m_edgeB.next;
+    if (j->m_edgeB.next != nullptr)
+        j->m_edgeB.next->prev = j->m_edgeB.prev;
+    if (&j->m_edgeB == bodyB->m_jointList)
+        bodyB->m_jointList = j->m_edgeB.next;
+    j->m_edgeB.prev = j->m_edgeB.next = nullptr;
+
+    RbJoint::destroy(j);
+    --m_jointCount;
+
+    if (!collideConnected) {
+        for (RbContactEdge* edge = bodyB->m_contactList; edge != nullptr; edge = edge->next)
+            if (edge->other == bodyA)
+                edge->contact->flagForFiltering();
+    }
+}
+
+// --- Controllers ------------------------------------------------------------------------------
+
+RbController* RbWorld::createController(RbController* controller)
+{
+    if (controller->m_world != nullptr && controller->m_world != this)
+        throw rt::TextError("Controller can only be a member of one world");
+    return addController(controller);
+}
+
+RbController* RbWorld::addController(RbController* controller)
+{
+    // Linking a controller that is already listed would close the list into a ring.
+    for (RbController* c = m_controllerList; c != nullptr; c = c->m_next)
+        if (c == controller)
+            return controller;
+    controller->m_next = m_controllerList;
+    controller->m_prev = nullptr;
+    if (m_controllerList != nullptr)
+        m_controllerList->m_prev = controller;
+    m_controllerList = controller;
+    ++m_controllerCount;
+    controller->m_world = this;
+    return controller;
+}
+
+void RbWorld::removeController(RbController* controller)
+{
+    if (controller->m_prev != nullptr)
+        controller->m_prev->m_next = controller->m_next;
+    if (controller->m_next != nullptr)
+        controller->m_next->m_prev = controller->m_prev;
+    if (m_controllerList == controller)
+        m_controllerList = controller->m_next;
+    controller->m_prev = controller->m_next = nullptr;
+    --m_controllerCount;
+}
+
+void RbWorld::destroyController(RbController* controller)
+{
+    controller->clear();
+    removeController(controller);
+}
+
+// --- Solve and the active area -----------------------------------------------------------------
+
+bool RbWorld::touchesBounds(const RbBody* b) const
+{
+    if (!m_hasScreenBounds)
+        return true;
+    const double left = b->m_xf.position.x + b->origin.x;
+    const double top = b->m_xf.position.y + b->origin.y;
+    const double right = left + b->size.x;
+    const double bottom = top + b->size.y;
+    return right >= m_aabb.lowerBound.x && bottom >= m_aabb.lowerBound.y && m_aabb.upperBound.x >= left &&
+           m_aabb.upperBound.y >= top;
+}
+
+bool RbWorld::outsideBounds(const RbBody* b) const
+{
+    if (!m_hasScreenBounds)
+        return false;
+    const double left = b->m_xf.position.x + b->origin.x;
+    const double top = b->m_xf.position.y + b->origin.y;
+    const double right = left + b->size.x;
+    const double bottom = top + b->size.y;
+    return m_aabb.lowerBound.x > right || m_aabb.lowerBound.y > bottom || left > m_aabb.upperBound.x ||
+           top > m_aabb.upperBound.y;
+}
+
+void RbWorld::solve(const RbTimeStep& step)
+{
+    for (RbController* c = m_controllerList; c != nullptr; c = c->m_next)
+        c->step(step);
+
+    RbIsland& island = m_island;
+    island.initialize(m_bodyCount, m_contactCount, m_jointCount, m_contactManager.m_contactListener, &m_contactSolver);
+
+    // Every pass leaves the island flags clear behind it (contacts and joints after their island,
+    // bodies in the closing loop), so the walk over every contact is needed only when the last
+    // pass was cut short by an error.
+    if (!m_islandFlagsClear) {
+        for (RbBody* b = m_bodyList; b != nullptr; b = b->m_next)
+            b->m_flags &= ~RbBody::e_islandFlag;
+        for (RbContact* c = m_contactList; c != nullptr; c = c->m_next)
+            c->m_flags &= ~RbContact::e_islandFlag;
+        for (RbJoint* j = m_jointList; j != nullptr; j = j->m_next)
+            j->m_islandFlag = false;
+    }
+    m_islandFlagsClear = false;
+
+    for (RbBody* seed = m_bodyList; seed != nullptr; seed = seed->m_next) {
+        if (seed->m_flags & RbBody::e_islandFlag)
+            continue;
+
+        if (!seed->isActive() && !seed->isAlwaysActive() && touchesBounds(seed)) {
+            seed->setActive(true);
+            seed->setAwake(true);
+        }
+        if (!seed->isAwake() || !seed->isActive())
+            continue;
+        if (seed->isPaused())
+            continue;
+        if (seed->m_type == RbBody::rb_staticBody)
+            continue;
+        if (!seed->isAlwaysActive() && outsideBounds(seed)) {
+            seed->setAwake(false);
+            seed->setActive(false);
+            continue;
+        }
+
+        island.clear();
+        size_t stackSize = 0;
+        push(m_stack, stackSize++, seed);
+        seed->m_flags |= RbBody::e_islandFlag;
+
+        while (stackSize > 0) {
+            RbBody* b = m_stack[--stackSize];
+            island.addBody(b);
+            if (!b->isAwake())
+                b->setAwake(true);
+            if (b->m_type == RbBody::rb_staticBody)
+                continue;
+
+            for (RbContactEdge* cn = b->m_contactList; cn != nullptr; cn = cn->next) {
+                RbContact* contact = cn->contact;
+                if (contact->m_flags & RbContact::e_islandFlag)
+                    continue;
+                if (contact->isSensor() || !contact->isEnabled() || !contact->isTouching())
+                    continue;
+                island.addContact(contact);
+                contact->m_flags |= RbContact::e_islandFlag;
+                RbBody* other = cn->other;
+                if (other->m_flags & RbBody::e_islandFlag)
+                    continue;
+                push(m_stack, stackSize++, other);
+                other->m_flags |= RbBody::e_islandFlag;
+            }
+
+            for (RbJointEdge* jn = b->m_jointList; jn != nullptr; jn = jn->next) {
+                if (jn->joint->m_islandFlag)
+                    continue;
+                RbBody* other = jn->other;
+                if (!other->isActive())
+                    continue;
+                island.addJoint(jn->joint);
+                jn->joint->m_islandFlag = true;
+                if (other->m_flags & RbBody::e_islandFlag)
+                    continue;
+                push(m_stack, stackSize++, other);
+                other->m_flags |= RbBody::e_islandFlag;
+            }
+        }
+
+        island.solve(step, m_gravity, m_allowSleep);
+
+        for (int i = 0; i < island.m_bodyCount; ++i) {
+            RbBody* b = island.m_bodies[static_cast<size_t>(i)];
+            if (b->m_type == RbBody::rb_staticBody)
+                b->m_flags &= ~RbBody::e_islandFlag;
+        }
+        for (int i = 0; i < island.m_contactCount; ++i)
+            island.m_contacts[static_cast<size_t>(i)]->m_flags &= ~RbContact::e_islandFlag;
+        for (int i = 0; i < island.m_jointCount; ++i)
+            island.m_joints[static_cast<size_t>(i)]->m_islandFlag = false;
+    }
+
+    for (RbBody*& slot : m_stack) {
+        if (slot == nullptr)
+            break;
+        slot = nullptr;
+    }
+
+    for (RbBody* b = m_bodyList; b != nullptr; b = b->m_next) {
+        b->m_flags &= ~RbBody::e_islandFlag;
+        if (!b->isAwake() || !b->isActive() || b->m_type == RbBody::rb_staticBody)
+            continue;
+        b->synchronizeFixtures();
+    }
+    m_islandFlagsClear = true;
+    m_contactManager.findNewContacts();
+}
+
+// --- Continuous pass --------------------------------------------------------------------------
+
+void RbWorld::solveTOI(const RbTimeStep& step)
+{
+    RbIsland& island = m_island;
+    island.initialize(m_bodyCount, RbSettings::rb_maxTOIContactsPerIsland, RbSettings::rb_maxTOIJointsPerIsland,
+                      m_contactManager.m_contactListener, &m_contactSolver);
+
+    for (RbBody* b = m_bodyList; b != nullptr; b = b->m_next) {
+        b->m_flags &= ~RbBody::e_islandFlag;
+        b->m_sweep.t0 = 0.0;
+    }
+    for (RbContact* c = m_contactList; c != nullptr; c = c->m_next)
+        c->m_flags &= ~(RbContact::e_islandFlag | RbContact::e_toiFlag);
+    for (RbJoint* j = m_jointList; j != nullptr; j = j->m_next)
+        j->m_islandFlag = false;
+
+    for (;;) {
+        RbContact* minContact = nullptr;
+        double minTOI = 1.0;
+        for (RbContact* c = m_contactList; c != nullptr; c = c->m_next) {
+            if (c->isSensor() || !c->isEnabled() || !c->isContinuous())
+                continue;
+            double toi = 1.0;
+            if (c->m_flags & RbContact::e_toiFlag) {
+                toi = c->m_toi;
+            } else {
+                RbBody* bA = c->m_fixtureA->m_body;
+                RbBody* bB = c->m_fixtureB->m_body;
+                const bool movingA = bA->m_type == RbBody::rb_dynamicBody && bA->isAwake();
+                const bool movingB = bB->m_type == RbBody::rb_dynamicBody && bB->isAwake();
+                if (!movingA && !movingB)
+                    continue;
+
+                double t0 = bA->m_sweep.t0;
+                if (bA->m_sweep.t0 < bB->m_sweep.t0) {
+                    t0 = bB->m_sweep.t0;
+                    bA->m_sweep.advance(t0);
+                } else if (bB->m_sweep.t0 < bA->m_sweep.t0) {
+                    bB->m_sweep.advance(t0);
+                }
+                toi = c->computeTOI(bA->m_sweep, bB->m_sweep);
+                RbSettings::rbAssert(0.0 <= toi && toi <= 1.0);
+                if (toi > 0.0 && toi < 1.0)
+                    toi = RbMath::min((1.0 - toi) * t0 + toi, 1.0);
+                c->m_toi = toi;
+                c->m_flags |= RbContact::e_toiFlag;
+            }
+            if (RbMath::MIN_VALUE < toi && toi < minTOI) {
+                minContact = c;
+                minTOI = toi;
+            }
+        }
+
+        if (minContact == nullptr || 1.0 < minTOI)
+            break;
+
+        RbBody* bA = minContact->m_fixtureA->m_body;
+        RbBody* bB = minContact->m_fixtureB->m_body;
+        const RbSweep backupA = bA->m_sweep;
+        const RbSweep backupB = bB->m_sweep;
+        bA->advance(minTOI);
+        bB->advance(minTOI);
+
+        minContact->update(m_contactManager.m_contactListener);
+        minContact->m_flags &= ~RbContact::e_toiFlag;
+
+        if (minContact->isSensor() || !minContact->isEnabled()) {
+            bA->m_sweep = backupA;
+            bB->m_sweep = backupB;
+            bA->synchronizeTransform();
+            bB->synchronizeTransform();
+            continue;
+        }
+        if (!minContact->isTouching())
+            continue;
+
+        RbBody* seed = bA->m_type == RbBody::rb_dynamicBody ? bA : bB;
+        island.clear();
+        size_t queueStart = 0, queueSize = 0;
+        push(m_queue, queueStart + queueSize++, seed);
+        seed->m_flags |= RbBody::e_islandFlag;
+
+        auto enqueue = [&](RbBody* other) {
+            if (other->m_flags & RbBody::e_islandFlag)
+                return;
+            if (other->m_type != RbBody::rb_staticBody) {
+                other->advance(minTOI);
+                other->setAwake(true);
+            }
+            push(m_queue, queueStart + queueSize++, other);
+            other->m_flags |= RbBody::e_islandFlag;
+        };
+
+        while (queueSize > 0) {
+            RbBody* b = m_queue[queueStart++];
+            --queueSize;
+            island.addBody(b);
+            if (!b->isAwake())
+                b->setAwake(true);
+            if (b->m_type != RbBody::rb_dynamicBody)
+                continue;
+
+            for (RbContactEdge* cEdge = b->m_contactList; cEdge != nullptr; cEdge = cEdge->next) {
+                if (island.m_contactCount == island.m_contactCapacity)
+                    break;
+                RbContact* contact = cEdge->contact;
+                if (contact->m_flags & RbContact::e_islandFlag)
+                    continue;
+                if (contact->isSensor() || !contact->isEnabled() || !contact->isTouching())
+                    continue;
+                island.addContact(contact);
+                contact->m_flags |= RbContact::e_islandFlag;
+                enqueue(cEdge->other);
+            }
+            for (RbJointEdge* jEdge = b->m_jointList; jEdge != nullptr; jEdge = jEdge->next) {
+                if (island.m_jointCount == island.m_jointCapacity)
+                    continue;
+                RbJoint* joint = jEdge->joint;
+                if (joint->m_islandFlag)
+                    continue;
+                if (!jEdge->other->isActive())
+                    continue;
+                island.addJoint(joint);
+                joint->m_islandFlag = true;
+                enqueue(jEdge->other);
+            }
+        }
+
+        m_subStep.warmStarting = false;
+        m_subStep.dt = (1.0 - minTOI) * step.dt;
+        m_subStep.inv_dt = 1.0 / m_subStep.dt;
+        m_subStep.dtRatio = 0.0;
+        m_subStep.velocityIterations = step.velocityIterations;
+        m_subStep.positionIterations = step.positionIterations;
+        island.solveTOI(m_subStep);
+
+        for (int i = 0; i < island.m_bodyCount; ++i) {
+            RbBody* b = island.m_bodies[static_cast<size_t>(i)];
+            b->m_flags &= ~RbBody::e_islandFlag;
+            if (!b->isAwake() || b->m_type != RbBody::rb_dynamicBody)
+                continue;
+            b->synchronizeFixtures();
+            for (RbContactEdge* cEdge = b->m_contactList; cEdge != nullptr; cEdge = cEdge->next)
+                cEdge->contact->m_flags &= ~RbContact::e_toiFlag;
+        }
+        for (int i = 0; i < island.m_contactCount; ++i)
+            island.m_contacts[static_cast<size_t>(i)]->m_flags &= ~(RbContact::e_islandFlag | RbContact::e_toiFlag);
+        for (int i = 0; i < island.m_jointCount; ++i)
+            island.m_joints[static_cast<size_t>(i)]->m_islandFlag = false;
+
+        m_contactManager.findNewContacts();
+    }
+}
+
+// --- Queries ----------------------------------------------------------------------------------
+
+void RbWorld::queryAABB(const QueryCallback& callback, const RbAABB& aabb) const
+{
+    const RbDynamicTreeBroadPhase& bp = *m_contactManager.m_broadPhase;
+    bp.query(
+        [&](RbDynamicTreeNode* proxy) {
+            if (!callback)
+                throw rt::TextError("Null Function Pointer");
+            return callback(static_cast<RbFixture*>(bp.getUserData(proxy)));
+        },
+        aabb);
+}
+
+void RbWorld::queryPoint(const QueryCallback& callback, const RbVec2& p) const
+{
+    const double slop = RbSettings::rb_linearSlop;
+    const RbAABB aabb{{p.x - slop, p.y - slop}, {p.x + slop, p.y + slop}};
+    const RbDynamicTreeBroadPhase& bp = *m_contactManager.m_broadPhase;
+    bp.query(
+        [&](RbDynamicTreeNode* proxy) {
+            auto* fixture = static_cast<RbFixture*>(bp.getUserData(proxy));
+            if (!fixture->testPoint(p))
+                return true;
+            if (!callback)
+                throw rt::TextError("Null Function Pointer");
+            return callback(fixture);
+        },
+        aabb);
+}
+
+void RbWorld::queryShape(const QueryCallback& callback, const RbShape& shape, const RbTransform* transform) const
+{
+    RbTransform identity;
+    identity.setIdentity();
+    const RbTransform& xf = transform != nullptr ? *transform : identity;
+    RbAABB aabb;
+    shape.computeAABB(aabb, xf);
+    const RbDynamicTreeBroadPhase& bp = *m_contactManager.m_broadPhase;
+    bp.query(
+        [&](RbDynamicTreeNode* proxy) {
+            auto* fixture = static_cast<RbFixture*>(bp.getUserData(proxy));
+            if (!RbShape::testOverlap(shape, xf, *fixture->m_shape, fixture->m_body->m_xf))
+                return true;
+            if (!callback)
+                throw rt::TextError("Null Function Pointer");
+            return callback(fixture);
+        },
+        aabb);
+}
+
+void RbWorld::rayCast(const RayCastCallback& callback, const RbVec2& start, const RbVec2& end) const
+{
+    const RbDynamicTreeBroadPhase& bp = *m_contactManager.m_broadPhase;
+    RbRayCastOutput output;
+    const RbRayCastInput input(start, end, 1.0);
+    bp.rayCast(
+        [&](const RbRayCastInput& in, RbDynamicTreeNode* proxy) {
+            auto* fixture = static_cast<RbFixture*>(bp.getUserData(proxy));
+            if (!fixture->rayCast(output, input))
+                return in.maxFraction;
+            const double fraction = output.fraction;
+            const RbVec2 point{(1.0 - fraction) * start.x + fraction * end.x,
+                               (1.0 - fraction) * start.y + fraction * end.y};
+            if (!callback)
+                throw rt::TextError("Null Function Pointer");
+            return callback(fixture, point, output.normal, fraction);
+        },
+        input);
+}
+
+std::vector<RbFixture*> RbWorld::rayCastAll(const RbVec2& start, const RbVec2& end) const
+{
+    std::vector<RbFixture*> result;
+    rayCast(
+        [&](RbFixture* fixture, const RbVec2&, const RbVec2&, double) {
+            result.push_back(fixture);
+            return 1.0;
+        },
+        start, end);
+    return result;
+}
+
+RbFixture* RbWorld::rayCastOne(const RbVec2& start, const RbVec2& end) const
+{
+    RbFixture* result = nullptr;
+    rayCast(
+        [&](RbFixture* fixture, const RbVec2&, const RbVec2&, double fraction) {
+            result = fixture;
+            return fraction;
+        },
+        start, end);
+    return result;
+}
+
+void RbWorld::setBroadPhase(std::unique_ptr<RbDynamicTreeBroadPhase> broadPhase)
+{
+    if (broadPhase == nullptr)
+        return;
+    std::unique_ptr<RbDynamicTreeBroadPhase> old = std::move(m_contactManager.m_broadPhase);
+    m_contactManager.m_broadPhase = std::move(broadPhase);
+    // The old broad phase goes away with its proxies, so every fixture must move (a fixture left
+    // behind would keep a dead handle).
+    for (RbBody* b = m_bodyList; b != nullptr; b = b->m_next) {
+        for (RbFixture* f = b->m_fixtureList; f != nullptr; f = f->m_next) {
+            if (f->m_proxy == nullptr)
+                continue;
+            f->m_proxy = m_contactManager.m_broadPhase->createProxy(old->getFatAABB(f->m_proxy), f);
+        }
+    }
+}
+
+// --- Debug drawing ----------------------------------------------------------------------------
+
+void RbWorld::drawDebugData()
+{
+    if (m_debugDraw == nullptr)
+        return;
+    if (m_debugDraw->m_sprite != nullptr)
+        m_debugDraw->m_sprite->clear();
+    const int flags = m_debugDraw->getFlags();
+    RbColor color(0, 0, 0);
+
+    if (flags & RbDebugDraw::e_shapeBit) {
+        for (RbBody* b = m_bodyList; b != nullptr; b = b->m_next) {
+            for (RbFixture* f = b->m_fixtureList; f != nullptr; f = f->m_next) {
+                if (!b->isActive())
+                    color.set(0.5, 0.5, 0.3);
+                else if (b->m_type == RbBody::rb_staticBody)
+                    color.set(0.5, 0.9, 0.5);
+                else if (b->m_type == RbBody::rb_kinematicBody)
+                    color.set(0.5, 0.5, 0.9);
+                else if (!b->isAwake())
+                    color.set(0.6, 0.6, 0.6);
+                else
+                    color.set(0.9, 0.7, 0.7);
+                drawShape(*f->m_shape, b->m_xf, color);
+            }
+        }
+    }
+    if (flags & RbDebugDraw::e_jointBit) {
+        for (RbJoint* j = m_jointList; j != nullptr; j = j->m_next)
+            drawJoint(*j);
+    }
+    if (flags & RbDebugDraw::e_controllerBit) {
+        for (RbController* c = m_controllerList; c != nullptr; c = c->m_next)
+            c->draw(m_debugDraw);
+    }
+    if (flags & RbDebugDraw::e_pairBit) {
+        color.set(0.3, 0.9, 0.9);
+        for (RbContact* c = m_contactList; c != nullptr; c = c->m_next)
+            m_debugDraw->drawSegment(c->m_fixtureA->getAABB().getCenter(), c->m_fixtureB->getAABB().getCenter(), color);
+    }
+    if (flags & RbDebugDraw::e_aabbBit) {
+        const RbDynamicTreeBroadPhase& bp = *m_contactManager.m_broadPhase;
+        for (RbBody* b = m_bodyList; b != nullptr; b = b->m_next) {
+            if (!b->isActive())
+                continue;
+            for (RbFixture* f = b->m_fixtureList; f != nullptr; f = f->m_next) {
+                if (f->m_proxy == nullptr)
+                    continue;
+                const RbAABB& box = bp.getFatAABB(f->m_proxy);
+                const RbVec2 vs[4] = {{box.lowerBound.x, box.lowerBound.y},
+                                      {box.upperBound.x, box.lowerBound.y},
+                                      {box.upperBound.x, box.upperBound.y},
+                                      {box.lowerBound.x, box.upperBound.y}};
+                m_debugDraw->drawPolygon(vs, 4, color);
+            }
+        }
+    }
+    if (flags & RbDebugDraw::e_centerOfMassBit) {
+        for (RbBody* b = m_bodyList; b != nullptr; b = b->m_next)
+            m_debugDraw->drawTransform(RbTransform(b->m_sweep.c, b->m_xf.R));
+    }
+}
+
+void RbWorld::drawShape(const RbShape& shape, const RbTransform& xf, const RbColor& color)
+{
+    switch (shape.getType()) {
+    case RbShape::e_circleShape: {
+        const auto& circle = static_cast<const RbCircleShape&>(shape);
+        m_debugDraw->drawSolidCircle(xf.multiply(circle.m_p), circle.m_radius, xf.R.col1, color);
+        break;
+    }
+    case RbShape::e_polygonShape: {
+        const auto& poly = static_cast<const RbPolygonShape&>(shape);
+        std::vector<RbVec2> vertices(static_cast<size_t>(poly.getVertexCount()));
+        for (int i = 0; i < poly.getVertexCount(); ++i)
+            vertices[static_cast<size_t>(i)] = xf.multiply(poly.m_vertices[static_cast<size_t>(i)]);
+        m_debugDraw->drawSolidPolygon(vertices.data(), poly.getVertexCount(), color);
+        break;
+    }
+    case RbShape::e_edgeShape: {
+        const auto& edge = static_cast<const RbEdgeShape&>(shape);
+        m_debugDraw->drawSegment(xf.multiply(edge.getVertex1()), xf.multiply(edge.getVertex2()), color);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void RbWorld::drawJoint(const RbJoint& joint)
+{
+    static const RbColor s_jointColor(0.5, 0.8, 0.8);
+    const RbBody* bodyA = joint.getBodyA();
+    const RbBody* bodyB = joint.getBodyB();
+    const RbVec2 x1 = bodyA->m_xf.position;
+    const RbVec2 x2 = bodyB->m_xf.position;
+    const RbVec2 p1 = joint.getAnchorA();
+    const RbVec2 p2 = joint.getAnchorB();
+    switch (joint.getType()) {
+    case RbJoint::e_distanceJoint:
+    case RbJoint::e_mouseJoint:
+        m_debugDraw->drawSegment(p1, p2, s_jointColor);
+        break;
+    case RbJoint::e_pulleyJoint: {
+        const RbVec2 s1 = joint.getGroundAnchorA();
+        const RbVec2 s2 = joint.getGroundAnchorB();
+        m_debugDraw->drawSegment(s1, p1, s_jointColor);
+        m_debugDraw->drawSegment(s2, p2, s_jointColor);
+        m_debugDraw->drawSegment(s1, s2, s_jointColor);
+        break;
+    }
+    default:
+        if (bodyA != m_groundBody)
+            m_debugDraw->drawSegment(x1, p1, s_jointColor);
+        m_debugDraw->drawSegment(p1, p2, s_jointColor);
+        if (bodyB != m_groundBody)
+            m_debugDraw->drawSegment(x2, p2, s_jointColor);
+        break;
+    }
+}
+
+} // namespace kestrum::physics

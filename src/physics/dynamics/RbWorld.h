@@ -1,0 +1,168 @@
+// The rigid-body world of one scene. It owns its bodies (and through them their fixtures), its
+// joints and, through its contact manager, every contact; controllers, listeners, the filter and
+// the debug drawer are borrowed. Not re-entrant: one world step at a time, on one thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "physics/collision/RbAABB.h"
+#include "physics/common/RbTransform.h"
+#include "physics/contacts/RbContactSolver.h"
+#include "physics/dynamics/RbContactManager.h"
+#include "physics/dynamics/RbIsland.h"
+#include "physics/dynamics/RbTimeStep.h"
+
+namespace kestrum::physics {
+
+class RbBody;
+class RbColor;
+class RbContact;
+class RbContactFilter;
+class RbContactListener;
+class RbController;
+class RbDebugDraw;
+class RbDestructionListener;
+class RbFixture;
+class RbJoint;
+class RbShape;
+struct RbBodyDef;
+struct RbJointDef;
+
+class RbWorld {
+public:
+    static constexpr int e_newFixture = 1;
+    static constexpr int e_locked = 2;
+
+    /// Class-wide: copied into every time step. Every new world sets it back to true.
+    static bool m_warmStarting;
+    /// Class-wide: whether step runs the continuous pass. Every new world sets it back to false.
+    static bool m_continuousPhysics;
+
+    /// A world with gravity (physics units per second squared) whose islands may sleep when
+    /// doSleep is true. It holds one static ground body.
+    RbWorld(const RbVec2& gravity, bool doSleep);
+    RbWorld(const RbWorld&) = delete;
+    RbWorld& operator=(const RbWorld&) = delete;
+    /// Frees every body, fixture, joint and contact; listeners hear nothing.
+    ~RbWorld();
+
+    /// Advances the world by dt seconds. If anything thrown inside the step escapes (a listener's
+    /// error, a failed assertion), the world is unlocked before it propagates. Ignored while locked.
+    void step(double dt, int velocityIterations, int positionIterations);
+    /// Zeroes every body's force and torque.
+    void clearForces();
+
+    /// A new body owned by the world; null while the world is locked.
+    RbBody* createBody(const RbBodyDef& def);
+    /// Destroys the body with its joints, contacts and fixtures; nothing while locked.
+    void destroyBody(RbBody* body);
+    /// A new joint owned by the world; null when no joint kind serves the definition's type.
+    RbJoint* createJoint(const RbJointDef& def);
+    /// Destroys a joint of this world and wakes its bodies.
+    void destroyJoint(RbJoint* joint);
+
+    /// Links a controller (borrowed); throws "Controller can only be a member of one world" for a
+    /// controller of another world.
+    RbController* createController(RbController* controller);
+    /// Links a controller without the world test; one already listed stays listed once.
+    RbController* addController(RbController* controller);
+    /// Unlinks a controller (it keeps its bodies and its world).
+    void removeController(RbController* controller);
+    /// Detaches the controller's bodies and unlinks it.
+    void destroyController(RbController* controller);
+
+    [[nodiscard]] const RbVec2& getGravity() const { return m_gravity; }
+    void setGravity(const RbVec2& gravity) { m_gravity = gravity; }
+    /// The active area (physics units), rewritten in place by the engine before each step.
+    [[nodiscard]] RbAABB& getScreenBounds() { return m_aabb; }
+    void setScreenBounds(const RbAABB& aabb)
+    {
+        m_aabb = aabb;
+        m_hasScreenBounds = true;
+    }
+    /// Until a box is set, every body counts as inside the active area.
+    [[nodiscard]] bool hasScreenBounds() const { return m_hasScreenBounds; }
+    [[nodiscard]] bool isLocked() const { return (m_flags & e_locked) != 0; }
+    static void setWarmStarting(bool flag) { m_warmStarting = flag; }
+    static void setContinuousPhysics(bool flag) { m_continuousPhysics = flag; }
+    void setContactFilter(RbContactFilter* filter);
+    void setContactListener(RbContactListener* listener);
+    void setDestructionListener(RbDestructionListener* listener) { m_destructionListener = listener; }
+    void setDebugDraw(RbDebugDraw* debugDraw) { m_debugDraw = debugDraw; }
+
+    [[nodiscard]] RbBody* getBodyList() const { return m_bodyList; }
+    [[nodiscard]] int getBodyCount() const { return m_bodyCount; }
+    [[nodiscard]] RbJoint* getJointList() const { return m_jointList; }
+    [[nodiscard]] int getJointCount() const { return m_jointCount; }
+    [[nodiscard]] RbContact* getContactList() const { return m_contactList; }
+    [[nodiscard]] int getContactCount() const { return m_contactCount; }
+    [[nodiscard]] RbController* getControllerList() const { return m_controllerList; }
+    [[nodiscard]] int getControllerCount() const { return m_controllerCount; }
+    [[nodiscard]] RbBody* getGroundBody() const { return m_groundBody; }
+    [[nodiscard]] int getProxyCount() const;
+
+    // --- Queries (they do not test the lock; callbacks must not change the world) -------------
+    using QueryCallback = std::function<bool(RbFixture*)>;
+    /// callback(fixture, point, normal, fraction) -> the fraction to clip the cast to; 0 stops.
+    using RayCastCallback = std::function<double(RbFixture*, const RbVec2&, const RbVec2&, double)>;
+    /// Every fixture whose fat box overlaps aabb, until the callback says false.
+    void queryAABB(const QueryCallback& callback, const RbAABB& aabb) const;
+    /// Every fixture containing the point.
+    void queryPoint(const QueryCallback& callback, const RbVec2& p) const;
+    /// Every fixture overlapping the shape placed by transform (null: identity).
+    void queryShape(const QueryCallback& callback, const RbShape& shape, const RbTransform* transform) const;
+    /// Every fixture the segment start -> end hits, in the broad phase's order.
+    void rayCast(const RayCastCallback& callback, const RbVec2& start, const RbVec2& end) const;
+    [[nodiscard]] std::vector<RbFixture*> rayCastAll(const RbVec2& start, const RbVec2& end) const;
+    /// The fixture of the last hit reported (not always the nearest); null when nothing is hit.
+    [[nodiscard]] RbFixture* rayCastOne(const RbVec2& start, const RbVec2& end) const;
+    /// Moves every proxy into a new broad phase, which the world then owns.
+    void setBroadPhase(std::unique_ptr<RbDynamicTreeBroadPhase> broadPhase);
+    void validate() const {}
+
+    // --- Debug drawing ---------------------------------------------------------------------
+    /// Draws the world with the debug drawer (nothing without one).
+    void drawDebugData();
+    void drawShape(const RbShape& shape, const RbTransform& xf, const RbColor& color);
+    void drawJoint(const RbJoint& joint);
+
+    // --- The passes of a step --------------------------------------------------------------
+    void solve(const RbTimeStep& step);
+    void solveTOI(const RbTimeStep& step);
+
+    RbAABB m_aabb;
+    int m_flags = 0;
+    RbContactManager m_contactManager;
+    RbContactSolver m_contactSolver;
+    RbIsland m_island;
+    RbBody* m_bodyList = nullptr;
+    RbJoint* m_jointList = nullptr;
+    RbContact* m_contactList = nullptr;
+    int m_bodyCount = 0;
+    int m_contactCount = 0;
+    int m_jointCount = 0;
+    RbController* m_controllerList = nullptr;
+    int m_controllerCount = 0;
+    RbVec2 m_gravity;
+    bool m_allowSleep = false;
+    RbBody* m_groundBody = nullptr;
+    RbDestructionListener* m_destructionListener = nullptr;
+    RbDebugDraw* m_debugDraw = nullptr;
+    double m_inv_dt0 = 0.0;
+
+private:
+    // Bodies on a step's box tests: the active area decides only when it was set.
+    bool touchesBounds(const RbBody* b) const;
+    bool outsideBounds(const RbBody* b) const;
+
+    bool m_hasScreenBounds = false;
+    bool m_islandFlagsClear = false; // the last solve pass ended normally (see solve)
+    RbTimeStep m_step;
+    RbTimeStep m_subStep;
+    std::vector<RbBody*> m_stack; // depth-first stack of the solve pass
+    std::vector<RbBody*> m_queue; // breadth-first queue of the continuous pass
+};
+
+} // namespace kestrum::physics

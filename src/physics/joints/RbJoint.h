@@ -1,0 +1,71 @@
+// Base of the joints between two bodies. A world owns the joints it creates (createJoint) and
+// frees them in destroyJoint, destroyBody or its own destruction.
+#pragma once
+
+#include "physics/common/RbVec2.h"
+#include "physics/joints/RbJointDef.h"
+#include "physics/joints/RbJointEdge.h"
+
+namespace kestrum::physics {
+
+struct RbTimeStep;
+
+class RbJoint {
+public:
+    static constexpr int e_unknownJoint = 0;
+    static constexpr int e_revoluteJoint = 1;
+    static constexpr int e_prismaticJoint = 2;
+    static constexpr int e_distanceJoint = 3;
+    static constexpr int e_pulleyJoint = 4;
+    static constexpr int e_mouseJoint = 5;
+    static constexpr int e_gearJoint = 6;
+    static constexpr int e_lineJoint = 7;
+    static constexpr int e_weldJoint = 8;
+    static constexpr int e_frictionJoint = 9;
+
+    explicit RbJoint(const RbJointDef& def)
+        : m_type(def.type), m_bodyA(def.bodyA), m_bodyB(def.bodyB), m_collideConnected(def.collideConnected),
+          m_userData(def.userData)
+    {
+    }
+    RbJoint(const RbJoint&) = delete;
+    RbJoint& operator=(const RbJoint&) = delete;
+    virtual ~RbJoint() = default;
+
+    /// A new joint of the definition's type, owned by the caller; null for a type with no joint.
+    static RbJoint* create(const RbJointDef& def);
+    /// Frees a joint made by create.
+    static void destroy(RbJoint* joint) { delete joint; }
+
+    /// Anchor points in world coordinates.
+    virtual RbVec2 getAnchorA() const = 0;
+    virtual RbVec2 getAnchorB() const = 0;
+    virtual RbVec2 getReactionForce(double inv_dt) const { return {}; }
+    virtual double getReactionTorque(double inv_dt) const { return 0.0; }
+    virtual void initVelocityConstraints(const RbTimeStep& step) = 0;
+    virtual void solveVelocityConstraints(const RbTimeStep& step) = 0;
+    virtual void finalizeVelocityConstraints() {}
+    /// One position iteration; true when the joint's error is within its tolerance.
+    virtual bool solvePositionConstraints(double baumgarte) = 0;
+    /// Fixed pulley points (pulley joints only; debug drawing).
+    virtual RbVec2 getGroundAnchorA() const { return {}; }
+    virtual RbVec2 getGroundAnchorB() const { return {}; }
+
+    [[nodiscard]] int getType() const { return m_type; }
+    [[nodiscard]] RbBody* getBodyA() const { return m_bodyA; }
+    [[nodiscard]] RbBody* getBodyB() const { return m_bodyB; }
+    [[nodiscard]] RbJoint* getNext() const { return m_next; }
+
+    int m_type = e_unknownJoint;
+    RbJoint* m_prev = nullptr; ///< the world's joint list
+    RbJoint* m_next = nullptr;
+    RbJointEdge m_edgeA;
+    RbJointEdge m_edgeB;
+    RbBody* m_bodyA = nullptr;
+    RbBody* m_bodyB = nullptr;
+    bool m_islandFlag = false;
+    bool m_collideConnected = false;
+    void* m_userData = nullptr;
+};
+
+} // namespace kestrum::physics

@@ -1,0 +1,220 @@
+#include "platform/app/Application.h"
+
+#include "platform/app/Assets.h"
+#include "platform/app/Clock.h"
+#include "platform/app/Timers.h"
+#include "platform/display/Stage.h"
+#include "platform/gl/GlContext.h"
+#include "platform/runtime/TextError.h"
+#include "platform/runtime/Trace.h"
+
+#include <SDL.h>
+
+namespace kestrum::app {
+
+namespace {
+rt::Dynamic field(const rt::Dynamic& object, const char* name)
+{
+    if (!object.isMap()) {
+        return {};
+    }
+    const rt::Dynamic* v = object.asMap()->find(name);
+    return v ? *v : rt::Dynamic();
+}
+} // namespace
+
+Application::Application(rt::Dynamic config, RunOptions options)
+    : config_(std::move(config)), options_(std::move(options))
+{
+}
+
+Application::~Application()
+{
+    // The display list holds GL objects: it goes before the context.
+    stage_.reset();
+    window_.reset();
+}
+
+bool Application::create(std::string& error)
+{
+    rt::Dynamic windows = field(config_, "windows");
+    rt::Dynamic first = windows.isList() && !windows.asList()->empty() ? windows.asList()->front() : rt::Dynamic();
+    gl::GlContextOptions opts;
+    opts.title = field(first, "title").isNull() ? "tovrin" : field(first, "title").toString();
+    opts.width = field(first, "width").isNull() ? 1280 : field(first, "width").toInt();
+    opts.height = field(first, "height").isNull() ? 720 : field(first, "height").toInt();
+    opts.vsync = field(first, "vsync").toBool() && options_.frameMs == 0;
+    opts.resizable = field(first, "resizable").toBool();
+    opts.headless = options_.headless;
+    fps_ = field(config_, "fps").isNull() ? 60 : field(config_, "fps").toInt();
+
+    window_ = std::make_unique<gl::GlContext>();
+    if (!window_->open(opts)) {
+        error = "Could not open the window: " + window_->error();
+        return false;
+    }
+    if (options_.frameMs > 0) {
+        Clock::setFixedFrameTime(options_.frameMs);
+    }
+    stage_ = std::make_unique<display::Stage>(window_->drawableWidth(), window_->drawableHeight(),
+                                              static_cast<uint32_t>(field(first, "background").toInt()));
+    stage_->setFrameRate(fps_);
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        stage_->setFullScreenSize(static_cast<unsigned>(mode.w), static_cast<unsigned>(mode.h));
+    } else {
+        stage_->setFullScreenSize(static_cast<unsigned>(opts.width), static_cast<unsigned>(opts.height));
+    }
+    return true;
+}
+
+void Application::addEventHandler(std::function<void(const SDL_Event&)> handler)
+{
+    eventHandlers_.push_back(std::move(handler));
+}
+
+void Application::addFrameHook(std::function<void(int64_t)> hook)
+{
+    frameHooks_.push_back(std::move(hook));
+}
+
+void Application::preloadLibrary(const std::string& name)
+{
+    preloadQueue_.push_back(name);
+    preloading_ = true;
+}
+
+void Application::setPreloaderComplete(std::function<void()> onComplete)
+{
+    preloaderComplete_ = std::move(onComplete);
+}
+
+void Application::setPreloaderProgress(std::function<void(int, int)> onProgress)
+{
+    preloaderProgress_ = std::move(onProgress);
+}
+
+void Application::quit(int code)
+{
+    exitCode_ = code;
+    running_ = false;
+}
+
+void Application::pumpEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            quit(0);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                stage_->setActive(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                stage_->setActive(false);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                stage_->setSize(window_->drawableWidth(), window_->drawableHeight());
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            stage_->mouseMove(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            auto button = event.button.button == SDL_BUTTON_RIGHT    ? display::MouseButton::Right
+                          : event.button.button == SDL_BUTTON_MIDDLE ? display::MouseButton::Middle
+                                                                     : display::MouseButton::Left;
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                stage_->mouseDown(event.button.x, event.button.y, button);
+            } else {
+                stage_->mouseUp(event.button.x, event.button.y, button);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        for (const auto& handler : eventHandlers_) {
+            handler(event);
+        }
+    }
+}
+
+void Application::runPreloader()
+{
+    // Libraries load synchronously: the manifest is small and every asset is read on first use.
+    int total = static_cast<int>(preloadQueue_.size());
+    int loaded = 0;
+    for (const std::string& name : preloadQueue_) {
+        std::string error;
+        if (!Assets::loadLibrary(name, error)) {
+            throw rt::TextError(error);
+        }
+        ++loaded;
+        if (preloaderProgress_) {
+            preloaderProgress_(loaded, total);
+        }
+    }
+    preloadQueue_.clear();
+    preloading_ = false;
+    if (preloaderComplete_) {
+        preloaderComplete_();
+    }
+}
+
+int Application::exec()
+{
+    running_ = options_.frames != 0;
+    const uint32_t frameBudgetMs = fps_ > 0 ? 1000u / static_cast<uint32_t>(fps_) : 0;
+    while (running_) {
+        uint32_t frameStart = SDL_GetTicks();
+        if (frame_ > 0) {
+            Clock::advanceFrame();
+        }
+        pumpEvents();
+        if (!running_) {
+            break;
+        }
+        for (const auto& hook : frameHooks_) {
+            hook(frame_);
+        }
+        Timers::fireDue();
+        if (preloading_) {
+            runPreloader();
+        }
+        stage_->enterFrame();
+        stage_->render();
+        ++frame_;
+        bool last = options_.frames >= 0 && frame_ >= options_.frames;
+        if (last && !options_.screenshot.empty()) {
+            std::string error;
+            if (!stage_->saveScreenshot(options_.screenshot, &error)) {
+                rt::trace("Could not write the screenshot: " + error);
+                exitCode_ = 1;
+            }
+        }
+        window_->swap();
+        stage_->exitFrame();
+        if (last) {
+            break;
+        }
+        // Real-time runs keep to the configured frame rate when vsync does not.
+        if (options_.frameMs == 0 && frameBudgetMs > 0) {
+            uint32_t spent = SDL_GetTicks() - frameStart;
+            if (spent < frameBudgetMs) {
+                SDL_Delay(frameBudgetMs - spent);
+            }
+        }
+    }
+    running_ = false;
+    return exitCode_;
+}
+
+} // namespace kestrum::app

@@ -1,0 +1,88 @@
+// The application: its window and stage, the preloader and the main loop that drives every frame on the
+// main thread. Lifetime: one per process run, owned by the application main; the stage and the window live
+// as long as it does.
+#pragma once
+
+#include "platform/runtime/Dynamic.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+namespace kestrum::gl {
+class GlContext;
+}
+
+namespace kestrum::display {
+class Stage;
+}
+
+namespace kestrum::app {
+
+struct RunOptions {
+    bool headless = false;
+    int64_t frames = -1;     ///< Quit after this many frames; -1 runs until the window closes.
+    int32_t frameMs = 0;     ///< Fixed simulated frame time; 0 for real time.
+    std::string screenshot;  ///< PNG written from the last frame.
+};
+
+class Application {
+public:
+    /// `config` is the application configuration (name, fps, windows[0] with title, width, height, vsync ...).
+    Application(rt::Dynamic config, RunOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// Opens the window and creates the stage; false with `error` set when that is impossible.
+    [[nodiscard]] bool create(std::string& error);
+
+    display::Stage& stage() { return *stage_; }
+    gl::GlContext& window() { return *window_; }
+    bool headless() const { return options_.headless; }
+    int64_t frameCount() const { return frame_; }
+
+    /// Raw SDL events, each handed to every handler in registration order after the stage has seen it.
+    void addEventHandler(std::function<void(const SDL_Event&)> handler);
+    /// Called at the start of each frame, before timers and "enterFrame" (audio, scripted input).
+    void addFrameHook(std::function<void(int64_t frame)> hook);
+
+    /// Queues a library for the preloader.
+    void preloadLibrary(const std::string& name);
+    /// Called once when every queued library has loaded.
+    void setPreloaderComplete(std::function<void()> onComplete);
+    /// Reports (loaded, total) while preloading runs.
+    void setPreloaderProgress(std::function<void(int, int)> onProgress);
+
+    /// Runs the main loop until `quit` or the frame limit; returns the exit code.
+    int exec();
+    /// Ends the loop after the current frame with `code`.
+    void quit(int code = 0);
+
+private:
+    void pumpEvents();
+    void runPreloader();
+    void renderFrame();
+    bool writeScreenshot();
+
+    rt::Dynamic config_;
+    RunOptions options_;
+    std::unique_ptr<gl::GlContext> window_;
+    std::unique_ptr<display::Stage> stage_;
+    std::vector<std::function<void(const SDL_Event&)>> eventHandlers_;
+    std::vector<std::function<void(int64_t)>> frameHooks_;
+    std::vector<std::string> preloadQueue_;
+    std::function<void()> preloaderComplete_;
+    std::function<void(int, int)> preloaderProgress_;
+    bool preloading_ = false;
+    int64_t frame_ = 0;
+    bool running_ = false;
+    int exitCode_ = 0;
+    int fps_ = 65;
+};
+
+} // namespace kestrum::app

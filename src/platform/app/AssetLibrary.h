@@ -1,0 +1,44 @@
+// One asset library read from a manifest: asset identifiers to files below the library's root.
+// Lifetime: owned by `Assets`; libraries live until the process ends.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kestrum::app {
+
+enum class AssetType { Binary, Text, Image, Sound, Music, Font };
+
+struct AssetEntry {
+    std::string id;    ///< The identifier code asks for ("assets/data/game.zrb").
+    std::string path;  ///< The file, relative to the library's root.
+    AssetType type = AssetType::Binary;
+};
+
+class AssetLibrary {
+public:
+    /// Reads a manifest: {"name": "...", "assets": [{"id": "...", "path": "...", "type": "BINARY"}, ...]}.
+    /// Relative paths resolve against `rootPath`. Returns false with `error` set when the manifest is
+    /// missing or malformed; the library is then left empty.
+    [[nodiscard]] bool loadManifest(const std::string& manifestPath, const std::string& rootPath, std::string& error);
+
+    const std::string& name() const { return name_; }
+    const std::string& rootPath() const { return rootPath_; }
+    /// The entry for `id`, or null when the manifest does not list it.
+    const AssetEntry* find(const std::string& id) const;
+    bool exists(const std::string& id) const { return find(id) != nullptr; }
+    /// The file of `id`: the listed path, or (for unlisted ids) the id itself below the root.
+    std::string pathOf(const std::string& id) const;
+    std::vector<std::string> list() const;
+
+    /// Paths marked for the preloader.
+    std::map<std::string, bool> preload;
+
+private:
+    std::string name_;
+    std::string rootPath_;
+    std::map<std::string, AssetEntry> entries_;
+};
+
+} // namespace kestrum::app

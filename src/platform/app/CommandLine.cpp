@@ -1,0 +1,84 @@
+#include "platform/app/CommandLine.h"
+
+#include <charconv>
+
+namespace kestrum::app {
+
+namespace {
+template <class T>
+bool parseNumber(const std::string& text, T& out)
+{
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+} // namespace
+
+std::optional<std::string> CommandLine::parse(const std::vector<std::string>& args)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (flag == "--help" || flag == "-h") {
+            help = true;
+        } else if (flag == "--version") {
+            version = true;
+        } else if (flag == "--headless") {
+            headless = true;
+        } else if (flag == "--frames") {
+            if (!value(text) || !parseNumber(text, frames) || frames < 0) {
+                return "--frames needs a number of frames (0 or more)";
+            }
+        } else if (flag == "--frame-ms") {
+            if (!value(text) || !parseNumber(text, frameMs) || frameMs <= 0) {
+                return "--frame-ms needs a positive number of milliseconds";
+            }
+        } else if (flag == "--screenshot") {
+            if (!value(screenshot) || screenshot.empty()) {
+                return "--screenshot needs a file name";
+            }
+        } else if (flag == "--root") {
+            if (!value(root) || root.empty()) {
+                return "--root needs a folder";
+            }
+            if (root.back() != '/') {
+                root += '/';
+            }
+        } else if (flag == "--input") {
+            if (!value(input) || input.empty()) {
+                return "--input needs a file name";
+            }
+        } else if (flag == "--seed") {
+            uint32_t s = 0;
+            if (!value(text) || !parseNumber(text, s)) {
+                return "--seed needs a non-negative number";
+            }
+            seed = s;
+        } else {
+            return "unknown flag " + flag + " (see --help)";
+        }
+    }
+    return std::nullopt;
+}
+
+std::string CommandLine::usage()
+{
+    return "usage: tovrin [flags]\n"
+           "  --help              show this text\n"
+           "  --version           show the version\n"
+           "  --headless          no window and no sound device (offscreen video, null audio)\n"
+           "  --frames N          quit after N frames\n"
+           "  --frame-ms MS       fixed simulated frame time, for deterministic runs\n"
+           "  --screenshot FILE   write the last frame to FILE (PNG)\n"
+           "  --root DIR          read assets and configuration from DIR\n"
+           "  --input FILE        play scripted input events by frame from FILE\n"
+           "  --seed N            seed the random numbers\n";
+}
+
+} // namespace kestrum::app

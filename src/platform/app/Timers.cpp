@@ -1,0 +1,59 @@
+#include "platform/app/Timers.h"
+
+#include "platform/app/Clock.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kestrum::app::Timers {
+
+namespace {
+struct Pending {
+    int id;
+    int32_t due;
+    std::function<void()> fn;
+};
+
+std::vector<Pending>& pending()
+{
+    static std::vector<Pending> list;
+    return list;
+}
+
+int nextId = 1;
+} // namespace
+
+int delay(int32_t delayMs, std::function<void()> fn)
+{
+    int id = nextId++;
+    pending().push_back({id, Clock::getTimer() + std::max<int32_t>(delayMs, 0), std::move(fn)});
+    return id;
+}
+
+void cancel(int id)
+{
+    auto& list = pending();
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const Pending& p) { return p.id == id; }), list.end());
+}
+
+void fireDue()
+{
+    int32_t now = Clock::getTimer();
+    // Take the due calls out first: a call may schedule or cancel others.
+    std::vector<Pending> due;
+    auto& list = pending();
+    auto split = std::stable_partition(list.begin(), list.end(), [now](const Pending& p) { return p.due > now; });
+    std::move(split, list.end(), std::back_inserter(due));
+    list.erase(split, list.end());
+    std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    for (auto& p : due) {
+        p.fn();
+    }
+}
+
+void clear()
+{
+    pending().clear();
+}
+
+} // namespace kestrum::app::Timers

@@ -1,0 +1,123 @@
+#include "platform/audio/VorbisDecoder.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace kestrum::audio {
+
+namespace {
+std::string errorText(int code)
+{
+    switch (code) {
+    case VORBIS_file_open_failure:
+        return "cannot open the file";
+    case VORBIS_unexpected_eof:
+        return "the stream ends early";
+    case VORBIS_invalid_first_page:
+    case VORBIS_missing_capture_pattern:
+        return "not an Ogg Vorbis stream";
+    case VORBIS_outofmem:
+        return "out of memory";
+    default:
+        return "damaged Ogg Vorbis data (stb_vorbis error " + std::to_string(code) + ")";
+    }
+}
+} // namespace
+
+VorbisDecoder::~VorbisDecoder()
+{
+    if (handle_) {
+        stb_vorbis_close(handle_);
+    }
+}
+
+std::unique_ptr<VorbisDecoder> VorbisDecoder::openFile(const std::string& path, std::string& error)
+{
+    int code = 0;
+    stb_vorbis* handle = stb_vorbis_open_filename(path.c_str(), &code, nullptr);
+    if (!handle) {
+        error = errorText(code);
+        return nullptr;
+    }
+    std::unique_ptr<VorbisDecoder> decoder(new VorbisDecoder());
+    if (!decoder->init(handle, error)) {
+        return nullptr;
+    }
+    return decoder;
+}
+
+std::unique_ptr<VorbisDecoder> VorbisDecoder::openMemory(std::vector<uint8_t> bytes, std::string& error)
+{
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
+        error = bytes.empty() ? "no data" : "too large";
+        return nullptr;
+    }
+    std::unique_ptr<VorbisDecoder> decoder(new VorbisDecoder());
+    decoder->bytes_ = std::move(bytes);
+    int code = 0;
+    stb_vorbis* handle =
+        stb_vorbis_open_memory(decoder->bytes_.data(), static_cast<int>(decoder->bytes_.size()), &code, nullptr);
+    if (!handle) {
+        error = errorText(code);
+        return nullptr;
+    }
+    if (!decoder->init(handle, error)) {
+        return nullptr;
+    }
+    return decoder;
+}
+
+bool VorbisDecoder::init(stb_vorbis* handle, std::string& error)
+{
+    handle_ = handle;
+    stb_vorbis_info info = stb_vorbis_get_info(handle_);
+    if (info.channels < 1 || info.sample_rate < 1) {
+        error = "no audio channels";
+        return false;
+    }
+    channels_ = std::min(info.channels, 2);
+    sampleRate_ = static_cast<int>(info.sample_rate);
+    frames_ = stb_vorbis_stream_length_in_samples(handle_);
+    return true;
+}
+
+size_t VorbisDecoder::read(std::vector<int16_t>& out, size_t maxFrames)
+{
+    out.resize(maxFrames * channels_);
+    size_t done = 0;
+    while (done < maxFrames) {
+        int wanted = static_cast<int>(std::min<size_t>((maxFrames - done) * channels_, INT_MAX / 2));
+        int got = stb_vorbis_get_samples_short_interleaved(handle_, channels_, out.data() + done * channels_, wanted);
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    out.resize(done * channels_);
+    return done;
+}
+
+std::vector<int16_t> VorbisDecoder::readAll()
+{
+    std::vector<int16_t> all;
+    // The declared length comes from the file itself; it only sizes a first reservation, never more than a minute.
+    all.reserve(std::min<uint64_t>(frames_, 48000 * 60) * channels_);
+    std::vector<int16_t> chunk;
+    while (read(chunk, 16384) > 0) {
+        all.insert(all.end(), chunk.begin(), chunk.end());
+    }
+    return all;
+}
+
+bool VorbisDecoder::seek(uint64_t frame)
+{
+    if (frame > UINT_MAX) {
+        return false;
+    }
+    return stb_vorbis_seek(handle_, static_cast<unsigned>(frame)) != 0;
+}
+
+} // namespace kestrum::audio

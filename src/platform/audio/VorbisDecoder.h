@@ -1,0 +1,49 @@
+// VorbisDecoder: pulls 16-bit interleaved PCM (mono or stereo) out of an Ogg Vorbis file or memory block.
+// Lifetime: owns its stb_vorbis handle; a memory decoder keeps its own copy of the bytes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct stb_vorbis;
+
+namespace kestrum::audio {
+
+class VorbisDecoder {
+public:
+    ~VorbisDecoder();
+    VorbisDecoder(const VorbisDecoder&) = delete;
+    VorbisDecoder& operator=(const VorbisDecoder&) = delete;
+
+    /// Opens a file; null with `error` set when it is missing or no Ogg Vorbis stream.
+    [[nodiscard]] static std::unique_ptr<VorbisDecoder> openFile(const std::string& path, std::string& error);
+    /// Opens bytes in memory (copied); null with `error` set when they are no Ogg Vorbis stream.
+    [[nodiscard]] static std::unique_ptr<VorbisDecoder> openMemory(std::vector<uint8_t> bytes, std::string& error);
+
+    /// Output channels: 1 or 2 (streams with more are mixed down to stereo).
+    int channels() const { return channels_; }
+    int sampleRate() const { return sampleRate_; }
+    /// Length in sample frames as the stream declares it.
+    uint64_t frames() const { return frames_; }
+
+    /// Decodes up to `maxFrames` frames into `out` (resized to what was read); 0 at the end of the stream.
+    size_t read(std::vector<int16_t>& out, size_t maxFrames);
+    /// Decodes the rest of the stream.
+    std::vector<int16_t> readAll();
+    /// Moves to a frame; false when the stream cannot seek there.
+    [[nodiscard]] bool seek(uint64_t frame);
+
+private:
+    VorbisDecoder() = default;
+    bool init(stb_vorbis* handle, std::string& error);
+
+    stb_vorbis* handle_ = nullptr;
+    std::vector<uint8_t> bytes_;
+    int channels_ = 0;
+    int sampleRate_ = 0;
+    uint64_t frames_ = 0;
+};
+
+} // namespace kestrum::audio

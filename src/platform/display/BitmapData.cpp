@@ -1,0 +1,708 @@
+#include "platform/display/BitmapData.h"
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/ColorMatrixFilter.h"
+#include "platform/display/PngCodec.h"
+#include "platform/display/RenderSession.h"
+#include "platform/gl/GlContext.h"
+#include "platform/gl/RenderDevice.h"
+#include "platform/gl/RenderTarget.h"
+#include "platform/runtime/Trace.h"
+
+#include <cairo.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrum::display {
+
+namespace {
+
+constexpr int maxSide = 16384;
+constexpr long long maxPixels = 16777216; // 64 MB of pixels: more is a mistake in the data, not a picture
+
+struct IntRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+int toInt(double v)
+{
+    if (!std::isfinite(v)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(std::floor(v), -1.0e9, 1.0e9));
+}
+
+// Clips a copy of a w x h block from (sx, sy) in a source of sw x sh to (dx, dy) in a target of tw x th.
+bool clipCopy(int& sx, int& sy, int& dx, int& dy, int& w, int& h, int sw, int sh, int tw, int th)
+{
+    if (sx < 0) {
+        dx -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        dy -= sy;
+        h += sy;
+        sy = 0;
+    }
+    if (dx < 0) {
+        sx -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        h += dy;
+        dy = 0;
+    }
+    w = std::min({w, sw - sx, tw - dx});
+    h = std::min({h, sh - sy, th - dy});
+    return w > 0 && h > 0;
+}
+
+uint32_t channelValue(uint32_t argb, BitmapChannel c)
+{
+    switch (c) {
+    case BitmapChannel::Red:
+        return (argb >> 16) & 0xFF;
+    case BitmapChannel::Green:
+        return (argb >> 8) & 0xFF;
+    case BitmapChannel::Blue:
+        return argb & 0xFF;
+    default:
+        return argb >> 24;
+    }
+}
+
+uint32_t withChannel(uint32_t argb, BitmapChannel c, uint32_t v)
+{
+    switch (c) {
+    case BitmapChannel::Red:
+        return (argb & 0xFF00FFFFu) | (v << 16);
+    case BitmapChannel::Green:
+        return (argb & 0xFFFF00FFu) | (v << 8);
+    case BitmapChannel::Blue:
+        return (argb & 0xFFFFFF00u) | v;
+    default:
+        return (argb & 0x00FFFFFFu) | (v << 24);
+    }
+}
+
+uint32_t scaleAll(uint32_t p, uint32_t factor)
+{
+    auto s = [&](uint32_t v) { return (v * factor + 127) / 255; };
+    return (s(p >> 24) << 24) | (s((p >> 16) & 0xFF) << 16) | (s((p >> 8) & 0xFF) << 8) | s(p & 0xFF);
+}
+
+uint32_t over(uint32_t src, uint32_t dst)
+{
+    const uint32_t inv = 255 - (src >> 24);
+    auto ch = [&](int shift) {
+        const uint32_t v = ((src >> shift) & 0xFF) + ((((dst >> shift) & 0xFF) * inv + 127) / 255);
+        return std::min<uint32_t>(v, 255) << shift;
+    };
+    return ch(24) | ch(16) | ch(8) | ch(0);
+}
+
+} // namespace
+
+uint32_t premultiply(uint32_t argb)
+{
+    const uint32_t a = argb >> 24;
+    if (a == 255) {
+        return argb;
+    }
+    if (a == 0) {
+        return 0;
+    }
+    auto m = [&](uint32_t v) { return (v * a + 127) / 255; };
+    return (a << 24) | (m((argb >> 16) & 0xFF) << 16) | (m((argb >> 8) & 0xFF) << 8) | m(argb & 0xFF);
+}
+
+uint32_t unpremultiply(uint32_t argb)
+{
+    const uint32_t a = argb >> 24;
+    if (a == 255) {
+        return argb;
+    }
+    if (a == 0) {
+        return 0;
+    }
+    auto u = [&](uint32_t v) { return std::min<uint32_t>(255, (v * 255 + a / 2) / a); };
+    return (a << 24) | (u((argb >> 16) & 0xFF) << 16) | (u((argb >> 8) & 0xFF) << 8) | u(argb & 0xFF);
+}
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
+    : width_(std::clamp(width, 0, maxSide)), height_(std::clamp(height, 0, maxSide)), transparent_(transparent)
+{
+    if (width > maxSide || height > maxSide || static_cast<long long>(width_) * height_ > maxPixels) {
+        rt::trace("BitmapData: " + std::to_string(width) + " x " + std::to_string(height) + " is too large; made empty");
+        width_ = height_ = 0;
+    }
+    if (!transparent_) {
+        fillColor |= 0xFF000000u;
+    }
+    pixels_.assign(static_cast<size_t>(width_) * height_, premultiply(fillColor));
+}
+
+BitmapData::~BitmapData()
+{
+    if (surface_) {
+        cairo_surface_destroy(surface_);
+    }
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromPixels(const uint32_t* straightArgb, int width, int height,
+                                                   bool transparent)
+{
+    auto data = std::make_shared<BitmapData>(width, height, transparent, 0);
+    for (size_t i = 0; i < data->pixels_.size(); ++i) {
+        const uint32_t p = transparent ? straightArgb[i] : (straightArgb[i] | 0xFF000000u);
+        data->pixels_[i] = premultiply(p);
+    }
+    return data;
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromPngBytes(const std::vector<uint8_t>& bytes, std::string* error)
+{
+    auto image = PngCodec::decode(bytes, error);
+    if (!image) {
+        return nullptr;
+    }
+    return fromPixels(image->pixels.data(), image->width, image->height, true);
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path, std::string* error)
+{
+    auto image = PngCodec::load(path, error);
+    if (!image) {
+        return nullptr;
+    }
+    return fromPixels(image->pixels.data(), image->width, image->height, true);
+}
+
+std::shared_ptr<BitmapData> BitmapData::region(std::shared_ptr<BitmapData> sheet, const Rectangle& rect)
+{
+    if (!sheet) {
+        return nullptr;
+    }
+    const Rectangle r = rect.intersection(sheet->rect());
+    auto view = std::make_shared<BitmapData>(0, 0, sheet->transparent(), 0);
+    view->width_ = toInt(r.width);
+    view->height_ = toInt(r.height);
+    view->region_ = Rectangle(toInt(r.x), toInt(r.y), view->width_, view->height_);
+    view->sheet_ = std::move(sheet);
+    view->readable_ = false;
+    return view;
+}
+
+Rectangle BitmapData::textureRect() const
+{
+    return sheet_ ? region_ : rect();
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromTexture(gl::Texture texture, bool transparent)
+{
+    auto data = std::make_shared<BitmapData>(0, 0, transparent, 0);
+    data->width_ = texture.width();
+    data->height_ = texture.height();
+    data->texture_ = std::move(texture);
+    data->textureDirty_ = false;
+    data->readable_ = false;
+    return data;
+}
+
+uint32_t BitmapData::getPixel32(int x, int y) const
+{
+    if (!readable_ || x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return 0;
+    }
+    return unpremultiply(*at(x, y));
+}
+
+uint32_t BitmapData::getPixel(int x, int y) const
+{
+    return getPixel32(x, y) & 0xFFFFFF;
+}
+
+void BitmapData::setPixel32(int x, int y, uint32_t argb)
+{
+    if (!readable_ || x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    *at(x, y) = premultiply(transparent_ ? argb : (argb | 0xFF000000u));
+    textureDirty_ = true;
+}
+
+void BitmapData::setPixel(int x, int y, uint32_t rgb)
+{
+    if (!readable_ || x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    setPixel32(x, y, (getPixel32(x, y) & 0xFF000000u) | (rgb & 0xFFFFFF));
+}
+
+void BitmapData::fillRect(const Rectangle& rect, uint32_t argb)
+{
+    if (!readable_) {
+        return;
+    }
+    const Rectangle r = rect.intersection(this->rect());
+    const int x0 = toInt(r.x), y0 = toInt(r.y);
+    const int x1 = std::min(width_, toInt(std::ceil(r.right()))), y1 = std::min(height_, toInt(std::ceil(r.bottom())));
+    const uint32_t value = premultiply(transparent_ ? argb : (argb | 0xFF000000u));
+    for (int y = y0; y < y1; ++y) {
+        std::fill(at(x0, y), at(x0, y) + (x1 - x0), value);
+    }
+    textureDirty_ = true;
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                            const BitmapData* alphaBitmap, std::optional<Point> alphaPoint, bool mergeAlpha)
+{
+    if (!readable_ || !source.readable_) {
+        return;
+    }
+    int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
+    int dx = toInt(destPoint.x), dy = toInt(destPoint.y);
+    int w = toInt(sourceRect.width), h = toInt(sourceRect.height);
+    const int originX = sx, originY = sy;
+    if (!clipCopy(sx, sy, dx, dy, w, h, source.width_, source.height_, width_, height_)) {
+        return;
+    }
+    const bool useMask = alphaBitmap && alphaBitmap->readable_;
+    const Point ap = alphaPoint.value_or(Point());
+    // Copying within one surface: read from a snapshot so overlapping areas come out right.
+    std::vector<uint32_t> snapshot;
+    const std::vector<uint32_t>* src = &source.pixels_;
+    if (&source == this) {
+        snapshot = pixels_;
+        src = &snapshot;
+    }
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w; ++col) {
+            uint32_t p = (*src)[static_cast<size_t>(sy + row) * source.width_ + sx + col];
+            if (useMask) {
+                const int mx = toInt(ap.x) + (sx + col - originX);
+                const int my = toInt(ap.y) + (sy + row - originY);
+                const uint32_t m = (mx >= 0 && my >= 0 && mx < alphaBitmap->width_ && my < alphaBitmap->height_)
+                                       ? (*alphaBitmap->at(mx, my) >> 24)
+                                       : 0;
+                p = scaleAll(p, m);
+            }
+            uint32_t& d = *at(dx + col, dy + row);
+            if (mergeAlpha) {
+                d = over(p, d);
+            } else {
+                d = p;
+            }
+            if (!transparent_) {
+                d = unpremultiply(d) | 0xFF000000u;
+            }
+        }
+    }
+    textureDirty_ = true;
+}
+
+void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                             BitmapChannel sourceChannel, BitmapChannel destChannel)
+{
+    if (!readable_ || !source.readable_) {
+        return;
+    }
+    int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
+    int dx = toInt(destPoint.x), dy = toInt(destPoint.y);
+    int w = toInt(sourceRect.width), h = toInt(sourceRect.height);
+    if (!clipCopy(sx, sy, dx, dy, w, h, source.width_, source.height_, width_, height_)) {
+        return;
+    }
+    const std::vector<uint32_t> src = source.pixels_;
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w; ++col) {
+            const uint32_t s = unpremultiply(src[static_cast<size_t>(sy + row) * source.width_ + sx + col]);
+            uint32_t& d = *at(dx + col, dy + row);
+            uint32_t out = withChannel(unpremultiply(d), destChannel, channelValue(s, sourceChannel));
+            if (!transparent_) {
+                out |= 0xFF000000u;
+            }
+            d = premultiply(out);
+        }
+    }
+    textureDirty_ = true;
+}
+
+void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& transform)
+{
+    if (!readable_) {
+        return;
+    }
+    const Rectangle r = rect.intersection(this->rect());
+    const int x0 = toInt(r.x), y0 = toInt(r.y);
+    const int x1 = std::min(width_, toInt(std::ceil(r.right()))), y1 = std::min(height_, toInt(std::ceil(r.bottom())));
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            uint32_t out = transform.apply(unpremultiply(*at(x, y)));
+            if (!transparent_) {
+                out |= 0xFF000000u;
+            }
+            *at(x, y) = premultiply(out);
+        }
+    }
+    textureDirty_ = true;
+}
+
+void BitmapData::applyFilter(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                             const BitmapFilter& filter)
+{
+    if (!readable_ || !source.readable_) {
+        return;
+    }
+    const auto* matrix = dynamic_cast<const ColorMatrixFilter*>(&filter);
+    if (!matrix) {
+        rt::trace("applyFilter: only colour-matrix filters change pixels; copying unchanged");
+    }
+    int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
+    int dx = toInt(destPoint.x), dy = toInt(destPoint.y);
+    int w = toInt(sourceRect.width), h = toInt(sourceRect.height);
+    if (!clipCopy(sx, sy, dx, dy, w, h, source.width_, source.height_, width_, height_)) {
+        return;
+    }
+    const std::vector<uint32_t> src = source.pixels_;
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w; ++col) {
+            uint32_t s = unpremultiply(src[static_cast<size_t>(sy + row) * source.width_ + sx + col]);
+            if (matrix) {
+                s = matrix->apply(s);
+            }
+            if (!transparent_) {
+                s |= 0xFF000000u;
+            }
+            *at(dx + col, dy + row) = premultiply(s);
+        }
+    }
+    textureDirty_ = true;
+}
+
+int BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                          const std::string& operation, uint32_t thresholdValue, uint32_t color, uint32_t mask,
+                          bool copySource)
+{
+    if (!readable_ || !source.readable_) {
+        return 0;
+    }
+    int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
+    int dx = toInt(destPoint.x), dy = toInt(destPoint.y);
+    int w = toInt(sourceRect.width), h = toInt(sourceRect.height);
+    if (!clipCopy(sx, sy, dx, dy, w, h, source.width_, source.height_, width_, height_)) {
+        return 0;
+    }
+    auto test = [&](uint32_t v) {
+        const uint32_t a = v & mask;
+        const uint32_t b = thresholdValue & mask;
+        if (operation == "<") return a < b;
+        if (operation == "<=") return a <= b;
+        if (operation == ">") return a > b;
+        if (operation == ">=") return a >= b;
+        if (operation == "==") return a == b;
+        if (operation == "!=") return a != b;
+        return false;
+    };
+    const std::vector<uint32_t> src = source.pixels_;
+    int changed = 0;
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w; ++col) {
+            const uint32_t sp = src[static_cast<size_t>(sy + row) * source.width_ + sx + col];
+            uint32_t& d = *at(dx + col, dy + row);
+            if (test(unpremultiply(sp))) {
+                d = premultiply(transparent_ ? color : (color | 0xFF000000u));
+                ++changed;
+            } else if (copySource) {
+                d = sp;
+            }
+        }
+    }
+    textureDirty_ = true;
+    return changed;
+}
+
+std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const
+{
+    std::vector<uint8_t> out;
+    if (!readable_) {
+        return out;
+    }
+    const Rectangle r = rect.intersection(this->rect());
+    const int x0 = toInt(r.x), y0 = toInt(r.y);
+    const int x1 = std::min(width_, toInt(std::ceil(r.right()))), y1 = std::min(height_, toInt(std::ceil(r.bottom())));
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t p = unpremultiply(*at(x, y));
+            out.push_back(static_cast<uint8_t>(p >> 24));
+            out.push_back(static_cast<uint8_t>(p >> 16));
+            out.push_back(static_cast<uint8_t>(p >> 8));
+            out.push_back(static_cast<uint8_t>(p));
+        }
+    }
+    return out;
+}
+
+void BitmapData::setPixels(const Rectangle& rect, const std::vector<uint8_t>& bytes)
+{
+    if (!readable_) {
+        return;
+    }
+    const Rectangle r = rect.intersection(this->rect());
+    const int x0 = toInt(r.x), y0 = toInt(r.y);
+    const int x1 = std::min(width_, toInt(std::ceil(r.right()))), y1 = std::min(height_, toInt(std::ceil(r.bottom())));
+    size_t i = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (i + 4 > bytes.size()) {
+                textureDirty_ = true;
+                return;
+            }
+            uint32_t p = (uint32_t(bytes[i]) << 24) | (uint32_t(bytes[i + 1]) << 16) | (uint32_t(bytes[i + 2]) << 8) |
+                         bytes[i + 3];
+            i += 4;
+            if (!transparent_) {
+                p |= 0xFF000000u;
+            }
+            *at(x, y) = premultiply(p);
+        }
+    }
+    textureDirty_ = true;
+}
+
+std::shared_ptr<BitmapData> BitmapData::readableCopy(const std::shared_ptr<BitmapData>& source)
+{
+    if (!source || source->readable()) {
+        return source;
+    }
+    auto copy = std::make_shared<BitmapData>(source->width(), source->height(), source->transparent(), 0);
+    copy->draw(source);
+    return copy;
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const
+{
+    auto copy = std::make_shared<BitmapData>(0, 0, transparent_, 0);
+    copy->width_ = width_;
+    copy->height_ = height_;
+    copy->disposed_ = disposed_;
+    if (sheet_) {
+        copy->sheet_ = sheet_;
+        copy->region_ = region_;
+        copy->readable_ = false;
+        return copy;
+    }
+    if (readable_) {
+        copy->pixels_ = pixels_;
+        return copy;
+    }
+    // Only a texture: copy it through a render target.
+    auto* self = const_cast<BitmapData*>(this);
+    if (gl::Texture* t = self->texture(); t && gl::GlContext::current()) {
+        copy->readable_ = false;
+        copy->texture_.allocate(width_, height_);
+        copy->textureDirty_ = false;
+        copy->draw(std::shared_ptr<BitmapData>(self, [](BitmapData*) {}));
+    }
+    return copy;
+}
+
+void BitmapData::dispose()
+{
+    if (surface_) {
+        cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+    }
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    texture_.release();
+    width_ = height_ = 0;
+    readable_ = false;
+    disposed_ = true;
+}
+
+std::vector<uint8_t> BitmapData::encodePng(const std::optional<Rectangle>& rect) const
+{
+    if (!readable_) {
+        return {};
+    }
+    const Rectangle r = rect.value_or(this->rect()).intersection(this->rect());
+    const int x0 = toInt(r.x), y0 = toInt(r.y);
+    const int w = toInt(std::ceil(r.right())) - x0, h = toInt(std::ceil(r.bottom())) - y0;
+    if (w <= 0 || h <= 0) {
+        return {};
+    }
+    std::vector<uint32_t> straight(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            straight[static_cast<size_t>(y) * w + x] = unpremultiply(*at(x0 + x, y0 + y));
+        }
+    }
+    return PngCodec::encode(straight.data(), w, h);
+}
+
+cairo_surface_t* BitmapData::cairoSurface() const
+{
+    if (!readable_ || width_ <= 0 || height_ <= 0) {
+        return nullptr;
+    }
+    if (!surface_) {
+        surface_ = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels_.data())),
+            transparent_ ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width_, height_, width_ * 4);
+    }
+    return surface_;
+}
+
+void BitmapData::withCairo(const std::function<void(cairo_t*)>& paint)
+{
+    cairo_surface_t* surface = cairoSurface();
+    if (!surface) {
+        return;
+    }
+    cairo_surface_flush(surface);
+    cairo_t* cr = cairo_create(surface);
+    paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (!transparent_) {
+        for (uint32_t& p : pixels_) {
+            p |= 0xFF000000u;
+        }
+    }
+    textureDirty_ = true;
+}
+
+gl::Texture* BitmapData::texture()
+{
+    if (sheet_) {
+        return disposed_ ? nullptr : sheet_->texture();
+    }
+    if (disposed_ || width_ <= 0 || height_ <= 0 || !gl::GlContext::current()) {
+        return nullptr;
+    }
+    if (readable_ && (textureDirty_ || !texture_.valid())) {
+        if (texture_.valid() && texture_.width() == width_ && texture_.height() == height_) {
+            texture_.update(pixels_.data());
+        } else {
+            texture_.upload(pixels_.data(), width_, height_);
+        }
+        textureDirty_ = false;
+    }
+    return texture_.valid() ? &texture_ : nullptr;
+}
+
+void BitmapData::uploadTexture(bool dropPixels)
+{
+    if (!texture() || !dropPixels) {
+        return;
+    }
+    if (surface_) {
+        cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+    }
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    readable_ = false;
+}
+
+void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const std::optional<Matrix>& matrix,
+                      const std::optional<ColorTransform>& colorTransform, std::optional<gl::BlendMode> blendMode,
+                      const std::optional<Rectangle>& clipRect, bool smoothing)
+{
+    if (!source) {
+        return;
+    }
+    Bitmap bitmap(source.get() == this ? source->clone() : source, PixelSnapping::Never, smoothing);
+    drawWithGl(bitmap, matrix, colorTransform, blendMode, clipRect);
+}
+
+void BitmapData::draw(DisplayObject& source, const std::optional<Matrix>& matrix,
+                      const std::optional<ColorTransform>& colorTransform, std::optional<gl::BlendMode> blendMode,
+                      const std::optional<Rectangle>& clipRect, bool smoothing)
+{
+    drawWithGl(source, matrix, colorTransform, blendMode, clipRect);
+}
+
+void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& matrix,
+                            const std::optional<ColorTransform>& colorTransform,
+                            std::optional<gl::BlendMode> blendMode, const std::optional<Rectangle>& clipRect)
+{
+    if (disposed_ || width_ <= 0 || height_ <= 0) {
+        return;
+    }
+    gl::GlContext* context = gl::GlContext::current();
+    gl::Texture* target = texture();
+    if (!context || !target) {
+        rt::trace("BitmapData.draw needs a GL context; nothing drawn");
+        return;
+    }
+    gl::RenderDevice& device = context->renderDevice();
+    device.flush();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const unsigned previous = gl::RenderTarget::boundFramebuffer();
+    gl::RenderTarget fbo;
+    if (!fbo.attach(*target)) {
+        rt::trace("BitmapData.draw: the surface cannot be a render target");
+        return;
+    }
+    fbo.bind();
+    // A nested draw (from inside a stage render) must not disturb the outer frame's batching.
+    const int outerW = device.width(), outerH = device.height();
+    const bool outerTexture = device.targetIsTexture();
+    device.begin(width_, height_, true);
+    RenderState base;
+    // The source's own transform, colour and blend mode are replaced by the arguments.
+    Matrix own = source.transformMatrix();
+    own.invert();
+    base.matrix = own.then(matrix.value_or(Matrix()));
+    ColorTransform ownColor = source.colorTransform();
+    ownColor.alphaMultiplier *= std::clamp(source.alpha(), 0.0, 1.0);
+    const bool visible = source.visible();
+    const double alpha = source.alpha();
+    const ColorTransform savedColor = source.colorTransform();
+    const gl::BlendMode savedBlend = source.blendMode();
+    source.setVisible(true);
+    source.setAlpha(1.0);
+    source.setColorTransform(ColorTransform());
+    source.setBlendMode(gl::BlendMode::Normal);
+    base.color = colorTransform.value_or(ColorTransform());
+    base.blend = blendMode.value_or(gl::BlendMode::Normal);
+    if (clipRect) {
+        const Rectangle c = clipRect->intersection(rect());
+        base.clip = gl::ClipRect{toInt(c.x), toInt(c.y), toInt(std::ceil(c.right())) - toInt(c.x),
+                                 toInt(std::ceil(c.bottom())) - toInt(c.y)};
+    }
+    {
+        WalkGuard guard;
+        RenderSession session(device);
+        session.render(source, base);
+        device.end();
+    }
+    source.setVisible(visible);
+    source.setAlpha(alpha);
+    source.setColorTransform(savedColor);
+    source.setBlendMode(savedBlend);
+    if (readable_) {
+        pixels_ = fbo.readPixels();
+        if (!transparent_) {
+            for (uint32_t& p : pixels_) {
+                p |= 0xFF000000u;
+            }
+            textureDirty_ = true;
+        }
+    }
+    gl::RenderTarget::bindFramebuffer(previous);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (outerW > 0) {
+        device.begin(outerW, outerH, outerTexture);
+    }
+}
+
+} // namespace kestrum::display

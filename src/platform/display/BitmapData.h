@@ -1,0 +1,163 @@
+// A pixel surface: premultiplied 0xAARRGGBB pixels on the CPU (cairo's ARGB32 layout) with a GPU texture
+// uploaded lazily when the pixels changed. The pixel accessors take and give straight (not premultiplied) colour.
+// Lifetime: shared (std::shared_ptr) between the bitmaps, fills and tilesets that show it; the texture dies
+// with it. After `dispose` every operation is a no-op.
+#pragma once
+
+#include "platform/display/ColorTransform.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rectangle.h"
+#include "platform/gl/BlendMode.h"
+#include "platform/gl/Texture.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace kestrum::display {
+
+class BitmapFilter;
+class DisplayObject;
+
+enum class BitmapChannel : uint32_t { Red = 1, Green = 2, Blue = 4, Alpha = 8 };
+
+class BitmapData {
+public:
+    /// A width x height surface filled with straight `fillColor`. An opaque surface ignores alpha.
+    /// Negative sizes count as 0; a side over 16384 or more than 16777216 pixels is traced and made empty.
+    BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+    ~BitmapData();
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
+
+    /// A surface over decoded straight pixels.
+    static std::shared_ptr<BitmapData> fromPixels(const uint32_t* straightArgb, int width, int height,
+                                                  bool transparent = true);
+    /// Decodes PNG bytes; null (with the reason in `error`) when they are not an image.
+    static std::shared_ptr<BitmapData> fromPngBytes(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    /// Loads an image file; null when missing or broken.
+    static std::shared_ptr<BitmapData> fromFile(const std::string& path, std::string* error = nullptr);
+    /// A view of `rect` of `sheet` sharing the sheet's texture, so that sprites showing frames of one sheet
+    /// draw in one batch. The view is drawable but not readable (its pixels stay the sheet's).
+    static std::shared_ptr<BitmapData> region(std::shared_ptr<BitmapData> sheet, const Rectangle& rect);
+    /// Wraps an existing texture as an unreadable surface (drawable, no CPU pixels).
+    static std::shared_ptr<BitmapData> fromTexture(gl::Texture texture, bool transparent = true);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool transparent() const { return transparent_; }
+    Rectangle rect() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
+    /// False once the CPU pixels were dropped (after `uploadTexture(true)`) or the surface was disposed.
+    bool readable() const { return readable_; }
+    bool disposed() const { return disposed_; }
+
+    /// Straight 0xAARRGGBB of a pixel; 0 outside the surface.
+    uint32_t getPixel32(int x, int y) const;
+    /// 0xRRGGBB of a pixel (alpha dropped).
+    uint32_t getPixel(int x, int y) const;
+    /// Sets a pixel from straight 0xAARRGGBB (alpha forced opaque on an opaque surface); outside is ignored.
+    void setPixel32(int x, int y, uint32_t argb);
+    /// Sets the colour of a pixel and keeps its alpha.
+    void setPixel(int x, int y, uint32_t rgb);
+    /// Fills a rectangle (clipped) with straight 0xAARRGGBB.
+    void fillRect(const Rectangle& rect, uint32_t argb);
+
+    /// Copies `sourceRect` of `source` to `destPoint` (both clipped). With `alphaBitmap`, every copied pixel's
+    /// alpha is multiplied by the mask's alpha at `alphaPoint` + offset. With `mergeAlpha` the pixels are
+    /// composited over the destination instead of replacing it.
+    void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                    const BitmapData* alphaBitmap = nullptr, std::optional<Point> alphaPoint = std::nullopt,
+                    bool mergeAlpha = false);
+    /// Copies one channel of `source` into one channel of this surface.
+    void copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                     BitmapChannel sourceChannel, BitmapChannel destChannel);
+    /// Renders a display subtree over the existing pixels (the object's own transform, colour and blend mode
+    /// are ignored; `matrix`, `colorTransform`, `blendMode` and `clipRect` apply instead). Needs a GL context.
+    void draw(DisplayObject& source, const std::optional<Matrix>& matrix = std::nullopt,
+              const std::optional<ColorTransform>& colorTransform = std::nullopt,
+              std::optional<gl::BlendMode> blendMode = std::nullopt,
+              const std::optional<Rectangle>& clipRect = std::nullopt, bool smoothing = false);
+    /// Renders another surface over the existing pixels; same rules as drawing a display object.
+    void draw(const std::shared_ptr<BitmapData>& source, const std::optional<Matrix>& matrix = std::nullopt,
+              const std::optional<ColorTransform>& colorTransform = std::nullopt,
+              std::optional<gl::BlendMode> blendMode = std::nullopt,
+              const std::optional<Rectangle>& clipRect = std::nullopt, bool smoothing = false);
+    /// Applies a colour transform to a rectangle of the pixels.
+    void colorTransform(const Rectangle& rect, const ColorTransform& transform);
+    /// Writes `source`'s rectangle through `filter` at `destPoint`. Only colour-matrix filters change pixels;
+    /// others are traced and copy the pixels unchanged.
+    void applyFilter(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                     const BitmapFilter& filter);
+    /// Sets pixels that compare with `threshold` (under `mask`) to `color`; the others are copied from
+    /// `source` when `copySource`. Operations: "<", "<=", ">", ">=", "==", "!=". Returns the count changed.
+    int threshold(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                  const std::string& operation, uint32_t threshold, uint32_t color = 0, uint32_t mask = 0xFFFFFFFF,
+                  bool copySource = false);
+    /// Pixels of a rectangle as bytes A, R, G, B per pixel (straight), rows top to bottom.
+    std::vector<uint8_t> getPixels(const Rectangle& rect) const;
+    /// Writes bytes A, R, G, B into a rectangle, as far as the bytes go.
+    void setPixels(const Rectangle& rect, const std::vector<uint8_t>& bytes);
+
+    /// `source` itself when it is readable, otherwise a readable copy read back from its texture (needs GL).
+    static std::shared_ptr<BitmapData> readableCopy(const std::shared_ptr<BitmapData>& source);
+    /// An independent copy (an unreadable surface copies its texture through GL).
+    std::shared_ptr<BitmapData> clone() const;
+    /// Frees pixels and texture.
+    void dispose();
+
+    /// PNG bytes of `rect` (whole surface when absent); empty when unreadable.
+    std::vector<uint8_t> encodePng(const std::optional<Rectangle>& rect = std::nullopt) const;
+
+    /// Runs `paint` with a cairo context over the pixels, then marks them changed.
+    void withCairo(const std::function<void(cairo_t*)>& paint);
+    /// A cairo surface over the pixels (owned by this surface; valid while it is readable).
+    cairo_surface_t* cairoSurface() const;
+
+    /// The premultiplied pixels (empty when unreadable).
+    const std::vector<uint32_t>& premultipliedPixels() const { return pixels_; }
+    /// Writable premultiplied pixels; call `markChanged` after writing.
+    std::vector<uint32_t>& mutablePixels() { return pixels_; }
+    void markChanged() { textureDirty_ = true; }
+
+    /// The texture with the current pixels, uploaded now when needed; null without a GL context or pixels.
+    gl::Texture* texture();
+    /// The texel rectangle of `texture()` this surface shows (all of it, or a region of a sheet).
+    Rectangle textureRect() const;
+    /// Uploads the texture and, with `dropPixels`, frees the CPU copy (the surface becomes unreadable).
+    void uploadTexture(bool dropPixels);
+
+private:
+    void drawWithGl(DisplayObject& source, const std::optional<Matrix>& matrix,
+                    const std::optional<ColorTransform>& colorTransform, std::optional<gl::BlendMode> blendMode,
+                    const std::optional<Rectangle>& clipRect);
+    uint32_t* at(int x, int y) { return &pixels_[static_cast<size_t>(y) * width_ + x]; }
+    const uint32_t* at(int x, int y) const { return &pixels_[static_cast<size_t>(y) * width_ + x]; }
+
+    int width_ = 0;
+    int height_ = 0;
+    bool transparent_ = true;
+    bool readable_ = true;
+    bool disposed_ = false;
+    std::vector<uint32_t> pixels_;
+    gl::Texture texture_;
+    bool textureDirty_ = true;
+    mutable cairo_surface_t* surface_ = nullptr;
+    std::shared_ptr<BitmapData> sheet_; ///< Set for a region view.
+    Rectangle region_;
+};
+
+using BitmapDataPtr = std::shared_ptr<BitmapData>;
+
+/// Premultiplies a straight 0xAARRGGBB colour.
+uint32_t premultiply(uint32_t argb);
+/// Undoes premultiplication (0 for a fully transparent pixel).
+uint32_t unpremultiply(uint32_t argb);
+
+} // namespace kestrum::display

@@ -1,0 +1,595 @@
+#include "platform/display/Graphics.h"
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/RenderSession.h"
+#include "platform/gl/GlContext.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kestrum::display {
+
+namespace {
+
+void setColor(cairo_t* cr, uint32_t rgb, double alpha)
+{
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
+                          std::clamp(alpha, 0.0, 1.0));
+}
+
+cairo_matrix_t toCairo(const Matrix& m)
+{
+    cairo_matrix_t c;
+    cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    return c;
+}
+
+// Patterns map user space to pattern space, the inverse of a fill matrix.
+void setPatternMatrix(cairo_pattern_t* pattern, const Matrix& fillMatrix)
+{
+    Matrix inverse = fillMatrix;
+    inverse.invert();
+    const cairo_matrix_t c = toCairo(inverse);
+    cairo_pattern_set_matrix(pattern, &c);
+}
+
+void emit(cairo_t* cr, const Graphics::Command& c)
+{
+    using Op = Graphics::Op;
+    switch (c.op) {
+    case Op::MoveTo:
+        cairo_move_to(cr, c.v[0], c.v[1]);
+        break;
+    case Op::LineTo:
+        if (!cairo_has_current_point(cr)) {
+            cairo_move_to(cr, c.v[2], c.v[3]);
+        }
+        cairo_line_to(cr, c.v[0], c.v[1]);
+        break;
+    case Op::CurveTo: {
+        if (!cairo_has_current_point(cr)) {
+            cairo_move_to(cr, c.v[4], c.v[5]);
+        }
+        double x0 = 0, y0 = 0;
+        cairo_get_current_point(cr, &x0, &y0);
+        const double cx = c.v[0], cy = c.v[1], x = c.v[2], y = c.v[3];
+        // The quadratic curve as the equivalent cubic.
+        cairo_curve_to(cr, x0 + 2.0 / 3.0 * (cx - x0), y0 + 2.0 / 3.0 * (cy - y0), x + 2.0 / 3.0 * (cx - x),
+                       y + 2.0 / 3.0 * (cy - y), x, y);
+        break;
+    }
+    case Op::Rect:
+        cairo_rectangle(cr, c.v[0], c.v[1], c.v[2], c.v[3]);
+        break;
+    case Op::RoundRect: {
+        const double x = c.v[0], y = c.v[1], w = c.v[2], h = c.v[3];
+        const double rx = std::min(std::abs(c.v[4]) / 2.0, std::abs(w) / 2.0);
+        const double ry = std::min(std::abs(c.v[5]) / 2.0, std::abs(h) / 2.0);
+        if (rx <= 0.0 || ry <= 0.0) {
+            cairo_rectangle(cr, x, y, w, h);
+            break;
+        }
+        cairo_new_sub_path(cr);
+        auto corner = [&](double cx, double cy, double from) {
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy);
+            cairo_scale(cr, rx, ry);
+            cairo_arc(cr, 0, 0, 1, from, from + std::numbers::pi / 2);
+            cairo_restore(cr);
+        };
+        corner(x + w - rx, y + ry, -std::numbers::pi / 2);
+        corner(x + w - rx, y + h - ry, 0);
+        corner(x + rx, y + h - ry, std::numbers::pi / 2);
+        corner(x + rx, y + ry, std::numbers::pi);
+        cairo_close_path(cr);
+        break;
+    }
+    case Op::Ellipse: {
+        const double w = c.v[2], h = c.v[3];
+        if (w == 0.0 || h == 0.0) {
+            break;
+        }
+        cairo_new_sub_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, c.v[0] + w / 2, c.v[1] + h / 2);
+        cairo_scale(cr, w / 2, h / 2);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+        cairo_restore(cr);
+        cairo_close_path(cr);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Sets the fill's source on `cr`. A bitmap whose pixels live only on the GPU is read back first; `holder`
+// keeps that copy alive until the fill is painted.
+bool setFillSource(cairo_t* cr, const Graphics::Fill& fill, std::shared_ptr<BitmapData>& holder)
+{
+    if (const auto* solid = std::get_if<Graphics::SolidFill>(&fill)) {
+        setColor(cr, solid->color, solid->alpha);
+        return true;
+    }
+    if (const auto* bitmap = std::get_if<Graphics::BitmapFill>(&fill)) {
+        holder = BitmapData::readableCopy(bitmap->bitmap);
+        if (!holder || !holder->readable() || holder->width() <= 0 || holder->height() <= 0) {
+            return false;
+        }
+        cairo_surface_t* surface = holder->cairoSurface();
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+        setPatternMatrix(pattern, bitmap->matrix);
+        cairo_pattern_set_extend(pattern, bitmap->repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(pattern, bitmap->smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+        cairo_set_source(cr, pattern);
+        cairo_pattern_destroy(pattern);
+        return true;
+    }
+    const auto& g = std::get<Graphics::GradientFill>(fill);
+    cairo_pattern_t* pattern = g.type == GradientType::Linear
+                                   ? cairo_pattern_create_linear(-819.2, 0, 819.2, 0)
+                                   : cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2);
+    const size_t n = std::min({g.colors.size(), g.alphas.size(), g.ratios.size()});
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t rgb = g.colors[i];
+        cairo_pattern_add_color_stop_rgba(pattern, std::clamp(g.ratios[i], 0, 255) / 255.0,
+                                          ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                                          (rgb & 0xFF) / 255.0, std::clamp(g.alphas[i], 0.0, 1.0));
+    }
+    setPatternMatrix(pattern, g.matrix);
+    cairo_pattern_set_extend(pattern, g.spread == SpreadMethod::Pad       ? CAIRO_EXTEND_PAD
+                                      : g.spread == SpreadMethod::Reflect ? CAIRO_EXTEND_REFLECT
+                                                                          : CAIRO_EXTEND_REPEAT);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+    return true;
+}
+
+void applyLineStyle(cairo_t* cr, const Graphics::LineStyle& s)
+{
+    double width = s.thickness;
+    if (width <= 0.0) {
+        // A hairline: one target pixel whatever the scale.
+        double dx = 1.0, dy = 0.0;
+        cairo_device_to_user_distance(cr, &dx, &dy);
+        width = std::hypot(dx, dy);
+    }
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, s.caps == CapsStyle::None    ? CAIRO_LINE_CAP_BUTT
+                           : s.caps == CapsStyle::Round ? CAIRO_LINE_CAP_ROUND
+                                                        : CAIRO_LINE_CAP_SQUARE);
+    cairo_set_line_join(cr, s.joints == JointStyle::Round   ? CAIRO_LINE_JOIN_ROUND
+                            : s.joints == JointStyle::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                            : CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(cr, s.miterLimit);
+    setColor(cr, s.color, s.alpha);
+}
+
+// Fills a solid rectangle straight into the target's pixels when it covers whole pixels exactly: effects that
+// draw a rectangle per cell (hundreds of thousands a frame) would otherwise pay for a full path fill each.
+bool fastSolidRect(cairo_t* cr, const Graphics::Command& rect, const Graphics::SolidFill& fill)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0 ||
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
+        return false;
+    }
+    double x0 = rect.v[0], y0 = rect.v[1], x1 = rect.v[0] + rect.v[2], y1 = rect.v[1] + rect.v[3];
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1)) {
+        return false;
+    }
+    const int w = cairo_image_surface_get_width(target);
+    const int h = cairo_image_surface_get_height(target);
+    const int l = std::max(0, static_cast<int>(std::round(std::min(x0, x1))));
+    const int t = std::max(0, static_cast<int>(std::round(std::min(y0, y1))));
+    const int r = std::min(w, static_cast<int>(std::round(std::max(x0, x1))));
+    const int b = std::min(h, static_cast<int>(std::round(std::max(y0, y1))));
+    cairo_surface_flush(target);
+    if (r > l && b > t) {
+        const auto a = static_cast<uint32_t>(std::lround(std::clamp(fill.alpha, 0.0, 1.0) * 255.0));
+        auto premul = [&](uint32_t c) { return (c * a + 127) / 255; };
+        const uint32_t color = (a << 24) | (premul((fill.color >> 16) & 0xFF) << 16) |
+                               (premul((fill.color >> 8) & 0xFF) << 8) | premul(fill.color & 0xFF);
+        unsigned char* data = cairo_image_surface_get_data(target);
+        const int stride = cairo_image_surface_get_stride(target);
+        for (int y = t; y < b; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+            if (a == 255) {
+                std::fill(row + l, row + r, color);
+                continue;
+            }
+            const uint32_t inv = 255 - a;
+            for (int x = l; x < r; ++x) {
+                const uint32_t d = row[x];
+                auto ch = [&](int shift) {
+                    return std::min<uint32_t>(255, ((color >> shift) & 0xFF) + ((((d >> shift) & 0xFF) * inv + 127) / 255))
+                           << shift;
+                };
+                row[x] = ch(24) | ch(16) | ch(8) | ch(0);
+            }
+        }
+        cairo_surface_mark_dirty_rectangle(target, l, t, r - l, b - t);
+    }
+    return true;
+}
+
+} // namespace
+
+Graphics::Graphics() = default;
+Graphics::~Graphics() = default;
+
+void Graphics::markChanged()
+{
+    rasterValid_ = false;
+}
+
+void Graphics::add(Op op, std::initializer_list<double> values, int style)
+{
+    Command c{op, {0, 0, 0, 0, 0, 0}, style};
+    std::copy(values.begin(), values.end(), c.v);
+    commands_.push_back(c);
+    markChanged();
+}
+
+void Graphics::grow(double x, double y, double pad)
+{
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        return;
+    }
+    if (!hasBounds_) {
+        minX_ = x - pad;
+        maxX_ = x + pad;
+        minY_ = y - pad;
+        maxY_ = y + pad;
+        hasBounds_ = true;
+        return;
+    }
+    minX_ = std::min(minX_, x - pad);
+    maxX_ = std::max(maxX_, x + pad);
+    minY_ = std::min(minY_, y - pad);
+    maxY_ = std::max(maxY_, y + pad);
+}
+
+void Graphics::clear()
+{
+    if (commands_.empty() && !currentLine_ && !filling_) {
+        return;
+    }
+    commands_.clear();
+    lineStyles_.clear();
+    fills_.clear();
+    currentLine_.reset();
+    filling_ = false;
+    penX_ = penY_ = 0.0;
+    hasBounds_ = false;
+    markChanged();
+}
+
+void Graphics::lineStyle()
+{
+    currentLine_.reset();
+    add(Op::LineStyleOff, {});
+}
+
+void Graphics::lineStyle(double thickness, uint32_t color, double alpha, CapsStyle caps, JointStyle joints,
+                         double miterLimit)
+{
+    if (std::isnan(thickness)) {
+        lineStyle();
+        return;
+    }
+    currentLine_ = LineStyle{std::max(0.0, thickness), color & 0xFFFFFF, alpha, caps, joints, miterLimit};
+    lineStyles_.push_back(*currentLine_);
+    add(Op::LineStyleOn, {}, static_cast<int>(lineStyles_.size() - 1));
+}
+
+void Graphics::beginFill(uint32_t color, double alpha)
+{
+    fills_.emplace_back(SolidFill{color & 0xFFFFFF, alpha});
+    filling_ = true;
+    add(Op::BeginFill, {}, static_cast<int>(fills_.size() - 1));
+}
+
+void Graphics::beginBitmapFill(std::shared_ptr<BitmapData> bitmap, std::optional<Matrix> matrix, bool repeat,
+                               bool smooth)
+{
+    fills_.emplace_back(BitmapFill{std::move(bitmap), matrix.value_or(Matrix()), repeat, smooth});
+    filling_ = true;
+    add(Op::BeginFill, {}, static_cast<int>(fills_.size() - 1));
+}
+
+void Graphics::beginGradientFill(GradientType type, std::vector<uint32_t> colors, std::vector<double> alphas,
+                                 std::vector<int> ratios, std::optional<Matrix> matrix, SpreadMethod spread)
+{
+    Matrix m;
+    if (matrix) {
+        m = *matrix;
+    } else {
+        m.createGradientBox(200, 200);
+    }
+    fills_.emplace_back(GradientFill{type, std::move(colors), std::move(alphas), std::move(ratios), m, spread});
+    filling_ = true;
+    add(Op::BeginFill, {}, static_cast<int>(fills_.size() - 1));
+}
+
+void Graphics::endFill()
+{
+    filling_ = false;
+    add(Op::EndFill, {});
+}
+
+namespace {
+double linePad(const std::optional<Graphics::LineStyle>& line)
+{
+    if (!line) {
+        return 0.0;
+    }
+    const double half = std::max(line->thickness, 1.0) / 2.0;
+    return line->joints == JointStyle::Miter ? half * std::max(1.0, line->miterLimit) : half;
+}
+} // namespace
+
+void Graphics::moveTo(double x, double y)
+{
+    penX_ = x;
+    penY_ = y;
+    add(Op::MoveTo, {x, y});
+}
+
+void Graphics::lineTo(double x, double y)
+{
+    const double pad = linePad(currentLine_);
+    grow(penX_, penY_, pad);
+    grow(x, y, pad);
+    add(Op::LineTo, {x, y, penX_, penY_});
+    penX_ = x;
+    penY_ = y;
+}
+
+void Graphics::curveTo(double controlX, double controlY, double anchorX, double anchorY)
+{
+    const double pad = linePad(currentLine_);
+    grow(penX_, penY_, pad);
+    grow(controlX, controlY, pad);
+    grow(anchorX, anchorY, pad);
+    add(Op::CurveTo, {controlX, controlY, anchorX, anchorY, penX_, penY_});
+    penX_ = anchorX;
+    penY_ = anchorY;
+}
+
+void Graphics::drawRect(double x, double y, double width, double height)
+{
+    const double pad = linePad(currentLine_);
+    grow(x, y, pad);
+    grow(x + width, y + height, pad);
+    add(Op::Rect, {x, y, width, height});
+}
+
+void Graphics::drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
+                             double ellipseHeight)
+{
+    if (ellipseHeight < 0.0 || std::isnan(ellipseHeight)) {
+        ellipseHeight = ellipseWidth;
+    }
+    const double pad = linePad(currentLine_);
+    grow(x, y, pad);
+    grow(x + width, y + height, pad);
+    add(Op::RoundRect, {x, y, width, height, ellipseWidth, ellipseHeight});
+}
+
+void Graphics::drawCircle(double x, double y, double radius)
+{
+    drawEllipse(x - radius, y - radius, radius * 2, radius * 2);
+}
+
+void Graphics::drawEllipse(double x, double y, double width, double height)
+{
+    const double pad = linePad(currentLine_);
+    grow(x, y, pad);
+    grow(x + width, y + height, pad);
+    add(Op::Ellipse, {x, y, width, height});
+}
+
+Rectangle Graphics::bounds() const
+{
+    if (!hasBounds_) {
+        return {};
+    }
+    return {minX_, minY_, maxX_ - minX_, maxY_ - minY_};
+}
+
+bool Graphics::hitTest(double x, double y) const
+{
+    return hasBounds_ && x >= minX_ && x <= maxX_ && y >= minY_ && y <= maxY_;
+}
+
+void Graphics::paint(cairo_t* cr) const
+{
+    // Fills paint when they end, their outlines on top; strokes outside a fill paint when their style
+    // changes. Each stroke run keeps its own width, so a line whose width changes per segment tapers.
+    struct StrokeRun {
+        LineStyle style;
+        std::vector<Command> ops;
+    };
+    std::vector<Command> fillOps;
+    std::vector<StrokeRun> pendingStrokes;
+    std::optional<StrokeRun> run;
+    std::optional<LineStyle> line;
+    int fill = -1;
+    double penX = 0, penY = 0;
+
+    auto strokeRun = [&](const StrokeRun& r) {
+        cairo_new_path(cr);
+        for (const auto& c : r.ops) {
+            emit(cr, c);
+        }
+        applyLineStyle(cr, r.style);
+        cairo_stroke(cr);
+    };
+    auto flushStroke = [&]() {
+        if (run && !run->ops.empty()) {
+            if (fill >= 0) {
+                pendingStrokes.push_back(std::move(*run));
+            } else {
+                strokeRun(*run);
+            }
+        }
+        run.reset();
+        if (line) {
+            run = StrokeRun{*line, {}};
+        }
+    };
+    auto finishFill = [&]() {
+        flushStroke();
+        const auto* solid = fill >= 0 ? std::get_if<SolidFill>(&fills_[static_cast<size_t>(fill)]) : nullptr;
+        if (solid && fillOps.size() == 1 && fillOps[0].op == Op::Rect && fastSolidRect(cr, fillOps[0], *solid)) {
+            fillOps.clear();
+        }
+        if (fill >= 0 && !fillOps.empty()) {
+            cairo_new_path(cr);
+            for (const auto& c : fillOps) {
+                emit(cr, c);
+            }
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            std::shared_ptr<BitmapData> holder;
+            if (setFillSource(cr, fills_[static_cast<size_t>(fill)], holder)) {
+                cairo_fill(cr);
+            }
+        }
+        cairo_new_path(cr);
+        for (const auto& r : pendingStrokes) {
+            strokeRun(r);
+        }
+        pendingStrokes.clear();
+        fillOps.clear();
+        fill = -1;
+    };
+
+    for (const Command& c : commands_) {
+        switch (c.op) {
+        case Op::LineStyleOff:
+            line.reset();
+            flushStroke();
+            break;
+        case Op::LineStyleOn:
+            line = lineStyles_[static_cast<size_t>(c.style)];
+            flushStroke();
+            break;
+        case Op::BeginFill:
+            finishFill();
+            fill = c.style;
+            break;
+        case Op::EndFill:
+            finishFill();
+            break;
+        case Op::MoveTo:
+            penX = c.v[0];
+            penY = c.v[1];
+            if (fill >= 0) {
+                fillOps.push_back(c);
+            }
+            if (run) {
+                run->ops.push_back(c);
+            }
+            break;
+        case Op::LineTo:
+        case Op::CurveTo:
+            if (fill >= 0) {
+                if (fillOps.empty()) {
+                    fillOps.push_back(Command{Op::MoveTo, {penX, penY, 0, 0, 0, 0}, -1});
+                }
+                fillOps.push_back(c);
+            }
+            if (run) {
+                if (run->ops.empty()) {
+                    run->ops.push_back(Command{Op::MoveTo, {penX, penY, 0, 0, 0, 0}, -1});
+                }
+                run->ops.push_back(c);
+            }
+            penX = c.op == Op::LineTo ? c.v[0] : c.v[2];
+            penY = c.op == Op::LineTo ? c.v[1] : c.v[3];
+            break;
+        default: // closed shapes
+            if (fill >= 0) {
+                fillOps.push_back(c);
+            }
+            if (run) {
+                run->ops.push_back(c);
+                run->ops.push_back(Command{Op::MoveTo, {penX, penY, 0, 0, 0, 0}, -1});
+            }
+            break;
+        }
+    }
+    finishFill();
+}
+
+void Graphics::render(RenderSession& session, const RenderState& state)
+{
+    if (commands_.empty() || !hasBounds_) {
+        return;
+    }
+    const Matrix& m = state.matrix;
+    const double sx = std::hypot(m.a, m.b);
+    const double sy = std::hypot(m.c, m.d);
+    double scale = std::max(sx, sy);
+    if (!(scale > 0.0) || !std::isfinite(scale)) {
+        return;
+    }
+    if (!rasterValid_ || std::abs(scale - rasterScale_) > 0.01 * scale) {
+        const Rectangle b = bounds();
+        int maxSize = 4096;
+        if (auto* context = gl::GlContext::current()) {
+            maxSize = std::max(64, context->maxTextureSize());
+        }
+        // A huge shape is rasterised coarser rather than not at all.
+        const double largest = std::max(b.width, b.height) * scale + 2.0;
+        if (largest > maxSize) {
+            scale *= maxSize / largest;
+        }
+        const int x0 = static_cast<int>(std::floor(b.x * scale)) - 1;
+        const int y0 = static_cast<int>(std::floor(b.y * scale)) - 1;
+        const int x1 = static_cast<int>(std::ceil(b.right() * scale)) + 1;
+        const int y1 = static_cast<int>(std::ceil(b.bottom() * scale)) + 1;
+        const int w = std::clamp(x1 - x0, 1, maxSize);
+        const int h = std::clamp(y1 - y0, 1, maxSize);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(surface);
+        cairo_translate(cr, -x0, -y0);
+        cairo_scale(cr, scale, scale);
+        paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        // cairo rows may be padded; copy row by row into a tight buffer when they are.
+        const int stride = cairo_image_surface_get_stride(surface);
+        const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+        if (stride == w * 4) {
+            texture_.upload(data, w, h);
+        } else {
+            std::vector<uint32_t> tight(static_cast<size_t>(w) * h);
+            for (int row = 0; row < h; ++row) {
+                std::copy_n(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(data) + row * stride),
+                            w, tight.data() + static_cast<size_t>(row) * w);
+            }
+            texture_.upload(tight.data(), w, h);
+        }
+        cairo_surface_destroy(surface);
+        rasterScale_ = scale;
+        rasterRect_ = {x0 / scale, y0 / scale, w / scale, h / scale};
+        rasterValid_ = true;
+    }
+    const bool axisAligned = m.b == 0.0 && m.c == 0.0 && m.a > 0.0 && m.d > 0.0;
+    const bool exact = axisAligned && std::abs(m.a - rasterScale_) < 1e-9 && std::abs(m.d - rasterScale_) < 1e-9;
+    session.drawTexture(texture_, {0, 0, static_cast<double>(texture_.width()), static_cast<double>(texture_.height())},
+                        rasterRect_, state, !exact, nullptr, exact);
+}
+
+} // namespace kestrum::display

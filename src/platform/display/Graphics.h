@@ -1,0 +1,134 @@
+// A vector drawing recorder (lines, fills, shapes) rasterised with cairo and cached as a texture until changed.
+// Lifetime: owned by its Sprite or Shape; bitmap fills share their BitmapData.
+#pragma once
+
+#include "platform/display/Matrix.h"
+#include "platform/display/Rectangle.h"
+#include "platform/gl/Texture.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+
+namespace kestrum::display {
+
+class BitmapData;
+class RenderSession;
+struct RenderState;
+
+enum class CapsStyle { None, Round, Square };
+enum class JointStyle { Round, Bevel, Miter };
+enum class GradientType { Linear, Radial };
+enum class SpreadMethod { Pad, Reflect, Repeat };
+
+class Graphics {
+public:
+    Graphics();
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    /// Forgets everything drawn and the line and fill styles.
+    void clear();
+    /// Switches lines off.
+    void lineStyle();
+    /// Lines of `thickness` pixels (0 = one pixel) in 0xRRGGBB with `alpha` 0..1, until changed. A NaN
+    /// thickness switches lines off.
+    void lineStyle(double thickness, uint32_t color = 0, double alpha = 1.0, CapsStyle caps = CapsStyle::Round,
+                   JointStyle joints = JointStyle::Round, double miterLimit = 3.0);
+    /// Starts a solid fill of 0xRRGGBB (higher bits ignored) with `alpha` 0..1.
+    void beginFill(uint32_t color, double alpha = 1.0);
+    /// Starts a fill with a bitmap; `matrix` maps bitmap space into shape space. Without repeat the edge
+    /// pixels stretch outwards.
+    void beginBitmapFill(std::shared_ptr<BitmapData> bitmap, std::optional<Matrix> matrix = std::nullopt,
+                         bool repeat = true, bool smooth = false);
+    /// Starts a gradient fill: colours 0xRRGGBB, alphas 0..1 (clamped), ratios 0..255, and a matrix from the
+    /// gradient box (see Matrix::createGradientBox).
+    void beginGradientFill(GradientType type, std::vector<uint32_t> colors, std::vector<double> alphas,
+                           std::vector<int> ratios, std::optional<Matrix> matrix = std::nullopt,
+                           SpreadMethod spread = SpreadMethod::Pad);
+    /// Closes and paints the current fill.
+    void endFill();
+
+    void moveTo(double x, double y);
+    void lineTo(double x, double y);
+    /// A quadratic curve through the control point to the anchor.
+    void curveTo(double controlX, double controlY, double anchorX, double anchorY);
+    void drawRect(double x, double y, double width, double height);
+    /// A rectangle with elliptic corners of ellipseWidth x ellipseHeight (NaN height = width).
+    void drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
+                       double ellipseHeight = -1.0);
+    void drawCircle(double x, double y, double radius);
+    /// An ellipse in the box x, y, width, height.
+    void drawEllipse(double x, double y, double width, double height);
+
+    /// Bounds of what is drawn (strokes included), in the owner's space.
+    Rectangle bounds() const;
+    bool isEmpty() const { return commands_.empty(); }
+    /// Whether the point lies in the drawn bounds.
+    bool hitTest(double x, double y) const;
+
+    /// Replays the drawing onto a cairo context (whose transform maps the owner's space to its pixels).
+    void paint(cairo_t* cr) const;
+    /// Draws the cached raster through the render session.
+    void render(RenderSession& session, const RenderState& state);
+
+    struct SolidFill {
+        uint32_t color;
+        double alpha;
+    };
+    struct BitmapFill {
+        std::shared_ptr<BitmapData> bitmap;
+        Matrix matrix;
+        bool repeat;
+        bool smooth;
+    };
+    struct GradientFill {
+        GradientType type;
+        std::vector<uint32_t> colors;
+        std::vector<double> alphas;
+        std::vector<int> ratios;
+        Matrix matrix;
+        SpreadMethod spread;
+    };
+    using Fill = std::variant<SolidFill, BitmapFill, GradientFill>;
+    struct LineStyle {
+        double thickness;
+        uint32_t color;
+        double alpha;
+        CapsStyle caps;
+        JointStyle joints;
+        double miterLimit;
+    };
+    enum class Op { LineStyleOff, LineStyleOn, BeginFill, EndFill, MoveTo, LineTo, CurveTo, Rect, RoundRect, Ellipse };
+    struct Command {
+        Op op;
+        double v[6];
+        int style; ///< Index into lineStyles_ or fills_.
+    };
+
+private:
+    void add(Op op, std::initializer_list<double> values, int style = -1);
+    void grow(double x, double y, double pad);
+    void markChanged();
+
+    std::vector<Command> commands_;
+    std::vector<LineStyle> lineStyles_;
+    std::vector<Fill> fills_;
+    std::optional<LineStyle> currentLine_;
+    bool filling_ = false;
+    double penX_ = 0.0, penY_ = 0.0;
+    bool hasBounds_ = false;
+    double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+
+    gl::Texture texture_;
+    bool rasterValid_ = false;
+    double rasterScale_ = 0.0;
+    Rectangle rasterRect_;   ///< The texture's area in the owner's space.
+};
+
+} // namespace kestrum::display

@@ -1,0 +1,109 @@
+#include "platform/display/PngCodec.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+
+namespace kestrum::display::PngCodec {
+
+namespace {
+void appendBytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+} // namespace
+
+std::vector<uint8_t> encode(const uint32_t* pixels, int width, int height)
+{
+    if (width <= 0 || height <= 0 || !pixels) {
+        return {};
+    }
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+        const uint32_t p = pixels[i];
+        rgba[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+        rgba[i * 4 + 2] = static_cast<uint8_t>(p);
+        rgba[i * 4 + 3] = static_cast<uint8_t>(p >> 24);
+    }
+    std::vector<uint8_t> out;
+    if (!stbi_write_png_to_func(appendBytes, &out, width, height, 4, rgba.data(), width * 4)) {
+        return {};
+    }
+    return out;
+}
+
+std::optional<DecodedImage> decode(const std::vector<uint8_t>& bytes, std::string* error)
+{
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = bytes.empty() ? nullptr
+                                  : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
+                                                          &channels, 4);
+    if (!data) {
+        if (error) {
+            *error = bytes.empty() ? "no image data" : stbi_failure_reason();
+        }
+        return std::nullopt;
+    }
+    DecodedImage image;
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        const stbi_uc* p = data + i * 4;
+        image.pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+    stbi_image_free(data);
+    return image;
+}
+
+std::optional<DecodedImage> load(const std::string& path, std::string* error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) {
+            *error = "cannot open " + path;
+        }
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decode(bytes, error);
+}
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error)
+{
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            if (error) {
+                *error = "cannot write " + path;
+            }
+            out.close();
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        if (error) {
+            *error = "cannot write " + path;
+        }
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace kestrum::display::PngCodec

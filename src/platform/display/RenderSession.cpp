@@ -1,0 +1,227 @@
+#include "platform/display/RenderSession.h"
+
+#include "platform/display/ColorMatrixFilter.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrum::display {
+
+namespace {
+
+// Row-major 4x5 colour matrices, offsets in 0..1 units.
+gl::ColorMatrix toMatrix(const ColorTransform& ct)
+{
+    gl::ColorMatrix m{};
+    m[0] = static_cast<float>(ct.redMultiplier);
+    m[4] = static_cast<float>(ct.redOffset / 255.0);
+    m[6] = static_cast<float>(ct.greenMultiplier);
+    m[9] = static_cast<float>(ct.greenOffset / 255.0);
+    m[12] = static_cast<float>(ct.blueMultiplier);
+    m[14] = static_cast<float>(ct.blueOffset / 255.0);
+    m[18] = static_cast<float>(ct.alphaMultiplier);
+    m[19] = static_cast<float>(ct.alphaOffset / 255.0);
+    return m;
+}
+
+// The matrix doing `first`, then `second`.
+gl::ColorMatrix compose(const gl::ColorMatrix& second, const gl::ColorMatrix& first)
+{
+    gl::ColorMatrix r{};
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            float v = col == 4 ? second[row * 5 + 4] : 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                v += second[row * 5 + k] * first[k * 5 + col];
+            }
+            r[row * 5 + col] = v;
+        }
+    }
+    return r;
+}
+
+bool multipliersFitVertex(const ColorTransform& ct)
+{
+    auto in01 = [](double v) { return v >= 0.0 && v <= 1.0; };
+    return in01(ct.redMultiplier) && in01(ct.greenMultiplier) && in01(ct.blueMultiplier) &&
+           in01(ct.alphaMultiplier) && std::abs(ct.redOffset) <= 255 && std::abs(ct.greenOffset) <= 255 &&
+           std::abs(ct.blueOffset) <= 255 && std::abs(ct.alphaOffset) <= 255;
+}
+
+std::optional<gl::ClipRect> intersect(const std::optional<gl::ClipRect>& a, const gl::ClipRect& b)
+{
+    if (!a) {
+        return b;
+    }
+    const int l = std::max(a->x, b.x);
+    const int t = std::max(a->y, b.y);
+    const int r = std::min(a->x + a->width, b.x + b.width);
+    const int bt = std::min(a->y + a->height, b.y + b.height);
+    return gl::ClipRect{l, t, std::max(0, r - l), std::max(0, bt - t)};
+}
+
+} // namespace
+
+void RenderSession::render(DisplayObject& object, const RenderState& base)
+{
+    if (!object.visible()) {
+        return;
+    }
+    const ColorTransform& own = object.colorTransform();
+    if (object.alpha() <= 0.0 && own.alphaOffset <= 0.0) {
+        return;
+    }
+    RenderState state;
+    state.matrix = object.transformMatrix().then(base.matrix);
+    state.blend = object.blendMode() == gl::BlendMode::Normal ? base.blend : object.blendMode();
+    state.clip = base.clip;
+
+    ColorTransform mine = own;
+    mine.alphaMultiplier *= std::clamp(object.alpha(), 0.0, 1.0);
+    const auto& filters = object.filterList();
+    std::optional<gl::ColorMatrix> filterMatrix;
+    for (const auto& f : filters) {
+        if (const auto* cm = dynamic_cast<const ColorMatrixFilter*>(f.get())) {
+            const gl::ColorMatrix m = cm->toGlMatrix();
+            filterMatrix = filterMatrix ? compose(m, *filterMatrix) : m;
+        }
+    }
+    if (filterMatrix || base.colorMatrix) {
+        gl::ColorMatrix m = toMatrix(mine);
+        if (filterMatrix) {
+            m = compose(*filterMatrix, m);
+        }
+        m = compose(base.colorMatrix ? *base.colorMatrix : toMatrix(base.color), m);
+        state.colorMatrix = m;
+    } else {
+        state.color = mine;
+        state.color.concat(base.color);
+        if (!multipliersFitVertex(state.color)) {
+            state.colorMatrix = toMatrix(state.color);
+        }
+    }
+
+    if (object.scrollRect()) {
+        const Rectangle& s = *object.scrollRect();
+        const Rectangle box = state.matrix.transformRect({0, 0, s.width, s.height});
+        const int l = static_cast<int>(std::lround(box.x));
+        const int t = static_cast<int>(std::lround(box.y));
+        const int r = static_cast<int>(std::lround(box.right()));
+        const int b = static_cast<int>(std::lround(box.bottom()));
+        state.clip = intersect(state.clip, gl::ClipRect{l, t, r - l, b - t});
+        Matrix shift(1, 0, 0, 1, -s.x, -s.y);
+        state.matrix = shift.then(state.matrix);
+    }
+    if (state.clip && (state.clip->width <= 0 || state.clip->height <= 0)) {
+        return;
+    }
+
+    object.renderContent(*this, state);
+    if (auto* container = object.asContainer()) {
+        for (int i = 0; i < container->numChildren(); ++i) {
+            render(*container->getChildAt(i), state);
+        }
+    }
+}
+
+void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& state, gl::DrawState& draw) const
+{
+    uint8_t mul[4] = {255, 255, 255, 255};
+    int16_t off[4] = {0, 0, 0, 0};
+    if (!state.colorMatrix) {
+        const ColorTransform& c = state.color;
+        const double a = c.alphaMultiplier;
+        auto byte = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+        mul[0] = byte(c.redMultiplier * a);
+        mul[1] = byte(c.greenMultiplier * a);
+        mul[2] = byte(c.blueMultiplier * a);
+        mul[3] = byte(a);
+        if (c.hasOffsets()) {
+            draw.offsets = true;
+            auto s16 = [](double v) {
+                return static_cast<int16_t>(std::lround(std::clamp(v, -255.0, 255.0) / 255.0 * 32767.0));
+            };
+            off[0] = s16(c.redOffset);
+            off[1] = s16(c.greenOffset);
+            off[2] = s16(c.blueOffset);
+            off[3] = s16(c.alphaOffset);
+        }
+    } else {
+        draw.colorMatrix = state.colorMatrix;
+    }
+    for (int i = 0; i < 4; ++i) {
+        std::copy(mul, mul + 4, corners[i].mul);
+        std::copy(off, off + 4, corners[i].off);
+    }
+}
+
+void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, const Rectangle& target,
+                                const RenderState& state, bool smoothing, gl::ShaderBinding* shader,
+                                bool snapToPixels, bool repeat)
+{
+    if (!texture.valid() || texture.width() <= 0 || texture.height() <= 0) {
+        return;
+    }
+    const Matrix& m = state.matrix;
+    double tx = m.tx;
+    double ty = m.ty;
+    if (snapToPixels) {
+        tx = std::round(tx);
+        ty = std::round(ty);
+    }
+    const double x0 = target.x, y0 = target.y, x1 = target.right(), y1 = target.bottom();
+    const float invW = 1.0f / static_cast<float>(texture.width());
+    const float invH = 1.0f / static_cast<float>(texture.height());
+    const float u0 = static_cast<float>(source.x) * invW;
+    const float v0 = static_cast<float>(source.y) * invH;
+    const float u1 = static_cast<float>(source.right()) * invW;
+    const float v1 = static_cast<float>(source.bottom()) * invH;
+    gl::Vertex v[4];
+    auto put = [&](gl::Vertex& out, double px, double py, float u, float vv) {
+        out.x = static_cast<float>(m.a * px + m.c * py + tx);
+        out.y = static_cast<float>(m.b * px + m.d * py + ty);
+        out.u = u;
+        out.v = vv;
+    };
+    put(v[0], x0, y0, u0, v0);
+    put(v[1], x1, y0, u1, v0);
+    put(v[2], x1, y1, u1, v1);
+    put(v[3], x0, y1, u0, v1);
+    gl::DrawState draw;
+    draw.texture = &texture;
+    draw.smoothing = smoothing;
+    draw.repeat = repeat;
+    draw.blend = state.blend;
+    draw.clip = state.clip;
+    draw.shader = shader;
+    fillVertexColor(v, state, draw);
+    device_.drawQuad(draw, v);
+}
+
+void RenderSession::drawTextureQuad(gl::Texture& texture, const Point corners[4], const float uv[8],
+                                    const RenderState& state, bool smoothing, gl::ShaderBinding* shader)
+{
+    if (!texture.valid()) {
+        return;
+    }
+    const Matrix& m = state.matrix;
+    gl::Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const Point p = m.transformPoint(corners[i]);
+        v[i].x = static_cast<float>(p.x);
+        v[i].y = static_cast<float>(p.y);
+        v[i].u = uv[i * 2];
+        v[i].v = uv[i * 2 + 1];
+    }
+    gl::DrawState draw;
+    draw.texture = &texture;
+    draw.smoothing = smoothing;
+    draw.blend = state.blend;
+    draw.clip = state.clip;
+    draw.shader = shader;
+    fillVertexColor(v, state, draw);
+    device_.drawQuad(draw, v);
+}
+
+} // namespace kestrum::display

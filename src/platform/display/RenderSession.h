@@ -1,0 +1,50 @@
+// One walk of a display subtree into the render device: accumulates transforms, colour, blend mode,
+// clip and colour-matrix filters, and turns every visible object's content into batched quads.
+// Lifetime: a short-lived helper on the stack of Stage::render or BitmapData::draw; the device is borrowed.
+#pragma once
+
+#include "platform/display/ColorTransform.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Rectangle.h"
+#include "platform/gl/RenderDevice.h"
+
+#include <optional>
+
+namespace kestrum::display {
+
+class DisplayObject;
+
+/// What a parent passes down to the objects it draws.
+struct RenderState {
+    Matrix matrix;                             ///< Object space to target pixels.
+    ColorTransform color;                      ///< Used when there is no colour matrix.
+    std::optional<gl::ColorMatrix> colorMatrix; ///< The whole colour operation when a filter is involved.
+    gl::BlendMode blend = gl::BlendMode::Normal;
+    std::optional<gl::ClipRect> clip;          ///< Target pixels.
+};
+
+class RenderSession {
+public:
+    explicit RenderSession(gl::RenderDevice& device) : device_(device) {}
+
+    /// Draws `object` and its children with `base` as the starting state (the object's own transform,
+    /// colour, blend mode, filters and clip are applied on top of it).
+    void render(DisplayObject& object, const RenderState& base);
+
+    /// Draws the texel rectangle `source` of `texture` onto the rectangle `target` of the object's space.
+    void drawTexture(gl::Texture& texture, const Rectangle& source, const Rectangle& target, const RenderState& state,
+                     bool smoothing, gl::ShaderBinding* shader = nullptr, bool snapToPixels = false,
+                     bool repeat = false);
+    /// Same, with an arbitrary texture-space quad: `uv` gives the four corners' coordinates in 0..1.
+    void drawTextureQuad(gl::Texture& texture, const Point corners[4], const float uv[8], const RenderState& state,
+                         bool smoothing, gl::ShaderBinding* shader = nullptr);
+
+    gl::RenderDevice& device() { return device_; }
+
+private:
+    void fillVertexColor(gl::Vertex* corners, const RenderState& state, gl::DrawState& draw) const;
+
+    gl::RenderDevice& device_;
+};
+
+} // namespace kestrum::display

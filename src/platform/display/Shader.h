@@ -1,0 +1,62 @@
+// A custom GLSL program for drawing a Bitmap, in the old style (attribute, varying, gl_FragColor), with
+// named float parameters. The kit fills "kit_Position", "kit_TextureCoord" (vertex attributes),
+// "kit_Matrix", "kit_Texture" and "kit_TextureSize" (uniforms); "kit_TextureCoordv" is the usual varying.
+// Lifetime: shared by the bitmaps using it; its program lives in the current GL context. A program that fails
+// to compile or link is traced once and the bitmap is drawn with the kit's own program.
+#pragma once
+
+#include "platform/gl/RenderDevice.h"
+#include "platform/gl/ShaderProgram.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kestrum::display {
+
+class Shader : public gl::ShaderBinding {
+public:
+    /// The vertex program used when none is given: passes position and texture coordinate through.
+    static const char* const defaultVertexSource;
+    /// The fragment program used when none is given: the texture as it is.
+    static const char* const defaultFragmentSource;
+
+    Shader();
+    explicit Shader(std::string fragmentSource, std::string vertexSource = defaultVertexSource);
+    ~Shader() override;
+
+    const std::string& glFragmentSource() const { return fragment_; }
+    void setGlFragmentSource(std::string source);
+    const std::string& glVertexSource() const { return vertex_; }
+    void setGlVertexSource(std::string source);
+
+    /// Sets a named parameter: 1-4 numbers for float/vec2/vec3/vec4, 16 for mat4, any count for a float array.
+    /// A name the program does not declare is ignored.
+    void setParameter(const std::string& name, std::vector<float> values);
+    /// The numbers of a parameter (empty when unset).
+    std::vector<float> parameter(const std::string& name) const;
+
+    /// True when the last build failed.
+    bool failed() const { return failed_; }
+    /// The compiler's or linker's text of the last failure.
+    const std::string& errorLog() const { return log_; }
+
+    gl::ShaderProgram* program() override;
+    void applyUniforms(gl::ShaderProgram& program) override;
+
+private:
+    std::string vertex_;
+    std::string fragment_;
+    std::map<std::string, std::vector<float>> parameters_;
+    gl::ShaderProgram program_;
+    bool built_ = false;
+    bool failed_ = false;
+    std::string log_;
+    struct UniformInfo {
+        unsigned type;
+        int size;
+    };
+    std::map<std::string, UniformInfo> uniformTypes_;
+};
+
+} // namespace kestrum::display

@@ -1,0 +1,208 @@
+#include "platform/gl/GlContext.h"
+
+#include "platform/gl/RenderDevice.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+namespace kestrum::gl {
+
+namespace {
+GlContext* currentContext = nullptr;
+unsigned contextGeneration = 1;
+} // namespace
+
+unsigned GlContext::generation()
+{
+    return currentContext ? contextGeneration : 0;
+}
+
+RenderDevice& GlContext::renderDevice()
+{
+    if (!device_) {
+        device_ = std::make_unique<RenderDevice>();
+    }
+    return *device_;
+}
+
+GlContext::~GlContext()
+{
+    close();
+}
+
+bool GlContext::open(const GlContextOptions& options)
+{
+    close();
+    headless_ = options.headless;
+    if (headless_) {
+        // The offscreen driver renders through EGL on Mesa's software rasteriser: no display needed.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error_ = std::string("Could not start the video system: ") + SDL_GetError();
+            return false;
+        }
+        ownsVideo_ = true;
+    }
+    // A 2.1 compatibility context compiles the old-style GLSL (attribute, varying, gl_FragColor) as written.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (headless_) {
+        flags |= SDL_WINDOW_HIDDEN;
+    }
+    if (options.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        error_ = std::string("Could not open the window: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error_ = std::string("Could not create the GL context: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(options.vsync && !headless_ ? 1 : 0);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    glViewport(0, 0, drawableWidth(), drawableHeight());
+    currentContext = this;
+    ++contextGeneration;
+    return true;
+}
+
+void GlContext::close()
+{
+    device_.reset();
+    if (currentContext == this) {
+        ++contextGeneration;
+        currentContext = nullptr;
+    }
+    if (context_) {
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (ownsVideo_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ownsVideo_ = false;
+    }
+}
+
+void GlContext::swap()
+{
+    if (window_) {
+        SDL_GL_SwapWindow(window_);
+    }
+}
+
+void GlContext::makeCurrent()
+{
+    if (window_ && context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        currentContext = this;
+    }
+}
+
+int GlContext::drawableWidth() const
+{
+    int w = 0;
+    int h = 0;
+    if (window_) {
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+    }
+    return w;
+}
+
+int GlContext::drawableHeight() const
+{
+    int w = 0;
+    int h = 0;
+    if (window_) {
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+    }
+    return h;
+}
+
+void GlContext::resize(int width, int height)
+{
+    if (window_) {
+        SDL_SetWindowSize(window_, width, height);
+    }
+}
+
+void GlContext::setTitle(const std::string& title)
+{
+    if (window_) {
+        SDL_SetWindowTitle(window_, title.c_str());
+    }
+}
+
+bool GlContext::fullscreen() const
+{
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void GlContext::setFullscreen(bool on)
+{
+    if (window_ && on != fullscreen()) {
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+}
+
+std::vector<uint32_t> GlContext::readPixels(int x, int y, int width, int height) const
+{
+    if (!context_) {
+        return {};
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL counts rows from the bottom; the caller's y is from the top.
+    auto pixels = readFramebuffer(x, drawableHeight() - y - height, width, height, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return pixels;
+}
+
+GlContext* GlContext::current()
+{
+    return currentContext;
+}
+
+std::vector<uint32_t> readFramebuffer(int x, int y, int width, int height, bool flip)
+{
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+    if (flip) {
+        for (int row = 0; row < height / 2; ++row) {
+            std::swap_ranges(pixels.begin() + static_cast<ptrdiff_t>(row) * width,
+                             pixels.begin() + static_cast<ptrdiff_t>(row + 1) * width,
+                             pixels.begin() + static_cast<ptrdiff_t>(height - 1 - row) * width);
+        }
+    }
+    return pixels;
+}
+
+} // namespace kestrum::gl

@@ -1,0 +1,86 @@
+// An SDL window with an OpenGL compatibility context: the one place the process talks to the video system.
+// Lifetime: owned by the application shell; everything GL (textures, programs, targets) must die before it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace kestrum::gl {
+
+/// How the window is opened.
+struct GlContextOptions {
+    std::string title = "tovrin";
+    int width = 1280;   ///< Window width in pixels.
+    int height = 720;   ///< Window height in pixels.
+    bool headless = false; ///< Use SDL's offscreen video driver (Mesa/EGL), no visible window.
+    bool vsync = true;
+    bool resizable = false;
+};
+
+class GlContext {
+public:
+    GlContext() = default;
+    ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    /// Opens the window and makes its context current. On failure returns false and `error()` says why.
+    [[nodiscard]] bool open(const GlContextOptions& options);
+    /// Closes the window and the context (also done by the destructor).
+    void close();
+
+    bool isOpen() const { return context_ != nullptr; }
+    const std::string& error() const { return error_; }
+    bool headless() const { return headless_; }
+
+    /// Shows the back buffer.
+    void swap();
+    /// Makes the context current on this thread again.
+    void makeCurrent();
+
+    /// The size of the window's drawable area in pixels.
+    int drawableWidth() const;
+    int drawableHeight() const;
+    /// Resizes the window (pixels).
+    void resize(int width, int height);
+    void setTitle(const std::string& title);
+    bool fullscreen() const;
+    void setFullscreen(bool on);
+
+    /// GL_MAX_TEXTURE_SIZE of the context.
+    int maxTextureSize() const { return maxTextureSize_; }
+
+    /// Reads a rectangle of the window's framebuffer (top-left origin) as 0xAARRGGBB pixels, rows top to bottom.
+    std::vector<uint32_t> readPixels(int x, int y, int width, int height) const;
+
+    SDL_Window* window() const { return window_; }
+
+    /// The context that is open at the moment, or null.
+    static GlContext* current();
+    /// A number that changes every time a context opens or closes; GL names made under another number are
+    /// stale and must not be deleted.
+    static unsigned generation();
+
+    /// The render device shared by everything drawing in this context (created on first use, destroyed
+    /// before the context).
+    class RenderDevice& renderDevice();
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool headless_ = false;
+    bool ownsVideo_ = false;
+    int maxTextureSize_ = 0;
+    std::string error_;
+    std::unique_ptr<class RenderDevice> device_;
+};
+
+/// Reads the currently bound framebuffer (rows bottom-up as GL stores them) as 0xAARRGGBB,
+/// and returns them top row first when `flip` is true.
+std::vector<uint32_t> readFramebuffer(int x, int y, int width, int height, bool flip);
+
+} // namespace kestrum::gl

@@ -1,0 +1,367 @@
+#include "platform/gl/RenderDevice.h"
+
+#include "platform/runtime/Trace.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+
+namespace kestrum::gl {
+
+namespace {
+
+constexpr const char* vertexSource = R"(
+attribute vec4 kit_Position;
+attribute vec2 kit_TextureCoord;
+attribute vec4 kit_ColorMultiplier;
+attribute vec4 kit_ColorOffset;
+varying vec2 kit_TextureCoordv;
+varying vec4 vMul;
+varying vec4 vOff;
+uniform mat4 kit_Matrix;
+void main() {
+    kit_TextureCoordv = kit_TextureCoord;
+    vMul = kit_ColorMultiplier;
+    vOff = kit_ColorOffset;
+    gl_Position = kit_Matrix * kit_Position;
+}
+)";
+
+constexpr const char* copyVertexSource = R"(
+attribute vec4 kit_Position;
+attribute vec2 kit_TextureCoord;
+varying vec2 kit_TextureCoordv;
+uniform mat4 kit_Matrix;
+void main() {
+    kit_TextureCoordv = kit_TextureCoord;
+    gl_Position = kit_Matrix * kit_Position;
+}
+)";
+
+// Most quads carry no colour change at all: the texture alone is the cheapest per pixel.
+constexpr const char* copyFragment = R"(
+varying vec2 kit_TextureCoordv;
+uniform sampler2D kit_Texture;
+void main() {
+    gl_FragColor = texture2D(kit_Texture, kit_TextureCoordv);
+}
+)";
+
+// Textures hold premultiplied colour; a multiplier-only colour transform is then one multiply per pixel.
+constexpr const char* plainFragment = R"(
+varying vec2 kit_TextureCoordv;
+varying vec4 vMul;
+uniform sampler2D kit_Texture;
+uniform float uWhiten;
+void main() {
+    gl_FragColor = texture2D(kit_Texture, kit_TextureCoordv) * vMul;
+    gl_FragColor.rgb += uWhiten * (1.0 - gl_FragColor.a);
+}
+)";
+
+// Offsets act on straight colour, so the sample is unpremultiplied first. vMul arrives premultiplied by its
+// alpha; undo that to get the straight multipliers back.
+constexpr const char* offsetFragment = R"(
+varying vec2 kit_TextureCoordv;
+varying vec4 vMul;
+varying vec4 vOff;
+uniform sampler2D kit_Texture;
+uniform float uWhiten;
+void main() {
+    vec4 c = texture2D(kit_Texture, kit_TextureCoordv);
+    vec3 rgb = c.a > 0.0 ? c.rgb / c.a : vec3(0.0);
+    vec3 mul = vMul.a > 0.0 ? vMul.rgb / vMul.a : vec3(1.0);
+    vec4 s = clamp(vec4(rgb * mul, c.a * vMul.a) + vOff, 0.0, 1.0);
+    gl_FragColor = vec4(s.rgb * s.a + uWhiten * (1.0 - s.a), s.a);
+}
+)";
+
+constexpr const char* matrixFragment = R"(
+varying vec2 kit_TextureCoordv;
+uniform sampler2D kit_Texture;
+uniform mat4 uColorMatrix;
+uniform vec4 uColorOffset;
+uniform float uWhiten;
+void main() {
+    vec4 c = texture2D(kit_Texture, kit_TextureCoordv);
+    vec4 straight = vec4(c.a > 0.0 ? c.rgb / c.a : vec3(0.0), c.a);
+    vec4 s = clamp(uColorMatrix * straight + uColorOffset, 0.0, 1.0);
+    gl_FragColor = vec4(s.rgb * s.a + uWhiten * (1.0 - s.a), s.a);
+}
+)";
+
+bool sameBatch(const DrawState& a, const DrawState& b)
+{
+    return a.texture == b.texture && a.smoothing == b.smoothing && a.repeat == b.repeat && a.blend == b.blend &&
+           a.clip == b.clip && a.shader == b.shader && a.colorMatrix == b.colorMatrix;
+}
+
+} // namespace
+
+RenderDevice::RenderDevice() = default;
+
+RenderDevice::~RenderDevice()
+{
+    if (vbo_) {
+        glDeleteBuffers(1, &vbo_);
+    }
+    if (ibo_) {
+        glDeleteBuffers(1, &ibo_);
+    }
+}
+
+bool RenderDevice::ensurePrograms()
+{
+    if (programsTried_) {
+        return plain_.valid();
+    }
+    programsTried_ = true;
+    if (!copy_.build(copyVertexSource, copyFragment) || !plain_.build(vertexSource, plainFragment) || !withOffsets_.build(vertexSource, offsetFragment) ||
+        !withMatrix_.build(vertexSource, matrixFragment)) {
+        rt::trace("The renderer's own programs failed to build: " + copy_.log() + plain_.log() + withOffsets_.log() +
+                  withMatrix_.log());
+        return false;
+    }
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    const uint32_t white = 0xFFFFFFFFu;
+    white_.upload(&white, 1, 1);
+    return true;
+}
+
+Texture& RenderDevice::whiteTexture()
+{
+    ensurePrograms();
+    return white_;
+}
+
+void RenderDevice::begin(int width, int height, bool targetIsTexture, int originY)
+{
+    flush();
+    originY_ = originY;
+    width_ = width;
+    height_ = height;
+    targetIsTexture_ = targetIsTexture;
+    ensurePrograms();
+    projection_ = {};
+    projection_[0] = width > 0 ? 2.0f / static_cast<float>(width) : 0.0f;
+    projection_[5] = height > 0 ? (targetIsTexture ? 2.0f : -2.0f) / static_cast<float>(height) : 0.0f;
+    projection_[10] = 1.0f;
+    projection_[12] = -1.0f;
+    projection_[13] = targetIsTexture ? -1.0f : 1.0f;
+    projection_[15] = 1.0f;
+    glViewport(0, originY, width, height);
+    stateValid_ = false;
+}
+
+void RenderDevice::end()
+{
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    for (unsigned slot = 0; slot < 4; ++slot) {
+        glDisableVertexAttribArray(slot);
+    }
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void RenderDevice::clear(float r, float g, float b, float a)
+{
+    flush();
+    // Only the drawing area: the rest of a larger framebuffer keeps what it has.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, originY_, width_, height_);
+    glClearColor(r, g, b, a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void RenderDevice::drawQuad(const DrawState& state, const Vertex* corners)
+{
+    if (!state.texture || !state.texture->valid()) {
+        return;
+    }
+    if (hasPending_ && !sameBatch(pending_, state)) {
+        flush();
+    }
+    if (!hasPending_) {
+        pending_ = state;
+        hasPending_ = true;
+        pendingUntinted_ = true;
+    }
+    for (int i = 0; i < 4 && pendingUntinted_; ++i) {
+        const uint8_t* m = corners[i].mul;
+        pendingUntinted_ = (m[0] & m[1] & m[2] & m[3]) == 255;
+    }
+    // The offset program also draws plain quads exactly, so a batch only ever upgrades to it.
+    pending_.offsets = pending_.offsets || state.offsets;
+    vertices_.insert(vertices_.end(), corners, corners + 4);
+}
+
+void RenderDevice::applyBlend(BlendMode mode, bool straightAlpha)
+{
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    switch (mode) {
+    case BlendMode::Add:
+        glBlendFunc(GL_ONE, GL_ONE);
+        break;
+    case BlendMode::Multiply:
+        glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Screen:
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+        break;
+    case BlendMode::Subtract:
+        glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+        break;
+    case BlendMode::Lighten:
+        glBlendEquationSeparate(GL_MAX, GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Darken:
+        glBlendEquationSeparate(GL_MIN, GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Erase:
+        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Alpha:
+        glBlendFunc(GL_ZERO, GL_SRC_ALPHA);
+        break;
+    case BlendMode::Invert:
+        glBlendFuncSeparate(GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        break;
+    default:
+        // normal, and the modes fixed-function blending cannot express (difference, hardlight, overlay,
+        // layer, shader), which draw as normal.
+        if (straightAlpha) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        break;
+    }
+}
+
+void RenderDevice::applyState(const DrawState& state, ShaderProgram& program)
+{
+    glUseProgram(program.id());
+    glUniformMatrix4fv(program.uniform("kit_Matrix"), 1, GL_FALSE, projection_.data());
+    glUniform1i(program.uniform("kit_Texture"), 0);
+    const int sizeLocation = program.uniform("kit_TextureSize");
+    if (sizeLocation >= 0) {
+        glUniform2f(sizeLocation, static_cast<float>(state.texture->width()),
+                    static_cast<float>(state.texture->height()));
+    }
+    glActiveTexture(GL_TEXTURE0);
+    state.texture->setSmoothing(state.smoothing);
+    state.texture->setRepeat(state.repeat);
+    glBindTexture(GL_TEXTURE_2D, state.texture->id());
+    // Darken takes the minimum of source and destination: uncovered parts of the source must count as white
+    // there, or they would darken everything to black.
+    const int whiten = program.uniform("uWhiten");
+    if (whiten >= 0) {
+        glUniform1f(whiten, state.blend == BlendMode::Darken ? 1.0f : 0.0f);
+    }
+    // A user program writes straight colour the way old-style shaders do; blend it as such.
+    applyBlend(state.blend, state.shader != nullptr && state.shader->program() == &program);
+    if (state.clip) {
+        glEnable(GL_SCISSOR_TEST);
+        const ClipRect& c = *state.clip;
+        const int y = originY_ + (targetIsTexture_ ? c.y : height_ - c.y - c.height);
+        glScissor(c.x, y, c.width < 0 ? 0 : c.width, c.height < 0 ? 0 : c.height);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    if (state.colorMatrix && &program == &withMatrix_) {
+        const ColorMatrix& m = *state.colorMatrix;
+        // Row-major 4x5 (r, g, b, a rows; last column the offset) into a column-major mat4.
+        const float columns[16] = {m[0], m[5], m[10], m[15], m[1], m[6], m[11], m[16],
+                                   m[2], m[7], m[12], m[17], m[3], m[8], m[13], m[18]};
+        glUniformMatrix4fv(program.uniform("uColorMatrix"), 1, GL_FALSE, columns);
+        glUniform4f(program.uniform("uColorOffset"), m[4], m[9], m[14], m[19]);
+    }
+    if (state.shader) {
+        state.shader->applyUniforms(program);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    stateValid_ = true;
+}
+
+void RenderDevice::flush()
+{
+    if (!hasPending_) {
+        return;
+    }
+    hasPending_ = false;
+    if (vertices_.empty() || !plain_.valid()) {
+        vertices_.clear();
+        return;
+    }
+    ShaderProgram* program = &plain_;
+    if (pending_.shader && pending_.shader->program()) {
+        program = pending_.shader->program();
+    } else if (pending_.colorMatrix) {
+        program = &withMatrix_;
+    } else if (pending_.offsets) {
+        program = &withOffsets_;
+    } else if (pendingUntinted_ && pending_.blend != BlendMode::Darken) {
+        program = &copy_;
+    }
+    applyState(pending_, *program);
+
+    const size_t quads = vertices_.size() / 4;
+    if (quads * 6 > indexCapacity_) {
+        size_t capacity = indexCapacity_ ? indexCapacity_ : 6 * 1024;
+        while (capacity < quads * 6) {
+            capacity *= 2;
+        }
+        std::vector<uint32_t> indices(capacity);
+        for (size_t q = 0; q < capacity / 6; ++q) {
+            const auto base = static_cast<uint32_t>(q * 4);
+            uint32_t* out = &indices[q * 6];
+            out[0] = base;
+            out[1] = base + 1;
+            out[2] = base + 2;
+            out[3] = base;
+            out[4] = base + 2;
+            out[5] = base + 3;
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        indexCapacity_ = capacity;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    // Colour attributes only for programs that read them: fetching unused ones costs on software GL.
+    if (program != &copy_) {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, mul)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, off)));
+    } else {
+        glDisableVertexAttribArray(2);
+        glDisableVertexAttribArray(3);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    stats_.drawCalls += 1;
+    stats_.quads += static_cast<int>(quads);
+    vertices_.clear();
+}
+
+} // namespace kestrum::gl

@@ -1,0 +1,129 @@
+// The batching quad renderer over OpenGL: every draw of the kit is a textured quad pushed here, and a new draw
+// call is issued only when texture, program, blend mode, clip or colour matrix changes.
+// Lifetime: one per GL context, owned by whoever renders (the stage); it owns its programs and buffers.
+#pragma once
+
+#include "platform/gl/BlendMode.h"
+#include "platform/gl/ShaderProgram.h"
+#include "platform/gl/Texture.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kestrum::gl {
+
+/// One corner of a quad: position in target pixels, texture coordinate, premultiplied colour multiplier and
+/// colour offset (-255..255 per channel scaled to -32767..32767).
+struct Vertex {
+    float x, y;
+    float u, v;
+    uint8_t mul[4];   ///< r, g, b, a, premultiplied by a.
+    int16_t off[4];   ///< r, g, b, a offsets.
+};
+
+/// A pixel rectangle of the render target, top-left origin.
+struct ClipRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ClipRect&) const = default;
+};
+
+/// A user program drawn in place of the kit's own: it supplies the program and sets its own uniforms.
+class ShaderBinding {
+public:
+    virtual ~ShaderBinding() = default;
+    /// The linked program, or null when it failed (the draw then falls back to the kit's program).
+    virtual ShaderProgram* program() = 0;
+    /// Sets the binding's own uniforms; called after the kit set kit_Matrix, kit_Texture and kit_TextureSize.
+    virtual void applyUniforms(ShaderProgram& program) = 0;
+};
+
+/// A 4x5 colour matrix over straight (not premultiplied) colour, offsets in 0..1 units.
+using ColorMatrix = std::array<float, 20>;
+
+/// Everything that, when it changes, needs a new draw call.
+struct DrawState {
+    Texture* texture = nullptr;
+    bool smoothing = false;
+    bool repeat = false;
+    BlendMode blend = BlendMode::Normal;
+    std::optional<ClipRect> clip;
+    ShaderBinding* shader = nullptr;
+    bool offsets = false;                   ///< Some vertex carries a colour offset.
+    std::optional<ColorMatrix> colorMatrix; ///< A colour-matrix filter applied at draw time.
+};
+
+/// Per-frame counters.
+struct FrameStats {
+    int drawCalls = 0;
+    int quads = 0;
+};
+
+class RenderDevice {
+public:
+    RenderDevice();
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    /// Starts drawing into the bound framebuffer of width x height pixels. `targetIsTexture` puts row 0 of the
+    /// drawing at the framebuffer's row 0 (textures and read-back) instead of the window's top. `originY` is
+    /// the framebuffer row where the drawing area starts (for a window taller than the drawing).
+    void begin(int width, int height, bool targetIsTexture, int originY = 0);
+    /// Flushes what is pending and leaves GL in a plain state (for callers that draw GL themselves).
+    void end();
+
+    /// Adds a quad (4 corners: top-left, top-right, bottom-right, bottom-left) drawn with `state`.
+    void drawQuad(const DrawState& state, const Vertex* corners);
+    /// Draws what is pending.
+    void flush();
+    /// Tells the device that someone else touched GL state; it sets everything again before the next draw.
+    void invalidateState() { stateValid_ = false; }
+
+    /// Clears the bound target to a premultiplied colour.
+    void clear(float r, float g, float b, float a);
+
+    /// A 1x1 opaque white texture for solid fills.
+    Texture& whiteTexture();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool targetIsTexture() const { return targetIsTexture_; }
+
+    /// Counters of the frame so far; `resetStats` starts a new frame.
+    const FrameStats& stats() const { return stats_; }
+    void resetStats() { lastStats_ = stats_; stats_ = {}; }
+    /// Counters of the previous frame.
+    const FrameStats& lastFrameStats() const { return lastStats_; }
+
+private:
+    bool ensurePrograms();
+    void applyState(const DrawState& state, ShaderProgram& program);
+    void applyBlend(BlendMode mode, bool straightAlpha);
+
+    std::vector<Vertex> vertices_;
+    DrawState pending_;
+    bool hasPending_ = false;
+    unsigned vbo_ = 0;
+    unsigned ibo_ = 0;
+    size_t indexCapacity_ = 0;
+    bool programsTried_ = false;
+    bool pendingUntinted_ = true;
+    ShaderProgram copy_;
+    ShaderProgram plain_;
+    ShaderProgram withOffsets_;
+    ShaderProgram withMatrix_;
+    Texture white_;
+    int width_ = 0;
+    int height_ = 0;
+    int originY_ = 0;
+    bool targetIsTexture_ = false;
+    bool stateValid_ = false;
+    std::array<float, 16> projection_{};
+    FrameStats stats_;
+    FrameStats lastStats_;
+};
+
+} // namespace kestrum::gl

@@ -1,0 +1,90 @@
+// Start-up paths of the real program: a clean headless run, and the failures that end in the "Error" box.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult run(const std::string& args)
+{
+    std::string command = std::string(TOVRIN_EXE) + " " + args + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return result;
+    }
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        result.output.append(buffer.data(), n);
+    }
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+struct TempRoot {
+    fs::path dir;
+    explicit TempRoot(const std::string& config, bool withManifest = true)
+    {
+        static int counter = 0;
+        dir = fs::temp_directory_path() /
+              ("tovrin-root-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        fs::create_directories(dir / "config");
+        fs::create_directories(dir / "manifest");
+        std::ofstream(dir / "config" / "game-config.json") << config;
+        if (withManifest) {
+            std::ofstream(dir / "manifest" / "default.json") << R"({"name": "default", "assets": []})";
+        }
+    }
+    ~TempRoot() { fs::remove_all(dir); }
+};
+
+const char* kConfig = R"({"stageWidth": 320, "stageHeight": 180, "gameScale": 1, "scales": ["1x"],
+                          "releaseMode": false})";
+
+} // namespace
+
+TEST(ProgramRun, HeadlessFixedFramesExitCleanly)
+{
+    TempRoot root(kConfig);
+    RunResult r = run("--headless --frames 120 --frame-ms 16 --root " + root.dir.string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Asset Scale: 1x"), std::string::npos) << r.output;
+}
+
+TEST(ProgramRun, StartupFailuresShowTheErrorBox)
+{
+    TempRoot malformed("{\"stageWidth\": ");
+    RunResult r = run("--headless --frames 5 --root " + malformed.dir.string());
+    EXPECT_EQ(r.exitCode, 255) << r.output;
+    EXPECT_NE(r.output.find("Error: "), std::string::npos) << r.output;
+
+    TempRoot noManifest(kConfig, false);
+    r = run("--headless --frames 5 --root " + noManifest.dir.string());
+    EXPECT_EQ(r.exitCode, 255) << r.output;
+    EXPECT_NE(r.output.find("manifest"), std::string::npos) << r.output;
+}
+
+TEST(ProgramRun, FlagsForPeople)
+{
+    EXPECT_EQ(run("--help").exitCode, 0);
+    RunResult v = run("--version");
+    EXPECT_EQ(v.exitCode, 0);
+    EXPECT_NE(v.output.find("tovrin"), std::string::npos);
+    EXPECT_EQ(run("--frames nope").exitCode, 2);
+}

@@ -1,0 +1,29 @@
+#include "HeadlessGl.h"
+
+#include <gtest/gtest.h>
+
+namespace tovrin::test {
+
+kestrum::gl::GlContext& headlessGl()
+{
+    static kestrum::gl::GlContext context;
+    if (!context.isOpen()) {
+        kestrum::gl::GlContextOptions options;
+        options.title = "display tests";
+        options.width = 256;
+        options.height = 256;
+        options.headless = true;
+        const bool ok = context.open(options);
+        EXPECT_TRUE(ok) << context.error();
+    }
+    return context;
+}
+
+std::vector<uint32_t> renderStage(kestrum::display::Stage& stage)
+{
+    headlessGl();
+    stage.render();
+    return stage.readPixels();
+}
+
+} // namespace tovrin::test

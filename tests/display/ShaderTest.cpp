@@ -1,0 +1,89 @@
+#include "HeadlessGl.h"
+#include "support/GoldenImage.h"
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/Shader.h"
+#include "platform/display/Stage.h"
+#include "platform/runtime/Trace.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrum::display;
+
+namespace {
+
+// An outline program in the style game code writes: cells of 4x4 texels, opaque cells keep their top-left
+// texel's colour, transparent cells next to opaque ones take the outline colour.
+const char* outlineVertex = "attribute vec4 kit_Position;\tattribute vec2 kit_TextureCoord;\tvarying vec2 "
+                            "kit_TextureCoordv;\tuniform mat4 kit_Matrix;\tuniform vec2 kit_TextureSize;\tvoid "
+                            "main(void) {\tkit_TextureCoordv = kit_TextureCoord;\tgl_Position = kit_Matrix * "
+                            "kit_Position;\t}";
+const char* outlineFragment = R"(varying vec2 kit_TextureCoordv;
+uniform sampler2D kit_Texture;
+uniform vec2 kit_TextureSize;
+uniform vec4 color;
+const float scale = 4.0;
+const int outline = 2;
+const float threshold = 0.999;
+void main(void) {
+vec4 outlineColor = color / 255.0;
+vec2 res = kit_TextureSize / scale;
+vec2 coord = kit_TextureCoordv * res;
+float offset = 1.0 / (scale * 2.0);
+vec4 col = texture2D(kit_Texture, (floor(coord) + offset) / res, -16.0);
+if (col.a > threshold) { gl_FragColor = vec4(col.rgb, 1.0); return; }
+col.a = 0.0;
+const int w = 2 * outline + 1;
+for (int i = 1; i < w * w - 1; i++) {
+if (i == w - 1 || i == w * (w - 1)) continue;
+vec2 d = vec2(float(i - (i / w) * w - outline), float(i / w - outline));
+vec4 s = texture2D(kit_Texture, (floor(coord + d) + offset) / res, -16.0);
+if (s.a > threshold) { gl_FragColor = outlineColor; return; }
+}
+gl_FragColor = col;
+}
+)";
+
+} // namespace
+
+TEST(ShaderTest, CustomProgramWithKitNamesAndParameter)
+{
+    auto image = std::make_shared<BitmapData>(24, 24, true, 0);
+    image->fillRect({8, 8, 8, 8}, 0xFFFFCC00);
+    auto shader = std::make_shared<Shader>(outlineFragment, outlineVertex);
+    shader->setParameter("color", {60, 51, 76, 255});
+    Stage stage(64, 32, 0xFFFFFF);
+    auto* plain = stage.addChild(makeOwned<Bitmap>(image));
+    plain->setX(4);
+    plain->setY(4);
+    auto* outlined = stage.addChild(makeOwned<Bitmap>(image));
+    outlined->setX(36);
+    outlined->setY(4);
+    outlined->setShader(shader);
+    const auto pixels = tovrin::test::renderStage(stage);
+    EXPECT_FALSE(shader->failed()) << shader->errorLog();
+    EXPECT_EQ(pixels[static_cast<size_t>(4 + 12) * 64 + 36 + 12], 0xFFFFCC00u); // inside keeps its colour
+    EXPECT_EQ(pixels[static_cast<size_t>(4 + 12) * 64 + 36 + 5], 0xFF3C334Cu);  // outline
+    EXPECT_EQ(pixels[static_cast<size_t>(4 + 1) * 64 + 36 + 1], 0xFFFFFFFFu);   // far corner: nothing
+    EXPECT_EQ(stage.frameStats().drawCalls, 2);
+    EXPECT_TRUE(tovrin::test::matchesGolden("custom_shader", pixels, 64, 32));
+}
+
+TEST(ShaderTest, BrokenProgramIsTracedAndFallsBack)
+{
+    std::vector<std::string> traces;
+    kestrum::rt::Trace::setSink([&](std::string_view text, const kestrum::rt::TracePosition&) {
+        traces.emplace_back(text);
+    });
+    auto image = std::make_shared<BitmapData>(8, 8, true, 0xFF00FF00);
+    auto broken = std::make_shared<Shader>("void main(void) { this is not glsl; }");
+    Stage stage(16, 16, 0xFFFFFF);
+    auto* b = stage.addChild(makeOwned<Bitmap>(image));
+    b->setShader(broken);
+    auto pixels = tovrin::test::renderStage(stage);
+    pixels = tovrin::test::renderStage(stage); // a second frame does not trace again
+    kestrum::rt::Trace::setSink({});
+    EXPECT_TRUE(broken->failed());
+    EXPECT_EQ(traces.size(), 1u);
+    EXPECT_EQ(pixels[0], 0xFF00FF00u); // drawn with the kit's own program
+}

@@ -1,0 +1,125 @@
+#include "kestrum/graphics/Scale.h"
+#include "kestrum/models/Config.h"
+#include "platform/runtime/TextError.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+using kestrum::Config;
+using kestrum::Scale;
+
+namespace {
+
+struct ConfigFixture : ::testing::Test {
+    std::vector<std::string> reactions;
+
+    void SetUp() override
+    {
+        Config::data = {};
+        Config::hooks = {};
+        Config::hooks.reloadGame = [this] { reactions.push_back("reloadGame"); };
+        Config::hooks.reloadScreen = [this] { reactions.push_back("reloadScreen"); };
+        Config::hooks.reloadControls = [this] { reactions.push_back("reloadControls"); };
+        Config::hooks.setupTracing = [this](bool on) { reactions.push_back(on ? "tracing on" : "tracing off"); };
+    }
+    void TearDown() override
+    {
+        Config::hooks = {};
+        Config::data = {};
+    }
+};
+
+} // namespace
+
+TEST_F(ConfigFixture, ConditionalSectionsMergeOnlyForDefines)
+{
+    Config::loadFromString(R"({"stageWidth": 640, "config-windows": {"stageWidth": 800, "stageHeight": 600},
+                               "config-html5": {"gameScale": 3}})");
+    EXPECT_EQ(Config::stageWidth, 800) << "document order, later wins";
+    EXPECT_EQ(Config::stageHeight, 600);
+    EXPECT_EQ(Config::gameScale, 0);
+
+    Config::loadFromString(R"({"config-html5": {"stageWidth": 640}})", false);
+    EXPECT_EQ(Config::stageWidth, 0);
+
+    Config::loadFromString(R"({"config-desktop": {"config-native": {"initSceneID": 3}}})", false);
+    EXPECT_EQ(Config::initSceneID, 3) << "sections nest";
+}
+
+TEST_F(ConfigFixture, ValuesConvertByKind)
+{
+    Config::loadFromString(R"({"physicsMode": "SIMPLE_PHYSICS", "scaleMode": "STRETCH_TO_FIT", "antialias": 1,
+                               "pixelsnap": "true", "stageWidth": 12.9, "gameScale": true,
+                               "scales": ["2x", "bogus"], "keys": {"left": ["LEFT", "A"]}})");
+    EXPECT_EQ(Config::physicsMode, 1);
+    EXPECT_EQ(Config::scaleMode, 2);
+    EXPECT_TRUE(Config::antialias);
+    EXPECT_FALSE(Config::pixelsnap) << "text is not a Bool";
+    EXPECT_EQ(Config::stageWidth, 12);
+    EXPECT_EQ(Config::gameScale, 1.0);
+    ASSERT_EQ(Config::scales.size(), 2u);
+    EXPECT_EQ(Config::scales[0], &Scale::_2X);
+    EXPECT_EQ(Config::scales[1], &Scale::_1X);
+    ASSERT_TRUE(Config::keys->has("left"));
+    EXPECT_EQ(Config::keys->find("left")->toString(), "[LEFT,A]");
+
+    Config::loadFromString(R"({"physicsMode": 1, "scales": []})", false);
+    EXPECT_EQ(Config::physicsMode, 0) << "only the listed texts are recognised";
+    EXPECT_FALSE(Config::hasScales);
+    EXPECT_TRUE(Config::keys->empty());
+}
+
+TEST_F(ConfigFixture, MalformedTextFailsAndKeepsThePreviousConfiguration)
+{
+    Config::loadFromString(R"({"stageWidth": 640})");
+    EXPECT_THROW(Config::loadFromString("{\"stageWidth\": "), kestrum::rt::TextError);
+    EXPECT_THROW(Config::loadFromString(""), kestrum::rt::TextError);
+    EXPECT_THROW(Config::loadFromString("[1, 2]"), kestrum::rt::TextError);
+    EXPECT_EQ(Config::stageWidth, 640);
+}
+
+TEST_F(ConfigFixture, LiveReloadTracesChangesAndReactsOnce)
+{
+    Config::loadFromString(R"({"gameScale": 1, "physicsMode": "NORMAL_PHYSICS", "stageWidth": 640, "keys": {}})");
+    tovrin::test::LogCapture log;
+    Config::loadFromString(R"({"gameScale": 2, "physicsMode": "SIMPLE_PHYSICS", "stageWidth": 800, "keys": {}})");
+    EXPECT_TRUE(log.contains("value of gameScale changed: 1 -> 2"));
+    EXPECT_TRUE(log.contains("value of physicsMode changed: NORMAL_PHYSICS -> SIMPLE_PHYSICS"));
+    EXPECT_EQ(reactions, (std::vector<std::string>{"reloadGame"})) << "a game reload wins over a screen reload";
+
+    reactions.clear();
+    log.clear();
+    Config::loadFromString(R"({"gameScale": 2, "physicsMode": "SIMPLE_PHYSICS", "stageWidth": 800, "keys": {}})");
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(reactions.empty());
+
+    Config::loadFromString(R"({"gameScale": 2, "physicsMode": "SIMPLE_PHYSICS", "stageWidth": 640})");
+    EXPECT_TRUE(log.contains("value of keys changed: {} -> null"));
+    EXPECT_EQ(reactions, (std::vector<std::string>{"reloadControls", "reloadScreen"}));
+
+    reactions.clear();
+    Config::loadFromString(R"({"releaseMode": true})", false);
+    Config::loadFromString(R"({"releaseMode": false})");
+    EXPECT_EQ(reactions, (std::vector<std::string>{"tracing on"}));
+}
+
+#include "platform/app/CommandLine.h"
+
+TEST(CommandLine, FlagsAndTheirErrors)
+{
+    kestrum::app::CommandLine ok;
+    EXPECT_EQ(ok.parse({"--headless", "--frames", "120", "--frame-ms", "16", "--root", "data", "--seed", "7"}),
+              std::nullopt);
+    EXPECT_TRUE(ok.headless);
+    EXPECT_EQ(ok.frames, 120);
+    EXPECT_EQ(ok.frameMs, 16);
+    EXPECT_EQ(ok.root, "data/");
+    EXPECT_EQ(ok.seed, 7u);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"}, {"--frames", "x"}, {"--frame-ms", "0"}, {"--bogus"}, {"--screenshot"}, {"--seed", "-1"}};
+    for (const auto& args : bad) {
+        kestrum::app::CommandLine c;
+        EXPECT_NE(c.parse(args), std::nullopt) << args[0];
+    }
+}

@@ -1,0 +1,194 @@
+#include "kestrum/engine/Engine.h"
+#include "kestrum/models/scene/Scene.h"
+#include "platform/app/Clock.h"
+
+#include <gtest/gtest.h>
+
+using kestrum::Engine;
+using kestrum::TimedTask;
+using kestrum::rt::Args;
+using kestrum::rt::Dynamic;
+using kestrum::rt::Function;
+
+namespace {
+
+struct LoopFixture : ::testing::Test {
+    kestrum::Scene scene;
+    Engine engine;
+
+    void SetUp() override
+    {
+        Engine::resetStatics();
+        kestrum::app::Clock::setSimulatedTime(0);
+        engine.scene = &scene;
+        engine.sceneInitialized = true;
+        engine.lastTime = 0;
+    }
+
+    int frameAt(int32_t now)
+    {
+        int64_t before = engine.stepsRun;
+        kestrum::app::Clock::setSimulatedTime(now);
+        engine.onUpdate();
+        return static_cast<int>(engine.stepsRun - before);
+    }
+};
+
+} // namespace
+
+TEST_F(LoopFixture, FixedStepsFromFrameTimes)
+{
+    // Frames 16 ms apart from an empty accumulator.
+    const int expectedSteps[] = {1, 2, 1, 2, 1, 2, 2, 1};
+    const double expectedLeft[] = {6, 2, 8, 4, 10, 6, 2, 8};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(frameAt(16 * (i + 1)), expectedSteps[i]) << "frame " << i;
+        EXPECT_DOUBLE_EQ(engine.acc, expectedLeft[i]) << "frame " << i;
+    }
+}
+
+TEST_F(LoopFixture, TheFrameTimeIsCappedAt200)
+{
+    struct Case {
+        double accBefore;
+        int32_t frameMs;
+        int steps;
+        double accAfter;
+    };
+    const Case cases[] = {
+        {0, 10, 0, 10}, {0, 11, 1, 1}, {0, 200, 19, 10}, {10, 250, 20, 10}, {0, 250, 19, 10},
+    };
+    int32_t now = 0;
+    for (const auto& c : cases) {
+        engine.acc = c.accBefore;
+        engine.lastTime = now;
+        int32_t total = Engine::totalElapsedTime;
+        now += c.frameMs;
+        EXPECT_EQ(frameAt(now), c.steps) << c.frameMs;
+        EXPECT_DOUBLE_EQ(engine.acc, c.accAfter) << c.frameMs;
+        EXPECT_EQ(Engine::totalElapsedTime - total, std::min(c.frameMs, 200));
+    }
+}
+
+TEST_F(LoopFixture, UpdateListenersRunEachStepBeforeTheFrameIsDrawn)
+{
+    std::vector<double> elapsed;
+    engine.whenUpdatedListeners->push_back(Dynamic(Function::make([&](Args args) {
+        elapsed.push_back(args[0].toFloat());
+        return Dynamic();
+    })));
+    EXPECT_EQ(frameAt(35), 3);
+    EXPECT_EQ(elapsed, (std::vector<double>{10, 10, 10}));
+}
+
+TEST_F(LoopFixture, NothingStepsBeforeTheSceneIsInitialised)
+{
+    engine.sceneInitialized = false;
+    EXPECT_EQ(frameAt(50), 0);
+    EXPECT_DOUBLE_EQ(engine.acc, 50);
+}
+
+TEST_F(LoopFixture, TasksRunInFixedStepsAndCarryTheirOvershoot)
+{
+    std::vector<int64_t> laterCalls;
+    std::vector<int64_t> periodicCalls;
+    engine.addTask(std::make_shared<TimedTask>([&](TimedTask&) { laterCalls.push_back(engine.stepsRun); }, 25, false));
+    engine.addTask(
+        std::make_shared<TimedTask>([&](TimedTask&) { periodicCalls.push_back(engine.stepsRun); }, 25, true));
+    for (int i = 1; i <= 13; ++i) {
+        engine.update(10);
+        engine.acc = 0;
+    }
+    EXPECT_EQ(laterCalls, (std::vector<int64_t>{3}));
+    EXPECT_EQ(periodicCalls, (std::vector<int64_t>{3, 5, 8, 10, 13}));
+    EXPECT_EQ(engine.tasks.size(), 1u) << "the one-shot task is gone";
+}
+
+TEST_F(LoopFixture, ATaskCreatedByATaskRunsInTheSameStep)
+{
+    int inner = 0;
+    std::vector<std::string> order;
+    engine.addTask(std::make_shared<TimedTask>(
+        [&](TimedTask&) {
+            order.push_back("outer");
+            engine.addTask(std::make_shared<TimedTask>([&](TimedTask&) { ++inner; }, 0, false));
+        },
+        10, false));
+    engine.addTask(std::make_shared<TimedTask>([&](TimedTask&) { order.push_back("next"); }, 10, false));
+    engine.update(10);
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"outer", "next"}));
+    EXPECT_TRUE(engine.tasks.empty());
+}
+
+TEST_F(LoopFixture, TasksWithoutAnActorWaitWhileTheEngineIsPaused)
+{
+    int calls = 0;
+    auto task = std::make_shared<TimedTask>([&](TimedTask&) { ++calls; }, 10, false);
+    engine.addTask(task);
+    Engine::paused = true;
+    engine.update(10);
+    engine.update(10);
+    EXPECT_EQ(calls, 0);
+    Engine::paused = false;
+    engine.update(10);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(EngineStatics, ResetKeepsTheCameraLimitAndFocus)
+{
+    Engine::limitCameraToScene = false;
+    Engine::inFocus = false;
+    Engine::SCALE = 2;
+    Engine::ngID = "x";
+    Engine::resetStatics();
+    EXPECT_FALSE(Engine::limitCameraToScene);
+    EXPECT_FALSE(Engine::inFocus);
+    EXPECT_EQ(Engine::SCALE, 1);
+    EXPECT_EQ(Engine::ngID, "");
+    EXPECT_EQ(Engine::engine, nullptr);
+    Engine::limitCameraToScene = true;
+    Engine::inFocus = true;
+
+    Engine e;
+    e.setOffscreenTolerance(1, 2, 3, 4);
+    EXPECT_EQ(Engine::paddingTop, 1);
+    EXPECT_EQ(Engine::paddingLeft, 2);
+    EXPECT_EQ(Engine::paddingBottom, 3);
+    EXPECT_EQ(Engine::paddingRight, 4);
+    Engine::resetStatics();
+}
+
+#include "kestrum/app/Universal.h"
+#include "kestrum/models/Config.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+
+TEST(EngineStartup, BuildsTheRootChildrenInOrderAndHalvesTheScreen)
+{
+    Engine::resetStatics();
+    kestrum::Config::loadFromString(R"({"physicsMode": "SIMPLE_PHYSICS", "debugDraw": true})", false);
+    kestrum::Universal::logicalWidth = 1281;
+    kestrum::Universal::logicalHeight = 721;
+    kestrum::display::Sprite root;
+    {
+        Engine engine(&root);
+        EXPECT_EQ(Engine::engine, &engine);
+        EXPECT_TRUE(Engine::NO_PHYSICS);
+        EXPECT_TRUE(Engine::DEBUG_DRAW);
+        EXPECT_EQ(Engine::screenWidthHalf, 640);
+        EXPECT_EQ(Engine::screenHeightHalf, 360);
+        EXPECT_EQ(Engine::sceneWidth, 1281);
+        ASSERT_EQ(root.numChildren(), 6);
+        const kestrum::display::DisplayObject* expected[] = {engine.colorLayer,      engine.master,
+                                                              engine.hudLayer,        engine.transitionLayer,
+                                                              engine.debugLayer,      engine.shaderLayer};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(root.getChildAt(i), expected[i]) << i;
+        }
+        EXPECT_TRUE(engine.sceneInitialized);
+    }
+    EXPECT_EQ(Engine::engine, nullptr);
+    Engine::resetStatics();
+    kestrum::Config::data = {};
+}

@@ -1,0 +1,314 @@
+#include "input/InputTestHost.h"
+
+#include "kestrum/input/Input.h"
+#include "kestrum/input/JoystickButton.h"
+#include "kestrum/input/Key.h"
+#include "platform/runtime/Trace.h"
+#include "platform/store/SharedObject.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+using kestrum::Input;
+using kestrum::InputListeners;
+using kestrum::JoystickButton;
+using kestrum::Key;
+
+namespace {
+
+constexpr SDL_JoystickID kPad = 900; // the SDL instance id of the fake controller
+
+class InputControllerTest : public tovrin::test::InputFixture {
+protected:
+    void SetUp() override
+    {
+        InputFixture::SetUp();
+        host.record(InputListeners::AnyGamepadPressed, pressedIds);
+        host.record(InputListeners::AnyGamepadReleased, releasedIds);
+        kestrum::InputEventSource::connectDevice(kPad, "Test Pad", 4);
+        Input::enableJoystick();
+    }
+    static void axis(int index, double value)
+    {
+        SDL_Event e{};
+        e.type = SDL_JOYAXISMOTION;
+        e.jaxis.which = kPad;
+        e.jaxis.axis = static_cast<uint8_t>(index);
+        e.jaxis.value = static_cast<Sint16>(value * 32767);
+        send(e);
+    }
+    static void button(int index, bool down)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        e.jbutton.which = kPad;
+        e.jbutton.button = static_cast<uint8_t>(index);
+        send(e);
+    }
+    static void hat(uint8_t position)
+    {
+        SDL_Event e{};
+        e.type = SDL_JOYHATMOTION;
+        e.jhat.which = kPad;
+        e.jhat.value = position;
+        send(e);
+    }
+    std::vector<std::string> events() const
+    {
+        std::vector<std::string> out;
+        for (const auto& id : pressedIds) {
+            out.push_back("+" + id);
+        }
+        for (const auto& id : releasedIds) {
+            out.push_back("-" + id);
+        }
+        return out;
+    }
+
+    std::vector<std::string> pressedIds, releasedIds;
+};
+
+TEST(JoystickButtonTest, ParsesIdentifiers)
+{
+    struct Case {
+        const char* id;
+        std::vector<int> a;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"1, -axis 3", {1, 0, 3, -1}}, {"0, +axis 0", {0, 0, 0, 1}},  {"0, up hat", {0, 1, 1, -1}},
+        {"3, down hat", {3, 1, 1, 1}}, {"0, left hat", {0, 1, 0, -1}}, {"0, right hat", {0, 1, 0, 1}},
+        {"0, odd hat", {0, 1, 0, 0}},  {"hat", {0, 1, 0, 0}},          {"2, 11", {2, 2, 11}},
+        {"x, 4", {0, 2, 4}},            {"", {0, 2, 0}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        auto button = JoystickButton::fromID(c.id);
+        EXPECT_EQ(button.a, c.a) << c.id;
+        EXPECT_EQ(button.id, c.id);
+    }
+    EXPECT_TRUE(JoystickButton::fromID("0, 7").equals(JoystickButton::fromID("0, 7")));
+    EXPECT_FALSE(JoystickButton::fromID("0, 7").equals(JoystickButton::fromID("0,7")));
+}
+
+TEST_F(InputControllerTest, AxisDeadZoneAndSideChanges)
+{
+    axis(0, 0.12);
+    EXPECT_TRUE(events().empty());
+    axis(0, 0.13);
+    axis(0, 0.5);
+    axis(0, 0.7);
+    EXPECT_EQ(pressedIds, (std::vector<std::string>{"0, +axis 0"}));
+    axis(0, -0.5);
+    EXPECT_EQ(pressedIds, (std::vector<std::string>{"0, +axis 0", "0, -axis 0"}));
+    EXPECT_EQ(releasedIds, (std::vector<std::string>{"0, +axis 0"}));
+}
+
+TEST_F(InputControllerTest, HatMovesReleaseBeforePressXBeforeY)
+{
+    std::vector<std::string> order;
+    auto logInOrder = [&](const char* sign) {
+        return kestrum::rt::Dynamic(kestrum::rt::Function::make([&order, sign](kestrum::rt::Args args) {
+            order.push_back(sign + args[0].toString());
+            return kestrum::rt::Dynamic();
+        }));
+    };
+    host.lists[InputListeners::AnyGamepadPressed]->push_back(logInOrder("+"));
+    host.lists[InputListeners::AnyGamepadReleased]->push_back(logInOrder("-"));
+    hat(SDL_HAT_LEFTUP);
+    order.clear();
+    hat(SDL_HAT_RIGHTDOWN);
+    EXPECT_EQ(order, (std::vector<std::string>{"-0, left hat", "+0, right hat", "-0, up hat", "+0, down hat"}));
+}
+
+TEST_F(InputControllerTest, ButtonsAndAxesDriveMappedControls)
+{
+    Input::define("action1", {Key::X});
+    Input::define("left", {Key::LEFT});
+    Input::mapJoystickButton("0, 0", "action1");
+    Input::mapJoystickButton("0, -axis 0", "left");
+    Input::mapJoystickButton("0, left hat", "left");
+
+    button(0, true);
+    EXPECT_TRUE(Input::check("action1"));
+    EXPECT_TRUE(Input::pressed("action1"));
+    EXPECT_EQ(Input::keyString, "X"); // through the keyboard path
+    Input::update();
+    EXPECT_FALSE(Input::pressed("action1"));
+    button(0, false);
+    EXPECT_TRUE(Input::released("action1"));
+    EXPECT_FALSE(Input::check("action1"));
+
+    axis(0, -0.6);
+    EXPECT_TRUE(Input::pressed("left"));
+    EXPECT_NEAR(Input::getButtonPressure("left"), 0.6, 1e-3);
+    axis(0, -0.05);
+    EXPECT_TRUE(Input::released("left"));
+    EXPECT_EQ(Input::getButtonPressure("left"), 0);
+    hat(SDL_HAT_LEFT);
+    EXPECT_EQ(Input::getButtonPressure("left"), 1);
+    hat(SDL_HAT_CENTERED);
+    key(SDLK_LEFT, true);
+    EXPECT_EQ(Input::getButtonPressure("left"), 1); // the keyboard when no mapped input is held
+    EXPECT_EQ(pressedIds, (std::vector<std::string>{"0, 0", "0, -axis 0", "0, left hat"}));
+}
+
+TEST_F(InputControllerTest, PressureBeforeAnyControllerComesFromTheKeyboard)
+{
+    Input::resetStatics();
+    Input::setHost(&host);
+    Input::enable();
+    Input::define("left", {Key::LEFT});
+    Input::mapJoystickButton("0, -axis 0", "left");
+    EXPECT_EQ(Input::getButtonPressure("left"), 0);
+    key(SDLK_LEFT, true);
+    EXPECT_EQ(Input::getButtonPressure("left"), 1);
+    // A hat identifier with no direction never counts as held, even with the hat centred.
+    Input::enableJoystick();
+    Input::mapJoystickButton("0, odd hat", "jump");
+    EXPECT_EQ(Input::getButtonPressure("jump"), 0);
+}
+
+TEST_F(InputControllerTest, MappingKeepsOneControlPerIdentifier)
+{
+    Input::mapJoystickButton("0, 0", "action1");
+    Input::mapJoystickButton("0, 0", "pause");
+    EXPECT_TRUE(Input::controlButtons("action1")->empty());
+    ASSERT_EQ(Input::controlButtons("pause")->size(), 1u);
+    EXPECT_EQ(Input::joyControlMap().at("0, 0"), "pause");
+
+    Input::mapJoystickButton("0, 1", "pause");
+    Input::unMapJoystickButton("0, 0");
+    EXPECT_EQ(Input::joyControlMap().count("0, 0"), 0u);
+    EXPECT_EQ(Input::controlButtons("pause")->size(), 1u);
+    button(0, true);
+    EXPECT_EQ(Input::getButtonPressure("pause"), 0);
+
+    Input::unMapControl("pause");
+    EXPECT_EQ(Input::controlButtons("pause"), nullptr);
+    EXPECT_TRUE(Input::joyControlMap().empty());
+}
+
+TEST_F(InputControllerTest, MappedControlWithoutKeysIsSafe)
+{
+    Input::mapJoystickButton("0, 3", "undefined");
+    Input::define("unbound", {});
+    Input::mapJoystickButton("0, 4", "unbound");
+    button(3, true);
+    button(4, true);
+    button(3, false);
+    EXPECT_FALSE(Input::checkKey(-1));
+    EXPECT_FALSE(Input::pressedKey(-1));
+    EXPECT_EQ(pressedIds.size(), 2u); // the any-gamepad listeners still hear them
+}
+
+TEST_F(InputControllerTest, SaveAndLoadTheControllerMap)
+{
+    Input::mapJoystickButton("0, 0", "action1");
+    Input::mapJoystickButton("0, -axis 0", "left");
+    Input::setJoySensitivity(0.3);
+    ASSERT_TRUE(Input::saveJoystickConfig("pad"));
+    Input::clearJoystickConfig();
+    EXPECT_EQ(Input::joySensitivity, 0.12);
+    EXPECT_TRUE(Input::joyControlMap().empty());
+
+    Input::loadJoystickConfig("never-saved");
+    EXPECT_TRUE(Input::joyControlMap().empty());
+
+    Input::loadJoystickConfig("pad");
+    EXPECT_EQ(Input::joyControlMap().size(), 2u);
+    EXPECT_EQ(Input::joySensitivity, 0.3);
+    ASSERT_NE(Input::controlButtons("left"), nullptr);
+    EXPECT_EQ(Input::controlButtons("left")->front().a, (std::vector<int>{0, 0, 0, -1}));
+}
+
+TEST_F(InputControllerTest, DamagedSavedMapChangesNothing)
+{
+    Input::mapJoystickButton("0, 0", "action1");
+    auto damaged = std::make_shared<kestrum::rt::DynamicStringMap>();
+    damaged->set("_joyControlMap", kestrum::rt::Dynamic("not a map"));
+    host.store["_jc-bad"] = damaged;
+    std::vector<std::string> traces;
+    kestrum::rt::Trace::setSink(
+        [&](std::string_view text, const kestrum::rt::TracePosition&) { traces.emplace_back(text); });
+    Input::loadJoystickConfig("bad");
+    kestrum::rt::Trace::setSink({});
+    EXPECT_EQ(Input::joyControlMap().at("0, 0"), "action1");
+    EXPECT_EQ(traces.size(), 1u);
+}
+
+TEST_F(InputControllerTest, AfterAFullReloadDeviceEventsArriveOnce)
+{
+    Input::resetStatics();
+    button(1, true); // not listening between the reset and the new engine
+    EXPECT_TRUE(pressedIds.empty());
+
+    Input::setHost(&host);
+    Input::enable();
+    Input::enableJoystick(); // the controller still connected gets fresh state
+    Input::enableJoystick();
+    Input::mapJoystickButton("0, 1", "jump");
+    Input::define("jump", {Key::SPACE});
+    button(1, true);
+    EXPECT_EQ(pressedIds, (std::vector<std::string>{"0, 1"}));
+    Input::update();
+    button(1, false);
+    EXPECT_EQ(releasedIds, (std::vector<std::string>{"0, 1"}));
+    EXPECT_TRUE(Input::released("jump"));
+}
+
+TEST_F(InputControllerTest, DevicesKeepSmallIdsAcrossReconnects)
+{
+    std::vector<std::string> traces;
+    kestrum::rt::Trace::setSink(
+        [&](std::string_view text, const kestrum::rt::TracePosition&) { traces.emplace_back(text); });
+    EXPECT_EQ(kestrum::InputEventSource::connectDevice(901, "Second", 2), 1);
+    kestrum::InputEventSource::disconnectDevice(kPad);
+    EXPECT_EQ(kestrum::InputEventSource::connectDevice(902, "Again", 2), 0);
+    kestrum::rt::Trace::setSink({});
+    EXPECT_EQ(traces, (std::vector<std::string>{"Connected Joystick: Second", "Disconnected Joystick: Test Pad",
+                                                "Connected Joystick: Again"}));
+    SDL_Event e{};
+    e.type = SDL_JOYBUTTONDOWN;
+    e.jbutton.which = 902;
+    e.jbutton.button = 2;
+    send(e);
+    EXPECT_EQ(pressedIds, (std::vector<std::string>{"0, 2"}));
+}
+
+} // namespace
+
+namespace {
+
+// The engine's default store: the controller map goes to the shared-object store under "_jc-" + name.
+TEST(InputStoreTest, DefaultHostSavesThroughTheSharedObjectStore)
+{
+    struct EngineLike : kestrum::InputHost {
+        kestrum::rt::ListPtr listeners(kestrum::InputListeners) override { return nullptr; }
+        kestrum::rt::ListPtr keyStateListeners(const std::string&) override { return nullptr; }
+        bool keyPollOccurred() const override { return false; }
+    } host;
+    const auto folder = std::filesystem::path(std::getenv("TOVRIN_BUILD_DIR") ? std::getenv("TOVRIN_BUILD_DIR") : ".") /
+                        "input-store-test";
+    std::filesystem::remove_all(folder);
+    kestrum::store::SharedObject::setDirectory(folder);
+
+    Input::resetStatics();
+    Input::setHost(&host);
+    Input::mapJoystickButton("0, 7", "pause");
+    ASSERT_TRUE(Input::saveJoystickConfig("layout"));
+    EXPECT_FALSE(Input::saveJoystickConfig("../escape")); // refused by the store, traced
+    kestrum::store::SharedObject::setDirectory(folder);   // forget the cache: read back from the file
+    Input::clearJoystickConfig();
+    Input::loadJoystickConfig("layout");
+    EXPECT_EQ(Input::joyControlMap().at("0, 7"), "pause");
+    EXPECT_EQ(Input::joySensitivity, 0.12);
+
+    Input::resetStatics();
+    kestrum::store::SharedObject::setDirectory({});
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace

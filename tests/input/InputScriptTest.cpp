@@ -1,0 +1,108 @@
+#include "input/InputTestHost.h"
+
+#include "kestrum/input/Input.h"
+#include "kestrum/input/InputScript.h"
+#include "kestrum/input/Key.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+using kestrum::Input;
+using kestrum::InputScript;
+using kestrum::Key;
+
+namespace {
+
+class InputScriptTest : public tovrin::test::InputFixture {};
+
+TEST_F(InputScriptTest, PlaysEventsAtTheirFrames)
+{
+    std::string error;
+    auto script = InputScript::parse(R"(# a short run
+0 key-down SPACE
+2 key-up SPACE     # released two frames later
+1 mouse-move 440 330
+3 mouse-down left 500 400
+3 mouse-up left 500 200
+4 touch-down 1 640 360
+5 pad-add 0
+5 pad-button-down 0 7
+6 pad-axis 0 0 -0.75
+6 pad-hat 0 up-left
+)",
+                                     "test", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->lastFrame(), 6);
+    Input::define("jump", {Key::SPACE});
+    Input::enableJoystick();
+    Input::mapJoystickButton("0, 7", "pause");
+    Input::define("pause", {Key::P});
+    std::vector<std::string> pad;
+    host.record(kestrum::InputListeners::AnyGamepadPressed, pad);
+
+    script->playFrame(0);
+    EXPECT_TRUE(Input::pressed("jump"));
+    Input::update();
+    script->playFrame(1);
+    Input::update();
+    EXPECT_DOUBLE_EQ(Input::mouseX, 440);
+    EXPECT_TRUE(Input::check("jump"));
+    script->playFrame(2);
+    EXPECT_TRUE(Input::released("jump"));
+    script->playFrame(3);
+    EXPECT_EQ(Input::swipeDirection, 2); // a quick upward drag
+    script->playFrame(4);
+    ASSERT_EQ(Input::numTouches, 1);
+    EXPECT_NEAR(Input::multiTouchPoints->find("0")->as<kestrum::TouchEvent>()->stageX, 640, 0.01);
+    script->playFrame(5);
+    EXPECT_TRUE(Input::check("pause"));
+    script->playFrame(6);
+    EXPECT_EQ(pad, (std::vector<std::string>{"0, 7", "0, -axis 0", "0, left hat", "0, up hat"}));
+    script->playFrame(7); // nothing scheduled
+}
+
+TEST_F(InputScriptTest, ErrorsNameTheLine)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"0 key-down SPACE\nx key-up SPACE", "Input script s line 2: bad frame number \"x\""},
+        {"3 jump", "Input script s line 1: unknown event \"jump\""},
+        {"3 key-down NOPE", "Input script s line 1: bad key \"NOPE\""},
+        {"3 mouse-down left 1", "Input script s line 1: expected: <frame> mouse-down <left|right|middle> <x> <y>"},
+        {"3 mouse-down thumb 1 2", "Input script s line 1: bad mouse button \"thumb\" (left, right or middle)"},
+        {"-1 wheel 1", "Input script s line 1: frame numbers start at 0"},
+        {"1 pad-axis 0 0 big", "Input script s line 1: bad axis value \"big\""},
+        {"1 pad-hat 0 sideways", "Input script s line 1: bad hat position \"sideways\""},
+        {"1 pad-button-down 300 1", "Input script s line 1: pad number out of range 0..255: 300"},
+        {"7", "Input script s line 1: expected a frame number and an event"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, "s", error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST_F(InputScriptTest, LoadsFromAFile)
+{
+    std::string error;
+    EXPECT_FALSE(InputScript::load("/nonexistent/input.txt", error));
+    EXPECT_EQ(error, "Input script /nonexistent/input.txt: cannot be read");
+
+    const std::string path =
+        std::string(std::getenv("TOVRIN_BUILD_DIR") ? std::getenv("TOVRIN_BUILD_DIR") : ".") + "/input-script-test.txt";
+    std::ofstream(path) << "4 key-down A\n";
+    auto script = InputScript::load(path, error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->size(), 1u);
+    EXPECT_EQ(script->lastFrame(), 4);
+}
+
+} // namespace

@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "physics/collision/RbCollision.h"
+#include "physics/collision/RbDistance.h"
+#include "physics/collision/RbWorldManifold.h"
+#include "physics/shapes/RbCircleShape.h"
+#include "physics/shapes/RbPolygonShape.h"
+
+using namespace kestrum::physics;
+
+namespace {
+
+RbTransform at(double x, double y, double angle = 0.0)
+{
+    return {RbVec2{x, y}, RbMat22::fromAngle(angle)};
+}
+
+void expectNear(const RbVec2& v, double x, double y, double tol = 1e-12)
+{
+    EXPECT_NEAR(v.x, x, tol);
+    EXPECT_NEAR(v.y, y, tol);
+}
+
+} // namespace
+
+TEST(RbContactIDTest, KeyAndFeatures)
+{
+    RbContactID id;
+    EXPECT_EQ(id.key(), 0);
+    id.setKey(0x01020304);
+    EXPECT_EQ(id.features().referenceEdge, 4);
+    EXPECT_EQ(id.features().incidentEdge, 3);
+    EXPECT_EQ(id.features().incidentVertex, 2);
+    EXPECT_EQ(id.features().flip, 1);
+    id.setFlip(0);
+    EXPECT_EQ(id.key(), 0x00020304);
+    id.setIncidentEdge(300);
+    EXPECT_EQ(id.features().incidentEdge, 300);
+    EXPECT_EQ((id.key() >> 8) & 0xFF, 44);
+
+    RbContactID other;
+    other.indexA = 5;
+    other.typeB = RbContactID::FACE;
+    other.set(id);
+    EXPECT_EQ(other.key(), id.key());
+    EXPECT_EQ(other.indexA, 5);
+    EXPECT_EQ(other.typeB, RbContactID::FACE);
+    EXPECT_EQ(id.copy().key(), id.key());
+
+    RbContactID high;
+    high.setFlip(255);
+    EXPECT_EQ(static_cast<uint32_t>(high.key()), 0xFF000000u);
+}
+
+TEST(RbManifoldTest, RecordsResetSetAndCopy)
+{
+    RbManifold m;
+    m.m_type = RbManifold::e_faceA;
+    m.m_pointCount = 1;
+    m.m_points[0].m_localPoint = {1, 2};
+    m.m_points[0].m_normalImpulse = 3;
+    m.m_points[1].m_localPoint = {4, 5};
+    m.m_points[1].m_id.setKey(9);
+    m.m_localPoint = {6, 7};
+
+    RbManifold s;
+    s.set(m);
+    EXPECT_EQ(s.m_points[1].m_localPoint, RbVec2(4, 5)) << "both point records, whatever the count";
+    EXPECT_EQ(s.m_points[1].m_id.key(), 9);
+    RbManifold c = m.copy();
+    c.m_points[0].m_localPoint.x = 100;
+    EXPECT_EQ(m.m_points[0].m_localPoint.x, 1);
+    EXPECT_EQ(c.m_localPoint, RbVec2(6, 7));
+
+    m.reset();
+    EXPECT_EQ(m.m_type, 0);
+    EXPECT_EQ(m.m_pointCount, 0);
+    EXPECT_EQ(m.m_points[1].m_id.key(), 0);
+    EXPECT_EQ(m.m_points[0].m_normalImpulse, 0);
+}
+
+TEST(RbWorldManifoldTest, CirclesFacesAndEmpty)
+{
+    RbWorldManifold wm;
+    RbManifold m;
+    m.m_type = RbManifold::e_circles;
+    m.m_pointCount = 1;
+    wm.initialize(m, at(0, 0), 1.0, at(1.5, 0), 1.0);
+    EXPECT_EQ(wm.m_normal, RbVec2(1, 0));
+    EXPECT_EQ(wm.m_points[0], RbVec2(0.75, 0));
+    EXPECT_EQ(wm.getPoint(), RbVec2(0.375, 0)) << "midpoint with the zero second slot";
+
+    const RbWorldManifold before = wm;
+    RbManifold empty;
+    wm.initialize(empty, at(5, 5), 1.0, at(6, 6), 1.0);
+    EXPECT_EQ(wm.m_normal, before.m_normal);
+    EXPECT_EQ(wm.m_points[0], before.m_points[0]);
+
+    wm.initialize(m, at(2, 2), 1.0, at(2, 2), 1.0);
+    EXPECT_EQ(wm.m_normal, RbVec2(1, 0)) << "coincident centres";
+
+    RbManifold face;
+    face.m_type = RbManifold::e_faceA;
+    face.m_localPlaneNormal = {0, 1};
+    face.m_pointCount = 1;
+    face.m_points[0].m_localPoint = {0.2, -0.1};
+    wm.initialize(face, at(0, 0), 0.005, at(0, 0), 0.005);
+    EXPECT_EQ(wm.m_normal, RbVec2(0, 1));
+    expectNear(wm.m_points[0], 0.2, -0.05);
+
+    face.m_type = RbManifold::e_faceB;
+    wm.initialize(face, at(0, 0), 0.005, at(0, 0), 0.005);
+    EXPECT_EQ(wm.m_normal, RbVec2(-0.0, -1));
+    expectNear(wm.m_points[0], 0.2, -0.05);
+
+    face.m_type = 99;
+    wm.initialize(face, at(0, 0), 0.005, at(0, 0), 0.005);
+    EXPECT_EQ(wm.m_normal, RbVec2());
+}
+
+TEST(RbCollisionTest, Circles)
+{
+    RbCircleShape a(1.0), b(0.5);
+    b.m_p = {0.1, 0};
+    RbManifold m;
+    RbCollision::collideCircles(m, a, at(0, 0), b, at(1.4, 0)); // centres exactly 1.5 apart
+    ASSERT_EQ(m.m_pointCount, 1) << "touching circles collide";
+    EXPECT_EQ(m.m_type, RbManifold::e_circles);
+    EXPECT_EQ(m.m_localPoint, RbVec2());
+    EXPECT_EQ(m.m_points[0].m_localPoint, RbVec2(0.1, 0));
+    EXPECT_EQ(m.m_points[0].m_id.key(), 0);
+
+    RbCollision::collideCircles(m, a, at(0, 0), b, at(1.5, 0));
+    EXPECT_EQ(m.m_pointCount, 0);
+}
+
+TEST(RbCollisionTest, PolygonAndCircleRegions)
+{
+    const RbPolygonShape box = RbPolygonShape::asBox(1, 1);
+    const RbCircleShape circle(0.5);
+    RbManifold m;
+
+    struct Case {
+        RbVec2 centre;
+        bool touching;
+        RbVec2 normal;
+        RbVec2 point;
+        const char* what;
+    };
+    const double d = 1.2;
+    const Case cases[] = {
+        {{1.0, 0.3}, true, {1, 0}, {1, 0}, "centre on a face: face branch, face midpoint"},
+        {{0.2, 0.1}, true, {1, 0}, {1, 0}, "centre inside: nearest face"},
+        {{1.4, 0.5}, true, {1, 0}, {1, 0}, "face region"},
+        {{d, d}, true, {std::sqrt(0.5), std::sqrt(0.5)}, {1, 1}, "beyond a corner"},
+        {{1.6, 1.6}, false, {}, {}, "too far beyond the corner"},
+        {{2.0, 0.0}, false, {}, {}, "too far from the face"},
+    };
+    for (const Case& c : cases) {
+        RbCollision::collidePolygonAndCircle(m, box, at(0, 0), circle, at(c.centre.x, c.centre.y));
+        if (!c.touching) {
+            EXPECT_EQ(m.m_pointCount, 0) << c.what;
+            continue;
+        }
+        ASSERT_EQ(m.m_pointCount, 1) << c.what;
+        EXPECT_EQ(m.m_type, RbManifold::e_faceA) << c.what;
+        expectNear(m.m_localPlaneNormal, c.normal.x, c.normal.y);
+        expectNear(m.m_localPoint, c.point.x, c.point.y);
+        EXPECT_EQ(m.m_points[0].m_localPoint, RbVec2()) << c.what;
+    }
+
+    // The polygon's frame: a box turned by a quarter turn.
+    RbCollision::collidePolygonAndCircle(m, box, at(0, 0, 3.141592653589793 / 2), circle, at(0, 1.4));
+    ASSERT_EQ(m.m_pointCount, 1);
+    expectNear(m.m_localPlaneNormal, 1, 0);
+}
+
+TEST(RbCollisionTest, BoxesFaceToFace)
+{
+    const RbPolygonShape a = RbPolygonShape::asBox(1, 1);
+    const RbPolygonShape b = RbPolygonShape::asBox(1, 1);
+    RbManifold m;
+    // B rests on A with a small overlap of 0.01.
+    RbCollision::collidePolygons(m, a, at(0, 0), b, at(0, 1.99));
+    ASSERT_EQ(m.m_pointCount, 2);
+    EXPECT_EQ(m.m_type, RbManifold::e_faceA) << "equal separations keep A as reference";
+    EXPECT_EQ(m.m_localPlaneNormal, RbVec2(0, 1));
+    EXPECT_EQ(m.m_localPoint, RbVec2(0, 1));
+    // Incident face of B is its bottom face 0 (vertices 0 and 1); reference face 2 of A.
+    expectNear(m.m_points[0].m_localPoint, -1, -1);
+    expectNear(m.m_points[1].m_localPoint, 1, -1);
+    EXPECT_EQ(m.m_points[0].m_id.key(), 2);
+    EXPECT_EQ(m.m_points[1].m_id.key(), 65536 + 256 + 2);
+
+    RbWorldManifold wm;
+    wm.initialize(m, at(0, 0), a.m_radius, at(0, 1.99), b.m_radius);
+    EXPECT_EQ(wm.m_normal, RbVec2(0, 1));
+    expectNear(wm.m_points[0], -1, 0.995);
+
+    RbCollision::collidePolygons(m, a, at(0, 0), b, at(0, 2.02));
+    EXPECT_EQ(m.m_pointCount, 0);
+    // Separated by exactly the two skins: still a contact (the test is <=).
+    RbCollision::collidePolygons(m, a, at(0, 0), b, at(0.5, 2.01));
+    EXPECT_EQ(m.m_pointCount, 2);
+}
+
+TEST(RbCollisionTest, ReferenceFaceOnBGetsTheFlip)
+{
+    const RbPolygonShape small = RbPolygonShape::asBox(0.5, 0.5);
+    const RbPolygonShape big = RbPolygonShape::asBox(2, 0.5);
+    RbManifold m;
+    // A small box turned by 45 degrees pokes its corner into the top of the wide box B.
+    RbCollision::collidePolygons(m, small, at(0, 0.5 + std::sqrt(0.5) - 0.05, 0.785398163397448), big, at(0, 0));
+    ASSERT_GE(m.m_pointCount, 1);
+    EXPECT_EQ(m.m_type, RbManifold::e_faceB);
+    EXPECT_EQ(m.m_localPlaneNormal, RbVec2(0, 1));
+    for (int i = 0; i < m.m_pointCount; ++i)
+        EXPECT_EQ(m.m_points[i].m_id.features().flip, 1);
+
+    RbWorldManifold wm;
+    wm.initialize(m, at(0, 0.5 + std::sqrt(0.5) - 0.05, 0.785398163397448), small.m_radius, at(0, 0), big.m_radius);
+    expectNear(wm.m_normal, 0, -1); // the world normal still points from A to B
+}
+
+TEST(RbCollisionTest, ClipSegmentToLine)
+{
+    ClipVertex in[2];
+    in[0].v = {0, 0};
+    in[0].id.setKey(1);
+    in[1].v = {2, 0};
+    in[1].id.setKey(2);
+    ClipVertex out[2];
+
+    EXPECT_EQ(RbCollision::clipSegmentToLine(out, in, {1, 0}, 1.0), 2);
+    EXPECT_EQ(out[0].v, RbVec2(0, 0));
+    EXPECT_EQ(out[1].v, RbVec2(1, 0));
+    EXPECT_EQ(out[1].id.key(), 2) << "the crossing takes the id of the end outside";
+
+    // One end exactly on the line, the other outside: only the end on the line stays.
+    EXPECT_EQ(RbCollision::clipSegmentToLine(out, in, {1, 0}, 0.0), 1);
+    EXPECT_EQ(out[0].v, RbVec2(0, 0));
+    EXPECT_EQ(RbCollision::clipSegmentToLine(out, in, {1, 0}, 5.0), 2);
+    EXPECT_EQ(RbCollision::clipSegmentToLine(out, in, {1, 0}, -1.0), 0);
+}
+
+TEST(RbCollisionTest, IncidentEdgeKeys)
+{
+    const RbPolygonShape a = RbPolygonShape::asBox(1, 1);
+    const RbPolygonShape b = RbPolygonShape::asBox(1, 1);
+    ClipVertex c[2];
+    c[0].id.setFlip(1);
+    RbCollision::findIncidentEdge(c, a, at(0, 0), 2, b, at(0, 2));
+    EXPECT_EQ(c[0].id.key() & 0xFFFFFF, 2);
+    EXPECT_EQ(c[1].id.key() & 0xFFFFFF, 65536 + 256 + 2);
+    EXPECT_EQ(c[0].id.features().flip, 1) << "the flip byte is not touched here";
+
+    int edge = -1;
+    const double s = RbCollision::findMaxSeparation(edge, a, at(0, 0), b, at(3, 0.2));
+    EXPECT_EQ(edge, 1);
+    EXPECT_NEAR(s, 1.0, 1e-12);
+    // A centroid direction that starts the climb on the wrong face still ends at the best one.
+    const RbPolygonShape wide = RbPolygonShape::asBox(4, 0.2);
+    const double s2 = RbCollision::findMaxSeparation(edge, wide, at(0, 0), b, at(3.0, 3.0));
+    EXPECT_EQ(edge, 2);
+    EXPECT_NEAR(s2, 1.8, 1e-12);
+}
+
+namespace {
+
+// A random convex polygon: a box or a regular polygon of 3 to 8 sides, possibly off-centre.
+RbPolygonShape randomPolygon(std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> size(0.2, 2.0);
+    std::uniform_int_distribution<int> sides(3, 8);
+    if (rng() % 2 == 0)
+        return RbPolygonShape::asBox(size(rng), size(rng));
+    const int n = sides(rng);
+    const double r = size(rng);
+    const double cx = size(rng) - 1.1, cy = size(rng) - 1.1;
+    std::vector<RbVec2> vs;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * 3.141592653589793 * i / n;
+        vs.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+    }
+    return RbPolygonShape::asVector(vs);
+}
+
+double distanceBetween(const RbShape& a, const RbTransform& xa, const RbShape& b, const RbTransform& xb, bool radii)
+{
+    RbDistanceInput in;
+    in.proxyA.set(a);
+    in.proxyB.set(b);
+    in.transformA = xa;
+    in.transformB = xb;
+    in.useRadii = radii;
+    RbSimplexCache cache;
+    RbDistanceOutput out;
+    RbDistance::distance(out, cache, in);
+    return out.distance;
+}
+
+} // namespace
+
+TEST(RbCollisionTest, RandomPairsAgreeWithTheDistanceRoutine)
+{
+    std::mt19937 rng(777);
+    std::uniform_real_distribution<double> pos(-3.0, 3.0);
+    std::uniform_real_distribution<double> angle(-3.2, 3.2);
+    int touching = 0, apart = 0;
+    for (int k = 0; k < 4000; ++k) {
+        const RbPolygonShape a = randomPolygon(rng);
+        const RbPolygonShape b = randomPolygon(rng);
+        const RbTransform xa = at(pos(rng), pos(rng), angle(rng));
+        const RbTransform xb = at(pos(rng), pos(rng), angle(rng));
+        RbManifold m;
+        RbCollision::collidePolygons(m, a, xa, b, xb);
+        const double gap = distanceBetween(a, xa, b, xb, true);
+        if (gap > 1e-9) {
+            EXPECT_EQ(m.m_pointCount, 0) << "separated pair " << k << " gap " << gap;
+            ++apart;
+        } else if (distanceBetween(a, xa, b, xb, false) == 0.0) {
+            ASSERT_GT(m.m_pointCount, 0) << "overlapping pair " << k;
+            ++touching;
+            // Every point lies in both shapes' skins, up to the penetration.
+            RbWorldManifold wm;
+            wm.initialize(m, xa, a.m_radius, xb, b.m_radius);
+            EXPECT_NEAR(wm.m_normal.length(), 1.0, 1e-12);
+            for (int i = 0; i < m.m_pointCount; ++i) {
+                const RbCircleShape probe(0.0);
+                const RbTransform xp = at(wm.m_points[i].x, wm.m_points[i].y);
+                EXPECT_LT(distanceBetween(a, xa, probe, xp, false), 2.0) << k;
+                EXPECT_LT(distanceBetween(b, xb, probe, xp, false), 2.0) << k;
+            }
+        }
+
+        const RbCircleShape circle(std::uniform_real_distribution<double>(0.1, 1.5)(rng));
+        RbCollision::collidePolygonAndCircle(m, a, xa, circle, xb);
+        const double circleGap = distanceBetween(a, xa, circle, xb, true);
+        if (circleGap > 1e-9) {
+            EXPECT_EQ(m.m_pointCount, 0) << "separated circle " << k;
+        } else if (circleGap == 0.0) {
+            EXPECT_EQ(m.m_pointCount, 1) << "touching circle " << k;
+        }
+    }
+    EXPECT_GT(touching, 500);
+    EXPECT_GT(apart, 500);
+}

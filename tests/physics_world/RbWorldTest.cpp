@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "physics_world/WorldFixture.h"
+
+namespace kestrum::physics::test {
+namespace {
+
+TEST(RbWorldTest, NewWorldHoldsOnlyTheStaticGroundBody)
+{
+    WorldScene scene;
+    EXPECT_EQ(scene.world->getBodyCount(), 1);
+    ASSERT_EQ(scene.world->getBodyList(), scene.world->getGroundBody());
+    EXPECT_EQ(scene.world->getGroundBody()->getType(), RbBody::rb_staticBody);
+}
+
+TEST(RbWorldTest, FreeFallFollowsGravityForOneStep)
+{
+    WorldScene scene;
+    RbBody* b = scene.body(RbBody::rb_dynamicBody, {0.0, 0.0});
+    scene.run(1);
+    EXPECT_NEAR(b->getLinearVelocity().y, 0.1, 1e-12);
+    EXPECT_NEAR(b->getPosition().y, 0.001, 1e-12);
+
+    b->setIgnoreGravity(true);
+    b->setLinearVelocity({0.0, 0.0});
+    scene.run(1);
+    EXPECT_EQ(b->getLinearVelocity().y, 0.0);
+}
+
+TEST(RbWorldTest, SpeedIsLimitedToTwoUnitsPerStep)
+{
+    WorldScene scene(false, {0.0, 0.0});
+    RbBody* b = scene.body(RbBody::rb_dynamicBody, {0.0, 0.0});
+    b->setLinearVelocity({300.0, 0.0});
+    b->setAngularVelocity(-200.0);
+    scene.run(1);
+    EXPECT_NEAR(b->getLinearVelocity().x, 200.0, 1e-9);
+    EXPECT_NEAR(b->getAngularVelocity(), -157.07963267948966, 1e-9);
+}
+
+TEST(RbWorldTest, BoxOnGroundComesToRestAndSleeps)
+{
+    WorldScene scene(true);
+    scene.groundBox(10.0);
+    RbBody* b = scene.box({0.0, 8.0});
+    scene.run(300);
+    EXPECT_FALSE(b->isAwake());
+    EXPECT_NEAR(b->getPosition().y, 9.5, 0.02); // resting on the top face at y = 10
+    EXPECT_EQ(b->getLinearVelocity().lengthSquared(), 0.0);
+}
+
+TEST(RbWorldTest, BoxWithoutSleepAllowedStaysAwakeAtRest)
+{
+    WorldScene scene(true);
+    scene.groundBox(10.0);
+    RbBody* b = scene.box({0.0, 9.4});
+    b->setSleepingAllowed(false);
+    scene.run(200);
+    EXPECT_TRUE(b->isAwake());
+    EXPECT_LT(b->getLinearVelocity().length(), 0.05);
+}
+
+TEST(RbWorldTest, StackOfTenBoxesStands)
+{
+    for (const bool onEdge : {false, true}) {
+        SCOPED_TRACE(onEdge ? "edge ground" : "box ground");
+        WorldScene scene;
+        if (onEdge)
+            scene.groundEdge(10.0);
+        else
+            scene.groundBox(10.0);
+        RbBody* boxes[10];
+        for (int i = 0; i < 10; ++i)
+            boxes[i] = scene.box({0.0, 9.5 - i * 1.0});
+        scene.run(500, 0.01, 8, 3);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_NEAR(boxes[i]->getPosition().x, 0.0, 0.05) << "box " << i;
+            EXPECT_NEAR(boxes[i]->getPosition().y, 9.5 - i * 1.0, 0.15) << "box " << i;
+            EXPECT_NEAR(boxes[i]->getAngle(), 0.0, 0.05) << "box " << i;
+        }
+    }
+}
+
+TEST(RbWorldTest, RestitutionMakesABallBounce)
+{
+    // The highest point after the first bounce, for three bounciness values.
+    auto reboundHeight = [](double restitution) {
+        WorldScene scene;
+        scene.groundBox(10.0);
+        RbBody* b = scene.ball({0.0, 5.0}, 0.5, {1.0, 0.3, restitution});
+        bool bounced = false;
+        double top = 10.0;
+        for (int i = 0; i < 300; ++i) {
+            scene.run(1);
+            if (b->getLinearVelocity().y < -0.5)
+                bounced = true;
+            if (bounced)
+                top = std::min(top, b->getPosition().y);
+        }
+        return 9.5 - top;
+    };
+    const double none = reboundHeight(0.0);
+    const double half = reboundHeight(0.5);
+    const double full = reboundHeight(0.9);
+    EXPECT_LT(none, 0.05);
+    EXPECT_GT(half, 0.8);
+    EXPECT_GT(full, half + 1.0);
+    EXPECT_LT(full, 4.5); // never above the drop height
+}
+
+TEST(RbWorldTest, FrictionStopsASlidingBox)
+{
+    auto slide = [](double friction) {
+        WorldScene scene;
+        scene.groundBox(10.0, 100.0, {1.0, friction, 0.0});
+        RbBody* b = scene.box({0.0, 9.5}, 0.5, {1.0, friction, 0.0});
+        b->setLinearVelocity({5.0, 0.0});
+        scene.run(300);
+        return b->getPosition().x;
+    };
+    const double slippery = slide(0.0);
+    const double rough = slide(0.5);
+    EXPECT_NEAR(slippery, 15.0, 0.1);      // keeps its speed for 3 s
+    EXPECT_NEAR(rough, 25.0 / 10.0, 0.35); // v^2 / (2 mu g)
+}
+
+TEST(RbWorldTest, FastBulletDoesNotTunnelThroughAThinWallWithContinuousPhysics)
+{
+    auto finalX = [](bool continuous) {
+        WorldScene scene(false, {0.0, 0.0});
+        RbBody* wall = scene.body(RbBody::rb_staticBody, {10.0, 0.0});
+        scene.attach(wall, RbPolygonShape::asBox(0.05, 5.0));
+        RbBody* bullet = scene.ball({0.0, 0.0}, 0.1);
+        bullet->setBullet(true);
+        bullet->setLinearVelocity({150.0, 0.0}); // 1.5 units per step, the wall is 0.1 thick
+        RbWorld::setContinuousPhysics(continuous);
+        scene.run(60);
+        return bullet->getPosition().x;
+    };
+    EXPECT_GT(finalX(false), 10.5); // without the pass it goes straight through
+    EXPECT_LT(finalX(true), 9.95);
+    RbWorld::setContinuousPhysics(false);
+}
+
+TEST(RbWorldTest, NewWorldResetsTheClassWideSwitches)
+{
+    RbWorld::setContinuousPhysics(true);
+    RbWorld::setWarmStarting(false);
+    WorldScene scene;
+    EXPECT_FALSE(RbWorld::m_continuousPhysics);
+    EXPECT_TRUE(RbWorld::m_warmStarting);
+}
+
+TEST(RbWorldTest, ZeroLengthStepSolvesNothing)
+{
+    WorldScene scene;
+    RbBody* b = scene.body(RbBody::rb_dynamicBody, {0.0, 0.0});
+    scene.world->step(0.0, 3, 3);
+    EXPECT_EQ(b->getLinearVelocity().y, 0.0);
+    EXPECT_EQ(scene.world->m_inv_dt0, 0.0);
+    scene.world->step(0.01, 3, 3);
+    EXPECT_DOUBLE_EQ(scene.world->m_inv_dt0, 100.0);
+}
+
+} // namespace
+} // namespace kestrum::physics::test

@@ -1,0 +1,335 @@
+#include "platform/store/SharedObject.h"
+
+#include "platform/runtime/TextError.h"
+
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using kestrum::rt::Dynamic;
+using kestrum::store::SharedObject;
+
+namespace {
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Equality that also tells ints from floats, and -0.0 from 0.0.
+::testing::AssertionResult sameValue(const Dynamic& a, const Dynamic& b, const std::string& at = "data")
+{
+    if (a.type() != b.type()) {
+        return ::testing::AssertionFailure() << at << ": type " << int(a.type()) << " vs " << int(b.type());
+    }
+    switch (a.type()) {
+    case Dynamic::Type::Float:
+        if (std::signbit(a.toFloat()) != std::signbit(b.toFloat()) || a.toFloat() != b.toFloat()) {
+            return ::testing::AssertionFailure() << at << ": " << a.toFloat() << " vs " << b.toFloat();
+        }
+        return ::testing::AssertionSuccess();
+    case Dynamic::Type::List: {
+        const auto& x = *a.asList();
+        const auto& y = *b.asList();
+        if (x.size() != y.size()) {
+            return ::testing::AssertionFailure() << at << ": list sizes " << x.size() << " vs " << y.size();
+        }
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (auto r = sameValue(x[i], y[i], at + "[" + std::to_string(i) + "]"); !r) {
+                return r;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+    case Dynamic::Type::Map: {
+        if (a.asMap()->keys() != b.asMap()->keys()) {
+            return ::testing::AssertionFailure() << at << ": keys " << a.toString() << " vs " << b.toString();
+        }
+        for (const auto& [key, value] : *a.asMap()) {
+            if (auto r = sameValue(value, *b.asMap()->find(key), at + "." + key); !r) {
+                return r;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+    default:
+        if (a != b) {
+            return ::testing::AssertionFailure() << at << ": " << a.toString() << " vs " << b.toString();
+        }
+        return ::testing::AssertionSuccess();
+    }
+}
+
+class SharedObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "tovrin-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        SharedObject::setDirectory(folder);
+    }
+    void TearDown() override
+    {
+        SharedObject::setDirectory({});
+        fs::remove_all(folder);
+    }
+    // Forgets the cached stores, as a new process would.
+    void restart() { SharedObject::setDirectory(folder); }
+
+    fs::path folder;
+    tovrin::test::LogCapture traces;
+};
+
+TEST_F(SharedObjectTest, EveryKindOfValueRoundTripsExactly)
+{
+    Dynamic nested = Dynamic::map();
+    nested.asMap()->set("z", 1);
+    nested.asMap()->set("a", Dynamic::list({2.5, Dynamic::list(), Dynamic::map()}));
+    Dynamic expected = Dynamic::map();
+    auto& fields = *expected.asMap();
+    fields.set("null", Dynamic());
+    fields.set("true", true);
+    fields.set("false", false);
+    fields.set("zero", 0);
+    fields.set("int", -42);
+    fields.set("intMax", std::numeric_limits<int32_t>::max());
+    fields.set("intMin", std::numeric_limits<int32_t>::min());
+    fields.set("wholeFloat", 3.0);
+    fields.set("negativeZero", -0.0);
+    fields.set("tenth", 0.1);
+    fields.set("huge", 1e300);
+    fields.set("tiny", 5e-324);
+    fields.set("beyondInt", 2147483648.0);
+    fields.set("text", "h\"i\\ \n\tünï ☃");
+    fields.set("empty", "");
+    fields.set("equippedItems", Dynamic::list({"slugger", "crimson scarf"}));
+    fields.set("mixed", Dynamic::list({1, 1.0, "1", true, Dynamic()}));
+    fields.set("nested", nested);
+    fields.set("emptyList", Dynamic::list());
+    fields.set("emptyMap", Dynamic::map());
+    {
+        SharedObject& save = SharedObject::getLocal("mySave");
+        for (const auto& [key, value] : fields) {
+            save.data().asMap()->set(key, value.clone());
+        }
+        EXPECT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+    }
+    restart();
+    SharedObject& loaded = SharedObject::getLocal("mySave");
+    EXPECT_FALSE(loaded.damaged());
+    EXPECT_TRUE(sameValue(expected, loaded.data()));
+    EXPECT_EQ(loaded.path(), folder / "mySave.json");
+    EXPECT_TRUE(traces.lines().empty());
+}
+
+TEST_F(SharedObjectTest, ValuesWithoutAPlainFormSaveAsNull)
+{
+    SharedObject& save = SharedObject::getLocal("mySave");
+    save.data().asMap()->set("fn", kestrum::rt::Function::make([](kestrum::rt::Args) { return Dynamic(); }));
+    save.data().asMap()->set("nan", std::nan(""));
+    save.data().asMap()->set("inf", std::numeric_limits<double>::infinity());
+    save.data().asMap()->set("bytes", std::string("a\xff"
+                                                  "b"));
+    ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+    restart();
+    const auto& data = *SharedObject::getLocal("mySave").data().asMap();
+    EXPECT_EQ(data.keys(), (std::vector<std::string>{"fn", "nan", "inf", "bytes"}));
+    for (const char* key : {"fn", "nan", "inf"}) {
+        EXPECT_TRUE(data.find(key)->isNull()) << key;
+    }
+    EXPECT_EQ(data.find("bytes")->asString(), "a\xEF\xBF\xBD"
+                                              "b");
+}
+
+TEST_F(SharedObjectTest, OneStorePerNameWithinAProcess)
+{
+    SharedObject& a = SharedObject::getLocal("mySave");
+    a.data().asMap()->set("money", 5);
+    SharedObject& b = SharedObject::getLocal("mySave");
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(b.data().asMap()->find("money")->toInt(), 5);
+    EXPECT_NE(&a, &SharedObject::getLocal("_jc-pad"));
+    // Nothing reaches the disk before a flush.
+    EXPECT_FALSE(fs::exists(a.path()));
+}
+
+TEST_F(SharedObjectTest, DamagedFilesReadAsEmptyAndAreKept)
+{
+    const std::string valid = "{\n\t\"money\": 12,\n\t\"recordDistance\": 3.5\n}\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"truncated", valid.substr(0, valid.size() / 2)},
+        {"garbage", std::string("\x00\xff\x13garbage\x89PNG", 14)},
+        {"empty", ""},
+        {"notAnObject", "[1, 2, 3]"},
+        {"trailingJunk", valid + "}"},
+        {"tooDeep", std::string(100000, '[') + std::string(100000, ']')},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        traces.clear();
+        const fs::path file = folder / (name + ".json");
+        writeFile(file, bytes);
+
+        SharedObject& store = SharedObject::getLocal(name);
+        EXPECT_TRUE(store.damaged());
+        EXPECT_TRUE(store.data().asMap()->empty());
+        ASSERT_EQ(traces.lines().size(), 1u);
+        EXPECT_NE(traces.lines()[0].find(file.string()), std::string::npos) << traces.lines()[0];
+        EXPECT_NE(traces.lines()[0].find("damaged"), std::string::npos) << traces.lines()[0];
+        EXPECT_EQ(readFile(file), bytes) << "reading must not touch the file";
+
+        store.data().asMap()->set("money", 1);
+        ASSERT_EQ(store.flush(), SharedObject::FlushStatus::Flushed);
+        EXPECT_FALSE(store.damaged());
+        EXPECT_EQ(readFile(fs::path(file.string() + ".damaged")), bytes);
+        restart();
+        EXPECT_EQ(SharedObject::getLocal(name).data().asMap()->find("money")->toInt(), 1);
+    }
+}
+
+TEST_F(SharedObjectTest, HandEditedFileIsReadAsWritten)
+{
+    writeFile(folder / "mySave.json", R"({"money": 7, "speed": 7.0, "boughtItems": ["slugger"]})");
+    SharedObject& save = SharedObject::getLocal("mySave");
+    EXPECT_FALSE(save.damaged());
+    EXPECT_TRUE(save.data().asMap()->find("money")->isInt());
+    EXPECT_TRUE(save.data().asMap()->find("speed")->isFloat());
+    EXPECT_EQ(save.data().asMap()->find("boughtItems")->toString(), "[slugger]");
+}
+
+TEST_F(SharedObjectTest, NamesThatCouldLeaveTheFolderAreRefused)
+{
+    for (std::string bad :
+         std::vector<std::string>{"", ".", "..", "../mySave", "a/b", "/etc/passwd", "a\\b", std::string("a\0b", 3),
+                                  std::string("line\nbreak"), std::string(201, 'x')}) {
+        EXPECT_THROW((void)SharedObject::getLocal(bad), kestrum::rt::TextError) << bad;
+    }
+    for (std::string good : std::vector<std::string>{"mySave", "_jc-Xbox 360 Controller", "..hidden", "a..b", "ünï"}) {
+        EXPECT_TRUE(SharedObject::isValidName(good)) << good;
+    }
+    EXPECT_EQ(fs::directory_iterator(folder), fs::directory_iterator());
+}
+
+TEST_F(SharedObjectTest, ClearEmptiesTheDataAndDeletesTheFile)
+{
+    SharedObject& save = SharedObject::getLocal("mySave");
+    auto map = save.data().asMap();
+    map->set("money", 3);
+    ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+    ASSERT_TRUE(fs::exists(save.path()));
+    save.clear();
+    EXPECT_TRUE(map->empty());
+    EXPECT_FALSE(fs::exists(save.path()));
+    restart();
+    EXPECT_TRUE(SharedObject::getLocal("mySave").data().asMap()->empty());
+}
+
+TEST_F(SharedObjectTest, AFailedFlushThrowsAndKeepsTheData)
+{
+    writeFile(folder / "blocker", "a file where the folder should be");
+    SharedObject::setDirectory(folder / "blocker" / "saves");
+    SharedObject& save = SharedObject::getLocal("mySave");
+    save.data().asMap()->set("money", 9);
+    EXPECT_THROW((void)save.flush(), kestrum::rt::TextError);
+    EXPECT_EQ(save.data().asMap()->find("money")->toInt(), 9);
+}
+
+TEST_F(SharedObjectTest, TheDefaultFolderFollowsXdgDataHome)
+{
+    std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    SharedObject::setDirectory({});
+    setenv("XDG_DATA_HOME", "/data/home", 1);
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(SharedObject::directory(), fs::path("/data/home/tovrin"));
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(SharedObject::directory(), fs::path("/home/player/.local/share/tovrin"));
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(SharedObject::directory(), fs::path("/home/player/.local/share/tovrin"));
+    oldXdg.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+    setenv("HOME", oldHome.c_str(), 1);
+}
+
+// A child process flushes two big saves in turn and is killed at varying moments; whatever is on disk afterwards
+// must be one of the two saves, whole.
+TEST_F(SharedObjectTest, AProcessKilledDuringFlushLeavesTheOldOrTheNewSave)
+{
+    auto makeSave = [](int generation) {
+        kestrum::rt::DynamicList items(60000);
+        for (int i = 0; i < 60000; ++i) {
+            items[i] = generation * 1000000 + i;
+        }
+        return Dynamic::list(std::move(items));
+    };
+    {
+        SharedObject& save = SharedObject::getLocal("mySave");
+        save.data().asMap()->set("generation", 0);
+        save.data().asMap()->set("payload", makeSave(0));
+        ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+    }
+    std::set<int> seen;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            restart();
+            SharedObject& save = SharedObject::getLocal("mySave");
+            const Dynamic payloads[] = {makeSave(1), makeSave(2)};
+            for (int generation = 1;; generation = generation % 2 + 1) {
+                save.data().asMap()->set("generation", generation);
+                save.data().asMap()->set("payload", payloads[generation - 1]);
+                (void)save.flush();
+            }
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + attempt * 7));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        restart();
+        SharedObject& save = SharedObject::getLocal("mySave");
+        ASSERT_FALSE(save.damaged()) << "attempt " << attempt;
+        int generation = save.data().asMap()->find("generation")->toInt();
+        seen.insert(generation);
+        EXPECT_TRUE(sameValue(makeSave(generation), *save.data().asMap()->find("payload")));
+    }
+    EXPECT_TRUE(traces.lines().empty());
+    int temporaries = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        temporaries += entry.path().string().find(".tmp.") != std::string::npos;
+    }
+    EXPECT_EQ(temporaries, 0) << "opening the store removes what killed flushes left behind";
+    int saves = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        saves += entry.path().extension() == ".json";
+    }
+    EXPECT_EQ(saves, 1);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "ContentCatalog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace artgen {
+
+namespace {
+
+using nlohmann::json;
+
+bool readJson(const std::string& path, json& out, std::string& error)
+{
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be opened";
+        return false;
+    }
+    try {
+        out = json::parse(in);
+    } catch (const json::exception& e) {
+        error = path + ": not valid JSON: " + e.what();
+        return false;
+    }
+    return true;
+}
+
+uint32_t parseColour(const std::string& text)
+{
+    // "#RRGGBB"
+    if (text.size() != 7 || text[0] != '#')
+        throw std::runtime_error("colour \"" + text + "\" is not #RRGGBB");
+    return static_cast<uint32_t>(std::stoul(text.substr(1), nullptr, 16));
+}
+
+} // namespace
+
+bool ContentCatalog::load(const std::string& contentDir, std::string& error)
+{
+    const std::string resourcesPath = contentDir + "/data/resources.json";
+    json root;
+    if (!readJson(resourcesPath, root, error))
+        return false;
+    std::string entry = "the file";
+    try {
+        for (const auto& r : root.at("resources")) {
+            const std::string type = r.at("_type").get<std::string>();
+            const int id = r.at("id").get<int>();
+            entry = type + " " + std::to_string(id) + " \"" + r.value("name", "") + "\"";
+            if (type == "ZrbSprite") {
+                SpriteEntry s{id, r.at("name").get<std::string>(), {}};
+                for (const auto& a : r.at("animations")) {
+                    AnimationEntry e;
+                    e.id = a.at("id").get<int>();
+                    e.name = a.at("name").get<std::string>();
+                    e.width = a.at("width").get<int>();
+                    e.height = a.at("height").get<int>();
+                    e.across = a.at("across").get<int>();
+                    e.down = a.at("down").get<int>();
+                    e.frames = a.at("numFrames").get<int>();
+                    if (e.across <= 0 || e.down <= 0 || e.width % e.across || e.height % e.down)
+                        throw std::runtime_error("animation \"" + e.name + "\" has a sheet that is not a whole grid");
+                    s.animations.push_back(e);
+                }
+                sprites.push_back(std::move(s));
+            } else if (type == "ZrbFont") {
+                FontEntry f{id, r.at("name").get<std::string>(), {}};
+                const auto& art = r.at("_art");
+                f.style.pixelSize = art.at("pixelSize").get<int>();
+                f.style.color = rgb(parseColour(art.at("color").get<std::string>()));
+                f.style.lineHeight = art.value("lineHeight", 0);
+                f.style.glyphTop = art.value("glyphTop", -1);
+                f.style.extraAdvance = art.value("extraAdvance", 0);
+                if (art.contains("outline")) {
+                    f.style.outline = true;
+                    f.style.outlineColor = rgb(parseColour(art.at("outline").get<std::string>()));
+                }
+                fonts.push_back(f);
+            } else if (type == "ZrbMusic") {
+                sounds.push_back({id, r.at("name").get<std::string>(), r.at("_art").at("synth").get<std::string>(),
+                                  r.value("stream", false)});
+            } else if (type == "ZrbTileset") {
+                tilesets.push_back({id, r.at("across").get<int>(), r.at("down").get<int>(),
+                                    r.at("tileWidth").get<int>(), r.at("tileHeight").get<int>()});
+            } else if (type == "ZrbBackground") {
+                backgrounds.push_back(
+                    {id, r.at("width").get<int>(), r.at("height").get<int>(), std::max(1, r.value("numFrames", 1))});
+            }
+        }
+    } catch (const std::exception& e) {
+        error = resourcesPath + ": " + entry + ": " + e.what();
+        return false;
+    }
+
+    const std::string configPath = contentDir + "/config/game-config.json";
+    json config;
+    if (!readJson(configPath, config, error))
+        return false;
+    if (!config.contains("scales") || !config["scales"].is_array() || config["scales"].empty()) {
+        error = configPath + ": \"scales\" must list at least one image folder";
+        return false;
+    }
+    for (const auto& s : config["scales"])
+        scales.push_back(s.get<std::string>());
+    return true;
+}
+
+} // namespace artgen
