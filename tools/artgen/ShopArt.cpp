@@ -246,7 +246,7 @@ bool ShopArt::paint(const std::string& sprite, const std::string& anim, int w, i
     } else if (sprite == "aOptionFullscreen") {
         out = option("FULL SCREEN", anim == "on", dw, dh).enlarged(4);
     } else if (sprite == "aOptionPad") {
-        out = option("XINPUT PAD", anim == "on", dw, dh).enlarged(4);
+        out = option("ALT PAD LAYOUT", anim == "on", dw, dh).enlarged(4);
     } else {
         return false;
     }

@@ -1,7 +1,6 @@
 #include "kestrum/engine/Engine.h"
 
 #include "kestrum/app/Universal.h"
-#include "kestrum/engine/EngineInputHost.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/models/Config.h"
 #include "platform/app/Clock.h"
@@ -10,6 +9,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/tween/Tweens.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
@@ -106,8 +106,6 @@ Engine::Engine(display::Sprite* rootSprite)
     }
     engine = this;
     root = rootSprite;
-    inputHost_ = std::make_unique<EngineInputHost>(*this);
-    Input::setHost(inputHost_.get());
     isFullScreen = Config::startInFullScreen;
     unzoomedScaleX = screenScaleX = root->scaleX();
     unzoomedScaleY = screenScaleY = root->scaleY();
@@ -119,7 +117,6 @@ Engine::Engine(display::Sprite* rootSprite)
         begin(Config::initSceneID);
     } catch (...) {
         // A failed start leaves no half-hooked engine behind.
-        Input::setHost(nullptr);
         removeStageListeners();
         engine = nullptr;
         throw;
@@ -129,9 +126,6 @@ Engine::Engine(display::Sprite* rootSprite)
 
 Engine::~Engine()
 {
-    if (inputHost_ && Input::host() == inputHost_.get()) {
-        Input::setHost(nullptr);
-    }
     if (engine == this) {
         removeStageListeners();
         engine = nullptr;
@@ -295,6 +289,8 @@ void Engine::onUpdate(display::Event*)
     elapsedTime = std::min(now - lastTime, 200.0);
     acc += elapsedTime;
     totalElapsedTime += static_cast<int32_t>(elapsedTime);
+    // Tweens run on game time in seconds; the clock moves only here, so every step of a frame sees one time.
+    tween::Tweens::shared().setTime(totalElapsedTime / 1000.0);
     if (!sceneInitialized) {
         return;
     }
@@ -319,6 +315,7 @@ void Engine::update(double elapsed)
     if (!scene) {
         return;
     }
+    tween::Tweens::shared().update();
     updateMouse();
     runTasks();
     pollKeyListeners();

@@ -181,7 +181,6 @@ private:
     void pollKeyListeners();
     void updateMouse();
 
-    std::unique_ptr<class EngineInputHost> inputHost_;
     std::vector<std::pair<std::string, std::shared_ptr<std::function<void(display::Event&)>>>> stageListeners_;
 };
 
