@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libchipmunk-dev
     libgl1-mesa-dri libegl-mesa0 libegl1 libgles2 mesa-utils-bin
     fonts-dejavu-core
+    clang libclang-rt-dev
 )
 
 missing=()

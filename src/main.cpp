@@ -5,6 +5,7 @@
 #include "kestrum/input/InputClasses.h"
 #include "platform/app/MessageBox.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Random.h"
 #include "platform/runtime/TextError.h"
 
 #include <cstdio>
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
         setenv("ALSOFT_DRIVERS", "null", 1);
     }
 
+    if (ApplicationMain::options.seed) {
+        kestrum::rt::Random::seed(*ApplicationMain::options.seed);
+    }
     kestrum::rt::registerRuntimeClasses();
     kestrum::registerEngineClasses();
     kestrum::registerInputClasses();

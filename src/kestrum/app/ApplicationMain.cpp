@@ -9,6 +9,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Paths.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
@@ -125,6 +126,10 @@ int ApplicationMain::create(const rt::Dynamic& config)
         throw rt::TextError(error);
     }
     app = application.get();
+    audio::AudioOptions sound;
+    sound.nullOutput = options.headless;
+    audio::AudioDevice::open(sound);
+    app->addFrameHook([](int64_t) { audio::AudioDevice::get().update(); });
     app->addEventHandler([](const SDL_Event& event) { InputEventSource::handleSdlEvent(event); });
     std::optional<InputScript> script;
     if (!options.input.empty()) {
