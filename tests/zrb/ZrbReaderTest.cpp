@@ -47,21 +47,6 @@ Bytes header(int32_t rootType, int32_t rootPayload, int32_t version = 1, int32_t
     return bytes;
 }
 
-std::string readError(std::vector<uint8_t> bytes, const std::function<void(ZrbReader&)>& use = {})
-{
-    ZrbReader reader(Typedefs::get(), false, true);
-    try {
-        reader.readData(std::move(bytes), "broken.zrb");
-        if (use) {
-            use(reader);
-        }
-    } catch (const ZrbError& error) {
-        EXPECT_EQ(error.file(), "broken.zrb");
-        return error.message();
-    }
-    return "no error";
-}
-
 std::vector<uint8_t> validScene()
 {
     ZrbWriter writer(Typedefs::get());

@@ -12,7 +12,7 @@
 #include "kestrum/zrb/ZrbFloatList.h"
 #include "kestrum/zrb/ZrbIO.h"
 #include "kestrum/zrb/ZrbIntList.h"
-#include "kestrum/zrb/ZrbList.h"
+#include "kestrum/zrb/ZrbRecordList.h"
 #include "kestrum/zrb/ZrbObject.h"
 #include "kestrum/zrb/ZrbRecordSpec.h"
 #include "kestrum/zrb/ZrbStringList.h"
