@@ -148,6 +148,15 @@ TEST(ZrbSchema, DerivedTypesHoldOnlyTheirOwnFields)
     EXPECT_EQ(ComposedType::ofSpec(schema::zrbScene).getFields().size(), 29u);
 }
 
+TEST(ZrbSchema, ABareTypedefSetHoldsTheNineBasicTypes)
+{
+    ZrbTypedefSet bare;
+    ASSERT_EQ(bare.getTypes().size(), 9u);
+    EXPECT_EQ(bare.getHash(), 0);
+    EXPECT_EQ(bare.getTypes()[6], Typedefs::get().getTypes()[6]);
+    EXPECT_EQ(bare.getTypecode(*Typedefs::get().getTypes()[27]), 0);
+}
+
 TEST(ZrbSchema, BasicTypesMakeNoInstances)
 {
     try {

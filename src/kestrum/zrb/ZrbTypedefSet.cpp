@@ -31,6 +31,8 @@ const std::vector<const ZrbType*>& ZrbTypedefSet::basicTypes()
 void ZrbTypedefSet::init()
 {
     types_ = basicTypes();
+    typecodes_.clear();
+    byName_.clear();
     addTypes();
     for (std::size_t i = 0; i < types_.size(); ++i) {
         typecodes_.emplace(types_[i], static_cast<int32_t>(i));
