@@ -1,9 +1,9 @@
 // ZrbReader: header checks, reads at the edges of the data, the string table, and broken files.
+#include "kestrum/zrb/ZrbReader.h"
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/io/zrb/scene/ZrbScene.h"
 #include "kestrum/io/zrb/shape/ZrbCircle.h"
 #include "kestrum/zrb/ZrbError.h"
-#include "kestrum/zrb/ZrbReader.h"
 #include "kestrum/zrb/ZrbWriter.h"
 #include "platform/runtime/DynamicJson.h"
 
@@ -113,8 +113,14 @@ TEST(ZrbReader, WritesAndAllocationsFail)
         [&] { reader.writeFloat(0, 1); },
         [&] { reader.writeString(0, "a"); },
         [&] { reader.writeTypecode(0, ZrbTypes::INTEGER); },
-        [&] { rt::Dynamic root = reader.getRoot(); root.as<ZrbScene>()->setWidth(3); },
-        [&] { rt::Dynamic root = reader.getRoot(); root.as<ZrbScene>()->getAtlasMembers().writeInt(3); },
+        [&] {
+            rt::Dynamic root = reader.getRoot();
+            root.as<ZrbScene>()->setWidth(3);
+        },
+        [&] {
+            rt::Dynamic root = reader.getRoot();
+            root.as<ZrbScene>()->getAtlasMembers().writeInt(3);
+        },
     };
     for (const auto& call : calls) {
         try {

@@ -85,8 +85,8 @@ public:
     }
     /// As checkRange, with the name made by `describe()` only when the range is bad.
     template <class Describe>
-    void checkRange(int64_t address, int64_t size, Describe&& describe) const
-        requires std::is_invocable_r_v<std::string, Describe>
+    void checkRange(int64_t address, int64_t size,
+                    Describe&& describe) const requires std::is_invocable_r_v<std::string, Describe>
     {
         if (!contains(address, size)) [[unlikely]] {
             describedOutOfRange(address, size, describe);

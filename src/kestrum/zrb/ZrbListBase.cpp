@@ -50,8 +50,8 @@ void ZrbListBase::badList(int32_t address) const
     data_->checkRange(address, 8, "List header");
     int32_t count = data_->readInt(address);
     if (count < 0) {
-        data_->fail("List at address " + std::to_string(address) + " has a negative count (" +
-                    std::to_string(count) + ")");
+        data_->fail("List at address " + std::to_string(address) + " has a negative count (" + std::to_string(count) +
+                    ")");
     }
     const ZrbType& type = data_->readTypecode(address + 4);
     data_->checkRange(static_cast<int64_t>(address) + 8,

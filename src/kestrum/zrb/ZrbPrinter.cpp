@@ -59,8 +59,7 @@ void ZrbPrinter::printFile()
     out_ << "typeTableHash: " << header.getTypeTableHash() << "\n";
     out_ << "typeTablePointer: " << header.getTypeTablePointer() << " (" << reader_.getTypeTable().size()
          << " types)\n";
-    out_ << "stringTablePointer: " << header.getStringTablePointer() << " (" << reader_.stringCount()
-         << " strings)\n";
+    out_ << "stringTablePointer: " << header.getStringTablePointer() << " (" << reader_.stringCount() << " strings)\n";
     out_ << "root: ";
     printDynamic(16, 0);
 }

@@ -6,8 +6,7 @@
 
 namespace kestrum {
 
-template <class T>
-class ZrbRecordList : public ZrbList {
+template <class T> class ZrbRecordList : public ZrbList {
 public:
     explicit ZrbRecordList(ZrbIO* io) : ZrbList(io, &T::recordType(), std::make_shared<T>(io)) {}
 

@@ -9,8 +9,7 @@ namespace kestrum {
 
 namespace {
 
-template <class View>
-const ZrbType* headerType()
+template <class View> const ZrbType* headerType()
 {
     ComposedType& type = ComposedType::ofSpec(View::spec);
     type.setInstantiator([](ZrbIO* io) { return std::make_shared<View>(io); });
@@ -22,8 +21,9 @@ const ZrbType* headerType()
 const std::vector<const ZrbType*>& ZrbTypedefSet::basicTypes()
 {
     static const std::vector<const ZrbType*> types = {
-        &ZrbTypes::BOOLEAN, &ZrbTypes::INTEGER,  &ZrbTypes::FLOAT,         &ZrbTypes::STRING,         &ZrbTypes::LIST,
-        &ZrbTypes::DYNAMIC, headerType<ZrbHeader>(), headerType<ZrbTypeInfo>(), headerType<ZrbFieldInfo>(),
+        &ZrbTypes::BOOLEAN,      &ZrbTypes::INTEGER,        &ZrbTypes::FLOAT,
+        &ZrbTypes::STRING,       &ZrbTypes::LIST,           &ZrbTypes::DYNAMIC,
+        headerType<ZrbHeader>(), headerType<ZrbTypeInfo>(), headerType<ZrbFieldInfo>(),
     };
     return types;
 }
