@@ -116,8 +116,10 @@ double chipmunkStepMicros(const Pile& pile, int steps, int iterations)
         cpBoxShapeNew2(staticBody, cpBBNew(-w - 1.0, pile.floorY - 2 * wallHeight, -w, pile.floorY), 0.0),
         cpBoxShapeNew2(staticBody, cpBBNew(w, pile.floorY - 2 * wallHeight, w + 1.0, pile.floorY), 0.0),
     };
+    // Chipmunk multiplies the two frictions of a pair, this world takes their geometric mean: the
+    // square root of kFriction on every shape gives both kFriction.
     for (cpShape* s : walls) {
-        cpShapeSetFriction(s, kFriction);
+        cpShapeSetFriction(s, std::sqrt(kFriction));
         cpSpaceAddShape(space, s);
     }
     std::vector<cpBody*> bodies;
@@ -128,7 +130,7 @@ double chipmunkStepMicros(const Pile& pile, int steps, int iterations)
         cpBody* body = cpSpaceAddBody(space, cpBodyNew(mass, cpMomentForBox(mass, side, side)));
         cpBodySetPosition(body, cpv(pile.xs[i], pile.ys[i]));
         cpShape* shape = cpSpaceAddShape(space, cpBoxShapeNew(body, side, side, 0.0));
-        cpShapeSetFriction(shape, std::sqrt(kFriction * kFriction));
+        cpShapeSetFriction(shape, std::sqrt(kFriction));
         bodies.push_back(body);
         shapes.push_back(shape);
     }

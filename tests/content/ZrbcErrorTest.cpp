@@ -99,6 +99,8 @@ const BrokenCase kCases[] = {
      "cgroups[0]: group2 99 is no group"},
     {"unknown field", "resources.json", [](Json& j) { findById(j["resources"], 2)["sprte"] = 3; },
      "ZrbActorType 2 \"aPlayer\": ", true},
+    {"value of the wrong kind", "resources.json", [](Json& j) { findById(j["resources"], 6)["physicsMode"] = "fast"; },
+     "ZrbActorType 6 \"aDust\": a value has the wrong kind"},
     {"malformed JSON", "behaviors.json", nullptr, "not valid JSON"},
 };
 

@@ -75,6 +75,10 @@ TEST(LazyMapTest, LoadsOnceAndRetriesNullResults)
     EXPECT_EQ(*map.get(3), "direct");
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(map.keys(), (std::vector<int>{-1, 3, 7}));
+    auto values = map.iterator();
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0], nullptr) << "a null loaded value stays in the map";
+    EXPECT_EQ(*values[1], "direct");
     EXPECT_TRUE(map.remove(3));
     EXPECT_FALSE(map.remove(3));
 }

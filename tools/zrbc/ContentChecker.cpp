@@ -92,10 +92,19 @@ public:
 
     void run()
     {
-        checkGame();
-        checkBehaviors();
-        checkResources();
-        checkScenes();
+        // A value of the wrong JSON kind met deep inside a check is reported against the entry being checked.
+        try {
+            where(s_.gameFile, "");
+            checkGame();
+            where(s_.behaviorsFile, "");
+            checkBehaviors();
+            where(s_.resourcesFile, "");
+            checkResources();
+            where(s_.scenesFile, "");
+            checkScenes();
+        } catch (const Json::exception& e) {
+            throw ContentError(file_, entry_, std::string("a value has the wrong kind (") + e.what() + ")");
+        }
     }
 
 private:
@@ -163,6 +172,7 @@ private:
         for (const Json& b : array(s_.behaviors, "behaviors", f, "")) {
             const int id = integer(b, "id", f, "behaviour");
             const std::string e = "behaviour " + std::to_string(id) + " \"" + b.value("name", "") + "\"";
+            where(f, e);
             if (!behaviors_.emplace(id, &b).second)
                 throw ContentError(f, e, "the ID is used twice");
             if (!names.insert(text(b, "name", f, e)).second)
@@ -296,6 +306,7 @@ private:
         const Json& list = array(s_.resources, "resources", f, "");
         for (const Json& r : list) {
             const std::string e = label(r);
+            where(f, e);
             const std::string type = r.value("_type", "");
             if (!kResourceTypes.count(type))
                 throw ContentError(f, e, "unknown resource kind \"" + type + "\"");
@@ -308,6 +319,7 @@ private:
         }
         for (const Json& r : list) {
             const std::string e = label(r);
+            where(f, e);
             const std::string type = r["_type"];
             if (type == "ZrbSprite") {
                 checkSprite(r, f, e);
@@ -353,6 +365,7 @@ private:
     void checkScene(int sceneId, const Json& sc, const std::string& f)
     {
         const std::string e0 = "scene " + std::to_string(sceneId);
+        where(f, e0);
         for (const char* k : {"width", "height", "tileWidth", "tileHeight"})
             if (integer(sc, k, f, e0) <= 0)
                 throw ContentError(f, e0, std::string(k) + " must be above 0");
@@ -396,6 +409,7 @@ private:
         for (const Json& in : array(sc, "actorInstances", f, e0)) {
             const int aid = integer(in, "aid", f, "actor instance");
             const std::string e = "actor instance " + std::to_string(aid);
+            where(f, e);
             if (aid == -1 || (aid != 100000000 && !aids.insert(aid).second))
                 throw ContentError(f, e, "aid must be unique and not -1");
             const auto t = resources_.find(integer(in, "id", f, e));
@@ -468,7 +482,14 @@ private:
         }
     }
 
+    void where(const std::string& file, const std::string& entry)
+    {
+        file_ = file;
+        entry_ = entry;
+    }
+
     const ContentSources& s_;
+    std::string file_, entry_;
     std::set<int> atlases_, groups_, shapes_, formats_, interactive_;
     std::map<int, const Json*> behaviors_, resources_;
 };

@@ -5,6 +5,7 @@
 #include "ManifestWriter.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 namespace {
@@ -58,6 +59,10 @@ int main(int argc, char** argv)
             compiler.write(out);
     } catch (const zrbc::ContentError& e) {
         std::fprintf(stderr, "zrbc: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        // Anything the checks did not foresee still ends in a message, never in an abort.
+        std::fprintf(stderr, "zrbc: %s: %s\n", content.c_str(), e.what());
         return 1;
     }
     return 0;

@@ -1,5 +1,7 @@
 #include "physics/contacts/RbContactSolver.h"
 
+#include <cmath>
+
 #include "physics/collision/RbWorldManifold.h"
 #include "physics/common/RbMath.h"
 #include "physics/contacts/RbContact.h"
@@ -46,6 +48,7 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
     if (m_constraints.size() < static_cast<size_t>(contactCount)) {
         m_constraints.resize(static_cast<size_t>(contactCount));
         m_velocityConstraints.resize(static_cast<size_t>(contactCount));
+        m_positionConstraints.resize(static_cast<size_t>(contactCount));
     }
 
     RbWorldManifold worldManifold;
@@ -152,6 +155,19 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
             }
         }
         vc.pointCount = cc.pointCount;
+
+        PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(i)];
+        pc.localPlaneNormal = cc.localPlaneNormal;
+        pc.localPoint = cc.localPoint;
+        for (int k = 0; k < cc.pointCount; ++k) {
+            pc.localPoints[k] = cc.points[k].localPoint;
+            pc.equalizedMass[k] = cc.points[k].equalizedMass;
+        }
+        pc.radius = cc.radius;
+        pc.type = cc.type;
+        pc.pointCount = cc.pointCount;
+        pc.indexA = vc.indexA;
+        pc.indexB = vc.indexB;
     }
 }
 
@@ -374,33 +390,63 @@ bool RbContactSolver::solvePositionConstraints(double baumgarte)
     if (!held)
         loadPositions();
     double minSeparation = 0.0;
-    RbPositionSolverManifold psm;
-    RbTransform xfA, xfB;
+    RbVec2 points[RbSettings::rb_maxManifoldPoints];
+    double separations[RbSettings::rb_maxManifoldPoints];
     for (int i = 0; i < m_constraintCount; ++i) {
-        const RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
-        const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(i)];
-        Position& pA = m_positions[static_cast<size_t>(vc.indexA)];
-        Position& pB = m_positions[static_cast<size_t>(vc.indexB)];
-        xfA.R = pA.R;
-        xfA.position = pA.c - pA.R.multiplyV(pA.localCenter);
-        xfB.R = pB.R;
-        xfB.position = pB.c - pB.R.multiplyV(pB.localCenter);
+        const PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(i)];
+        Position& pA = m_positions[static_cast<size_t>(pc.indexA)];
+        Position& pB = m_positions[static_cast<size_t>(pc.indexB)];
+        RbSettings::rbAssert(pc.pointCount > 0);
+        const RbTransform xfA(pA.c - pA.R.multiplyV(pA.localCenter), pA.R);
+        const RbTransform xfB(pB.c - pB.R.multiplyV(pB.localCenter), pB.R);
 
-        psm.initialize(c, xfA, xfB);
-        const RbVec2 n = psm.m_normal;
+        // The world normal, points and separations as RbPositionSolverManifold finds them.
+        RbVec2 n;
+        switch (pc.type) {
+        case RbManifold::e_circles: {
+            const RbVec2 wA = xfA.multiply(pc.localPoint);
+            const RbVec2 wB = xfB.multiply(pc.localPoints[0]);
+            const RbVec2 d = wB - wA;
+            const double d2 = RbMath::dot(d, d);
+            n = d2 > 0.0 ? (1.0 / std::sqrt(d2)) * d : RbVec2{1.0, 0.0};
+            points[0] = 0.5 * (wA + wB);
+            separations[0] = RbMath::dot(d, n) - pc.radius;
+            break;
+        }
+        case RbManifold::e_faceA: {
+            n = xfA.R.multiplyV(pc.localPlaneNormal);
+            const RbVec2 planePoint = xfA.multiply(pc.localPoint);
+            for (int j = 0; j < pc.pointCount; ++j) {
+                points[j] = xfB.multiply(pc.localPoints[j]);
+                separations[j] = RbMath::dot(points[j] - planePoint, n) - pc.radius;
+            }
+            break;
+        }
+        case RbManifold::e_faceB: {
+            n = xfB.R.multiplyV(pc.localPlaneNormal);
+            const RbVec2 planePoint = xfB.multiply(pc.localPoint);
+            for (int j = 0; j < pc.pointCount; ++j) {
+                points[j] = xfA.multiply(pc.localPoints[j]);
+                separations[j] = RbMath::dot(points[j] - planePoint, n) - pc.radius;
+            }
+            n = -n;
+            break;
+        }
+        default:
+            continue;
+        }
+
         const double angleA = pA.a, angleB = pB.a;
-        for (int j = 0; j < c.pointCount; ++j) {
-            const RbVec2 point = psm.m_points[j];
-            const double separation = psm.m_separations[j];
-            const RbVec2 rA = point - pA.c;
-            const RbVec2 rB = point - pB.c;
+        for (int j = 0; j < pc.pointCount; ++j) {
+            const double separation = separations[j];
             minSeparation = RbMath::min(minSeparation, separation);
-
             const double C = RbMath::clamp(baumgarte * (separation + RbSettings::rb_linearSlop),
                                            -RbSettings::rb_maxLinearCorrection, 0.0);
-            const double impulse = -c.points[j].equalizedMass * C;
+            const double impulse = -pc.equalizedMass[j] * C;
             if (impulse == 0.0)
                 continue;
+            const RbVec2 rA = points[j] - pA.c;
+            const RbVec2 rB = points[j] - pB.c;
             const RbVec2 P = impulse * n;
             pA.c -= pA.linearShare * P;
             pA.a -= pA.angularShare * cross(rA, P);

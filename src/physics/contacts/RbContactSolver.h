@@ -73,8 +73,18 @@ private:
         double linearShare = 0.0;  // invMass * mass: 1 for a body that moves, 0 otherwise
         double angularShare = 0.0; // invI * mass
     };
+    // The position pass's share of a constraint.
+    struct PositionConstraint {
+        RbVec2 localPlaneNormal;
+        RbVec2 localPoint;
+        RbVec2 localPoints[RbSettings::rb_maxManifoldPoints];
+        double equalizedMass[RbSettings::rb_maxManifoldPoints];
+        double radius;
+        int type, pointCount, indexA, indexB;
+    };
     std::vector<Velocity> m_velocities;
     std::vector<VelocityConstraint> m_velocityConstraints;
+    std::vector<PositionConstraint> m_positionConstraints;
     std::vector<Position> m_positions;
     RbBody* const* m_bodies = nullptr; // the island's bodies, as given to loadVelocities
     int m_bodyCount = 0;

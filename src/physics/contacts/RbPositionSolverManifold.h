@@ -1,5 +1,5 @@
-// Scratch of the position pass: a constraint's world normal, points and separations from the
-// bodies' current transforms. A plain value.
+// A constraint's world normal, points and separations from the bodies' current transforms (the
+// contact solver's position pass computes the same from its own copies of the poses). A plain value.
 #pragma once
 
 #include "physics/common/RbSettings.h"

@@ -544,7 +544,7 @@ void Graphics::render(RenderSession& session, const RenderState& state)
     if (!(scale > 0.0) || !std::isfinite(scale)) {
         return;
     }
-    if (!rasterValid_ || std::abs(scale - rasterScale_) > 0.01 * scale) {
+    if (!rasterValid_ || !texture_.valid() || std::abs(scale - rasterScale_) > 0.01 * scale) {
         const Rectangle b = bounds();
         int maxSize = 4096;
         if (auto* context = gl::GlContext::current()) {
