@@ -654,7 +654,8 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
     }
     fbo.bind();
     // A nested draw (from inside a stage render) must not disturb the outer frame's batching.
-    const int outerW = device.width(), outerH = device.height();
+    const bool outerFrame = device.inFrame();
+    const int outerW = device.width(), outerH = device.height(), outerOrigin = device.originY();
     const bool outerTexture = device.targetIsTexture();
     device.begin(width_, height_, true);
     RenderState base;
@@ -699,10 +700,10 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
         }
     }
     gl::RenderTarget::bindFramebuffer(previous);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    if (outerW > 0) {
-        device.begin(outerW, outerH, outerTexture);
+    if (outerFrame) {
+        device.begin(outerW, outerH, outerTexture, outerOrigin);
     }
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 } // namespace kestrum::display

@@ -137,11 +137,17 @@ void DisplayObject::setRotation(double degrees)
 
 void DisplayObject::setAlpha(double value)
 {
+    if (alpha_ == value) {
+        return;
+    }
     alpha_ = value;
 }
 
 void DisplayObject::setVisible(bool value)
 {
+    if (visible_ == value) {
+        return;
+    }
     visible_ = value;
 }
 

@@ -138,6 +138,7 @@ Texture& RenderDevice::whiteTexture()
 void RenderDevice::begin(int width, int height, bool targetIsTexture, int originY)
 {
     flush();
+    inFrame_ = true;
     originY_ = originY;
     width_ = width;
     height_ = height;
@@ -157,6 +158,7 @@ void RenderDevice::begin(int width, int height, bool targetIsTexture, int origin
 void RenderDevice::end()
 {
     flush();
+    inFrame_ = false;
     glDisable(GL_SCISSOR_TEST);
     glUseProgram(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

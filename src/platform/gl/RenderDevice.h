@@ -88,6 +88,9 @@ public:
     /// A 1x1 opaque white texture for solid fills.
     Texture& whiteTexture();
 
+    /// True between `begin` and `end`.
+    bool inFrame() const { return inFrame_; }
+    int originY() const { return originY_; }
     int width() const { return width_; }
     int height() const { return height_; }
     bool targetIsTexture() const { return targetIsTexture_; }
@@ -119,6 +122,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int originY_ = 0;
+    bool inFrame_ = false;
     bool targetIsTexture_ = false;
     bool stateValid_ = false;
     std::array<float, 16> projection_{};
