@@ -532,9 +532,57 @@ void Graphics::paint(cairo_t* cr) const
     finishFill();
 }
 
+bool Graphics::renderBitmapRects(RenderSession& session, const RenderState& state)
+{
+    const BitmapFill* fill = nullptr;
+    for (const Command& c : commands_) {
+        if (c.op == Op::BeginFill) {
+            fill = std::get_if<BitmapFill>(&fills_[static_cast<size_t>(c.style)]);
+            if (!fill || !fill->bitmap || fill->bitmap->textureRect() != fill->bitmap->rect()) {
+                return false;
+            }
+        } else if (c.op == Op::EndFill) {
+            fill = nullptr;
+        } else if (c.op != Op::LineStyleOff && !(c.op == Op::Rect && fill)) {
+            return false;
+        }
+    }
+    for (const Command& c : commands_) {
+        if (c.op == Op::BeginFill) {
+            fill = std::get_if<BitmapFill>(&fills_[static_cast<size_t>(c.style)]);
+            continue;
+        }
+        if (c.op != Op::Rect || !fill) {
+            continue;
+        }
+        gl::Texture* texture = fill->bitmap->texture();
+        const double bw = fill->bitmap->width(), bh = fill->bitmap->height();
+        if (!texture || bw <= 0 || bh <= 0) {
+            continue;
+        }
+        Matrix toBitmap = fill->matrix;
+        toBitmap.invert();
+        const Point corners[4] = {{c.v[0], c.v[1]},
+                                  {c.v[0] + c.v[2], c.v[1]},
+                                  {c.v[0] + c.v[2], c.v[1] + c.v[3]},
+                                  {c.v[0], c.v[1] + c.v[3]}};
+        float uv[8];
+        for (int i = 0; i < 4; ++i) {
+            const Point t = toBitmap.transformPoint(corners[i]);
+            uv[i * 2] = static_cast<float>(t.x / bw);
+            uv[i * 2 + 1] = static_cast<float>(t.y / bh);
+        }
+        session.drawTextureQuad(*texture, corners, uv, state, fill->smooth, nullptr, fill->repeat);
+    }
+    return true;
+}
+
 void Graphics::render(RenderSession& session, const RenderState& state)
 {
     if (commands_.empty() || !hasBounds_) {
+        return;
+    }
+    if (renderBitmapRects(session, state)) {
         return;
     }
     const Matrix& m = state.matrix;

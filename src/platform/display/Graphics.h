@@ -112,6 +112,9 @@ public:
     };
 
 private:
+    /// Draws the shape straight from the bitmaps' textures when it is nothing but bitmap-filled rectangles
+    /// (images and screen captures drawn through fills); false when it is anything else.
+    bool renderBitmapRects(RenderSession& session, const RenderState& state);
     void add(Op op, std::initializer_list<double> values, int style = -1);
     void grow(double x, double y, double pad);
     void markChanged();

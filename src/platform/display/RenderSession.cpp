@@ -200,7 +200,7 @@ void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, c
 }
 
 void RenderSession::drawTextureQuad(gl::Texture& texture, const Point corners[4], const float uv[8],
-                                    const RenderState& state, bool smoothing, gl::ShaderBinding* shader)
+                                    const RenderState& state, bool smoothing, gl::ShaderBinding* shader, bool repeat)
 {
     if (!texture.valid()) {
         return;
@@ -217,6 +217,7 @@ void RenderSession::drawTextureQuad(gl::Texture& texture, const Point corners[4]
     gl::DrawState draw;
     draw.texture = &texture;
     draw.smoothing = smoothing;
+    draw.repeat = repeat;
     draw.blend = state.blend;
     draw.clip = state.clip;
     draw.shader = shader;

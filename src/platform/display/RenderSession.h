@@ -37,7 +37,7 @@ public:
                      bool repeat = false);
     /// Same, with an arbitrary texture-space quad: `uv` gives the four corners' coordinates in 0..1.
     void drawTextureQuad(gl::Texture& texture, const Point corners[4], const float uv[8], const RenderState& state,
-                         bool smoothing, gl::ShaderBinding* shader = nullptr);
+                         bool smoothing, gl::ShaderBinding* shader = nullptr, bool repeat = false);
 
     gl::RenderDevice& device() { return device_; }
 
