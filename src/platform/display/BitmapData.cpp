@@ -216,7 +216,7 @@ std::shared_ptr<BitmapData> BitmapData::fromTexture(gl::Texture texture, bool tr
 
 uint32_t BitmapData::getPixel32(int x, int y) const
 {
-    if (!readable_ || x < 0 || y < 0 || x >= width_ || y >= height_) {
+    if (!cpuReady() || x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
     return unpremultiply(*at(x, y));
@@ -229,7 +229,7 @@ uint32_t BitmapData::getPixel(int x, int y) const
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb)
 {
-    if (!readable_ || x < 0 || y < 0 || x >= width_ || y >= height_) {
+    if (!cpuReady() || x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
     *at(x, y) = premultiply(transparent_ ? argb : (argb | 0xFF000000u));
@@ -238,7 +238,7 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb)
 
 void BitmapData::setPixel(int x, int y, uint32_t rgb)
 {
-    if (!readable_ || x < 0 || y < 0 || x >= width_ || y >= height_) {
+    if (!cpuReady() || x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
     setPixel32(x, y, (getPixel32(x, y) & 0xFF000000u) | (rgb & 0xFFFFFF));
@@ -246,7 +246,7 @@ void BitmapData::setPixel(int x, int y, uint32_t rgb)
 
 void BitmapData::fillRect(const Rectangle& rect, uint32_t argb)
 {
-    if (!readable_) {
+    if (!cpuReady()) {
         return;
     }
     const Rectangle r = rect.intersection(this->rect());
@@ -262,7 +262,7 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb)
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                             const BitmapData* alphaBitmap, std::optional<Point> alphaPoint, bool mergeAlpha)
 {
-    if (!readable_ || !source.readable_) {
+    if (!cpuReady() || !source.cpuReady()) {
         return;
     }
     int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
@@ -272,7 +272,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     if (!clipCopy(sx, sy, dx, dy, w, h, source.width_, source.height_, width_, height_)) {
         return;
     }
-    const bool useMask = alphaBitmap && alphaBitmap->readable_;
+    const bool useMask = alphaBitmap && alphaBitmap->cpuReady();
     const Point ap = alphaPoint.value_or(Point());
     // Copying within one surface: read from a snapshot so overlapping areas come out right.
     std::vector<uint32_t> snapshot;
@@ -309,7 +309,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                              BitmapChannel sourceChannel, BitmapChannel destChannel)
 {
-    if (!readable_ || !source.readable_) {
+    if (!cpuReady() || !source.cpuReady()) {
         return;
     }
     int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
@@ -335,7 +335,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
 
 void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& transform)
 {
-    if (!readable_) {
+    if (!cpuReady()) {
         return;
     }
     const Rectangle r = rect.intersection(this->rect());
@@ -356,7 +356,7 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& tra
 void BitmapData::applyFilter(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                              const BitmapFilter& filter)
 {
-    if (!readable_ || !source.readable_) {
+    if (!cpuReady() || !source.cpuReady()) {
         return;
     }
     const auto* matrix = dynamic_cast<const ColorMatrixFilter*>(&filter);
@@ -389,7 +389,7 @@ int BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect,
                           const std::string& operation, uint32_t thresholdValue, uint32_t color, uint32_t mask,
                           bool copySource)
 {
-    if (!readable_ || !source.readable_) {
+    if (!cpuReady() || !source.cpuReady()) {
         return 0;
     }
     int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
@@ -430,7 +430,7 @@ int BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect,
 std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const
 {
     std::vector<uint8_t> out;
-    if (!readable_) {
+    if (!cpuReady()) {
         return out;
     }
     const Rectangle r = rect.intersection(this->rect());
@@ -450,7 +450,7 @@ std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const
 
 void BitmapData::setPixels(const Rectangle& rect, const std::vector<uint8_t>& bytes)
 {
-    if (!readable_) {
+    if (!cpuReady()) {
         return;
     }
     const Rectangle r = rect.intersection(this->rect());
@@ -491,6 +491,7 @@ std::shared_ptr<BitmapData> BitmapData::clone() const
     copy->width_ = width_;
     copy->height_ = height_;
     copy->disposed_ = disposed_;
+    cpuReady();
     if (sheet_) {
         copy->sheet_ = sheet_;
         copy->region_ = region_;
@@ -512,8 +513,28 @@ std::shared_ptr<BitmapData> BitmapData::clone() const
     return copy;
 }
 
+bool BitmapData::cpuReady() const
+{
+    if (!readable_) {
+        return false;
+    }
+    if (cpuStale_) {
+        cpuStale_ = false;
+        gl::RenderTarget fbo;
+        if (texture_.valid() && fbo.attach(const_cast<gl::Texture&>(texture_))) {
+            // Copied into the existing buffer: a cairo surface may point at it.
+            const auto drawn = fbo.readPixels();
+            if (drawn.size() == pixels_.size()) {
+                std::copy(drawn.begin(), drawn.end(), pixels_.begin());
+            }
+        }
+    }
+    return true;
+}
+
 void BitmapData::dispose()
 {
+    cpuStale_ = false;
     if (surface_) {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
@@ -528,7 +549,7 @@ void BitmapData::dispose()
 
 std::vector<uint8_t> BitmapData::encodePng(const std::optional<Rectangle>& rect) const
 {
-    if (!readable_) {
+    if (!cpuReady()) {
         return {};
     }
     const Rectangle r = rect.value_or(this->rect()).intersection(this->rect());
@@ -548,7 +569,7 @@ std::vector<uint8_t> BitmapData::encodePng(const std::optional<Rectangle>& rect)
 
 cairo_surface_t* BitmapData::cairoSurface() const
 {
-    if (!readable_ || width_ <= 0 || height_ <= 0) {
+    if (!cpuReady() || width_ <= 0 || height_ <= 0) {
         return nullptr;
     }
     if (!surface_) {
@@ -586,7 +607,8 @@ gl::Texture* BitmapData::texture()
     if (disposed_ || width_ <= 0 || height_ <= 0 || !gl::GlContext::current()) {
         return nullptr;
     }
-    if (readable_ && (textureDirty_ || !texture_.valid())) {
+    // While the CPU copy is stale the texture holds the newest pixels: nothing to upload.
+    if (readable_ && !cpuStale_ && (textureDirty_ || !texture_.valid())) {
         if (texture_.valid() && texture_.width() == width_ && texture_.height() == height_) {
             texture_.update(pixels_.data());
         } else {
@@ -602,6 +624,7 @@ void BitmapData::uploadTexture(bool dropPixels)
     if (!texture() || !dropPixels) {
         return;
     }
+    cpuStale_ = false;
     if (surface_) {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
@@ -691,8 +714,13 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
     source.setColorTransform(savedColor);
     source.setBlendMode(savedBlend);
     if (readable_) {
-        pixels_ = fbo.readPixels();
-        if (!transparent_) {
+        if (transparent_) {
+            // Read back only when someone asks for the pixels: a drawn surface is often only shown.
+            cpuStale_ = true;
+        } else {
+            // An opaque surface must stay opaque on the GPU too: read back now and force alpha.
+            const auto drawn = fbo.readPixels();
+            std::copy(drawn.begin(), drawn.end(), pixels_.begin());
             for (uint32_t& p : pixels_) {
                 p |= 0xFF000000u;
             }
