@@ -1,5 +1,5 @@
 // Tiny deterministic scenes rendered headless and compared with their goldens.
-#include "HeadlessGl.h"
+#include "support/gl/HeadlessGl.h"
 #include "support/GoldenImage.h"
 
 #include "platform/display/Bitmap.h"

@@ -1,4 +1,4 @@
-#include "HeadlessGl.h"
+#include "support/gl/HeadlessGl.h"
 #include "support/GoldenImage.h"
 
 #include "platform/display/Stage.h"
