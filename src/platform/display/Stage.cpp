@@ -127,7 +127,12 @@ std::vector<uint32_t> Stage::readPixels() const
 
 bool Stage::saveScreenshot(const std::string& path, std::string* error) const
 {
-    const auto pixels = readPixels();
+    gl::GlContext* context = gl::GlContext::current();
+    // The window shows its colour as it is, whatever its alpha: the picture is saved opaque.
+    auto pixels = context ? context->readPixels(0, 0, width_, height_) : std::vector<uint32_t>();
+    for (uint32_t& p : pixels) {
+        p |= 0xFF000000u;
+    }
     if (pixels.empty()) {
         if (error) {
             *error = "nothing was rendered";

@@ -64,7 +64,7 @@ public:
 
     /// Reads the window's pixels (straight 0xAARRGGBB, top row first) after a render and before the swap.
     std::vector<uint32_t> readPixels() const;
-    /// Writes the window's pixels as a PNG file (written whole or not at all); call it before the swap.
+    /// Writes the window's pixels, as shown (opaque), as a PNG file (whole or not at all); call it before the swap.
     [[nodiscard]] bool saveScreenshot(const std::string& path, std::string* error = nullptr) const;
 
     // Input from the window, in stage pixels.
