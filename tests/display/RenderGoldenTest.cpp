@@ -272,3 +272,27 @@ TEST(RenderGoldenTest, ColorMatrixFilterAndScrollRect)
     pixels = renderStage(stage);
     EXPECT_NEAR(int(at(pixels, 64, 6, 6) & 0xFF), 128, 1);
 }
+
+TEST(RenderGoldenTest, LayerCompositesItsChildrenFirst)
+{
+    Stage stage(48, 16, 0x0000FF);
+    // Erase inside a layer cuts only the layer's own picture: the stage shows through, not a hole.
+    auto* masked = stage.addChild(makeOwned<Sprite>());
+    masked->setBlendMode(BlendMode::Layer);
+    masked->addChild(box(16, 16, 0xFF0000));
+    auto* cut = masked->addChild(box(8, 16, 0xFFFFFF));
+    cut->setBlendMode(BlendMode::Erase);
+    // A half-transparent layer: overlapping children do not show through each other.
+    auto* group = stage.addChild(makeOwned<Sprite>());
+    group->setX(24);
+    group->setBlendMode(BlendMode::Layer);
+    group->setAlpha(0.5);
+    group->addChild(box(16, 16, 0xFFFFFF));
+    auto* over = group->addChild(box(8, 16, 0xFFFFFF));
+    ASSERT_NE(over, nullptr);
+    const auto pixels = renderStage(stage);
+    EXPECT_EQ(at(pixels, 48, 2, 8), 0xFF0000FFu);  // erased: the stage colour
+    EXPECT_EQ(at(pixels, 48, 12, 8), 0xFFFF0000u); // kept
+    EXPECT_EQ(at(pixels, 48, 26, 8), at(pixels, 48, 36, 8));
+    EXPECT_NEAR(int((at(pixels, 48, 26, 8) >> 16) & 0xFF), 128, 2);
+}

@@ -2,6 +2,9 @@
 
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/gl/RenderTarget.h"
+
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -117,12 +120,67 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
         return;
     }
 
+    if (object.blendMode() == gl::BlendMode::Layer && object.asContainer()) {
+        renderLayer(object, state, base.blend);
+        return;
+    }
     object.renderContent(*this, state);
     if (auto* container = object.asContainer()) {
         for (int i = 0; i < container->numChildren(); ++i) {
             render(*container->getChildAt(i), state);
         }
     }
+}
+
+void RenderSession::renderLayer(DisplayObject& object, const RenderState& state, gl::BlendMode parentBlend)
+{
+    // The picture's area in target pixels, clipped to the target.
+    const Rectangle local = object.getBounds(&object);
+    Rectangle area = state.matrix.transformRect(local).intersection(
+        Rectangle(0, 0, device_.width(), device_.height()));
+    if (state.clip) {
+        area = area.intersection(Rectangle(state.clip->x, state.clip->y, state.clip->width, state.clip->height));
+    }
+    const int x0 = static_cast<int>(std::floor(area.x));
+    const int y0 = static_cast<int>(std::floor(area.y));
+    const int w = static_cast<int>(std::ceil(area.right())) - x0;
+    const int h = static_cast<int>(std::ceil(area.bottom())) - y0;
+    if (area.isEmpty() || w <= 0 || h <= 0) {
+        return;
+    }
+    gl::RenderTarget layer;
+    if (!layer.create(w, h)) {
+        return;
+    }
+    const int outerW = device_.width(), outerH = device_.height(), outerOrigin = device_.originY();
+    const bool outerTexture = device_.targetIsTexture();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const unsigned previous = gl::RenderTarget::boundFramebuffer();
+    device_.flush();
+    layer.bind();
+    device_.begin(w, h, true);
+    device_.clear(0, 0, 0, 0);
+    // Inside the layer everything blends normally among itself; the object's colour and alpha, and its
+    // parent's blend mode, apply when the finished picture is drawn.
+    RenderState inner;
+    inner.matrix = state.matrix.then(Matrix(1, 0, 0, 1, -x0, -y0));
+    object.renderContent(*this, inner);
+    if (auto* container = object.asContainer()) {
+        for (int i = 0; i < container->numChildren(); ++i) {
+            render(*container->getChildAt(i), inner);
+        }
+    }
+    device_.end();
+    gl::RenderTarget::bindFramebuffer(previous);
+    device_.begin(outerW, outerH, outerTexture, outerOrigin);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    RenderState composite = state;
+    composite.matrix = Matrix();
+    composite.blend = parentBlend;
+    drawTexture(layer.texture(), Rectangle(0, 0, w, h), Rectangle(x0, y0, w, h), composite, false);
+    // The layer's texture dies with this call: draw it now.
+    device_.flush();
 }
 
 void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& state, gl::DrawState& draw) const

@@ -42,6 +42,8 @@ public:
     gl::RenderDevice& device() { return device_; }
 
 private:
+    /// Draws a "layer" object: its subtree is composited alone off-screen first, then drawn as one picture.
+    void renderLayer(DisplayObject& object, const RenderState& state, gl::BlendMode parentBlend);
     void fillVertexColor(gl::Vertex* corners, const RenderState& state, gl::DrawState& draw) const;
 
     gl::RenderDevice& device_;
