@@ -107,13 +107,13 @@ TEST(BitmapDataTest, ChannelThresholdFilterAndBytes)
     EXPECT_EQ(swapped.getPixel32(0, 0), 0xFF102030u);
 
     // The filter keeps the array: changing it afterwards changes what the filter does.
-    auto matrix = std::make_shared<std::vector<double>>(std::vector<double>{
-        0, 0, 1, 0, 0, /**/ 0, 1, 0, 0, 0, /**/ 1, 0, 0, 0, 0, /**/ 0, 0, 0, 1, 0});
+    auto matrix = std::make_shared<std::vector<double>>(
+        std::vector<double>{0, 0, 1, 0, 0, /**/ 0, 1, 0, 0, 0, /**/ 1, 0, 0, 0, 0, /**/ 0, 0, 0, 1, 0});
     ColorMatrixFilter filter(matrix);
     BitmapData filtered(2, 1, true, 0);
     filtered.applyFilter(source, source.rect(), {0, 0}, filter);
     EXPECT_EQ(filtered.getPixel32(0, 0), 0xFF302010u); // red and blue swapped
-    (*matrix)[4] = 255; // red offset
+    (*matrix)[4] = 255;                                // red offset
     EXPECT_EQ(filter.apply(0xFF000000u), 0xFFFF0000u);
 
     const auto bytes = source.getPixels(source.rect());

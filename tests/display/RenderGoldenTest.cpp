@@ -1,6 +1,6 @@
 // Tiny deterministic scenes rendered headless and compared with their goldens.
-#include "support/gl/HeadlessGl.h"
 #include "support/GoldenImage.h"
+#include "support/gl/HeadlessGl.h"
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/ColorMatrixFilter.h"
@@ -90,8 +90,8 @@ TEST(RenderGoldenTest, AlphaAndNestedAlpha)
 TEST(RenderGoldenTest, BlendModes)
 {
     // One column per mode over a grey/colour background.
-    const BlendMode modes[] = {BlendMode::Normal, BlendMode::Add, BlendMode::Multiply, BlendMode::Screen,
-                               BlendMode::Subtract, BlendMode::Lighten, BlendMode::Darken, BlendMode::Erase};
+    const BlendMode modes[] = {BlendMode::Normal,   BlendMode::Add,     BlendMode::Multiply, BlendMode::Screen,
+                               BlendMode::Subtract, BlendMode::Lighten, BlendMode::Darken,   BlendMode::Erase};
     Stage stage(64, 32, 0x808080);
     auto* band = stage.addChild(box(64, 16, 0x3366CC));
     band->setY(16);
@@ -103,12 +103,12 @@ TEST(RenderGoldenTest, BlendModes)
     }
     const auto pixels = renderStage(stage);
     auto red = [&](int col, int y) { return int((at(pixels, 64, 3 + col * 8, y) >> 16) & 0xFF); };
-    EXPECT_NEAR(red(0, 8), 0xCC, 1);                    // normal
-    EXPECT_NEAR(red(1, 8), 255, 1);                     // add: 0x80 + 0xCC clamps
-    EXPECT_NEAR(red(2, 8), 0x80 * 0xCC / 255, 2);       // multiply
-    EXPECT_NEAR(red(4, 24), 0, 1);                      // subtract: 0x33 - 0xCC clamps at 0
-    EXPECT_NEAR(red(5, 24), 0xCC, 1);                   // lighten
-    EXPECT_NEAR(red(6, 8), 0x80, 1);                    // darken
+    EXPECT_NEAR(red(0, 8), 0xCC, 1);              // normal
+    EXPECT_NEAR(red(1, 8), 255, 1);               // add: 0x80 + 0xCC clamps
+    EXPECT_NEAR(red(2, 8), 0x80 * 0xCC / 255, 2); // multiply
+    EXPECT_NEAR(red(4, 24), 0, 1);                // subtract: 0x33 - 0xCC clamps at 0
+    EXPECT_NEAR(red(5, 24), 0xCC, 1);             // lighten
+    EXPECT_NEAR(red(6, 8), 0x80, 1);              // darken
     EXPECT_TRUE(matchesGolden("blend_modes", pixels, 64, 32));
 }
 
@@ -242,8 +242,8 @@ TEST(RenderGoldenTest, ColorMatrixFilterAndScrollRect)
 {
     Stage stage(64, 32, 0xFFFFFF);
     // A tint filter on a sprite applies to its children; the filter keeps the array it was given.
-    auto tint = std::make_shared<std::vector<double>>(std::vector<double>{
-        0.5, 0, 0, 0, 0, /**/ 0, 0.5, 0, 0, 0, /**/ 0, 0, 0.5, 0, 128, /**/ 0, 0, 0, 1, 0});
+    auto tint = std::make_shared<std::vector<double>>(
+        std::vector<double>{0.5, 0, 0, 0, 0, /**/ 0, 0.5, 0, 0, 0, /**/ 0, 0, 0.5, 0, 128, /**/ 0, 0, 0, 1, 0});
     auto* tinted = stage.addChild(makeOwned<Sprite>());
     tinted->addChild(box(12, 12, 0xFFFFFF));
     tinted->setX(2);

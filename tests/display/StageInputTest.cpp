@@ -69,17 +69,19 @@ TEST(StageInputTest, MouseEventsBubbleWithCoordinatesAndClick)
         auto& m = static_cast<MouseEvent&>(e);
         seen.push_back("down " + std::to_string(int(m.localX)) + "," + std::to_string(int(m.stageX)));
     });
-    stage.addEventListener(MouseEvent::MOUSE_DOWN, [&](Event& e) { seen.push_back("stage down"); }, false, 2);
+    stage.addEventListener(
+        MouseEvent::MOUSE_DOWN, [&](Event& e) { seen.push_back("stage down"); }, false, 2);
     b->addEventListener(MouseEvent::CLICK, [&](Event&) { seen.push_back("click"); });
-    stage.addEventListener(MouseEvent::MOUSE_WHEEL,
-                           [&](Event& e) { seen.push_back("wheel " + std::to_string(static_cast<MouseEvent&>(e).delta)); });
+    stage.addEventListener(MouseEvent::MOUSE_WHEEL, [&](Event& e) {
+        seen.push_back("wheel " + std::to_string(static_cast<MouseEvent&>(e).delta));
+    });
     stage.mouseDown(15, 15);
     stage.mouseUp(16, 16);
     stage.mouseDown(15, 15);
     stage.mouseUp(90, 90); // released elsewhere: no click
     stage.mouseWheel(5, 5, -3);
-    EXPECT_EQ(seen, (std::vector<std::string>{"down 5,15", "stage down", "click", "down 5,15", "stage down",
-                                              "wheel -3"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"down 5,15", "stage down", "click", "down 5,15", "stage down", "wheel -3"}));
     EXPECT_EQ(stage.stageMouseX(), 5);
     EXPECT_NEAR(b->mouseX(), -5, 1e-9);
 

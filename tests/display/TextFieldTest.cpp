@@ -1,5 +1,5 @@
-#include "support/gl/HeadlessGl.h"
 #include "support/GoldenImage.h"
+#include "support/gl/HeadlessGl.h"
 
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"

@@ -138,7 +138,8 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     : width_(std::clamp(width, 0, maxSide)), height_(std::clamp(height, 0, maxSide)), transparent_(transparent)
 {
     if (width > maxSide || height > maxSide || static_cast<long long>(width_) * height_ > maxPixels) {
-        rt::trace("BitmapData: " + std::to_string(width) + " x " + std::to_string(height) + " is too large; made empty");
+        rt::trace("BitmapData: " + std::to_string(width) + " x " + std::to_string(height) +
+                  " is too large; made empty");
         width_ = height_ = 0;
     }
     if (!transparent_) {
@@ -401,12 +402,18 @@ int BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect,
     auto test = [&](uint32_t v) {
         const uint32_t a = v & mask;
         const uint32_t b = thresholdValue & mask;
-        if (operation == "<") return a < b;
-        if (operation == "<=") return a <= b;
-        if (operation == ">") return a > b;
-        if (operation == ">=") return a >= b;
-        if (operation == "==") return a == b;
-        if (operation == "!=") return a != b;
+        if (operation == "<")
+            return a < b;
+        if (operation == "<=")
+            return a <= b;
+        if (operation == ">")
+            return a > b;
+        if (operation == ">=")
+            return a >= b;
+        if (operation == "==")
+            return a == b;
+        if (operation == "!=")
+            return a != b;
         return false;
     };
     const std::vector<uint32_t> src = source.pixels_;
@@ -653,8 +660,8 @@ void BitmapData::draw(DisplayObject& source, const std::optional<Matrix>& matrix
 }
 
 void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& matrix,
-                            const std::optional<ColorTransform>& colorTransform,
-                            std::optional<gl::BlendMode> blendMode, const std::optional<Rectangle>& clipRect)
+                            const std::optional<ColorTransform>& colorTransform, std::optional<gl::BlendMode> blendMode,
+                            const std::optional<Rectangle>& clipRect)
 {
     if (disposed_ || width_ <= 0 || height_ <= 0) {
         return;

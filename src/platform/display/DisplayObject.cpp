@@ -58,8 +58,8 @@ bool hitsObject(const DisplayObject& object, const Matrix& fromStage, double sx,
     if (!shapeFlag) {
         return false;
     }
-    const Point content = object.scrollRect() ? Point(local.x + object.scrollRect()->x, local.y + object.scrollRect()->y)
-                                              : local;
+    const Point content =
+        object.scrollRect() ? Point(local.x + object.scrollRect()->x, local.y + object.scrollRect()->y) : local;
     if (object.hitTestContent(content.x, content.y)) {
         return true;
     }

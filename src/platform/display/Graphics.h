@@ -131,7 +131,7 @@ private:
     gl::Texture texture_;
     bool rasterValid_ = false;
     double rasterScale_ = 0.0;
-    Rectangle rasterRect_;   ///< The texture's area in the owner's space.
+    Rectangle rasterRect_; ///< The texture's area in the owner's space.
 };
 
 } // namespace kestrum::display

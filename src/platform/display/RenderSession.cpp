@@ -47,9 +47,9 @@ gl::ColorMatrix compose(const gl::ColorMatrix& second, const gl::ColorMatrix& fi
 bool multipliersFitVertex(const ColorTransform& ct)
 {
     auto in01 = [](double v) { return v >= 0.0 && v <= 1.0; };
-    return in01(ct.redMultiplier) && in01(ct.greenMultiplier) && in01(ct.blueMultiplier) &&
-           in01(ct.alphaMultiplier) && std::abs(ct.redOffset) <= 255 && std::abs(ct.greenOffset) <= 255 &&
-           std::abs(ct.blueOffset) <= 255 && std::abs(ct.alphaOffset) <= 255;
+    return in01(ct.redMultiplier) && in01(ct.greenMultiplier) && in01(ct.blueMultiplier) && in01(ct.alphaMultiplier) &&
+           std::abs(ct.redOffset) <= 255 && std::abs(ct.greenOffset) <= 255 && std::abs(ct.blueOffset) <= 255 &&
+           std::abs(ct.alphaOffset) <= 255;
 }
 
 std::optional<gl::ClipRect> intersect(const std::optional<gl::ClipRect>& a, const gl::ClipRect& b)
@@ -136,8 +136,7 @@ void RenderSession::renderLayer(DisplayObject& object, const RenderState& state,
 {
     // The picture's area in target pixels, clipped to the target.
     const Rectangle local = object.getBounds(&object);
-    Rectangle area = state.matrix.transformRect(local).intersection(
-        Rectangle(0, 0, device_.width(), device_.height()));
+    Rectangle area = state.matrix.transformRect(local).intersection(Rectangle(0, 0, device_.width(), device_.height()));
     if (state.clip) {
         area = area.intersection(Rectangle(state.clip->x, state.clip->y, state.clip->width, state.clip->height));
     }
@@ -215,8 +214,8 @@ void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& stat
 }
 
 void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, const Rectangle& target,
-                                const RenderState& state, bool smoothing, gl::ShaderBinding* shader,
-                                bool snapToPixels, bool repeat)
+                                const RenderState& state, bool smoothing, gl::ShaderBinding* shader, bool snapToPixels,
+                                bool repeat)
 {
     if (!texture.valid() || texture.width() <= 0 || texture.height() <= 0) {
         return;

@@ -16,11 +16,11 @@ class DisplayObject;
 
 /// What a parent passes down to the objects it draws.
 struct RenderState {
-    Matrix matrix;                             ///< Object space to target pixels.
-    ColorTransform color;                      ///< Used when there is no colour matrix.
+    Matrix matrix;                              ///< Object space to target pixels.
+    ColorTransform color;                       ///< Used when there is no colour matrix.
     std::optional<gl::ColorMatrix> colorMatrix; ///< The whole colour operation when a filter is involved.
     gl::BlendMode blend = gl::BlendMode::Normal;
-    std::optional<gl::ClipRect> clip;          ///< Target pixels.
+    std::optional<gl::ClipRect> clip; ///< Target pixels.
 };
 
 class RenderSession {

@@ -187,7 +187,8 @@ void Stage::mouseDown(double x, double y, MouseButton button)
         pressed_ = hitTarget(x, y)->handle();
         dispatchMouse(MouseEvent::MOUSE_DOWN, x, y);
     } else {
-        dispatchMouse(button == MouseButton::Right ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_DOWN, x, y);
+        dispatchMouse(button == MouseButton::Right ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_DOWN, x,
+                      y);
     }
 }
 

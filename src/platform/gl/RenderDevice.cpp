@@ -116,8 +116,8 @@ bool RenderDevice::ensurePrograms()
         return plain_.valid();
     }
     programsTried_ = true;
-    if (!copy_.build(copyVertexSource, copyFragment) || !plain_.build(vertexSource, plainFragment) || !withOffsets_.build(vertexSource, offsetFragment) ||
-        !withMatrix_.build(vertexSource, matrixFragment)) {
+    if (!copy_.build(copyVertexSource, copyFragment) || !plain_.build(vertexSource, plainFragment) ||
+        !withOffsets_.build(vertexSource, offsetFragment) || !withMatrix_.build(vertexSource, matrixFragment)) {
         rt::trace("The renderer's own programs failed to build: " + copy_.log() + plain_.log() + withOffsets_.log() +
                   withMatrix_.log());
         return false;
@@ -352,8 +352,7 @@ void RenderDevice::flush()
     // Colour attributes only for programs that read them: fetching unused ones costs on software GL.
     if (program != &copy_) {
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, mul)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, mul)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, off)));
     } else {

@@ -20,8 +20,8 @@ namespace kestrum::gl {
 struct Vertex {
     float x, y;
     float u, v;
-    uint8_t mul[4];   ///< r, g, b, a, premultiplied by a.
-    int16_t off[4];   ///< r, g, b, a offsets.
+    uint8_t mul[4]; ///< r, g, b, a, premultiplied by a.
+    int16_t off[4]; ///< r, g, b, a offsets.
 };
 
 /// A pixel rectangle of the render target, top-left origin.
@@ -97,7 +97,11 @@ public:
 
     /// Counters of the frame so far; `resetStats` starts a new frame.
     const FrameStats& stats() const { return stats_; }
-    void resetStats() { lastStats_ = stats_; stats_ = {}; }
+    void resetStats()
+    {
+        lastStats_ = stats_;
+        stats_ = {};
+    }
     /// Counters of the previous frame.
     const FrameStats& lastFrameStats() const { return lastStats_; }
 
