@@ -296,3 +296,26 @@ TEST(RenderGoldenTest, LayerCompositesItsChildrenFirst)
     EXPECT_EQ(at(pixels, 48, 26, 8), at(pixels, 48, 36, 8));
     EXPECT_NEAR(int((at(pixels, 48, 26, 8) >> 16) & 0xFF), 128, 2);
 }
+
+TEST(RenderGoldenTest, BlendModesAgainstTheDestination)
+{
+    const BlendMode modes[] = {BlendMode::Difference, BlendMode::Hardlight, BlendMode::Overlay, BlendMode::Invert};
+    Stage stage(32, 32, 0x808080);
+    auto* band = stage.addChild(box(32, 16, 0x3366CC));
+    band->setY(16);
+    for (int i = 0; i < 4; ++i) {
+        auto* s = stage.addChild(box(6, 28, 0xCC6633));
+        s->setX(1 + i * 8);
+        s->setY(2);
+        s->setBlendMode(modes[i]);
+    }
+    const auto pixels = renderStage(stage);
+    auto channel = [&](int col, int y, int shift) { return int((at(pixels, 32, 3 + col * 8, y) >> shift) & 0xFF); };
+    EXPECT_NEAR(channel(0, 8, 16), 0xCC - 0x80, 2); // difference
+    EXPECT_NEAR(channel(0, 24, 0), 0xCC - 0x33, 2);
+    EXPECT_NEAR(channel(1, 8, 0), 2 * 0x80 * 0x33 / 255, 2);   // hardlight, dark source: multiply
+    EXPECT_NEAR(channel(2, 24, 16), 2 * 0x33 * 0xCC / 255, 2); // overlay, dark destination: multiply
+    EXPECT_NEAR(channel(3, 24, 0), 255 - 0xCC, 2);             // invert
+    EXPECT_EQ(at(pixels, 32, 0, 8), 0xFF808080u);              // around the shapes nothing changes
+    EXPECT_TRUE(matchesGolden("blend_modes_destination", pixels, 32, 32));
+}

@@ -235,12 +235,9 @@ void RenderDevice::applyBlend(BlendMode mode, bool straightAlpha)
     case BlendMode::Alpha:
         glBlendFunc(GL_ZERO, GL_SRC_ALPHA);
         break;
-    case BlendMode::Invert:
-        glBlendFuncSeparate(GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-        break;
     default:
-        // normal, and the modes fixed-function blending cannot express (difference, hardlight, overlay,
-        // layer, shader), which draw as normal.
+        // normal; difference, hardlight, overlay, invert and layer are composited by the display kit through
+        // an off-screen picture and reach here only as normal.
         if (straightAlpha) {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         } else {
@@ -271,7 +268,11 @@ void RenderDevice::applyState(const DrawState& state, ShaderProgram& program)
         glUniform1f(whiten, state.blend == BlendMode::Darken ? 1.0f : 0.0f);
     }
     // A user program writes straight colour the way old-style shaders do; blend it as such.
-    applyBlend(state.blend, state.shader != nullptr && state.shader->program() == &program);
+    if (state.shader && state.shader->replacesDestination()) {
+        glDisable(GL_BLEND);
+    } else {
+        applyBlend(state.blend, state.shader != nullptr && state.shader->program() == &program);
+    }
     if (state.clip) {
         glEnable(GL_SCISSOR_TEST);
         const ClipRect& c = *state.clip;

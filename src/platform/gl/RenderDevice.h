@@ -38,6 +38,8 @@ public:
     virtual ShaderProgram* program() = 0;
     /// Sets the binding's own uniforms; called after the kit set kit_Matrix, kit_Texture and kit_TextureSize.
     virtual void applyUniforms(ShaderProgram& program) = 0;
+    /// True when the program computes the final pixel itself (blending off).
+    virtual bool replacesDestination() const { return false; }
 };
 
 /// A 4x5 colour matrix over straight (not premultiplied) colour, offsets in 0..1 units.
