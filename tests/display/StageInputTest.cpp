@@ -85,6 +85,14 @@ TEST(StageInputTest, MouseEventsBubbleWithCoordinatesAndClick)
     EXPECT_EQ(stage.stageMouseX(), 5);
     EXPECT_NEAR(b->mouseX(), -5, 1e-9);
 
+    std::vector<std::string> hover;
+    b->addEventListener(MouseEvent::MOUSE_OVER, [&](Event&) { hover.push_back("over"); });
+    b->addEventListener(MouseEvent::MOUSE_OUT, [&](Event&) { hover.push_back("out"); });
+    stage.mouseMove(20, 20);
+    stage.mouseMove(21, 21);
+    stage.mouseMove(90, 90);
+    EXPECT_EQ(hover, (std::vector<std::string>{"over", "out"}));
+
     int touches = 0;
     b->addEventListener(TouchEvent::TOUCH_BEGIN, [&](Event& e) {
         EXPECT_EQ(static_cast<TouchEvent&>(e).touchPointID, 3);

@@ -178,6 +178,24 @@ void Stage::dispatchMouse(const char* type, double x, double y, int delta)
 void Stage::mouseMove(double x, double y)
 {
     dispatchMouse(MouseEvent::MOUSE_MOVE, x, y);
+    // The pointer entering or leaving an object: "mouseOut" on the old one, then "mouseOver" on the new.
+    DisplayObject* now = hitTarget(x, y);
+    DisplayObject* before = hovered_.as<DisplayObject>();
+    if (now == before) {
+        return;
+    }
+    hovered_ = now->handle();
+    WalkGuard guard;
+    if (before && before->stage() == this) {
+        MouseEvent out(MouseEvent::MOUSE_OUT);
+        out.stageX = x;
+        out.stageY = y;
+        before->dispatchEvent(out);
+    }
+    MouseEvent over(MouseEvent::MOUSE_OVER);
+    over.stageX = x;
+    over.stageY = y;
+    now->dispatchEvent(over);
 }
 
 void Stage::mouseDown(double x, double y, MouseButton button)

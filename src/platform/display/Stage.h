@@ -109,6 +109,7 @@ private:
     bool buttonDown_ = false;
     bool shift_ = false, ctrl_ = false, alt_ = false;
     rt::ObjectHandle pressed_;
+    rt::ObjectHandle hovered_;
     rt::ObjectHandle focus_;
     gl::FrameStats stats_;
 };
