@@ -3,12 +3,14 @@
 #include "kestrum/app/Universal.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/input/Input.h"
+#include "kestrum/input/Joystick.h"
 #include "kestrum/input/InputEventSource.h"
 #include "kestrum/input/InputScript.h"
 #include "kestrum/models/Config.h"
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Paths.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
@@ -125,7 +127,16 @@ int ApplicationMain::create(const rt::Dynamic& config)
         throw rt::TextError(error);
     }
     app = application.get();
-    app->addEventHandler([](const SDL_Event& event) { InputEventSource::handleSdlEvent(event); });
+    audio::AudioOptions sound;
+    sound.nullOutput = options.headless;
+    audio::AudioDevice::open(sound);
+    app->addFrameHook([](int64_t) { audio::AudioDevice::get().update(); });
+    app->addEventHandler([](const SDL_Event& event) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            InputEventSource::setWindowSize(event.window.data1, event.window.data2);
+        }
+        InputEventSource::handleSdlEvent(event);
+    });
     std::optional<InputScript> script;
     if (!options.input.empty()) {
         std::string scriptError;
@@ -171,6 +182,7 @@ int ApplicationMain::create(const rt::Dynamic& config)
         app->preloadLibrary(name);
     }
     int code = app->exec();
+    InputEventSource::closeAll();
     app = nullptr;
     universal = nullptr;
     return code;
@@ -182,6 +194,7 @@ void ApplicationMain::reloadGame()
         listener();
     }
     // The engine classes' statics, in a fixed order; the engine goes last and detaches itself from the stage.
+    Joystick::resetStatics();
     Input::resetStatics();
     Engine::resetStatics();
     if (app && universal) {
