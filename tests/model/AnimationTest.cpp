@@ -1,4 +1,5 @@
 #include "kestrum/engine/Engine.h"
+#include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/actor/ActorType.h"
 #include "kestrum/models/actor/Sprite.h"
@@ -67,6 +68,7 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
+        Config::disposeImages = false;
         GameFileTexts game = spriteGame();
         useGame(&game);
         Engine::IMG_BASE = "2x";
@@ -224,4 +226,28 @@ TEST_F(AnimationTest, TheSharedFrameTimer)
         EXPECT_EQ(Animation::allAnimations.size(), count + 1);
     }
     EXPECT_EQ(Animation::allAnimations.size(), count);
+}
+
+#include "display/HeadlessGl.h"
+#include "kestrum/models/Config.h"
+
+TEST_F(AnimationTest, DroppedImagesAreReportedUnlessTheSpriteKeepsThem)
+{
+    tovrin::test::headlessGl();
+    Config::disposeImages = true;
+    auto hero = sprite(26);
+    Animation& run = *hero->animations.at(0);
+    EXPECT_FALSE(run.frames[0]->readable());
+    LogCapture log;
+    EXPECT_FALSE(run.checkImageReadable());
+    // The message names the actor type, whose ID is one below its sprite's.
+    EXPECT_TRUE(log.contains("Can't get actor image with disposeImages enabled: Hero"));
+    // Dropped frames are replaced, not disposed, when unloading.
+    run.unloadGraphics();
+    EXPECT_EQ(run.frames[0], Animation::UNLOADED());
+
+    hero->readableImages = true;
+    run.loadGraphics();
+    EXPECT_TRUE(run.checkImageReadable());
+    Config::disposeImages = false;
 }
