@@ -181,12 +181,10 @@ TEST_F(AnimationTest, TheSharedFrameTimer)
 {
     auto hero = sprite(26);
     // The looping six-frame run joined the shared list; the one-frame still did not.
-    EXPECT_EQ(std::count(Animation::allAnimations.begin(), Animation::allAnimations.end(),
-                         hero->animations.at(0).get()),
-              1);
-    EXPECT_EQ(std::count(Animation::allAnimations.begin(), Animation::allAnimations.end(),
-                         hero->animations.at(1).get()),
-              0);
+    EXPECT_EQ(
+        std::count(Animation::allAnimations.begin(), Animation::allAnimations.end(), hero->animations.at(0).get()), 1);
+    EXPECT_EQ(
+        std::count(Animation::allAnimations.begin(), Animation::allAnimations.end(), hero->animations.at(1).get()), 0);
 
     struct Case {
         bool looping;

@@ -1,6 +1,6 @@
+#include "kestrum/models/Data.h"
 #include "kestrum/behavior/Behavior.h"
 #include "kestrum/behavior/BehaviorInstance.h"
-#include "kestrum/models/Data.h"
 #include "kestrum/models/Font.h"
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/Sound.h"
@@ -49,8 +49,12 @@ TEST_F(ModelTest, EachResourceKindByIdAndByName)
         std::string key;
         std::string kind;
     };
-    const Case cases[] = {{1, "Ball", "ActorType"}, {2, "Sprite_Ball", "Sprite"}, {6, "hit", "Sound"},
-                          {7, "Score", "Font"},     {8, "Ground", "Tileset"},     {20, "Sky", "ImageBackground"},
+    const Case cases[] = {{1, "Ball", "ActorType"},
+                          {2, "Sprite_Ball", "Sprite"},
+                          {6, "hit", "Sound"},
+                          {7, "Score", "Font"},
+                          {8, "Ground", "Tileset"},
+                          {20, "Sky", "ImageBackground"},
                           {21, "Clouds", "ScrollingBackground"}};
     for (const Case& c : cases) {
         ResourcePtr first = data.resourceMap.get(c.key);

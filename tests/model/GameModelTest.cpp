@@ -1,6 +1,6 @@
+#include "kestrum/models/GameModel.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/Data.h"
-#include "kestrum/models/GameModel.h"
 #include "kestrum/models/scene/AutotileFormat.h"
 #include "kestrum/models/scene/Scene.h"
 #include "model/ModelFixture.h"

@@ -1,5 +1,5 @@
-#include "kestrum/engine/Engine.h"
 #include "kestrum/io/ShapeReader.h"
+#include "kestrum/engine/Engine.h"
 #include "physics/shapes/RbCircleShape.h"
 #include "physics/shapes/RbEdgeShape.h"
 #include "physics/shapes/RbPolygonShape.h"

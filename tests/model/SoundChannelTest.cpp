@@ -1,8 +1,8 @@
+#include "kestrum/models/SoundChannel.h"
 #include "audio/OggTone.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/Sound.h"
-#include "kestrum/models/SoundChannel.h"
 #include "kestrum/utils/SoundUtility.h"
 #include "model/ModelFixture.h"
 #include "platform/audio/AudioDevice.h"
@@ -136,8 +136,8 @@ TEST_F(SoundChannelTest, ANaturalEndFreesTheChannelBeforeTheListenersRun)
             return rt::Dynamic();
         }));
     };
-    engine.soundListeners[&hit] = std::make_shared<rt::DynamicList>(
-        rt::DynamicList{record("sound", true), record("sound again", false)});
+    engine.soundListeners[&hit] =
+        std::make_shared<rt::DynamicList>(rt::DynamicList{record("sound", true), record("sound again", false)});
     engine.channelListeners[3] = std::make_shared<rt::DynamicList>(rt::DynamicList{record("channel", false)});
     channel(3).playSound(&hit);
     LogCapture log;
@@ -177,7 +177,7 @@ TEST_F(SoundChannelTest, PausingAndResumingALoop)
     EXPECT_TRUE(c.currentSound->playing());
     EXPECT_TRUE(c.looping);
 
-    c.setPause(false); // not paused: nothing
+    c.setPause(false);         // not paused: nothing
     channel(9).setPause(true); // free: nothing
     EXPECT_EQ(channel(9).currentSound, nullptr);
 

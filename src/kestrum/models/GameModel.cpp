@@ -180,9 +180,8 @@ std::map<int32_t, std::shared_ptr<AutotileFormat>> GameModel::readAutotileFormat
                 mapped.emplace_back(std::nullopt);
             }
         }
-        result[record.getId()] = std::make_shared<AutotileFormat>(std::string(record.getName()), record.getId(),
-                                                                  record.getAcross(), record.getDown(),
-                                                                  std::move(mapped));
+        result[record.getId()] = std::make_shared<AutotileFormat>(
+            std::string(record.getName()), record.getId(), record.getAcross(), record.getDown(), std::move(mapped));
     }
     return result;
 }

@@ -27,8 +27,8 @@ public:
     int32_t collisionID;
     std::string metadata;
     int32_t frameIndex;
-    std::vector<int32_t> durations; ///< Milliseconds per frame, multiples of 10.
-    std::shared_ptr<AutotileFormat> autotileFormat;              ///< Null without autotiling.
+    std::vector<int32_t> durations;                               ///< Milliseconds per frame, multiples of 10.
+    std::shared_ptr<AutotileFormat> autotileFormat;               ///< Null without autotiling.
     std::shared_ptr<std::map<int32_t, int32_t>> autotileMergeSet; ///< Null when the tile merges with nothing.
     Tileset* parent;
 };
