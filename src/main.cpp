@@ -3,8 +3,10 @@
 #include "kestrum/app/ApplicationMain.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/input/InputClasses.h"
+#include "kestrum/utils/UtilsClasses.h"
 #include "platform/app/MessageBox.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Random.h"
 #include "platform/runtime/TextError.h"
 
 #include <cstdio>
@@ -39,9 +41,13 @@ int main(int argc, char** argv)
         setenv("ALSOFT_DRIVERS", "null", 1);
     }
 
+    if (ApplicationMain::options.seed) {
+        kestrum::rt::Random::seed(*ApplicationMain::options.seed);
+    }
     kestrum::rt::registerRuntimeClasses();
     kestrum::registerEngineClasses();
     kestrum::registerInputClasses();
+    kestrum::registerUtilsClasses();
     try {
         return ApplicationMain::main();
     } catch (const std::exception& e) {

@@ -1,6 +1,6 @@
 // Times one world step of piles of 100, 500 and 1000 boxes resting in a bin, in this engine's
 // rigid-body world and in Chipmunk2D with the same geometry, step and iteration count, and prints
-// both with their ratio. Run by hand: build/bench/physics_piles [steps] [iterations].
+// both with their ratio. Run by hand: build/bench/physics_piles/physics_piles [steps] [iterations] [bodies].
 #include <chipmunk/chipmunk.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <ctime>
 #include <vector>
 
+#include "physics/common/RbSettings.h"
 #include "physics/dynamics/RbBody.h"
 #include "physics/dynamics/RbBodyDef.h"
 #include "physics/dynamics/RbFixtureDef.h"
@@ -104,6 +105,9 @@ double chipmunkStepMicros(const Pile& pile, int steps, int iterations)
     cpSpace* space = cpSpaceNew();
     cpSpaceSetIterations(space, iterations);
     cpSpaceSetGravity(space, cpv(0.0, kGravity));
+    // Chipmunk's default overlap allowance (0.1) suits pixel units; give it this world's linear
+    // slop so that both keep the boxes equally close.
+    cpSpaceSetCollisionSlop(space, RbSettings::rb_linearSlop);
     cpBody* staticBody = cpSpaceGetStaticBody(space);
     const double w = pile.binHalfWidth;
     const double wallHeight = 200.0;
@@ -112,8 +116,10 @@ double chipmunkStepMicros(const Pile& pile, int steps, int iterations)
         cpBoxShapeNew2(staticBody, cpBBNew(-w - 1.0, pile.floorY - 2 * wallHeight, -w, pile.floorY), 0.0),
         cpBoxShapeNew2(staticBody, cpBBNew(w, pile.floorY - 2 * wallHeight, w + 1.0, pile.floorY), 0.0),
     };
+    // Chipmunk multiplies the two frictions of a pair, this world takes their geometric mean: the
+    // square root of kFriction on every shape gives both kFriction.
     for (cpShape* s : walls) {
-        cpShapeSetFriction(s, kFriction);
+        cpShapeSetFriction(s, std::sqrt(kFriction));
         cpSpaceAddShape(space, s);
     }
     std::vector<cpBody*> bodies;
@@ -124,7 +130,7 @@ double chipmunkStepMicros(const Pile& pile, int steps, int iterations)
         cpBody* body = cpSpaceAddBody(space, cpBodyNew(mass, cpMomentForBox(mass, side, side)));
         cpBodySetPosition(body, cpv(pile.xs[i], pile.ys[i]));
         cpShape* shape = cpSpaceAddShape(space, cpBoxShapeNew(body, side, side, 0.0));
-        cpShapeSetFriction(shape, std::sqrt(kFriction * kFriction));
+        cpShapeSetFriction(shape, std::sqrt(kFriction));
         bodies.push_back(body);
         shapes.push_back(shape);
     }
@@ -161,7 +167,10 @@ int main(int argc, char** argv)
                 "(this world adds 3 position iterations), no sleeping; best of %d runs.\n",
                 steps, kDt * 1000.0, kSettleSteps, iterations, kRounds);
     std::printf("%8s %16s %16s %10s\n", "bodies", "world us/step", "chipmunk us/step", "ratio");
-    for (const int n : {100, 500, 1000}) {
+    std::vector<int> sizes = {100, 500, 1000};
+    if (argc > 3)
+        sizes = {std::max(1, std::atoi(argv[3]))};
+    for (const int n : sizes) {
         const Pile pile(n);
         // The machine is shared: run each library a few times, interleaved, and keep the best.
         double ours = 1e300, theirs = 1e300;

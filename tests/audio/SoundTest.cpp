@@ -406,7 +406,13 @@ TEST_F(SoundTest, OpenAlSourcesCarryPitchLoopingAndStreams)
     }
     auto music = Sound::stream(file.string());
     ASSERT_TRUE(music);
+    auto looped = sound->play();
+    looped->setLooping(true);
+    looped->stop();
     auto song = music->play();
+    ASSERT_EQ(song->alSource(), source) << "sources are reused";
+    alGetSourcei(song->alSource(), AL_LOOPING, &looping);
+    EXPECT_EQ(looping, AL_FALSE) << "a reused source must not loop a queue";
     ALint queued = 0;
     alGetSourcei(song->alSource(), AL_BUFFERS_QUEUED, &queued);
     EXPECT_GT(queued, 0);

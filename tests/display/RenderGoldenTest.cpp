@@ -3,6 +3,7 @@
 #include "support/GoldenImage.h"
 
 #include "platform/display/Bitmap.h"
+#include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -235,4 +236,39 @@ TEST(RenderGoldenTest, TilemapBatchedAndClipped)
     EXPECT_EQ(at(pixels, 64, 8, 8), 0xFFCC3333u);
     EXPECT_EQ(at(pixels, 64, 46, 46), 0xFFFFFFFFu); // outside the 40x40 clip
     EXPECT_TRUE(matchesGolden("tilemap", pixels, 64, 64));
+}
+
+TEST(RenderGoldenTest, ColorMatrixFilterAndScrollRect)
+{
+    Stage stage(64, 32, 0xFFFFFF);
+    // A tint filter on a sprite applies to its children; the filter keeps the array it was given.
+    auto tint = std::make_shared<std::vector<double>>(std::vector<double>{
+        0.5, 0, 0, 0, 0, /**/ 0, 0.5, 0, 0, 0, /**/ 0, 0, 0.5, 0, 128, /**/ 0, 0, 0, 1, 0});
+    auto* tinted = stage.addChild(makeOwned<Sprite>());
+    tinted->addChild(box(12, 12, 0xFFFFFF));
+    tinted->setX(2);
+    tinted->setY(2);
+    tinted->setFilters({std::make_shared<ColorMatrixFilter>(tint)});
+    // A clipped sprite: only the 10x10 window at (5, 5) of its content shows, at its own origin.
+    auto* clipped = stage.addChild(makeOwned<Sprite>());
+    clipped->setX(20);
+    clipped->setY(2);
+    auto* big = clipped->addChild(box(20, 20, 0x00AA00));
+    ASSERT_NE(big, nullptr);
+    auto* mark = clipped->addChild(box(4, 4, 0xAA0000));
+    mark->setX(5);
+    mark->setY(5);
+    clipped->setScrollRect(Rectangle(5, 5, 10, 10));
+    auto pixels = renderStage(stage);
+    const uint32_t t = at(pixels, 64, 6, 6);
+    EXPECT_NEAR(int((t >> 16) & 0xFF), 128, 1);
+    EXPECT_NEAR(int(t & 0xFF), 255, 1);
+    EXPECT_EQ(at(pixels, 64, 21, 3), 0xFFAA0000u); // the mark sits at the clip's corner
+    EXPECT_EQ(at(pixels, 64, 28, 8), 0xFF00AA00u);
+    EXPECT_EQ(at(pixels, 64, 31, 8), 0xFFFFFFFFu); // right of the 10-pixel window
+    EXPECT_TRUE(matchesGolden("filter_scroll_rect", pixels, 64, 32));
+
+    (*tint)[14] = 0; // the same array, changed: the blue offset is gone on the next frame
+    pixels = renderStage(stage);
+    EXPECT_NEAR(int(at(pixels, 64, 6, 6) & 0xFF), 128, 1);
 }

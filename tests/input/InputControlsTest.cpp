@@ -2,6 +2,7 @@
 
 #include "kestrum/input/Input.h"
 #include "kestrum/input/Key.h"
+#include "kestrum/models/Config.h"
 #include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
@@ -245,6 +246,15 @@ TEST_F(InputControlsTest, ConfigurationKeyMap)
     EXPECT_EQ(Input::getControlMap().at("pause"), (std::vector<int>{Key::P}));
     EXPECT_EQ(Input::getControlMap().count("broken"), 0u);
     EXPECT_EQ(traces.size(), 2u);
+
+    // From the loaded configuration.
+    auto previous = kestrum::Config::keys;
+    kestrum::Config::keys = rt::parseJson(R"({"shop": ["S"]})").asMap();
+    Input::loadInputConfig();
+    kestrum::Config::keys = nullptr;
+    Input::loadInputConfig(); // no configuration: nothing changes
+    kestrum::Config::keys = previous;
+    EXPECT_EQ(Input::getControlMap().at("shop"), (std::vector<int>{Key::S}));
 }
 
 TEST_F(InputControlsTest, BackKeyDrivesTheEscapeControls)

@@ -2,6 +2,7 @@
 
 #include "kestrum/input/Input.h"
 #include "kestrum/input/Key.h"
+#include "platform/runtime/Trace.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,14 @@ TEST_F(SdlJoystickTest, VirtualControllerReachesMappedControls)
 {
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 8, 1);
     ASSERT_GE(index, 0) << SDL_GetError();
-    Input::enableJoystick();
+    std::vector<std::string> traces;
+    kestrum::rt::Trace::setSink(
+        [&](std::string_view text, const kestrum::rt::TracePosition&) { traces.emplace_back(text); });
+    Input::enableJoystick(); // the controller present is connected at once, and once
+    ASSERT_EQ(kestrum::InputEventSource::devices().size(), 1u);
     pump();
+    kestrum::rt::Trace::setSink({});
+    EXPECT_EQ(traces, (std::vector<std::string>{"Connected Joystick: Virtual Controller"}));
     ASSERT_EQ(kestrum::InputEventSource::devices().size(), 1u);
     EXPECT_EQ(kestrum::InputEventSource::devices()[0].numAxes, 2);
 
@@ -64,6 +71,14 @@ TEST_F(SdlJoystickTest, VirtualControllerReachesMappedControls)
     EXPECT_TRUE(Input::released("pause"));
     SDL_JoystickClose(joystick);
 
+    // One plugged in later arrives through SDL's connection event, under the next free id.
+    const int second = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
+    ASSERT_GE(second, 0) << SDL_GetError();
+    pump();
+    ASSERT_EQ(kestrum::InputEventSource::devices().size(), 2u);
+    EXPECT_EQ(kestrum::InputEventSource::devices()[1].id, 1);
+
+    SDL_JoystickDetachVirtual(second);
     SDL_JoystickDetachVirtual(index);
     pump();
     EXPECT_TRUE(kestrum::InputEventSource::devices().empty());

@@ -125,6 +125,8 @@ TEST(RbBodyTest, ControllerListsStayConsistent)
     scene.world->addController(&c1);
     scene.world->addController(&c2);
     scene.world->addController(&c3);
+    scene.world->addController(&c1); // already listed: stays listed once
+    EXPECT_EQ(scene.world->getControllerCount(), 3);
     scene.world->removeController(&c2);
     EXPECT_EQ(scene.world->getControllerList(), &c3);
     EXPECT_EQ(c3.getNext(), &c1);

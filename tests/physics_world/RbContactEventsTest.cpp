@@ -93,6 +93,7 @@ TEST(RbContactEventsTest, WorldIsLockedInsideListenersAndRefusesChanges)
         fixture = b->createFixture2(RbCircleShape(1.0), 1.0);
         scene.world->destroyBody(b);
         b->setPositionAndAngle({5.0, 5.0}, 1.0);
+        scene.world->step(0.01, 3, 3); // no step inside a step
         EXPECT_THROW(b->setMassData(RbMassData{}), rt::TextError);
     };
     scene.run(2);

@@ -109,42 +109,38 @@ TEST_F(SharedObjectTest, EveryKindOfValueRoundTripsExactly)
     Dynamic nested = Dynamic::map();
     nested.asMap()->set("z", 1);
     nested.asMap()->set("a", Dynamic::list({2.5, Dynamic::list(), Dynamic::map()}));
-    const std::vector<std::pair<std::string, Dynamic>> fields = {
-        {"null", Dynamic()},
-        {"true", true},
-        {"false", false},
-        {"zero", 0},
-        {"int", -42},
-        {"intMax", std::numeric_limits<int32_t>::max()},
-        {"intMin", std::numeric_limits<int32_t>::min()},
-        {"wholeFloat", 3.0},
-        {"negativeZero", -0.0},
-        {"tenth", 0.1},
-        {"huge", 1e300},
-        {"tiny", 5e-324},
-        {"beyondInt", 2147483648.0},
-        {"text", "h\"i\\ \n\tünï ☃"},
-        {"empty", ""},
-        {"equippedItems", Dynamic::list({"slugger", "crimson scarf"})},
-        {"mixed", Dynamic::list({1, 1.0, "1", true, Dynamic()})},
-        {"nested", nested},
-        {"emptyList", Dynamic::list()},
-        {"emptyMap", Dynamic::map()},
-    };
+    Dynamic expected = Dynamic::map();
+    auto& fields = *expected.asMap();
+    fields.set("null", Dynamic());
+    fields.set("true", true);
+    fields.set("false", false);
+    fields.set("zero", 0);
+    fields.set("int", -42);
+    fields.set("intMax", std::numeric_limits<int32_t>::max());
+    fields.set("intMin", std::numeric_limits<int32_t>::min());
+    fields.set("wholeFloat", 3.0);
+    fields.set("negativeZero", -0.0);
+    fields.set("tenth", 0.1);
+    fields.set("huge", 1e300);
+    fields.set("tiny", 5e-324);
+    fields.set("beyondInt", 2147483648.0);
+    fields.set("text", "h\"i\\ \n\tünï ☃");
+    fields.set("empty", "");
+    fields.set("equippedItems", Dynamic::list({"slugger", "crimson scarf"}));
+    fields.set("mixed", Dynamic::list({1, 1.0, "1", true, Dynamic()}));
+    fields.set("nested", nested);
+    fields.set("emptyList", Dynamic::list());
+    fields.set("emptyMap", Dynamic::map());
     {
         SharedObject& save = SharedObject::getLocal("mySave");
         for (const auto& [key, value] : fields) {
-            save.data().asMap()->set(key, value);
+            save.data().asMap()->set(key, value.clone());
         }
         EXPECT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
     }
     restart();
     SharedObject& loaded = SharedObject::getLocal("mySave");
     EXPECT_FALSE(loaded.damaged());
-    Dynamic expected = Dynamic::map();
-    for (const auto& [key, value] : fields) {
-        expected.asMap()->set(key, value);
-    }
     EXPECT_TRUE(sameValue(expected, loaded.data()));
     EXPECT_EQ(loaded.path(), folder / "mySave.json");
     EXPECT_TRUE(traces.lines().empty());
@@ -283,11 +279,11 @@ TEST_F(SharedObjectTest, TheDefaultFolderFollowsXdgDataHome)
 TEST_F(SharedObjectTest, AProcessKilledDuringFlushLeavesTheOldOrTheNewSave)
 {
     auto makeSave = [](int generation) {
-        Dynamic list = Dynamic::list();
+        kestrum::rt::DynamicList items(60000);
         for (int i = 0; i < 60000; ++i) {
-            list.asList()->push_back(generation * 1000000 + i);
+            items[i] = generation * 1000000 + i;
         }
-        return list;
+        return Dynamic::list(std::move(items));
     };
     {
         SharedObject& save = SharedObject::getLocal("mySave");

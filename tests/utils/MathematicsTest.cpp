@@ -1,4 +1,5 @@
 #include "kestrum/utils/Mathematics.h"
+#include "kestrum/models/Config.h"
 #include "kestrum/utils/BuildDefines.h"
 #include "kestrum/utils/DynamicLazyMap.h"
 #include "kestrum/utils/LazyMap.h"
@@ -74,6 +75,10 @@ TEST(LazyMapTest, LoadsOnceAndRetriesNullResults)
     EXPECT_EQ(*map.get(3), "direct");
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(map.keys(), (std::vector<int>{-1, 3, 7}));
+    auto values = map.iterator();
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0], nullptr) << "a null loaded value stays in the map";
+    EXPECT_EQ(*values[1], "direct");
     EXPECT_TRUE(map.remove(3));
     EXPECT_FALSE(map.remove(3));
 }
@@ -139,5 +144,16 @@ TEST(BuildDefinesTest, TableHoldsThePlatformDefinesAndNotHtml5)
     std::set<std::string> names;
     for (const auto& entry : table) {
         EXPECT_TRUE(names.insert(entry.first).second) << "duplicate define " << entry.first;
+    }
+}
+
+TEST(BuildDefinesTest, ConfigurationMatchesTheSameDefines)
+{
+    const auto& configDefines = Config::defines();
+    EXPECT_EQ(configDefines.size(), BuildDefines::table().size());
+    for (const auto& [name, value] : BuildDefines::table()) {
+        const rt::Dynamic* found = configDefines.find(name);
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ(found->toString(), value) << name;
     }
 }

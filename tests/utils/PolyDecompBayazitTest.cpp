@@ -264,6 +264,13 @@ TEST(PolyDecompBayazitTest, RandomSimpleOutlinesAreCoveredExactly)
         if (!outline.empty()) {
             ++tested;
             expectExactConvexCover(outline, "random polygon " + std::to_string(round));
+            // Each cut adds one piece and resolves one reflex corner: no more pieces than that on simple outlines.
+            PolyDecompBayazit poly(outline);
+            int reflex = 0;
+            for (int i = 0; i < static_cast<int>(poly.points.size()); ++i) {
+                reflex += poly.isReflex(i) ? 1 : 0;
+            }
+            EXPECT_LE(static_cast<int>(pieces(outline).size()), reflex + 1) << "round " << round;
         }
     }
     EXPECT_GT(tested, 100);

@@ -93,6 +93,12 @@ TEST(UtilsTest, AnglesAndMotion)
     EXPECT_EQ(walker.x, 6) << "no overshoot";
     EXPECT_EQ(walker.y, 8);
 
+    Mover still = at(2, 2);
+    Utils::stepTowards(still, 2, 2, -1);
+    Utils::anchorTo(still, still, -1);
+    EXPECT_EQ(still.x, 2) << "a zero offset never divides by zero";
+    EXPECT_EQ(still.y, 2);
+
     Loose loose; // null coordinates read as 0
     Utils::stepTowards(loose, 0, 10, 1);
     EXPECT_DOUBLE_EQ(loose.y.toFloat(), 1);

@@ -102,6 +102,18 @@ TEST(ZrbStoredTypes, MalformedTypeTablesStopTheLoad)
     } catch (const ZrbError& error) {
         EXPECT_EQ(error.message(), "Can't read zrb. Missing required type information.");
     }
+    // A type named as its own parent.
+    std::vector<uint8_t> cyclic = fileWithTypes();
+    ZrbReader plain(Typedefs::get(), false, false);
+    plain.readData(cyclic);
+    int32_t shape = plain.readInt(plain.header().getTypeTablePointer() + 4 + 4 * 41);
+    std::copy(cyclic.begin() + shape, cyclic.begin() + shape + 4, cyclic.begin() + shape + 4);
+    try {
+        reader.readData(cyclic, "types.zrb");
+        FAIL() << "no failure";
+    } catch (const ZrbError& error) {
+        EXPECT_EQ(error.message(), "Can't read zrb. The stored type ZrbShape is its own ancestor.");
+    }
     std::vector<uint8_t> typed = fileWithTypes();
     int32_t table = (typed[8] << 24) | (typed[9] << 16) | (typed[10] << 8) | typed[11];
     typed[table] = 0x40; // a count of more than a billion entries

@@ -159,12 +159,12 @@ bool ArtGenerator::write(const std::string& outDir, std::string& error)
     for (const auto& s : catalog_.sounds) {
         const std::vector<float> samples = synth.make(s.recipe);
         if (samples.empty()) {
-            error = "resources.json: ZrbMusic " + std::to_string(s.id) + " \"" + s.name + "\": unknown sound recipe \"" +
-                    s.recipe + "\"";
+            error = "resources.json: ZrbMusic " + std::to_string(s.id) + " \"" + s.name +
+                    "\": unknown sound recipe \"" + s.recipe + "\"";
             return false;
         }
-        const std::string rel = std::string(s.stream ? "assets/music/" : "assets/sfx/") + "sound-" +
-                                std::to_string(s.id) + ".ogg";
+        const std::string rel =
+            std::string(s.stream ? "assets/music/" : "assets/sfx/") + "sound-" + std::to_string(s.id) + ".ogg";
         if (!ensureDir(rel) ||
             !OggWriter::write((fs::path(outDir) / rel).string(), samples, SoundSynth::kRate, 0.3f, error))
             return false;

@@ -13,11 +13,11 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Where the body is in one frame: a vertical bob, the feet and the hand that holds the bat.
 struct Pose {
-    int bob = 0;                  // body and head offset in y
-    int lean = 0;                 // head offset in x (leaning into a swing)
+    int bob = 0;  // body and head offset in y
+    int lean = 0; // head offset in x (leaning into a swing)
     int frontFootX = 2, frontFootY = 0;
     int backFootX = -3, backFootY = 0;
-    int armY = 39;                // y of the front arm nub
+    int armY = 39;                 // y of the front arm nub
     double gripX = 34, gripY = 39; // the hand
     double batAngle = -120;        // degrees, screen coordinates (0 right, -90 up)
     double prevBatAngle = -120;    // the angle a frame earlier, for the swing's streak
@@ -172,8 +172,8 @@ void CharacterArt::drawBat(PixelCanvas& c, const std::string& kind, double gx, d
         for (double u = -2.0 * k; u <= 2.0 * k; u += 0.25)
             for (double v = -4.0 * k; v <= 4.0 * k; v += 0.25) {
                 const bool face = u > 1.2 * k;
-                c.pixel(static_cast<int>(std::floor(hx + dx * u - dy * v)), static_cast<int>(std::floor(hy + dy * u + dx * v)),
-                        rgb(face ? silver : steel));
+                c.pixel(static_cast<int>(std::floor(hx + dx * u - dy * v)),
+                        static_cast<int>(std::floor(hy + dy * u + dx * v)), rgb(face ? silver : steel));
             }
     } else {
         // The slugger: a thin handle and a barrel that widens to the end.
@@ -181,8 +181,9 @@ void CharacterArt::drawBat(PixelCanvas& c, const std::string& kind, double gx, d
             const double r = (s < length * 0.3 ? 0.6 : 0.6 + (s - length * 0.3) / (length * 0.7) * 1.4) * k;
             c.disc(gx + dx * s, gy + dy * s, r, rgb(s < length * 0.25 ? bark : wood));
         }
-        c.thickLine(gx + dx * length * 0.45 - dy * 0.8 * k, gy + dy * 7 + dx * 0.8 * k, gx + dx * (length - 1) - dy * 0.8 * k,
-                    gy + dy * (length - 1) + dx * 0.8 * k, 0.4 * k, rgb(0xE8B57A));
+        c.thickLine(gx + dx * length * 0.45 - dy * 0.8 * k, gy + dy * 7 + dx * 0.8 * k,
+                    gx + dx * (length - 1) - dy * 0.8 * k, gy + dy * (length - 1) + dx * 0.8 * k, 0.4 * k,
+                    rgb(0xE8B57A));
     }
 }
 

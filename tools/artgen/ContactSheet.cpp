@@ -24,7 +24,7 @@ PixelCanvas reduced(const PixelCanvas& src, int factor)
 
 PixelCanvas ContactSheet::compose(const std::vector<GeneratedImage>& images, GlyphRasterizer& text, int width)
 {
-    constexpr int kLabel = 14, kGap = 10, kTarget = 256, kMax = 1300;
+    constexpr int kLabel = 14, kGap = 10, kTarget = 160, kMax = 1300;
     struct Cell {
         PixelCanvas image;
         std::string label;
@@ -32,12 +32,16 @@ PixelCanvas ContactSheet::compose(const std::vector<GeneratedImage>& images, Gly
     };
     std::vector<Cell> cells;
     for (const auto& img : images) {
-        const int side = std::max(img.image.width(), img.image.height());
+        // Enlarge by height, so strips of frames read as well as single pictures, as far as the width allows.
+        const int w = img.image.width(), h = img.image.height();
+        int up = std::min(4, kTarget / std::max(1, h));
+        while (up > 1 && w * up > width - 2 * kGap)
+            --up;
         PixelCanvas shown(1, 1);
-        if (side * 2 <= kTarget)
-            shown = img.image.enlarged(std::min(4, kTarget / side));
-        else if (side > kMax)
-            shown = reduced(img.image, (side + kMax - 1) / kMax);
+        if (std::max(w, h) > kMax)
+            shown = reduced(img.image, (std::max(w, h) + kMax - 1) / kMax);
+        else if (up > 1)
+            shown = img.image.enlarged(up);
         else
             shown = img.image.clone();
         const auto slash = img.path.find_last_of('/');

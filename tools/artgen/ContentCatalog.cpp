@@ -82,11 +82,11 @@ bool ContentCatalog::load(const std::string& contentDir, std::string& error)
                 sounds.push_back({id, r.at("name").get<std::string>(), r.at("_art").at("synth").get<std::string>(),
                                   r.value("stream", false)});
             } else if (type == "ZrbTileset") {
-                tilesets.push_back({id, r.at("across").get<int>(), r.at("down").get<int>(), r.at("tileWidth").get<int>(),
-                                    r.at("tileHeight").get<int>()});
+                tilesets.push_back({id, r.at("across").get<int>(), r.at("down").get<int>(),
+                                    r.at("tileWidth").get<int>(), r.at("tileHeight").get<int>()});
             } else if (type == "ZrbBackground") {
-                backgrounds.push_back({id, r.at("width").get<int>(), r.at("height").get<int>(),
-                                       std::max(1, r.value("numFrames", 1))});
+                backgrounds.push_back(
+                    {id, r.at("width").get<int>(), r.at("height").get<int>(), std::max(1, r.value("numFrames", 1))});
             }
         }
     } catch (const std::exception& e) {

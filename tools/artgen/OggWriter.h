@@ -11,8 +11,8 @@ class OggWriter {
 public:
     // Writes samples (-1..1, mono, rate in Hz) to path at a variable bit rate of the given quality (-0.1..1).
     // The file is written beside the target and renamed over it; false with a message in error on failure.
-    [[nodiscard]] static bool write(const std::string& path, const std::vector<float>& samples, int rate,
-                                    float quality, std::string& error);
+    [[nodiscard]] static bool write(const std::string& path, const std::vector<float>& samples, int rate, float quality,
+                                    std::string& error);
 };
 
 } // namespace artgen

@@ -6,11 +6,11 @@
 
 namespace artgen::palette {
 
-constexpr uint32_t ink = 0x3C334C;      // outlines, shadows, the backdrop
-constexpr uint32_t dusk = 0x5B4E75;     // dark fills
-constexpr uint32_t plum = 0x8D78A8;     // mid purple
-constexpr uint32_t lilac = 0x9F8FC7;    // light purple
-constexpr uint32_t mist = 0xC7C2EA;     // the player's shade, the back ear
+constexpr uint32_t ink = 0x3C334C;   // outlines, shadows, the backdrop
+constexpr uint32_t dusk = 0x5B4E75;  // dark fills
+constexpr uint32_t plum = 0x8D78A8;  // mid purple
+constexpr uint32_t lilac = 0x9F8FC7; // light purple
+constexpr uint32_t mist = 0xC7C2EA;  // the player's shade, the back ear
 constexpr uint32_t white = 0xFFFFFF;
 constexpr uint32_t gold = 0xFFE320;
 constexpr uint32_t orange = 0xFFAE23;

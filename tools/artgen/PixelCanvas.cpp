@@ -151,9 +151,7 @@ void PixelCanvas::outline(Rgb c)
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x)
             solid[y * width_ + x] = (at(x, y) >> 24) > 0;
-    auto isSolid = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < width_ && y < height_ && solid[y * width_ + x];
-    };
+    auto isSolid = [&](int x, int y) { return x >= 0 && y >= 0 && x < width_ && y < height_ && solid[y * width_ + x]; };
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x)
             if (!isSolid(x, y) && (isSolid(x - 1, y) || isSolid(x + 1, y) || isSolid(x, y - 1) || isSolid(x, y + 1)))

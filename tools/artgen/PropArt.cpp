@@ -108,7 +108,8 @@ bool PropArt::paint(const std::string& sprite, const std::string& anim, int fram
         const uint8_t alpha = static_cast<uint8_t>(255 * (1 - t * 0.8));
         for (int i = 0; i < 8; ++i) {
             const double a = i * kPi / 4 + t;
-            c.pixel(static_cast<int>(cx + std::cos(a) * r), static_cast<int>(cy + std::sin(a) * r), rgb(look.face, alpha));
+            c.pixel(static_cast<int>(cx + std::cos(a) * r), static_cast<int>(cy + std::sin(a) * r),
+                    rgb(look.face, alpha));
             if (i % 2 == 0 && frame < 6)
                 c.pixel(static_cast<int>(cx + std::cos(a) * (r - 1)), static_cast<int>(cy + std::sin(a) * (r - 1)),
                         rgb(white, alpha));
@@ -116,12 +117,13 @@ bool PropArt::paint(const std::string& sprite, const std::string& anim, int fram
         if (frame < 3)
             star(c, cx, cy, 3 - frame, rgb(white));
     } else if (sprite == "aDust") {
-        // Puffs that grow, drift back and thin out; drawn for the right and mirrored for the left.
+        // Puffs that grow, drift back and thin out; drawn for the right and mirrored for the left. The puff is
+        // made at the feet, so it sits in the top rows of its frame, over the floor line.
         const double t = frame / 4.0;
         const uint8_t alpha = static_cast<uint8_t>(230 * (1 - t * 0.7));
         for (int i = 0; i < 3; ++i) {
             const double x = c.width() - 3 - i * 4 - t * 4;
-            c.disc(x, c.height() - 2.5 - t * 1.5 - (i == 1 ? 1 : 0), 1.2 + t * 1.4 - i * 0.2, rgb(mist, alpha));
+            c.disc(x, 2.5 - t * 1.0 - (i == 1 ? 0.5 : 0), 1.2 + t * 1.4 - i * 0.2, rgb(mist, alpha));
         }
         if (anim == "L")
             c = c.mirrored();

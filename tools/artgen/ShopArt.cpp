@@ -199,13 +199,15 @@ bool ShopArt::paint(const std::string& sprite, const std::string& anim, int w, i
             c.pixel(x, dh - 3, rgb(dusk));
         out = c.enlarged(4);
     } else if (sprite == "aShopSeparator") {
+        // Placed 12 px left of a section: the line falls in the 4 px border between sections (x 8..11).
         PixelCanvas c(dw, dh);
-        c.rect(dw / 2, 6, 1, dh - 12, rgb(lilac, 160));
+        const int line = 10;
+        c.rect(line, 6, 1, dh - 12, rgb(lilac, 160));
         // A chevron points towards the section it opens.
-        const int mid = dh / 2, dir = anim == "R" ? 1 : -1;
+        const int mid = dh / 2, dir = anim == "L" ? 1 : -1; // "L" points left, "R" right
         for (int i = 0; i < 4; ++i) {
-            c.rect(dw / 2 - dir * (i - 2) - 1, mid - i, 2, 1, rgb(gold));
-            c.rect(dw / 2 - dir * (i - 2) - 1, mid + i, 2, 1, rgb(gold));
+            c.rect(line + dir * (i - 2) - 1 + (dir < 0 ? 1 : 0), mid - i, 2, 1, rgb(gold));
+            c.rect(line + dir * (i - 2) - 1 + (dir < 0 ? 1 : 0), mid + i, 2, 1, rgb(gold));
         }
         c.outline(rgb(ink));
         out = c.enlarged(4);
@@ -222,8 +224,14 @@ bool ShopArt::paint(const std::string& sprite, const std::string& anim, int w, i
             }
         out = ring.enlarged(4);
     } else if (sprite == "aShopShade") {
+        // Soft shadows along the top and the bottom of the section strip, in ordered steps of alpha.
         PixelCanvas c(dw, dh);
-        c.rect(0, 0, dw, dh, rgb(ink, 150));
+        for (int i = 0; i < 4; ++i) {
+            c.rect(0, i, dw, 1, rgb(ink, static_cast<uint8_t>(150 - i * 35)));
+            c.rect(0, dh - 1 - i, dw, 1, rgb(ink, static_cast<uint8_t>(120 - i * 28)));
+        }
+        c.rect(0, 0, 1, dh, rgb(ink, 90));
+        c.rect(dw - 1, 0, 1, dh, rgb(ink, 90));
         out = c.enlarged(4);
     } else if (sprite == "aShopSign") {
         PixelCanvas c(dw, dh);
@@ -246,7 +254,7 @@ bool ShopArt::paint(const std::string& sprite, const std::string& anim, int w, i
     } else if (sprite == "aOptionFullscreen") {
         out = option("FULL SCREEN", anim == "on", dw, dh).enlarged(4);
     } else if (sprite == "aOptionPad") {
-        out = option("XINPUT PAD", anim == "on", dw, dh).enlarged(4);
+        out = option("ALT PAD LAYOUT", anim == "on", dw, dh).enlarged(4);
     } else {
         return false;
     }

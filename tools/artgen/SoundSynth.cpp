@@ -65,8 +65,8 @@ void mixInto(std::vector<float>& dst, const std::vector<float>& src, double gain
 
 const std::vector<std::string>& SoundSynth::recipes()
 {
-    static const std::vector<std::string> names = {"tone", "coin",  "clink", "swing", "thud", "step", "hit",
-                                                   "arpeggio", "boom", "bonk", "wind", "ting", "boing"};
+    static const std::vector<std::string> names = {"tone",     "coin", "clink", "swing", "thud", "step", "hit",
+                                                   "arpeggio", "boom", "bonk",  "wind",  "ting", "boing"};
     return names;
 }
 
@@ -85,19 +85,32 @@ std::vector<float> SoundSynth::make(const std::string& recipe)
     const std::string name = recipe.substr(0, colon);
     const double f = colon == std::string::npos ? 1.0 : std::atof(recipe.c_str() + colon + 1);
     seed_ = 0x1234567u;
-    if (name == "tone") return tone();
-    if (name == "coin") return coin(f);
-    if (name == "clink") return clink(f);
-    if (name == "swing") return swing();
-    if (name == "thud") return thud();
-    if (name == "step") return step(f);
-    if (name == "hit") return hit();
-    if (name == "arpeggio") return arpeggio();
-    if (name == "boom") return boom();
-    if (name == "bonk") return bonk(f);
-    if (name == "wind") return wind();
-    if (name == "ting") return ting();
-    if (name == "boing") return boing();
+    if (name == "tone")
+        return tone();
+    if (name == "coin")
+        return coin(f);
+    if (name == "clink")
+        return clink(f);
+    if (name == "swing")
+        return swing();
+    if (name == "thud")
+        return thud();
+    if (name == "step")
+        return step(f);
+    if (name == "hit")
+        return hit();
+    if (name == "arpeggio")
+        return arpeggio();
+    if (name == "boom")
+        return boom();
+    if (name == "bonk")
+        return bonk(f);
+    if (name == "wind")
+        return wind();
+    if (name == "ting")
+        return ting();
+    if (name == "boing")
+        return boing();
     return {};
 }
 

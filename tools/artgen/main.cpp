@@ -5,7 +5,7 @@
 #include "GlyphRasterizer.h"
 
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <string>
 
 namespace {
@@ -21,7 +21,20 @@ void usage()
 
 } // namespace
 
+int run(int argc, char** argv);
+
 int main(int argc, char** argv)
+{
+    // Anything the checks did not foresee still ends in a message, never in an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "artgen: %s\n", e.what());
+        return 1;
+    }
+}
+
+int run(int argc, char** argv)
 {
     std::string content = TOVRIN_CONTENT_DIR;
     std::string font = TOVRIN_FONT_FILE;

@@ -3,6 +3,7 @@
 #include "kestrum/app/Universal.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/input/Input.h"
+#include "kestrum/input/Joystick.h"
 #include "kestrum/input/InputEventSource.h"
 #include "kestrum/input/InputScript.h"
 #include "kestrum/models/Config.h"
@@ -14,6 +15,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Paths.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
@@ -130,7 +132,16 @@ int ApplicationMain::create(const rt::Dynamic& config)
         throw rt::TextError(error);
     }
     app = application.get();
-    app->addEventHandler([](const SDL_Event& event) { InputEventSource::handleSdlEvent(event); });
+    audio::AudioOptions sound;
+    sound.nullOutput = options.headless;
+    audio::AudioDevice::open(sound);
+    app->addFrameHook([](int64_t) { audio::AudioDevice::get().update(); });
+    app->addEventHandler([](const SDL_Event& event) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            InputEventSource::setWindowSize(event.window.data1, event.window.data2);
+        }
+        InputEventSource::handleSdlEvent(event);
+    });
     std::optional<InputScript> script;
     if (!options.input.empty()) {
         std::string scriptError;
@@ -176,6 +187,7 @@ int ApplicationMain::create(const rt::Dynamic& config)
         app->preloadLibrary(name);
     }
     int code = app->exec();
+    InputEventSource::closeAll();
     app = nullptr;
     universal = nullptr;
     return code;
@@ -193,6 +205,7 @@ void ApplicationMain::reloadGame()
     SoundChannel::resetStatics();
     Animation::resetStatics();
     Font::resetStatics();
+    Joystick::resetStatics();
     Input::resetStatics();
     Engine::resetStatics();
     if (app && universal) {

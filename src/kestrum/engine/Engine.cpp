@@ -12,6 +12,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/tween/Tweens.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
@@ -330,6 +331,8 @@ void Engine::onUpdate(display::Event*)
     elapsedTime = std::min(now - lastTime, 200.0);
     acc += elapsedTime;
     totalElapsedTime += static_cast<int32_t>(elapsedTime);
+    // Tweens run on game time in seconds; the clock moves only here, so every step of a frame sees one time.
+    tween::Tweens::shared().setTime(totalElapsedTime / 1000.0);
     if (!sceneInitialized) {
         return;
     }
@@ -354,6 +357,7 @@ void Engine::update(double elapsed)
     if (!scene) {
         return;
     }
+    tween::Tweens::shared().update();
     updateMouse();
     runTasks();
     pollKeyListeners();

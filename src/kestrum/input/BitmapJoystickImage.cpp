@@ -47,8 +47,7 @@ std::unique_ptr<JoystickImage> BitmapJoystickImage::load(const std::string& file
         std::string bytes;
         if (!app::Assets::getBytes(file, bytes)) {
             cache().erase(file);
-            rt::trace("Joystick - image not found: " + file);
-            return nullptr;
+            return nullptr; // traced by the joystick as a missing image
         }
         std::string error;
         data = display::BitmapData::fromPngBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), &error);

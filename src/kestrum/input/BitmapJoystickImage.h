@@ -23,7 +23,7 @@ public:
     ~BitmapJoystickImage() override;
 
     /// Makes the picture of an asset file on the running engine's root sprite; null (and traced) when there is
-    /// no engine or the file is missing or no image. The joysticks' default image factory.
+    /// no engine or the file is missing, null and traced when it is no image. The joysticks' default image factory.
     static std::unique_ptr<JoystickImage> load(const std::string& file);
 
     double width() const override;

@@ -3,6 +3,7 @@
 #include "kestrum/input/EngineInputHost.h"
 #include "kestrum/input/InputEventSource.h"
 #include "kestrum/input/Key.h"
+#include "kestrum/models/Config.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
@@ -170,6 +171,13 @@ void Input::loadInputConfig(const rt::Dynamic& keys)
             codes.push_back(name.isString() ? Key::keyFromName(name.asString()) : 0);
         }
         define(control, std::move(codes));
+    }
+}
+
+void Input::loadInputConfig()
+{
+    if (Config::keys) {
+        loadInputConfig(rt::Dynamic(Config::keys));
     }
 }
 
@@ -479,6 +487,8 @@ void Input::enableJoystick()
     if (_joystickEnabled || !host()->hasStage()) {
         return;
     }
+    // Devices found now are connected by the loop below, once.
+    InputEventSource::openControllers();
     _joystickEnabled = true;
     for (const JoystickDevice& device : InputEventSource::devices()) {
         onJoystickConnected(device);

@@ -55,9 +55,11 @@ public:
     static bool checkKey(int code);
     /// True when a key of the control went down since the last update.
     static bool pressed(std::string_view control);
+    /// True when the key went down since the last update; a negative code: when any key did.
     static bool pressedKey(int code);
     /// True when a key of the control went up since the last update.
     static bool released(std::string_view control);
+    /// True when the key went up since the last update; a negative code: when any key did.
     static bool releasedKey(int code);
     /// Index of the first element equal to `value`, -1 when absent.
     static int indexOf(const std::vector<int>& list, int value);
@@ -66,6 +68,9 @@ public:
     /// names ({"left": ["LEFT", "A"], ...}). Unknown names give code 0; controls not named keep their lists.
     /// A value of the wrong shape is traced and skipped.
     static void loadInputConfig(const rt::Dynamic& keys);
+    /// The same from the loaded configuration's key map (Config.keys); the start-up and the full game reload
+    /// call this one.
+    static void loadInputConfig();
 
     // ---- Life cycle --------------------------------------------------------------------------------------
 
@@ -75,8 +80,10 @@ public:
     static void update();
     /// Stops listening and restores every field to its start value.
     static void resetStatics();
+    /// Do nothing: swipes are always recognised once input is enabled.
     static void enableSwipeDetection() {}
     static void disableSwipeDetection() {}
+    /// True once enable has run (InputEventSource hands keyboard, mouse and touch events on only then).
     static bool isEnabled() { return _enabled; }
 
     // ---- Keyboard ----------------------------------------------------------------------------------------
@@ -96,13 +103,17 @@ public:
 
     // ---- Mouse, touch, swipes ----------------------------------------------------------------------------
 
+    /// Left button down: counts only when it was not down already. Up: always counts.
     static void onMouseDown();
     static void onMouseUp();
+    /// The same for the right and the middle button.
     static void onRightMouseDown();
     static void onRightMouseUp();
     static void onMiddleMouseDown();
     static void onMiddleMouseUp();
+    /// A wheel turn; `delta` in notches, positive away from the user.
     static void onMouseWheel(int delta);
+    /// Touch handlers: the engine's multitouch listeners first, then the touch map and count.
     static void onTouchBegin(const std::shared_ptr<TouchEvent>& event);
     static void onTouchMove(const std::shared_ptr<TouchEvent>& event);
     static void onTouchEnd(const std::shared_ptr<TouchEvent>& event);
@@ -115,25 +126,33 @@ public:
 
     /// Starts listening to controllers (once; needs a host with a stage); connects those already present.
     static void enableJoystick();
+    /// True once enableJoystick has run (InputEventSource hands controller events on only then).
     static bool isJoystickEnabled() { return _joystickEnabled; }
     /// A controller connected: fresh state for its id.
     static void onJoystickConnected(const JoystickDevice& device);
+    /// A controller went away: traced; its state and the mappings stay.
     static void onJoystickDisconnected(const JoystickDevice& device);
     /// Axis `axis` of device `device` moved to `value` (about -1..1).
     static void onJoyAxisMove(int device, int axis, double value);
+    /// Trackballs drive nothing.
     static void onJoyBallMove(int device, int ball, double x, double y) {}
     /// The hat moved; `position` holds the bits HAT_UP, HAT_RIGHT, HAT_DOWN, HAT_LEFT.
     static void onJoyHatMove(int device, int hat, int position);
+    /// Button `button` of device `device` went down or up.
     static void onJoyButtonDown(int device, int button);
     static void onJoyButtonUp(int device, int button);
     static constexpr int HAT_UP = 1, HAT_RIGHT = 2, HAT_DOWN = 4, HAT_LEFT = 8;
     /// A controller input went down: the mapped control's simulated press, then the any-gamepad listeners.
     static void joyPress(const std::string& id);
+    /// A controller input went up: the simulated release, then the any-gamepad listeners.
     static void joyRelease(const std::string& id);
+    /// Sets the axis dead zone (axis values within ±value count as centred).
     static void setJoySensitivity(double value) { joySensitivity = value; }
     /// Maps a controller input identifier to a control (an identifier maps to one control at most).
     static void mapJoystickButton(const std::string& id, const std::string& control);
+    /// Removes one identifier's mapping.
     static void unMapJoystickButton(const std::string& id);
+    /// Removes every identifier mapped to the control.
     static void unMapControl(const std::string& control);
     /// Empties both controller maps and restores the default dead zone.
     static void clearJoystickConfig();
@@ -144,7 +163,9 @@ public:
     /// Loads a map saved by saveJoystickConfig; a missing or malformed one changes nothing.
     static void loadJoystickConfig(const std::string& name);
 
+    /// Identifier to control name.
     static const std::map<std::string, std::string>& joyControlMap() { return _joyControlMap; }
+    /// The controller inputs mapped to a control, or null when it has no list.
     static const std::vector<JoystickButton>* controlButtons(std::string_view control);
 
     // ---- State (read by the engine and the script interface) --------------------------------------------

@@ -98,6 +98,33 @@ void InputEventSource::disconnectDevice(SDL_JoystickID instance)
     }
 }
 
+void InputEventSource::openControllers()
+{
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+        rt::trace(std::string("Input - no controllers: ") + SDL_GetError());
+        return;
+    }
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+        openDevice(index);
+    }
+}
+
+void InputEventSource::openDevice(int deviceIndex)
+{
+    SDL_Joystick* joystick = SDL_JoystickOpen(deviceIndex);
+    if (!joystick) {
+        rt::trace(std::string("Input - could not open a controller: ") + SDL_GetError());
+        return;
+    }
+    const SDL_JoystickID instance = SDL_JoystickInstanceID(joystick);
+    if (findDevice(instance)) {
+        SDL_JoystickClose(joystick); // known already; SDL counts the second opening as a reference
+        return;
+    }
+    const char* name = SDL_JoystickName(joystick);
+    connectDevice(instance, name ? name : "", SDL_JoystickNumAxes(joystick), joystick);
+}
+
 void InputEventSource::closeAll()
 {
     for (const Device& d : connected) {
@@ -228,21 +255,9 @@ void InputEventSource::handleSdlEvent(const SDL_Event& event)
     case SDL_FINGERUP:
         handleTouch(event.tfinger, event.type);
         break;
-    case SDL_JOYDEVICEADDED: {
-        SDL_Joystick* joystick = SDL_JoystickOpen(event.jdevice.which);
-        if (!joystick) {
-            rt::trace(std::string("Input - could not open a controller: ") + SDL_GetError());
-            return;
-        }
-        const SDL_JoystickID instance = SDL_JoystickInstanceID(joystick);
-        if (findDevice(instance)) {
-            SDL_JoystickClose(joystick); // opened twice: SDL counts references
-            return;
-        }
-        const char* name = SDL_JoystickName(joystick);
-        connectDevice(instance, name ? name : "", SDL_JoystickNumAxes(joystick), joystick);
+    case SDL_JOYDEVICEADDED:
+        openDevice(event.jdevice.which);
         break;
-    }
     case SDL_JOYDEVICEREMOVED:
         disconnectDevice(event.jdevice.which);
         break;

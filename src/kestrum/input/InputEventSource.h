@@ -29,6 +29,9 @@ public:
                              SDL_Joystick* joystick = nullptr);
     /// Forgets a controller by its SDL instance id (unknown ids are ignored).
     static void disconnectDevice(SDL_JoystickID instance);
+    /// Starts SDL's joystick subsystem when nobody has, and registers every controller present that is not yet
+    /// known. Later connections arrive as SDL events. A failure is traced; keyboard and mouse go on.
+    static void openControllers();
     /// Closes and forgets every controller (at shut-down).
     static void closeAll();
 
@@ -39,6 +42,7 @@ public:
 
 private:
     static int touchId(SDL_FingerID finger, bool ending);
+    static void openDevice(int deviceIndex);
     static void handleTouch(const SDL_TouchFingerEvent& finger, uint32_t type);
     static void handleMouseButton(const SDL_MouseButtonEvent& button, bool down);
 };

@@ -46,13 +46,13 @@ const std::vector<std::pair<std::string, std::string>>& BuildDefines::table()
         {"sys", "1"},
         {"true", "1"},
         // The tool chain that built this program and the engine toolkit's own version.
-        {"cxx", "20"},
-        {"compiler", __VERSION__},
-        {"runtime-api", "1"},
-        {"target", "native"},
+        {"cpp", "20"},
+        {"compiler", "gcc"},
+        {"target", "linux"},
         {"dce", "std"},
+        {"abi", "1"},
         {"source-header", "tovrin"},
-        {"kestrum", "0.1.0"},
+        {"kestrum", "1.0.0"},
     };
     return defines;
 }

@@ -109,6 +109,15 @@ public:
     bool remove(const Key& key) { return lazymap::remove(*map, key); }
     /// The keys held so far, in the map's order.
     std::vector<Key> keys() const { return lazymap::keys(*map); }
+    /// The values held so far, in the map's order.
+    std::vector<Value> iterator() const
+    {
+        std::vector<Value> values;
+        for (const auto& entry : *map) {
+            values.push_back(entry.second);
+        }
+        return values;
+    }
     /// Iteration over the held entries, in the map's order.
     auto begin() const { return map->begin(); }
     auto end() const { return map->end(); }

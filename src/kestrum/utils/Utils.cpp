@@ -11,6 +11,7 @@
 #include "platform/runtime/Trace.h"
 #include "platform/store/SharedObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -78,25 +79,26 @@ void Utils::rotateAround(rt::Object& object, rt::Object& centre, double angle, b
 void Utils::anchorTo(rt::Object& object, rt::Object& anchor, double distance)
 {
     double ax = getX(anchor), ay = getY(anchor);
-    double dx = getX(object) - ax, dy = getY(object) - ay;
-    double length = std::sqrt(dx * dx + dy * dy);
-    if (distance < length) {
-        dx = dx / length * distance;
-        dy = dy / length * distance;
+    point.x = getX(object) - ax;
+    point.y = getY(object) - ay;
+    if (distance < point.length()) {
+        point.normalize(distance);
     }
-    setXY(object, ax + dx, ay + dy);
+    setXY(object, ax + point.x, ay + point.y);
 }
 
 void Utils::stepTowards(rt::Object& object, double x, double y, double distance)
 {
     double ox = getX(object), oy = getY(object);
-    double dx = x - ox, dy = y - oy;
-    double length = std::sqrt(dx * dx + dy * dy);
-    if (length <= distance) {
+    point.x = x - ox;
+    point.y = y - oy;
+    if (point.length() <= distance) {
         setXY(object, x, y);
         return;
     }
-    setXY(object, ox + dx / length * distance, oy + dy / length * distance);
+    // A zero offset stays zero when normalised, so a negative distance cannot divide by zero here.
+    point.normalize(distance);
+    setXY(object, ox + point.x, oy + point.y);
 }
 
 double Utils::approach(double value, double target, double amount)

@@ -1,5 +1,6 @@
 // Utils: the engine's static helpers: angles, distances, clamping, colours, list and map searches, time and
-// camera, file reading, the shared sound settings and the saved-data operations (com.kestrum.utils.Utils).
+// camera, display-list walks, file and image reading, the shared sound settings and the saved-data operations
+// (com.kestrum.utils.Utils).
 // Lifetime: statics only, never instantiated; scratch objects are shared by every caller on the main thread
 // and mean nothing between calls. resetStatics restores the state at a full game reload.
 #pragma once
@@ -51,7 +52,7 @@ public:
     static inline int32_t height = 0;
     static inline double elapsed = 0;
     static inline double rate = 1;
-    static inline double time = 0;  ///< Kept across resets; writing `time` by name goes to set_time.
+    static inline double time = 0;  ///< Kept across resets; set_time writes `_time`, not this.
     static inline double _time = 0; ///< Seconds of the last timeFlag.
     static inline double _updateTime = 0;
     static inline double _renderTime = 0;

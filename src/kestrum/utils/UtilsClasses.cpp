@@ -112,13 +112,7 @@ void registerLazyMap()
                     }
                     return Dynamic::list(std::move(keys));
                 })
-        .method("iterator", [](DynamicLazyMap& m, Args) {
-            rt::DynamicList values;
-            for (const auto& entry : m) {
-                values.push_back(entry.second);
-            }
-            return Dynamic::list(std::move(values));
-        });
+        .method("iterator", [](DynamicLazyMap& m, Args) { return Dynamic::list(m.iterator()); });
 }
 
 void registerColors()

@@ -150,6 +150,9 @@ void ZrbReader::readStoredTypes()
     subTypeMap_ = std::make_unique<SubstituteType::TypeMap>();
     typeTable_.assign(count, nullptr);
     ZrbTypeInfo info(this);
+    // Field lists shared between types could multiply a small file into millions of fields: all the
+    // stored fields together must fit in the data, as they do when each type has its own list.
+    int64_t storedFields = 0;
     for (int32_t i = 0; i < count; ++i) {
         int32_t address = readInt(table + 4 + 4 * i);
         checkRange(address, ZrbTypeInfo::recordType().getSize(), [&] { return "Type " + std::to_string(i); });
@@ -160,14 +163,18 @@ void ZrbReader::readStoredTypes()
         } else {
             std::vector<std::unique_ptr<SubstituteField>> fields;
             if (int32_t pointer = info.getFieldsPointer(); pointer != 0) {
-                checkRange(pointer, 4, "Field list of type " + typeName);
+                checkRange(pointer, 4, [&] { return "Field list of type " + typeName; });
                 int32_t fieldCount = readInt(pointer);
                 int32_t fieldSize = ZrbFieldInfo::recordType().getSize();
                 if (fieldCount < 0) {
                     fail("The field list of type " + typeName + " has a negative count");
                 }
                 checkRange(static_cast<int64_t>(pointer) + 4, static_cast<int64_t>(fieldCount) * fieldSize,
-                           "Field list of type " + typeName);
+                           [&] { return "Field list of type " + typeName; });
+                storedFields += fieldCount;
+                if (storedFields * fieldSize > static_cast<int64_t>(byteSize())) {
+                    fail("The stored types hold more fields than the data can (type " + typeName + ")");
+                }
                 ZrbFieldInfo field(this);
                 for (int32_t j = 0; j < fieldCount; ++j) {
                     field.setAddress(pointer + 4 + fieldSize * j);
@@ -184,6 +191,15 @@ void ZrbReader::readStoredTypes()
     // Parents and field types may be stored after the types that name them: resolve once all are known.
     for (auto& type : substituteTypes_) {
         type->mapTypes(*subTypeMap_);
+    }
+    // A type named as its own ancestor would send every walk up the parent chain round in circles.
+    for (auto& type : substituteTypes_) {
+        std::size_t depth = 0;
+        for (const ComposedType* t = type->getParent(); t; t = t->getParent()) {
+            if (++depth > substituteTypes_.size()) {
+                fail("The stored type " + type->getName() + " is its own ancestor");
+            }
+        }
     }
 }
 

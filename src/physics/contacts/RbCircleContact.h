@@ -2,13 +2,14 @@
 #pragma once
 
 #include "physics/contacts/RbContact.h"
+#include "physics/contacts/RbContactFactory.h"
 
 namespace kestrum::physics {
 
 class RbCircleContact : public RbContact {
 public:
     /// A new contact of this kind (the factory's create function).
-    static RbContact* create() { return new RbCircleContact; }
+    static RbContact* create(RbContactFactory& factory) { return factory.make<RbCircleContact>(); }
     /// The factory's destroy function: nothing to release, the contact is pooled.
     static void destroy(RbContact* contact) {}
 

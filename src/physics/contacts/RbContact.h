@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "physics/collision/RbManifold.h"
 #include "physics/contacts/RbContactEdge.h"
@@ -24,7 +25,11 @@ public:
     static constexpr int e_enabledFlag = 32;
     static constexpr int e_filterFlag = 64;
 
-    RbContact() = default;
+    RbContact()
+    {
+        m_manifold = &m_manifolds[0];
+        m_oldManifold = &m_manifolds[1];
+    }
     RbContact(const RbContact&) = delete;
     RbContact& operator=(const RbContact&) = delete;
     virtual ~RbContact() = default;
@@ -55,21 +60,24 @@ public:
     [[nodiscard]] RbFixture* getFixtureA() const { return m_fixtureA; }
     [[nodiscard]] RbFixture* getFixtureB() const { return m_fixtureB; }
 
+    // The flags and both edges sit in the first cache line or two (contacts are line-aligned).
     int m_flags = 0;
-    RbContact* m_prev = nullptr;
-    RbContact* m_next = nullptr; ///< in the world's list, or the next pooled contact
     RbContactEdge m_nodeA;
     RbContactEdge m_nodeB;
+    RbContact* m_prev = nullptr;
+    RbContact* m_next = nullptr; ///< in the world's list, or the next pooled contact
     RbFixture* m_fixtureA = nullptr;
     RbFixture* m_fixtureB = nullptr;
-    RbManifold* m_manifold = &m_manifolds[0];
-    RbManifold* m_oldManifold = &m_manifolds[1];
+    RbManifold* m_manifold = nullptr;
+    RbManifold* m_oldManifold = nullptr;
     double m_toi = 0.0;
     /// The engine's key for its contact tables, given when touching begins.
     int32_t key = 0;
 
 private:
-    RbManifold m_manifolds[2]; // update exchanges the two pointers instead of copying
+    // The two manifolds live apart from the contact, so that the walks over contact lists (island
+    // building, collide) stay on small records; update exchanges the two pointers.
+    std::unique_ptr<RbManifold[]> m_manifolds = std::make_unique<RbManifold[]>(2);
 };
 
 } // namespace kestrum::physics

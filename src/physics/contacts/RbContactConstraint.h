@@ -13,14 +13,7 @@ struct RbManifold;
 
 struct RbContactConstraint {
     RbContactConstraintPoint points[RbSettings::rb_maxManifoldPoints];
-    // The bodies' places in the solver's velocity array and their inverse masses, copied at set-up
-    // so that the velocity iterations touch no body.
-    int indexA = 0;
-    int indexB = 0;
-    double invMassA = 0.0;
-    double invMassB = 0.0;
-    double invIA = 0.0;
-    double invIB = 0.0;
+
     RbVec2 localPlaneNormal;
     RbVec2 localPoint;
     RbVec2 normal; ///< world normal from A to B, fixed for the step

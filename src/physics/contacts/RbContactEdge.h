@@ -7,10 +7,11 @@ class RbBody;
 class RbContact;
 
 struct RbContactEdge {
-    RbBody* other = nullptr; ///< the body on the other side of the contact
+    // The walks read contact, next and other; they come first.
     RbContact* contact = nullptr;
-    RbContactEdge* prev = nullptr;
     RbContactEdge* next = nullptr;
+    RbBody* other = nullptr; ///< the body on the other side of the contact
+    RbContactEdge* prev = nullptr;
 };
 
 } // namespace kestrum::physics

@@ -1,5 +1,7 @@
 #include "physics/contacts/RbContactFactory.h"
 
+#include "physics/contacts/RbContact.h"
+
 #include "physics/contacts/RbCircleContact.h"
 #include "physics/contacts/RbEdgeAndCircleContact.h"
 #include "physics/contacts/RbPolyAndCircleContact.h"
@@ -16,7 +18,22 @@ RbContactFactory::RbContactFactory()
     initializeRegisters();
 }
 
-RbContactFactory::~RbContactFactory() = default;
+RbContactFactory::~RbContactFactory()
+{
+    for (RbContact* c : m_contacts)
+        c->~RbContact();
+}
+
+void* RbContactFactory::allocate(size_t size, size_t alignment)
+{
+    size_t offset = (m_blockUsed + alignment - 1) & ~(alignment - 1);
+    if (m_blocks.empty() || offset + size > k_blockSize) {
+        m_blocks.push_back(std::make_unique<std::byte[]>(k_blockSize));
+        offset = 0;
+    }
+    m_blockUsed = offset + size;
+    return m_blocks.back().get() + offset;
+}
 
 void RbContactFactory::initializeRegisters()
 {
@@ -64,8 +81,7 @@ RbContact* RbContactFactory::create(RbFixture* fixtureA, RbFixture* fixtureB)
     } else {
         if (reg.createFcn == nullptr)
             return nullptr;
-        c = reg.createFcn();
-        m_contacts.emplace_back(c);
+        c = reg.createFcn(*this);
     }
     if (reg.primary == tA)
         c->reset(fixtureA, fixtureB);

@@ -2,7 +2,9 @@
 // The factory owns every contact it ever made: in a world's list or in a pool, until it dies.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "physics/contacts/RbContactRegister.h"
@@ -27,6 +29,14 @@ public:
     /// Wakes the bodies of a contact with points and puts it in its kind's pool.
     void destroy(RbContact* contact);
 
+    /// A new contact of kind T in the factory's storage (the kinds' create functions use it).
+    template <class T> RbContact* make()
+    {
+        T* contact = new (allocate(sizeof(T), alignof(T) > 64 ? alignof(T) : 64)) T;
+        m_contacts.push_back(contact);
+        return contact;
+    }
+
     /// The register of two shape types.
     [[nodiscard]] RbContactRegister& getRegister(int type1, int type2) { return *m_registers[type1][type2]; }
 
@@ -35,7 +45,13 @@ private:
 
     RbContactRegister* m_registers[3][3] = {};
     std::vector<std::unique_ptr<RbContactRegister>> m_ownedRegisters;
-    std::vector<std::unique_ptr<RbContact>> m_contacts; // every contact made, for its lifetime
+    // Contacts live in large blocks, side by side in the order they were made, so that the passes
+    // over the contact lists stay within few cache lines; they are destroyed with the factory.
+    void* allocate(size_t size, size_t alignment);
+    static constexpr size_t k_blockSize = 64 * 1024;
+    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    size_t m_blockUsed = k_blockSize;
+    std::vector<RbContact*> m_contacts; // every contact made, for its destruction
 };
 
 } // namespace kestrum::physics

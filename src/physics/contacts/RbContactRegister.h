@@ -5,9 +5,10 @@
 namespace kestrum::physics {
 
 class RbContact;
+class RbContactFactory;
 
 struct RbContactRegister {
-    using CreateFcn = RbContact* (*)();
+    using CreateFcn = RbContact* (*)(RbContactFactory&);
     using DestroyFcn = void (*)(RbContact*);
 
     CreateFcn createFcn = nullptr; ///< null: the pair of types has no contact kind

@@ -1,5 +1,7 @@
 #include "physics/contacts/RbContactSolver.h"
 
+#include <cmath>
+
 #include "physics/collision/RbWorldManifold.h"
 #include "physics/common/RbMath.h"
 #include "physics/contacts/RbContact.h"
@@ -20,14 +22,34 @@ inline double cross(const RbVec2& a, const RbVec2& b)
 {
     return a.x * b.y - a.y * b.x;
 }
+
+// Turns the rotation R by the small angle turn (a short series, exact to the last bits below
+// 1e-3 rad); larger turns rebuild it from the angle a.
+inline void turnRotation(RbMat22& R, double turn, double a)
+{
+    if (turn > -1e-3 && turn < 1e-3) {
+        const double t2 = turn * turn;
+        const double c = 1.0 - t2 * (0.5 - t2 * (1.0 / 24.0));
+        const double s = turn * (1.0 - t2 * ((1.0 / 6.0) - t2 * (1.0 / 120.0)));
+        const double c1x = R.col1.x * c - R.col1.y * s, c1y = R.col1.x * s + R.col1.y * c;
+        R.col1 = {c1x, c1y};
+        R.col2 = {-c1y, c1x};
+    } else {
+        R.set(a);
+    }
+}
 } // namespace
 
 void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* contacts, int contactCount)
 {
     m_step.set(step);
     m_constraintCount = contactCount;
-    if (m_constraints.size() < static_cast<size_t>(contactCount))
+    m_positionsHeld = false;
+    if (m_constraints.size() < static_cast<size_t>(contactCount)) {
         m_constraints.resize(static_cast<size_t>(contactCount));
+        m_velocityConstraints.resize(static_cast<size_t>(contactCount));
+        m_positionConstraints.resize(static_cast<size_t>(contactCount));
+    }
 
     RbWorldManifold worldManifold;
     for (int i = 0; i < contactCount; ++i) {
@@ -50,14 +72,18 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
         worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
         const RbVec2 n = worldManifold.m_normal;
 
+        VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(i)];
         cc.bodyA = bodyA;
         cc.bodyB = bodyB;
-        cc.indexA = bodyA->m_islandIndex;
-        cc.indexB = bodyB->m_islandIndex;
-        cc.invMassA = bodyA->m_invMass;
-        cc.invMassB = bodyB->m_invMass;
-        cc.invIA = bodyA->m_invI;
-        cc.invIB = bodyB->m_invI;
+        vc.indexA = bodyA->m_islandIndex;
+        vc.indexB = bodyB->m_islandIndex;
+        vc.imA = bodyA->m_invMass;
+        vc.imB = bodyB->m_invMass;
+        vc.iIA = bodyA->m_invI;
+        vc.iIB = bodyB->m_invI;
+        vc.nx = n.x;
+        vc.ny = n.y;
+        vc.friction = friction;
         cc.manifold = manifold;
         cc.normal = n;
         cc.pointCount = manifold->m_pointCount;
@@ -81,21 +107,27 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
             ccp.rA = worldManifold.m_points[k] - bodyA->m_sweep.c;
             ccp.rB = worldManifold.m_points[k] - bodyB->m_sweep.c;
 
+            VelocityPoint& vp = vc.points[k];
+            vp.normalImpulse = ccp.normalImpulse;
+            vp.tangentImpulse = ccp.tangentImpulse;
             const double rnA = cross(ccp.rA, n), rnB = cross(ccp.rB, n);
-            ccp.rnA = rnA;
-            ccp.rnB = rnB;
+            vp.rnA = rnA;
+            vp.rnB = rnB;
             ccp.normalMass = 1.0 / (imA + imB + iIA * rnA * rnA + iIB * rnB * rnB);
             ccp.equalizedMass = 1.0 / (mA * imA + mB * imB + mA * iIA * rnA * rnA + mB * iIB * rnB * rnB);
             const double rtA = cross(ccp.rA, t), rtB = cross(ccp.rB, t);
-            ccp.rtA = rtA;
-            ccp.rtB = rtB;
+            vp.rtA = rtA;
+            vp.rtB = rtB;
             ccp.tangentMass = 1.0 / (imA + imB + iIA * rtA * rtA + iIB * rtB * rtB);
+            vp.normalMass = ccp.normalMass;
+            vp.tangentMass = ccp.tangentMass;
 
             ccp.velocityBias = 0.0;
             const RbVec2 dv = vB + crossSV(wB, ccp.rB) - vA - crossSV(wA, ccp.rA);
             const double vRel = RbMath::dot(n, dv);
             if (vRel < -RbSettings::rb_velocityThreshold)
                 ccp.velocityBias = -restitution * vRel;
+            vp.velocityBias = ccp.velocityBias;
         }
 
         if (cc.pointCount == 2) {
@@ -111,15 +143,38 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
                 cc.K.col1 = {k11, k12};
                 cc.K.col2 = {k12, k22};
                 cc.K.getInverse(cc.normalMass);
+                vc.k11 = k11;
+                vc.k12 = k12;
+                vc.k22 = k22;
+                vc.m11 = cc.normalMass.col1.x;
+                vc.m12 = cc.normalMass.col2.x;
+                vc.m21 = cc.normalMass.col1.y;
+                vc.m22 = cc.normalMass.col2.y;
             } else {
                 cc.pointCount = 1;
             }
         }
+        vc.pointCount = cc.pointCount;
+
+        PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(i)];
+        pc.localPlaneNormal = cc.localPlaneNormal;
+        pc.localPoint = cc.localPoint;
+        for (int k = 0; k < cc.pointCount; ++k) {
+            pc.localPoints[k] = cc.points[k].localPoint;
+            pc.equalizedMass[k] = cc.points[k].equalizedMass;
+        }
+        pc.radius = cc.radius;
+        pc.type = cc.type;
+        pc.pointCount = cc.pointCount;
+        pc.indexA = vc.indexA;
+        pc.indexB = vc.indexB;
     }
 }
 
 void RbContactSolver::loadVelocities(RbBody* const* bodies, int bodyCount)
 {
+    m_bodies = bodies;
+    m_bodyCount = bodyCount;
     if (m_velocities.size() < static_cast<size_t>(bodyCount))
         m_velocities.resize(static_cast<size_t>(bodyCount));
     for (int i = 0; i < bodyCount; ++i) {
@@ -139,7 +194,7 @@ void RbContactSolver::storeVelocities(RbBody* const* bodies, int bodyCount) cons
 void RbContactSolver::initVelocityConstraints(const RbTimeStep& step)
 {
     for (int i = 0; i < m_constraintCount; ++i) {
-        RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
+        VelocityConstraint& c = m_velocityConstraints[static_cast<size_t>(i)];
         if (!step.warmStarting) {
             for (int j = 0; j < c.pointCount; ++j) {
                 c.points[j].normalImpulse = 0.0;
@@ -149,20 +204,20 @@ void RbContactSolver::initVelocityConstraints(const RbTimeStep& step)
         }
         Velocity& velA = m_velocities[static_cast<size_t>(c.indexA)];
         Velocity& velB = m_velocities[static_cast<size_t>(c.indexB)];
-        const double nx = c.normal.x, ny = c.normal.y;
+        const double nx = c.nx, ny = c.ny;
         for (int j = 0; j < c.pointCount; ++j) {
-            RbContactConstraintPoint& ccp = c.points[j];
-            ccp.normalImpulse *= step.dtRatio;
-            ccp.tangentImpulse *= step.dtRatio;
-            const double pn = ccp.normalImpulse, pt = ccp.tangentImpulse;
+            VelocityPoint& vp = c.points[j];
+            vp.normalImpulse *= step.dtRatio;
+            vp.tangentImpulse *= step.dtRatio;
+            const double pn = vp.normalImpulse, pt = vp.tangentImpulse;
             // P = pn * n + pt * t with t = (ny, -nx); cross(r, P) = pn * rn + pt * rt.
             const double px = pn * nx + pt * ny, py = pn * ny - pt * nx;
-            velA.v.x -= c.invMassA * px;
-            velA.v.y -= c.invMassA * py;
-            velA.w -= c.invIA * (pn * ccp.rnA + pt * ccp.rtA);
-            velB.v.x += c.invMassB * px;
-            velB.v.y += c.invMassB * py;
-            velB.w += c.invIB * (pn * ccp.rnB + pt * ccp.rtB);
+            velA.v.x -= c.imA * px;
+            velA.v.y -= c.imA * py;
+            velA.w -= c.iIA * (pn * vp.rnA + pt * vp.rtA);
+            velB.v.x += c.imB * px;
+            velB.v.y += c.imB * py;
+            velB.w += c.iIB * (pn * vp.rnB + pt * vp.rtB);
         }
     }
 }
@@ -172,75 +227,74 @@ void RbContactSolver::solveVelocityConstraints()
     // The relative velocity at a point along a unit direction d is (vB - vA).d + wB * cross(rB, d)
     // - wA * cross(rA, d); the cross products are fixed for the step and kept in the points.
     for (int i = 0; i < m_constraintCount; ++i) {
-        RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
+        VelocityConstraint& c = m_velocityConstraints[static_cast<size_t>(i)];
         Velocity& velA = m_velocities[static_cast<size_t>(c.indexA)];
         Velocity& velB = m_velocities[static_cast<size_t>(c.indexB)];
         double vAx = velA.v.x, vAy = velA.v.y, wA = velA.w;
         double vBx = velB.v.x, vBy = velB.v.y, wB = velB.w;
-        const double imA = c.invMassA, iIA = c.invIA;
-        const double imB = c.invMassB, iIB = c.invIB;
-        const double nx = c.normal.x, ny = c.normal.y;
+        const double imA = c.imA, iIA = c.iIA;
+        const double imB = c.imB, iIB = c.iIB;
+        const double nx = c.nx, ny = c.ny;
         const double tx = ny, ty = -nx;
         const double friction = c.friction;
         const int pointCount = c.pointCount;
 
         // Friction first, bounded by this iteration's starting normal impulse.
         for (int j = 0; j < pointCount; ++j) {
-            RbContactConstraintPoint& ccp = c.points[j];
-            const double vt = (vBx - vAx) * tx + (vBy - vAy) * ty + wB * ccp.rtB - wA * ccp.rtA;
-            const double maxFriction = friction * ccp.normalImpulse;
-            const double newImpulse =
-                RbMath::clamp(ccp.tangentImpulse - ccp.tangentMass * vt, -maxFriction, maxFriction);
-            const double lambda = newImpulse - ccp.tangentImpulse;
+            VelocityPoint& vp = c.points[j];
+            if (vp.normalImpulse == 0.0 && vp.tangentImpulse == 0.0)
+                continue; // the bound is 0 and nothing is to be taken back: the impulse stays 0
+            const double vt = (vBx - vAx) * tx + (vBy - vAy) * ty + wB * vp.rtB - wA * vp.rtA;
+            const double maxFriction = friction * vp.normalImpulse;
+            const double newImpulse = RbMath::clamp(vp.tangentImpulse - vp.tangentMass * vt, -maxFriction, maxFriction);
+            const double lambda = newImpulse - vp.tangentImpulse;
             const double px = lambda * tx, py = lambda * ty;
             vAx -= imA * px;
             vAy -= imA * py;
-            wA -= iIA * lambda * ccp.rtA;
+            wA -= iIA * lambda * vp.rtA;
             vBx += imB * px;
             vBy += imB * py;
-            wB += iIB * lambda * ccp.rtB;
-            ccp.tangentImpulse = newImpulse;
+            wB += iIB * lambda * vp.rtB;
+            vp.tangentImpulse = newImpulse;
         }
 
         if (pointCount == 1) {
-            RbContactConstraintPoint& ccp = c.points[0];
-            const double vn = (vBx - vAx) * nx + (vBy - vAy) * ny + wB * ccp.rnB - wA * ccp.rnA;
-            double newImpulse = ccp.normalImpulse - ccp.normalMass * (vn - ccp.velocityBias);
+            VelocityPoint& vp = c.points[0];
+            const double vn = (vBx - vAx) * nx + (vBy - vAy) * ny + wB * vp.rnB - wA * vp.rnA;
+            double newImpulse = vp.normalImpulse - vp.normalMass * (vn - vp.velocityBias);
             if (!(newImpulse > 0.0))
                 newImpulse = 0.0;
-            const double lambda = newImpulse - ccp.normalImpulse;
+            const double lambda = newImpulse - vp.normalImpulse;
             const double px = lambda * nx, py = lambda * ny;
             vAx -= imA * px;
             vAy -= imA * py;
-            wA -= iIA * lambda * ccp.rnA;
+            wA -= iIA * lambda * vp.rnA;
             vBx += imB * px;
             vBy += imB * py;
-            wB += iIB * lambda * ccp.rnB;
-            ccp.normalImpulse = newImpulse;
+            wB += iIB * lambda * vp.rnB;
+            vp.normalImpulse = newImpulse;
         } else {
             // Both points at once: find x >= 0 with the relative normal velocities meeting their
             // biases, trying the four cases of the complementarity problem in turn.
-            RbContactConstraintPoint& cp1 = c.points[0];
-            RbContactConstraintPoint& cp2 = c.points[1];
+            VelocityPoint& cp1 = c.points[0];
+            VelocityPoint& cp2 = c.points[1];
             const double a1 = cp1.normalImpulse, a2 = cp2.normalImpulse;
             const double dvn = (vBx - vAx) * nx + (vBy - vAy) * ny;
             const double vn1 = dvn + wB * cp1.rnB - wA * cp1.rnA;
             const double vn2 = dvn + wB * cp2.rnB - wA * cp2.rnA;
-            const RbMat22& K = c.K;
-            const RbMat22& M = c.normalMass;
-            const double b1 = vn1 - cp1.velocityBias - (K.col1.x * a1 + K.col2.x * a2);
-            const double b2 = vn2 - cp2.velocityBias - (K.col1.y * a1 + K.col2.y * a2);
+            const double b1 = vn1 - cp1.velocityBias - (c.k11 * a1 + c.k12 * a2);
+            const double b2 = vn2 - cp2.velocityBias - (c.k12 * a1 + c.k22 * a2);
 
-            double x1 = -(M.col1.x * b1 + M.col2.x * b2);
-            double x2 = -(M.col1.y * b1 + M.col2.y * b2);
+            double x1 = -(c.m11 * b1 + c.m12 * b2);
+            double x2 = -(c.m21 * b1 + c.m22 * b2);
             bool accepted = true;
             if (!(x1 >= 0.0 && x2 >= 0.0)) {
                 x1 = -cp1.normalMass * b1;
                 x2 = 0.0;
-                if (!(x1 >= 0.0 && K.col1.y * x1 + b2 >= 0.0)) {
+                if (!(x1 >= 0.0 && c.k12 * x1 + b2 >= 0.0)) {
                     x1 = 0.0;
                     x2 = -cp2.normalMass * b2;
-                    if (!(x2 >= 0.0 && K.col2.x * x2 + b1 >= 0.0)) {
+                    if (!(x2 >= 0.0 && c.k12 * x2 + b1 >= 0.0)) {
                         x1 = 0.0;
                         x2 = 0.0;
                         accepted = b1 >= 0.0 && b2 >= 0.0;
@@ -270,8 +324,21 @@ void RbContactSolver::solveVelocityConstraints()
     }
 }
 
+void RbContactSolver::storeImpulses()
+{
+    for (int i = 0; i < m_constraintCount; ++i) {
+        RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
+        const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(i)];
+        for (int j = 0; j < c.pointCount; ++j) {
+            c.points[j].normalImpulse = vc.points[j].normalImpulse;
+            c.points[j].tangentImpulse = vc.points[j].tangentImpulse;
+        }
+    }
+}
+
 void RbContactSolver::finalizeVelocityConstraints()
 {
+    storeImpulses();
     for (int i = 0; i < m_constraintCount; ++i) {
         const RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
         RbManifold* m = c.manifold;
@@ -282,50 +349,119 @@ void RbContactSolver::finalizeVelocityConstraints()
     }
 }
 
+void RbContactSolver::loadPositions()
+{
+    if (m_positions.size() < static_cast<size_t>(m_bodyCount))
+        m_positions.resize(static_cast<size_t>(m_bodyCount));
+    for (int i = 0; i < m_bodyCount; ++i) {
+        const RbBody* b = m_bodies[i];
+        Position& p = m_positions[static_cast<size_t>(i)];
+        p.c = b->m_sweep.c;
+        p.a = b->m_sweep.a;
+        p.R = b->m_xf.R;
+        p.localCenter = b->m_sweep.localCenter;
+        p.linearShare = b->m_invMass * b->m_mass;
+        p.angularShare = b->m_invI * b->m_mass;
+    }
+
+    m_positionsHeld = true;
+}
+
+void RbContactSolver::storePositions()
+{
+    for (int i = 0; i < m_bodyCount; ++i) {
+        RbBody* b = m_bodies[i];
+        const Position& p = m_positions[static_cast<size_t>(i)];
+        if (p.linearShare == 0.0 && p.angularShare == 0.0)
+            continue; // static and kinematic bodies are never moved here
+        b->m_sweep.c = p.c;
+        b->m_sweep.a = p.a;
+        b->m_xf.R = p.R;
+        b->m_xf.position = p.c - p.R.multiplyV(p.localCenter);
+    }
+    m_positionsHeld = false;
+}
+
 bool RbContactSolver::solvePositionConstraints(double baumgarte)
 {
+    // The pass works on copies of the island's poses. The island holds them across its position
+    // iterations; called on its own, the pass reads and writes them back itself.
+    const bool held = m_positionsHeld;
+    if (!held)
+        loadPositions();
     double minSeparation = 0.0;
-    RbPositionSolverManifold psm;
+    RbVec2 points[RbSettings::rb_maxManifoldPoints];
+    double separations[RbSettings::rb_maxManifoldPoints];
     for (int i = 0; i < m_constraintCount; ++i) {
-        const RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
-        RbBody* bodyA = c.bodyA;
-        RbBody* bodyB = c.bodyB;
-        const double mA = bodyA->m_mass, imA = bodyA->m_invMass, iIA = bodyA->m_invI;
-        const double mB = bodyB->m_mass, imB = bodyB->m_invMass, iIB = bodyB->m_invI;
+        const PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(i)];
+        Position& pA = m_positions[static_cast<size_t>(pc.indexA)];
+        Position& pB = m_positions[static_cast<size_t>(pc.indexB)];
+        RbSettings::rbAssert(pc.pointCount > 0);
+        const RbTransform xfA(pA.c - pA.R.multiplyV(pA.localCenter), pA.R);
+        const RbTransform xfB(pB.c - pB.R.multiplyV(pB.localCenter), pB.R);
 
-        psm.initialize(c);
-        const RbVec2 n = psm.m_normal;
-        bool moved = false;
-        for (int j = 0; j < c.pointCount; ++j) {
-            const RbContactConstraintPoint& ccp = c.points[j];
-            const RbVec2 point = psm.m_points[j];
-            const double separation = psm.m_separations[j];
-            const RbVec2 rA = point - bodyA->m_sweep.c;
-            const RbVec2 rB = point - bodyB->m_sweep.c;
+        // The world normal, points and separations as RbPositionSolverManifold finds them.
+        RbVec2 n;
+        switch (pc.type) {
+        case RbManifold::e_circles: {
+            const RbVec2 wA = xfA.multiply(pc.localPoint);
+            const RbVec2 wB = xfB.multiply(pc.localPoints[0]);
+            const RbVec2 d = wB - wA;
+            const double d2 = RbMath::dot(d, d);
+            n = d2 > 0.0 ? (1.0 / std::sqrt(d2)) * d : RbVec2{1.0, 0.0};
+            points[0] = 0.5 * (wA + wB);
+            separations[0] = RbMath::dot(d, n) - pc.radius;
+            break;
+        }
+        case RbManifold::e_faceA: {
+            n = xfA.R.multiplyV(pc.localPlaneNormal);
+            const RbVec2 planePoint = xfA.multiply(pc.localPoint);
+            for (int j = 0; j < pc.pointCount; ++j) {
+                points[j] = xfB.multiply(pc.localPoints[j]);
+                separations[j] = RbMath::dot(points[j] - planePoint, n) - pc.radius;
+            }
+            break;
+        }
+        case RbManifold::e_faceB: {
+            n = xfB.R.multiplyV(pc.localPlaneNormal);
+            const RbVec2 planePoint = xfB.multiply(pc.localPoint);
+            for (int j = 0; j < pc.pointCount; ++j) {
+                points[j] = xfA.multiply(pc.localPoints[j]);
+                separations[j] = RbMath::dot(points[j] - planePoint, n) - pc.radius;
+            }
+            n = -n;
+            break;
+        }
+        default:
+            continue;
+        }
+
+        const double angleA = pA.a, angleB = pB.a;
+        for (int j = 0; j < pc.pointCount; ++j) {
+            const double separation = separations[j];
             minSeparation = RbMath::min(minSeparation, separation);
-
             const double C = RbMath::clamp(baumgarte * (separation + RbSettings::rb_linearSlop),
                                            -RbSettings::rb_maxLinearCorrection, 0.0);
-            const double impulse = -ccp.equalizedMass * C;
+            const double impulse = -pc.equalizedMass[j] * C;
             if (impulse == 0.0)
                 continue;
+            const RbVec2 rA = points[j] - pA.c;
+            const RbVec2 rB = points[j] - pB.c;
             const RbVec2 P = impulse * n;
-            moved = true;
-
-            bodyA->m_sweep.c -= (imA * mA) * P;
-            bodyA->m_sweep.a -= iIA * mA * cross(rA, P);
-            bodyB->m_sweep.c += (imB * mB) * P;
-            bodyB->m_sweep.a += iIB * mB * cross(rB, P);
+            pA.c -= pA.linearShare * P;
+            pA.a -= pA.angularShare * cross(rA, P);
+            pB.c += pB.linearShare * P;
+            pB.a += pB.angularShare * cross(rB, P);
         }
-        // The points of one constraint use the centres, not the transforms, so the transforms
-        // follow once per constraint; bodies without mass never move.
-        if (moved) {
-            if (imA != 0.0)
-                bodyA->synchronizeTransform();
-            if (imB != 0.0)
-                bodyB->synchronizeTransform();
-        }
+        // The points of one constraint use the centres, so the rotations follow once per constraint.
+        if (pA.a != angleA)
+            turnRotation(pA.R, pA.a - angleA, pA.a);
+        if (pB.a != angleB)
+            turnRotation(pB.R, pB.a - angleB, pB.a);
     }
+
+    if (!held)
+        storePositions();
     return minSeparation > -1.5 * RbSettings::rb_linearSlop;
 }
 

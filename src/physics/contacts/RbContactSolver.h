@@ -21,14 +21,22 @@ public:
     /// Copies the island's body velocities into the solver (indexed by each body's m_islandIndex);
     /// the velocity operations below work on these copies.
     void loadVelocities(RbBody* const* bodies, int bodyCount);
-    /// Writes the solver's velocities back into the bodies.
+    /// Writes the solver's velocities back into the bodies. The position pass works on the bodies
+    /// given to the last loadVelocities.
     void storeVelocities(RbBody* const* bodies, int bodyCount) const;
     /// Applies last step's impulses scaled by dtRatio, or clears them when warm starting is off.
     void initVelocityConstraints(const RbTimeStep& step);
     /// One velocity iteration over every constraint.
     void solveVelocityConstraints();
-    /// Stores the accumulated impulses into the manifolds for the next step's warm start.
+    /// Stores the accumulated impulses into the manifolds for the next step's warm start (and into
+    /// the constraints).
     void finalizeVelocityConstraints();
+    /// Copies the accumulated impulses into m_constraints (for the island's report).
+    void storeImpulses();
+    /// Copies the poses of the bodies given to loadVelocities into the solver, for a run of position
+    /// iterations; storePositions writes them back.
+    void loadPositions();
+    void storePositions();
     /// One position iteration; true when the worst separation is above -1.5 linear slops.
     bool solvePositionConstraints(double baumgarte);
 
@@ -41,7 +49,46 @@ private:
         RbVec2 v;
         double w = 0.0;
     };
+    // The velocity iterations' share of a constraint, kept compact: they run many times per step.
+    struct VelocityPoint {
+        double rnA, rnB, rtA, rtB; // cross(r, normal) and cross(r, tangent) of each body
+        double normalImpulse, tangentImpulse;
+        double normalMass, tangentMass;
+        double velocityBias;
+    };
+    struct VelocityConstraint {
+        VelocityPoint points[RbSettings::rb_maxManifoldPoints];
+        double nx, ny, friction;
+        double imA, imB, iIA, iIB;
+        double k11, k12, k22;      // K (symmetric)
+        double m11, m12, m21, m22; // its inverse, by rows
+        int indexA, indexB, pointCount;
+    };
+    // The island's bodies' poses during the position pass (same indices as the velocities).
+    struct Position {
+        RbVec2 c;       // centre of mass
+        double a = 0.0; // angle
+        RbMat22 R;      // rotation by a, kept up to date by small turns
+        RbVec2 localCenter;
+        double linearShare = 0.0;  // invMass * mass: 1 for a body that moves, 0 otherwise
+        double angularShare = 0.0; // invI * mass
+    };
+    // The position pass's share of a constraint.
+    struct PositionConstraint {
+        RbVec2 localPlaneNormal;
+        RbVec2 localPoint;
+        RbVec2 localPoints[RbSettings::rb_maxManifoldPoints];
+        double equalizedMass[RbSettings::rb_maxManifoldPoints];
+        double radius;
+        int type, pointCount, indexA, indexB;
+    };
     std::vector<Velocity> m_velocities;
+    std::vector<VelocityConstraint> m_velocityConstraints;
+    std::vector<PositionConstraint> m_positionConstraints;
+    std::vector<Position> m_positions;
+    RbBody* const* m_bodies = nullptr; // the island's bodies, as given to loadVelocities
+    int m_bodyCount = 0;
+    bool m_positionsHeld = false;
 };
 
 } // namespace kestrum::physics

@@ -4,6 +4,7 @@
 
 #include "physics/common/RbTransform.h"
 #include "physics/contacts/RbContact.h"
+#include "physics/contacts/RbContactFactory.h"
 
 namespace kestrum::physics {
 
@@ -12,7 +13,7 @@ class RbEdgeShape;
 
 class RbEdgeAndCircleContact : public RbContact {
 public:
-    static RbContact* create() { return new RbEdgeAndCircleContact; }
+    static RbContact* create(RbContactFactory& factory) { return factory.make<RbEdgeAndCircleContact>(); }
     static void destroy(RbContact* contact) {}
 
     void evaluate() override;

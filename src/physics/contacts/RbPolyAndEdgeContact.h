@@ -8,6 +8,7 @@
 #include "physics/collision/ClipVertex.h"
 #include "physics/common/RbTransform.h"
 #include "physics/contacts/RbContact.h"
+#include "physics/contacts/RbContactFactory.h"
 
 namespace kestrum::physics {
 
@@ -24,7 +25,7 @@ public:
         double separation = 0.0;
     };
 
-    static RbContact* create() { return new RbPolyAndEdgeContact; }
+    static RbContact* create(RbContactFactory& factory) { return factory.make<RbPolyAndEdgeContact>(); }
     static void destroy(RbContact* contact) {}
 
     /// Puts the edge in fixture A and the polygon in fixture B.

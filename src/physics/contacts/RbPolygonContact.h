@@ -2,13 +2,14 @@
 #pragma once
 
 #include "physics/contacts/RbContact.h"
+#include "physics/contacts/RbContactFactory.h"
 
 namespace kestrum::physics {
 
 class RbPolygonContact : public RbContact {
 public:
     /// A new contact of this kind (the factory's create function).
-    static RbContact* create() { return new RbPolygonContact; }
+    static RbContact* create(RbContactFactory& factory) { return factory.make<RbPolygonContact>(); }
     /// The factory's destroy function: nothing to release, the contact is pooled.
     static void destroy(RbContact* contact) {}
 

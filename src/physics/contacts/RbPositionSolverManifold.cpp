@@ -11,11 +11,16 @@ namespace kestrum::physics {
 
 void RbPositionSolverManifold::initialize(const RbContactConstraint& cc)
 {
+    initialize(cc, cc.bodyA->m_xf, cc.bodyB->m_xf);
+}
+
+void RbPositionSolverManifold::initialize(const RbContactConstraint& cc, const RbTransform& xfA, const RbTransform& xfB)
+{
     RbSettings::rbAssert(cc.pointCount > 0);
     switch (cc.type) {
     case RbManifold::e_circles: {
-        const RbVec2 pA = cc.bodyA->m_xf.multiply(cc.localPoint);
-        const RbVec2 pB = cc.bodyB->m_xf.multiply(cc.points[0].localPoint);
+        const RbVec2 pA = xfA.multiply(cc.localPoint);
+        const RbVec2 pB = xfB.multiply(cc.points[0].localPoint);
         const RbVec2 d = pB - pA;
         const double d2 = RbMath::dot(d, d);
         if (d2 > 0.0) {
@@ -28,8 +33,6 @@ void RbPositionSolverManifold::initialize(const RbContactConstraint& cc)
         break;
     }
     case RbManifold::e_faceA: {
-        const RbTransform& xfA = cc.bodyA->m_xf;
-        const RbTransform& xfB = cc.bodyB->m_xf;
         m_normal = xfA.R.multiplyV(cc.localPlaneNormal);
         const RbVec2 planePoint = xfA.multiply(cc.localPoint);
         for (int i = 0; i < cc.pointCount; ++i) {
@@ -40,8 +43,6 @@ void RbPositionSolverManifold::initialize(const RbContactConstraint& cc)
         break;
     }
     case RbManifold::e_faceB: {
-        const RbTransform& xfA = cc.bodyA->m_xf;
-        const RbTransform& xfB = cc.bodyB->m_xf;
         m_normal = xfB.R.multiplyV(cc.localPlaneNormal);
         const RbVec2 planePoint = xfB.multiply(cc.localPoint);
         for (int i = 0; i < cc.pointCount; ++i) {

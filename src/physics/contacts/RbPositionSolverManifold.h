@@ -1,5 +1,5 @@
-// Scratch of the position pass: a constraint's world normal, points and separations from the
-// bodies' current transforms. A plain value.
+// A constraint's world normal, points and separations from the bodies' current transforms (the
+// contact solver's position pass computes the same from its own copies of the poses). A plain value.
 #pragma once
 
 #include "physics/common/RbSettings.h"
@@ -8,6 +8,7 @@
 namespace kestrum::physics {
 
 struct RbContactConstraint;
+struct RbTransform;
 
 struct RbPositionSolverManifold {
     RbVec2 m_normal; ///< from A to B
@@ -16,6 +17,8 @@ struct RbPositionSolverManifold {
 
     /// Fills the record from the constraint's bodies as they stand now.
     void initialize(const RbContactConstraint& cc);
+    /// The same with the bodies placed by xfA and xfB.
+    void initialize(const RbContactConstraint& cc, const RbTransform& xfA, const RbTransform& xfB);
 };
 
 } // namespace kestrum::physics

@@ -481,8 +481,24 @@ void RbBody::setBounciness(double bounciness)
 
 void RbBody::synchronizeFixtures()
 {
+    // The pose at the sweep's start. It only bounds the proxies' boxes, so for the usual small turn
+    // within a step it is turned from the current rotation by a short series instead of a sine and
+    // cosine of the whole angle.
     RbTransform xf1;
-    xf1.R.set(m_sweep.a0);
+    const double turn = m_sweep.a0 - m_sweep.a;
+    if (turn == 0.0) {
+        xf1.R = m_xf.R;
+    } else if (turn > -1e-3 && turn < 1e-3) {
+        const double t2 = turn * turn;
+        const double c = 1.0 - t2 * (0.5 - t2 * (1.0 / 24.0));
+        const double s = turn * (1.0 - t2 * ((1.0 / 6.0) - t2 * (1.0 / 120.0)));
+        const RbMat22& R = m_xf.R;
+        const double c1x = R.col1.x * c - R.col1.y * s, c1y = R.col1.x * s + R.col1.y * c;
+        xf1.R.col1 = {c1x, c1y};
+        xf1.R.col2 = {-c1y, c1x};
+    } else {
+        xf1.R.set(m_sweep.a0);
+    }
     const RbVec2& lc = m_sweep.localCenter;
     xf1.position.x = m_sweep.c0.x - (xf1.R.col1.x * lc.x + xf1.R.col2.x * lc.y);
     xf1.position.y = m_sweep.c0.y - (xf1.R.col1.y * lc.x + xf1.R.col2.y * lc.y);

@@ -168,9 +168,15 @@ public:
     /// False when neither body is dynamic or a joint without collideConnected joins them.
     [[nodiscard]] bool shouldCollide(const RbBody* other) const;
 
+    // What the island walk reads comes first, within one cache line.
     int m_flags = 0;
     int m_type = rb_staticBody;
     int m_islandIndex = 0;
+    RbContactEdge* m_contactList = nullptr;
+    RbJointEdge* m_jointList = nullptr;
+    RbBody* m_prev = nullptr;
+    RbBody* m_next = nullptr;
+    RbFixture* m_fixtureList = nullptr;
     RbTransform m_xf;
     RbSweep m_sweep;
     RbVec2 m_linearVelocity;
@@ -178,14 +184,9 @@ public:
     RbVec2 m_force;
     double m_torque = 0.0;
     RbWorld* m_world = nullptr;
-    RbBody* m_prev = nullptr;
-    RbBody* m_next = nullptr;
-    RbFixture* m_fixtureList = nullptr;
     int m_fixtureCount = 0;
     RbControllerEdge* m_controllerList = nullptr;
     int m_controllerCount = 0;
-    RbJointEdge* m_jointList = nullptr;
-    RbContactEdge* m_contactList = nullptr;
     double m_mass = 0.0;
     double m_invMass = 0.0;
     double m_I = 0.0;

@@ -1,5 +1,4 @@
 #include "physics/dynamics/RbIsland.h"
-#include <cstdio>
 
 #include "physics/common/RbMath.h"
 #include "physics/common/RbSettings.h"
@@ -134,17 +133,24 @@ void RbIsland::solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSl
 
     integratePositions(step);
 
+    // The solver holds the poses through the iterations; joints see them written back.
+    solver.loadPositions();
     for (int it = 0; it < step.positionIterations; ++it) {
         const bool contactsOkay = solver.solvePositionConstraints(RbSettings::rb_contactBaumgarte);
         bool jointsOkay = true;
-        for (int j = 0; j < m_jointCount; ++j) {
-            const bool jointOkay =
-                m_joints[static_cast<size_t>(j)]->solvePositionConstraints(RbSettings::rb_contactBaumgarte);
-            jointsOkay = jointsOkay && jointOkay;
+        if (m_jointCount > 0) {
+            solver.storePositions();
+            for (int j = 0; j < m_jointCount; ++j) {
+                const bool jointOkay =
+                    m_joints[static_cast<size_t>(j)]->solvePositionConstraints(RbSettings::rb_contactBaumgarte);
+                jointsOkay = jointsOkay && jointOkay;
+            }
+            solver.loadPositions();
         }
         if (contactsOkay && jointsOkay)
             break;
     }
+    solver.storePositions();
 
     report(solver.m_constraints);
 
@@ -194,18 +200,26 @@ void RbIsland::solveTOI(const RbTimeStep& step)
     integratePositions(step);
 
     constexpr double k_toiBaumgarte = 0.75;
+    // The solver holds the poses through the iterations; joints see them written back.
+    solver.loadPositions();
     for (int it = 0; it < step.positionIterations; ++it) {
         const bool contactsOkay = solver.solvePositionConstraints(k_toiBaumgarte);
         bool jointsOkay = true;
-        for (int j = 0; j < m_jointCount; ++j) {
-            const bool jointOkay =
-                m_joints[static_cast<size_t>(j)]->solvePositionConstraints(RbSettings::rb_contactBaumgarte);
-            jointsOkay = jointsOkay && jointOkay;
+        if (m_jointCount > 0) {
+            solver.storePositions();
+            for (int j = 0; j < m_jointCount; ++j) {
+                const bool jointOkay =
+                    m_joints[static_cast<size_t>(j)]->solvePositionConstraints(RbSettings::rb_contactBaumgarte);
+                jointsOkay = jointsOkay && jointOkay;
+            }
+            solver.loadPositions();
         }
         if (contactsOkay && jointsOkay)
             break;
     }
+    solver.storePositions();
 
+    solver.storeImpulses();
     report(solver.m_constraints);
 }
 

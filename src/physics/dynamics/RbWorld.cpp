@@ -95,6 +95,10 @@ int RbWorld::getProxyCount() const
 
 void RbWorld::step(double dt, int velocityIterations, int positionIterations)
 {
+    // A step asked for from inside a step (a listener) would rebuild the islands under the running
+    // solver: it is ignored.
+    if (isLocked())
+        return;
     RbVec2::freePool();
     if (m_flags & e_newFixture) {
         m_contactManager.findNewContacts();
@@ -292,6 +296,10 @@ RbController* RbWorld::createController(RbController* controller)
 
 RbController* RbWorld::addController(RbController* controller)
 {
+    // Linking a controller that is already listed would close the list into a ring.
+    for (RbController* c = m_controllerList; c != nullptr; c = c->m_next)
+        if (c == controller)
+            return controller;
     controller->m_next = m_controllerList;
     controller->m_prev = nullptr;
     if (m_controllerList != nullptr)
@@ -354,12 +362,18 @@ void RbWorld::solve(const RbTimeStep& step)
     RbIsland& island = m_island;
     island.initialize(m_bodyCount, m_contactCount, m_jointCount, m_contactManager.m_contactListener, &m_contactSolver);
 
-    for (RbBody* b = m_bodyList; b != nullptr; b = b->m_next)
-        b->m_flags &= ~RbBody::e_islandFlag;
-    for (RbContact* c = m_contactList; c != nullptr; c = c->m_next)
-        c->m_flags &= ~RbContact::e_islandFlag;
-    for (RbJoint* j = m_jointList; j != nullptr; j = j->m_next)
-        j->m_islandFlag = false;
+    // Every pass leaves the island flags clear behind it (contacts and joints after their island,
+    // bodies in the closing loop), so the walk over every contact is needed only when the last
+    // pass was cut short by an error.
+    if (!m_islandFlagsClear) {
+        for (RbBody* b = m_bodyList; b != nullptr; b = b->m_next)
+            b->m_flags &= ~RbBody::e_islandFlag;
+        for (RbContact* c = m_contactList; c != nullptr; c = c->m_next)
+            c->m_flags &= ~RbContact::e_islandFlag;
+        for (RbJoint* j = m_jointList; j != nullptr; j = j->m_next)
+            j->m_islandFlag = false;
+    }
+    m_islandFlagsClear = false;
 
     for (RbBody* seed = m_bodyList; seed != nullptr; seed = seed->m_next) {
         if (seed->m_flags & RbBody::e_islandFlag)
@@ -431,6 +445,10 @@ void RbWorld::solve(const RbTimeStep& step)
             if (b->m_type == RbBody::rb_staticBody)
                 b->m_flags &= ~RbBody::e_islandFlag;
         }
+        for (int i = 0; i < island.m_contactCount; ++i)
+            island.m_contacts[static_cast<size_t>(i)]->m_flags &= ~RbContact::e_islandFlag;
+        for (int i = 0; i < island.m_jointCount; ++i)
+            island.m_joints[static_cast<size_t>(i)]->m_islandFlag = false;
     }
 
     for (RbBody*& slot : m_stack) {
@@ -440,10 +458,12 @@ void RbWorld::solve(const RbTimeStep& step)
     }
 
     for (RbBody* b = m_bodyList; b != nullptr; b = b->m_next) {
+        b->m_flags &= ~RbBody::e_islandFlag;
         if (!b->isAwake() || !b->isActive() || b->m_type == RbBody::rb_staticBody)
             continue;
         b->synchronizeFixtures();
     }
+    m_islandFlagsClear = true;
     m_contactManager.findNewContacts();
 }
 

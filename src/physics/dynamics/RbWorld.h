@@ -49,7 +49,7 @@ public:
     ~RbWorld();
 
     /// Advances the world by dt seconds. If anything thrown inside the step escapes (a listener's
-    /// error, a failed assertion), the world is unlocked before it propagates.
+    /// error, a failed assertion), the world is unlocked before it propagates. Ignored while locked.
     void step(double dt, int velocityIterations, int positionIterations);
     /// Zeroes every body's force and torque.
     void clearForces();
@@ -66,7 +66,7 @@ public:
     /// Links a controller (borrowed); throws "Controller can only be a member of one world" for a
     /// controller of another world.
     RbController* createController(RbController* controller);
-    /// Links a controller without the world test.
+    /// Links a controller without the world test; one already listed stays listed once.
     RbController* addController(RbController* controller);
     /// Unlinks a controller (it keeps its bodies and its world).
     void removeController(RbController* controller);
@@ -158,6 +158,7 @@ private:
     bool outsideBounds(const RbBody* b) const;
 
     bool m_hasScreenBounds = false;
+    bool m_islandFlagsClear = false; // the last solve pass ended normally (see solve)
     RbTimeStep m_step;
     RbTimeStep m_subStep;
     std::vector<RbBody*> m_stack; // depth-first stack of the solve pass

@@ -209,6 +209,8 @@ void SoundChannel::beginNative()
     applyGain();
     applyPan();
     if (stream_) {
+        // A queue never loops natively (the source may still carry the flag from its last sound).
+        alSourcei(source_, AL_LOOPING, AL_FALSE);
         streamBuffers_.resize(kStreamBuffers);
         alGenBuffers(kStreamBuffers, streamBuffers_.data());
         idleBuffers_ = streamBuffers_;

@@ -31,7 +31,7 @@ public:
 
     /// Milliseconds into the sound (within the current loop); frozen once the instance ended or was stopped.
     double position() const;
-    /// Plays on from `ms` into the sound (clamped to it), in the current loop.
+    /// Plays on from `ms` into the sound, in the current loop; clamped between the start time and the end.
     void setPosition(double ms);
 
     /// A copy of the volume and pan.

@@ -31,8 +31,8 @@ void Bitmap::renderContent(RenderSession& session, const RenderState& state)
     const Matrix& m = state.matrix;
     const bool plain = m.b == 0.0 && m.c == 0.0 && std::abs(m.a) == 1.0 && std::abs(m.d) == 1.0;
     const bool snap = snapping_ == PixelSnapping::Always || (snapping_ == PixelSnapping::Auto && plain);
-    const Rectangle r = bitmapData_->rect();
-    session.drawTexture(*texture, r, r, state, smoothing_, shader_.get(), snap);
+    session.drawTexture(*texture, bitmapData_->textureRect(), bitmapData_->rect(), state, smoothing_, shader_.get(),
+                        snap);
 }
 
 } // namespace kestrum::display

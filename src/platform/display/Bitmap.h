@@ -12,7 +12,7 @@ namespace kestrum::display {
 class Shader;
 
 /// How a bitmap's position is rounded to whole pixels: never, always, or when it is neither scaled nor turned.
-enum class PixelSnapping { Never, Always, Auto };
+enum class PixelSnapping { Always = 0, Auto = 1, Never = 2 };
 
 class Bitmap : public DisplayObject {
 public:

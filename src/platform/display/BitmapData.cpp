@@ -20,6 +20,7 @@ namespace kestrum::display {
 namespace {
 
 constexpr int maxSide = 16384;
+constexpr long long maxPixels = 16777216; // 64 MB of pixels: more is a mistake in the data, not a picture
 
 struct IntRect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -136,6 +137,10 @@ uint32_t unpremultiply(uint32_t argb)
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(std::clamp(width, 0, maxSide)), height_(std::clamp(height, 0, maxSide)), transparent_(transparent)
 {
+    if (width > maxSide || height > maxSide || static_cast<long long>(width_) * height_ > maxPixels) {
+        rt::trace("BitmapData: " + std::to_string(width) + " x " + std::to_string(height) + " is too large; made empty");
+        width_ = height_ = 0;
+    }
     if (!transparent_) {
         fillColor |= 0xFF000000u;
     }
@@ -176,6 +181,26 @@ std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path, std::s
         return nullptr;
     }
     return fromPixels(image->pixels.data(), image->width, image->height, true);
+}
+
+std::shared_ptr<BitmapData> BitmapData::region(std::shared_ptr<BitmapData> sheet, const Rectangle& rect)
+{
+    if (!sheet) {
+        return nullptr;
+    }
+    const Rectangle r = rect.intersection(sheet->rect());
+    auto view = std::make_shared<BitmapData>(0, 0, sheet->transparent(), 0);
+    view->width_ = toInt(r.width);
+    view->height_ = toInt(r.height);
+    view->region_ = Rectangle(toInt(r.x), toInt(r.y), view->width_, view->height_);
+    view->sheet_ = std::move(sheet);
+    view->readable_ = false;
+    return view;
+}
+
+Rectangle BitmapData::textureRect() const
+{
+    return sheet_ ? region_ : rect();
 }
 
 std::shared_ptr<BitmapData> BitmapData::fromTexture(gl::Texture texture, bool transparent)
@@ -450,12 +475,28 @@ void BitmapData::setPixels(const Rectangle& rect, const std::vector<uint8_t>& by
     textureDirty_ = true;
 }
 
+std::shared_ptr<BitmapData> BitmapData::readableCopy(const std::shared_ptr<BitmapData>& source)
+{
+    if (!source || source->readable()) {
+        return source;
+    }
+    auto copy = std::make_shared<BitmapData>(source->width(), source->height(), source->transparent(), 0);
+    copy->draw(source);
+    return copy;
+}
+
 std::shared_ptr<BitmapData> BitmapData::clone() const
 {
     auto copy = std::make_shared<BitmapData>(0, 0, transparent_, 0);
     copy->width_ = width_;
     copy->height_ = height_;
     copy->disposed_ = disposed_;
+    if (sheet_) {
+        copy->sheet_ = sheet_;
+        copy->region_ = region_;
+        copy->readable_ = false;
+        return copy;
+    }
     if (readable_) {
         copy->pixels_ = pixels_;
         return copy;
@@ -539,6 +580,9 @@ void BitmapData::withCairo(const std::function<void(cairo_t*)>& paint)
 
 gl::Texture* BitmapData::texture()
 {
+    if (sheet_) {
+        return disposed_ ? nullptr : sheet_->texture();
+    }
     if (disposed_ || width_ <= 0 || height_ <= 0 || !gl::GlContext::current()) {
         return nullptr;
     }

@@ -31,7 +31,7 @@ enum class BitmapChannel : uint32_t { Red = 1, Green = 2, Blue = 4, Alpha = 8 };
 class BitmapData {
 public:
     /// A width x height surface filled with straight `fillColor`. An opaque surface ignores alpha.
-    /// Negative or absurd sizes are clamped to 0 .. 16384.
+    /// Negative sizes count as 0; a side over 16384 or more than 16777216 pixels is traced and made empty.
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
     ~BitmapData();
     BitmapData(const BitmapData&) = delete;
@@ -44,6 +44,9 @@ public:
     static std::shared_ptr<BitmapData> fromPngBytes(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
     /// Loads an image file; null when missing or broken.
     static std::shared_ptr<BitmapData> fromFile(const std::string& path, std::string* error = nullptr);
+    /// A view of `rect` of `sheet` sharing the sheet's texture, so that sprites showing frames of one sheet
+    /// draw in one batch. The view is drawable but not readable (its pixels stay the sheet's).
+    static std::shared_ptr<BitmapData> region(std::shared_ptr<BitmapData> sheet, const Rectangle& rect);
     /// Wraps an existing texture as an unreadable surface (drawable, no CPU pixels).
     static std::shared_ptr<BitmapData> fromTexture(gl::Texture texture, bool transparent = true);
 
@@ -102,6 +105,8 @@ public:
     /// Writes bytes A, R, G, B into a rectangle, as far as the bytes go.
     void setPixels(const Rectangle& rect, const std::vector<uint8_t>& bytes);
 
+    /// `source` itself when it is readable, otherwise a readable copy read back from its texture (needs GL).
+    static std::shared_ptr<BitmapData> readableCopy(const std::shared_ptr<BitmapData>& source);
     /// An independent copy (an unreadable surface copies its texture through GL).
     std::shared_ptr<BitmapData> clone() const;
     /// Frees pixels and texture.
@@ -123,6 +128,8 @@ public:
 
     /// The texture with the current pixels, uploaded now when needed; null without a GL context or pixels.
     gl::Texture* texture();
+    /// The texel rectangle of `texture()` this surface shows (all of it, or a region of a sheet).
+    Rectangle textureRect() const;
     /// Uploads the texture and, with `dropPixels`, frees the CPU copy (the surface becomes unreadable).
     void uploadTexture(bool dropPixels);
 
@@ -142,6 +149,8 @@ private:
     gl::Texture texture_;
     bool textureDirty_ = true;
     mutable cairo_surface_t* surface_ = nullptr;
+    std::shared_ptr<BitmapData> sheet_; ///< Set for a region view.
+    Rectangle region_;
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

@@ -54,6 +54,8 @@ public:
 
     /// A copy of the filter list; setting replaces the list (an empty list clears it).
     std::vector<FilterPtr> filters() const { return filters_; }
+    /// The filter list itself, for the renderer.
+    const std::vector<FilterPtr>& filterList() const { return filters_; }
     void setFilters(std::vector<FilterPtr> list) { filters_ = std::move(list); }
 
     /// The clip: the object shows only this rectangle of its own space, moved to its origin.
@@ -103,6 +105,8 @@ public:
     virtual Rectangle contentBounds() const { return {}; }
     /// Whether a point of the object's own space is on its own content (children are tested separately).
     virtual bool hitTestContent(double localX, double localY) const;
+    /// This object as a container, or null (cheaper than a cast on the render path).
+    DisplayObjectContainer* asContainer() const { return container_; }
     /// Whether the object can be the target of pointer events (sprites, the stage, text fields).
     virtual bool isInteractive() const { return false; }
     /// Draws the object's own content; children are drawn by the session afterwards.
@@ -130,6 +134,7 @@ private:
     mutable Matrix matrix_;
     mutable bool matrixDirty_ = false;
     bool customMatrix_ = false;
+    DisplayObjectContainer* container_ = nullptr;
 };
 
 } // namespace kestrum::display

@@ -29,7 +29,10 @@ void dispatchToSubtree(DisplayObject& object, Event& event)
     }
 }
 
-DisplayObjectContainer::DisplayObjectContainer() = default;
+DisplayObjectContainer::DisplayObjectContainer()
+{
+    container_ = this;
+}
 
 DisplayObjectContainer::~DisplayObjectContainer()
 {
@@ -75,8 +78,10 @@ Owned<DisplayObject> DisplayObjectContainer::takeChild(int index)
             Event fromStage(Event::REMOVED_FROM_STAGE);
             dispatchToSubtree(*child, fromStage);
         }
-        // A listener may have moved the child already; find it again.
-        index = getChildIndex(child);
+        // A listener may have moved the child already; find it again when it is not where it was.
+        if (getChildAt(index) != child) {
+            index = getChildIndex(child);
+        }
         if (!self || index < 0) {
             return nullptr;
         }

@@ -106,18 +106,20 @@ void emit(cairo_t* cr, const Graphics::Command& c)
     }
 }
 
-bool setFillSource(cairo_t* cr, const Graphics::Fill& fill)
+// Sets the fill's source on `cr`. A bitmap whose pixels live only on the GPU is read back first; `holder`
+// keeps that copy alive until the fill is painted.
+bool setFillSource(cairo_t* cr, const Graphics::Fill& fill, std::shared_ptr<BitmapData>& holder)
 {
     if (const auto* solid = std::get_if<Graphics::SolidFill>(&fill)) {
         setColor(cr, solid->color, solid->alpha);
         return true;
     }
     if (const auto* bitmap = std::get_if<Graphics::BitmapFill>(&fill)) {
-        if (!bitmap->bitmap || !bitmap->bitmap->readable() || bitmap->bitmap->width() <= 0 ||
-            bitmap->bitmap->height() <= 0) {
+        holder = BitmapData::readableCopy(bitmap->bitmap);
+        if (!holder || !holder->readable() || holder->width() <= 0 || holder->height() <= 0) {
             return false;
         }
-        cairo_surface_t* surface = bitmap->bitmap->cairoSurface();
+        cairo_surface_t* surface = holder->cairoSurface();
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
         setPatternMatrix(pattern, bitmap->matrix);
         cairo_pattern_set_extend(pattern, bitmap->repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
@@ -164,6 +166,60 @@ void applyLineStyle(cairo_t* cr, const Graphics::LineStyle& s)
                                                             : CAIRO_LINE_JOIN_MITER);
     cairo_set_miter_limit(cr, s.miterLimit);
     setColor(cr, s.color, s.alpha);
+}
+
+// Fills a solid rectangle straight into the target's pixels when it covers whole pixels exactly: effects that
+// draw a rectangle per cell (hundreds of thousands a frame) would otherwise pay for a full path fill each.
+bool fastSolidRect(cairo_t* cr, const Graphics::Command& rect, const Graphics::SolidFill& fill)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0 ||
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
+        return false;
+    }
+    double x0 = rect.v[0], y0 = rect.v[1], x1 = rect.v[0] + rect.v[2], y1 = rect.v[1] + rect.v[3];
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1)) {
+        return false;
+    }
+    const int w = cairo_image_surface_get_width(target);
+    const int h = cairo_image_surface_get_height(target);
+    const int l = std::max(0, static_cast<int>(std::round(std::min(x0, x1))));
+    const int t = std::max(0, static_cast<int>(std::round(std::min(y0, y1))));
+    const int r = std::min(w, static_cast<int>(std::round(std::max(x0, x1))));
+    const int b = std::min(h, static_cast<int>(std::round(std::max(y0, y1))));
+    cairo_surface_flush(target);
+    if (r > l && b > t) {
+        const auto a = static_cast<uint32_t>(std::lround(std::clamp(fill.alpha, 0.0, 1.0) * 255.0));
+        auto premul = [&](uint32_t c) { return (c * a + 127) / 255; };
+        const uint32_t color = (a << 24) | (premul((fill.color >> 16) & 0xFF) << 16) |
+                               (premul((fill.color >> 8) & 0xFF) << 8) | premul(fill.color & 0xFF);
+        unsigned char* data = cairo_image_surface_get_data(target);
+        const int stride = cairo_image_surface_get_stride(target);
+        for (int y = t; y < b; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+            if (a == 255) {
+                std::fill(row + l, row + r, color);
+                continue;
+            }
+            const uint32_t inv = 255 - a;
+            for (int x = l; x < r; ++x) {
+                const uint32_t d = row[x];
+                auto ch = [&](int shift) {
+                    return std::min<uint32_t>(255, ((color >> shift) & 0xFF) + ((((d >> shift) & 0xFF) * inv + 127) / 255))
+                           << shift;
+                };
+                row[x] = ch(24) | ch(16) | ch(8) | ch(0);
+            }
+        }
+        cairo_surface_mark_dirty_rectangle(target, l, t, r - l, b - t);
+    }
+    return true;
 }
 
 } // namespace
@@ -394,13 +450,18 @@ void Graphics::paint(cairo_t* cr) const
     };
     auto finishFill = [&]() {
         flushStroke();
+        const auto* solid = fill >= 0 ? std::get_if<SolidFill>(&fills_[static_cast<size_t>(fill)]) : nullptr;
+        if (solid && fillOps.size() == 1 && fillOps[0].op == Op::Rect && fastSolidRect(cr, fillOps[0], *solid)) {
+            fillOps.clear();
+        }
         if (fill >= 0 && !fillOps.empty()) {
             cairo_new_path(cr);
             for (const auto& c : fillOps) {
                 emit(cr, c);
             }
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            if (setFillSource(cr, fills_[static_cast<size_t>(fill)])) {
+            std::shared_ptr<BitmapData> holder;
+            if (setFillSource(cr, fills_[static_cast<size_t>(fill)], holder)) {
                 cairo_fill(cr);
             }
         }
@@ -483,7 +544,7 @@ void Graphics::render(RenderSession& session, const RenderState& state)
     if (!(scale > 0.0) || !std::isfinite(scale)) {
         return;
     }
-    if (!rasterValid_ || std::abs(scale - rasterScale_) > 0.01 * scale) {
+    if (!rasterValid_ || !texture_.valid() || std::abs(scale - rasterScale_) > 0.01 * scale) {
         const Rectangle b = bounds();
         int maxSize = 4096;
         if (auto* context = gl::GlContext::current()) {

@@ -79,7 +79,7 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
 
     ColorTransform mine = own;
     mine.alphaMultiplier *= std::clamp(object.alpha(), 0.0, 1.0);
-    const auto filters = object.filters();
+    const auto& filters = object.filterList();
     std::optional<gl::ColorMatrix> filterMatrix;
     for (const auto& f : filters) {
         if (const auto* cm = dynamic_cast<const ColorMatrixFilter*>(f.get())) {
@@ -118,7 +118,7 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
     }
 
     object.renderContent(*this, state);
-    if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
+    if (auto* container = object.asContainer()) {
         for (int i = 0; i < container->numChildren(); ++i) {
             render(*container->getChildAt(i), state);
         }

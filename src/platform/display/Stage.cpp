@@ -15,7 +15,18 @@ namespace kestrum::display {
 
 namespace {
 
-// The deepest visible object whose own content is under the stage point.
+// The object that takes a pointer hit on `hit`'s content: its nearest interactive ancestor (or itself), or
+// null when that one ignores the mouse, so the hit passes through to what lies below.
+DisplayObject* resolveTarget(DisplayObject* hit)
+{
+    DisplayObject* o = hit;
+    while (o && !o->isInteractive()) {
+        o = o->parent();
+    }
+    return o && o->mouseEnabled() ? o : nullptr;
+}
+
+// The target of the top-most visible content under the stage point that does not let the pointer through.
 DisplayObject* deepestHit(DisplayObject& object, double x, double y)
 {
     if (!object.visible()) {
@@ -35,7 +46,7 @@ DisplayObject* deepestHit(DisplayObject& object, double x, double y)
             }
         }
     }
-    return object.hitTestContent(local.x, local.y) ? &object : nullptr;
+    return object.hitTestContent(local.x, local.y) ? resolveTarget(&object) : nullptr;
 }
 
 } // namespace
@@ -129,9 +140,6 @@ bool Stage::saveScreenshot(const std::string& path, std::string* error) const
 DisplayObject* Stage::hitTarget(double x, double y)
 {
     DisplayObject* candidate = deepestHit(*this, x, y);
-    while (candidate && !(candidate->isInteractive() && candidate->mouseEnabled())) {
-        candidate = candidate->parent();
-    }
     // A container that keeps its children out of hit testing takes their events itself.
     for (DisplayObject* a = candidate ? candidate->parent() : nullptr; a; a = a->parent()) {
         auto* c = dynamic_cast<DisplayObjectContainer*>(a);

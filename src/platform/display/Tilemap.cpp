@@ -43,21 +43,23 @@ void Tilemap::renderContent(RenderSession& session, const RenderState& state)
 void Tilemap::renderGroup(RenderSession& session, const TileContainer& group, const RenderState& state,
                           const TilesetPtr& inherited)
 {
+    // One state reused for every tile: only the matrix and the alpha change from tile to tile.
+    RenderState tileState = state;
     for (int i = 0; i < group.numTiles(); ++i) {
         const Tile* tile = group.getTileAt(i);
         if (!tile->visible() || tile->alpha() <= 0.0) {
             continue;
         }
-        RenderState tileState = state;
         tileState.matrix = tile->matrix().then(state.matrix);
         const double a = std::clamp(tile->alpha(), 0.0, 1.0);
-        if (tileState.colorMatrix) {
+        if (state.colorMatrix) {
             // The colour matrix's alpha row scales with the tile's alpha.
-            for (int k = 15; k < 20; ++k) {
-                (*tileState.colorMatrix)[static_cast<size_t>(k)] *= static_cast<float>(a);
+            tileState.colorMatrix = state.colorMatrix;
+            for (size_t k = 15; k < 20; ++k) {
+                (*tileState.colorMatrix)[k] *= static_cast<float>(a);
             }
         } else {
-            tileState.color.alphaMultiplier *= a;
+            tileState.color.alphaMultiplier = state.color.alphaMultiplier * a;
         }
         const TilesetPtr& set = tile->tileset() ? tile->tileset() : inherited;
         if (const auto* sub = dynamic_cast<const TileContainer*>(tile)) {

@@ -27,6 +27,26 @@ void main() {
 }
 )";
 
+constexpr const char* copyVertexSource = R"(
+attribute vec4 kit_Position;
+attribute vec2 kit_TextureCoord;
+varying vec2 kit_TextureCoordv;
+uniform mat4 kit_Matrix;
+void main() {
+    kit_TextureCoordv = kit_TextureCoord;
+    gl_Position = kit_Matrix * kit_Position;
+}
+)";
+
+// Most quads carry no colour change at all: the texture alone is the cheapest per pixel.
+constexpr const char* copyFragment = R"(
+varying vec2 kit_TextureCoordv;
+uniform sampler2D kit_Texture;
+void main() {
+    gl_FragColor = texture2D(kit_Texture, kit_TextureCoordv);
+}
+)";
+
 // Textures hold premultiplied colour; a multiplier-only colour transform is then one multiply per pixel.
 constexpr const char* plainFragment = R"(
 varying vec2 kit_TextureCoordv;
@@ -96,9 +116,9 @@ bool RenderDevice::ensurePrograms()
         return plain_.valid();
     }
     programsTried_ = true;
-    if (!plain_.build(vertexSource, plainFragment) || !withOffsets_.build(vertexSource, offsetFragment) ||
+    if (!copy_.build(copyVertexSource, copyFragment) || !plain_.build(vertexSource, plainFragment) || !withOffsets_.build(vertexSource, offsetFragment) ||
         !withMatrix_.build(vertexSource, matrixFragment)) {
-        rt::trace("The renderer's own programs failed to build: " + plain_.log() + withOffsets_.log() +
+        rt::trace("The renderer's own programs failed to build: " + copy_.log() + plain_.log() + withOffsets_.log() +
                   withMatrix_.log());
         return false;
     }
@@ -170,6 +190,11 @@ void RenderDevice::drawQuad(const DrawState& state, const Vertex* corners)
     if (!hasPending_) {
         pending_ = state;
         hasPending_ = true;
+        pendingUntinted_ = true;
+    }
+    for (int i = 0; i < 4 && pendingUntinted_; ++i) {
+        const uint8_t* m = corners[i].mul;
+        pendingUntinted_ = (m[0] & m[1] & m[2] & m[3]) == 255;
     }
     // The offset program also draws plain quads exactly, so a batch only ever upgrades to it.
     pending_.offsets = pending_.offsets || state.offsets;
@@ -244,7 +269,7 @@ void RenderDevice::applyState(const DrawState& state, ShaderProgram& program)
         glUniform1f(whiten, state.blend == BlendMode::Darken ? 1.0f : 0.0f);
     }
     // A user program writes straight colour the way old-style shaders do; blend it as such.
-    applyBlend(state.blend, state.shader != nullptr && &program != &plain_);
+    applyBlend(state.blend, state.shader != nullptr && state.shader->program() == &program);
     if (state.clip) {
         glEnable(GL_SCISSOR_TEST);
         const ClipRect& c = *state.clip;
@@ -286,6 +311,8 @@ void RenderDevice::flush()
         program = &withMatrix_;
     } else if (pending_.offsets) {
         program = &withOffsets_;
+    } else if (pendingUntinted_ && pending_.blend != BlendMode::Darken) {
+        program = &copy_;
     }
     applyState(pending_, *program);
 
@@ -320,10 +347,17 @@ void RenderDevice::flush()
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, mul)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, off)));
+    // Colour attributes only for programs that read them: fetching unused ones costs on software GL.
+    if (program != &copy_) {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, mul)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, off)));
+    } else {
+        glDisableVertexAttribArray(2);
+        glDisableVertexAttribArray(3);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     stats_.drawCalls += 1;
     stats_.quads += static_cast<int>(quads);

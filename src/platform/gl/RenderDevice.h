@@ -110,6 +110,8 @@ private:
     unsigned ibo_ = 0;
     size_t indexCapacity_ = 0;
     bool programsTried_ = false;
+    bool pendingUntinted_ = true;
+    ShaderProgram copy_;
     ShaderProgram plain_;
     ShaderProgram withOffsets_;
     ShaderProgram withMatrix_;

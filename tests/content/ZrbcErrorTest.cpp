@@ -1,0 +1,164 @@
+// zrbc on deliberately broken sources: each must fail with a message that names the source file and the entry.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+fs::path buildDir()
+{
+    const char* build = std::getenv("TOVRIN_BUILD_DIR");
+    return build ? fs::path(build) : fs::current_path();
+}
+
+fs::path sourceDir()
+{
+    const char* src = std::getenv("TOVRIN_SOURCE_DIR");
+    return src ? fs::path(src) : fs::current_path();
+}
+
+// Runs a command, returning its exit status and what it printed on either stream.
+int run(const std::string& command, std::string& output)
+{
+    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return -1;
+    std::array<char, 512> buffer;
+    output.clear();
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        output += buffer.data();
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Json& findById(Json& list, int id)
+{
+    for (Json& e : list)
+        if (e["id"] == id)
+            return e;
+    throw std::runtime_error("no entry " + std::to_string(id));
+}
+
+Json& layerNamed(Json& scene, const std::string& name)
+{
+    for (Json& l : scene["layers"])
+        if (l.value("name", "") == name)
+            return l;
+    throw std::runtime_error("no layer " + name);
+}
+
+struct BrokenCase {
+    const char* name;
+    const char* file; // below content/data
+    std::function<void(Json&)> breakIt;
+    const char* expected; // part of the message after "<file>: "
+    bool write = false;   // the writer (not the checker) must catch it
+};
+
+const BrokenCase kCases[] = {
+    {"default animation", "resources.json", [](Json& j) { findById(j["resources"], 27)["defaultAnimation"] = 9; },
+     "ZrbSprite 27 \"aCoin\": defaultAnimation 9 is not one of its animations"},
+    {"atlas", "resources.json", [](Json& j) { findById(j["resources"], 45)["atlasID"] = 5; },
+     "ZrbMusic 45 \"swing\": atlasID 5 is no atlas"},
+    {"behaviour ID", "resources.json", [](Json& j) { findById(j["resources"], 0)["snippets"][0]["id"] = 77; },
+     "ZrbActorType 0 \"aBall\" behaviour 77: no behaviour has this ID"},
+    {"scene behaviour on an actor", "resources.json",
+     [](Json& j) { findById(j["resources"], 0)["snippets"][0]["id"] = 19; },
+     "ZrbActorType 0 \"aBall\" behaviour 19: \"sbGlobal\" is not an actor behaviour"},
+    {"event sheet", "resources.json", [](Json& j) { findById(j["resources"], 26)["eventSnippetID"] = 16; },
+     "ZrbActorType 26 \"aCoin\": eventSnippetID 16 is no actor event sheet"},
+    {"group", "resources.json", [](Json& j) { findById(j["resources"], 4)["groupID"] = 42; },
+     "ZrbActorType 4 \"aBat\": groupID 42 is no group"},
+    {"shape kind", "resources.json",
+     [](Json& j) { findById(j["resources"], 1)["animations"][0]["shapes"][0]["shape"]["_type"] = "ZrbPoint"; },
+     "ZrbSprite 1 \"aBall\" animation \"ball\" shape 0: the shape must be a ZrbCircle or a ZrbPolygon, not "
+     "\"ZrbPoint\""},
+    {"concave polygon", "resources.json",
+     [](Json& j) {
+         findById(j["resources"], 3)["animations"][0]["shapes"][0]["shape"]["points"][1] = {{"x", 20}, {"y", 60}};
+     },
+     "ZrbSprite 3 \"aPlayer\" animation \"swingR\" shape 0: the polygon is not convex"},
+    {"layer order gap", "scene-0.json", [](Json& j) { layerNamed(j, "pause")["order"] = 99; },
+     "scene 0: layer orders must be 0..15 without gaps: 0 is missing"},
+    {"layer name twice", "scene-0.json", [](Json& j) { layerNamed(j, "ball")["name"] = "bat"; },
+     "layer 11 \"bat\": the layer name is used twice"},
+    {"instance layer", "scene-0.json", [](Json& j) { j["actorInstances"][0]["z"] = 500; },
+     "actor instance 1: z 500 is no layer of the scene"},
+    {"game group below 4", "game.json", [](Json& j) { j["groups"][0]["id"] = 2; }, "group 2: game groups start at 4"},
+    {"collision pair", "game.json", [](Json& j) { j["cgroups"][0]["group2"] = 99; },
+     "cgroups[0]: group2 99 is no group"},
+    {"unknown field", "resources.json", [](Json& j) { findById(j["resources"], 2)["sprte"] = 3; },
+     "ZrbActorType 2 \"aPlayer\": ", true},
+    {"value of the wrong kind", "resources.json", [](Json& j) { findById(j["resources"], 6)["physicsMode"] = "fast"; },
+     "ZrbActorType 6 \"aDust\": a value has the wrong kind"},
+    {"malformed JSON", "behaviors.json", nullptr, "not valid JSON"},
+};
+
+class ZrbcBrokenSource : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(ZrbcBrokenSource, FailsNamingTheFileAndTheEntry)
+{
+    const BrokenCase& c = GetParam();
+    std::string tag = c.name;
+    for (char& ch : tag)
+        if (ch == ' ')
+            ch = '-';
+    const fs::path dir = buildDir() / "tests" / "zrbc-broken" / tag;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(sourceDir() / "content", dir / "content", fs::copy_options::recursive);
+    const fs::path file = dir / "content" / "data" / c.file;
+    if (c.breakIt) {
+        std::ifstream in(file);
+        Json j = Json::parse(in);
+        c.breakIt(j);
+        std::ofstream(file) << j.dump(1);
+    } else {
+        std::ofstream(file, std::ios::app) << "{ trailing";
+    }
+    std::string output;
+    const std::string zrbc = (buildDir() / "bin" / "zrbc").string();
+    const int status = run(zrbc + " --content " + (dir / "content").string() + " --out " + (dir / "out").string() +
+                               (c.write ? "" : " --check"),
+                           output);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find(file.string() + ": " + c.expected), std::string::npos) << output;
+    if (c.write) {
+        EXPECT_NE(output.find("sprte"), std::string::npos) << output;
+    }
+    // Nothing half-written is left behind by a failed run.
+    if (fs::exists(dir / "out")) {
+        for (const auto& e : fs::recursive_directory_iterator(dir / "out")) {
+            EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZrbcBrokenSource, testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
+
+TEST(Zrbc, TheProjectsOwnSourcesPassTheChecks)
+{
+    std::string output;
+    EXPECT_EQ(run((buildDir() / "bin" / "zrbc").string() + " --check --content " + (sourceDir() / "content").string(),
+                  output),
+              0)
+        << output;
+}
+
+} // namespace

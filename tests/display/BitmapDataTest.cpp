@@ -1,0 +1,263 @@
+#include "HeadlessGl.h"
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/ColorMatrixFilter.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/runtime/Trace.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kestrum::display;
+
+TEST(BitmapDataTest, PixelsRoundTripStraightColour)
+{
+    BitmapData image(4, 3, true, 0);
+    EXPECT_EQ(image.getPixel32(0, 0), 0u);
+    // Opaque and half-transparent colours come back as set (within premultiplication rounding).
+    const uint32_t cases[] = {0xFF123456u, 0x80FF8000u, 0x01FFFFFFu};
+    for (uint32_t c : cases) {
+        image.setPixel32(1, 1, c);
+        const uint32_t back = image.getPixel32(1, 1);
+        EXPECT_EQ(back >> 24, c >> 24);
+        if ((c >> 24) >= 0x80) {
+            for (int shift = 0; shift < 24; shift += 8) {
+                EXPECT_NEAR(int((back >> shift) & 0xFF), int((c >> shift) & 0xFF), 1) << std::hex << c;
+            }
+        }
+    }
+    image.setPixel32(-1, 0, 0xFFFFFFFF); // outside: ignored
+    image.setPixel32(4, 0, 0xFFFFFFFF);
+    EXPECT_EQ(image.getPixel32(9, 9), 0u);
+    image.setPixel(1, 1, 0x00FF00);
+    EXPECT_EQ(image.getPixel(1, 1), 0x00FF00u);
+
+    BitmapData opaque(2, 2, false, 0x00336699); // an opaque surface ignores the alpha it is given
+    EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF336699u);
+    opaque.setPixel32(0, 0, 0x00FF0000);
+    EXPECT_EQ(opaque.getPixel32(0, 0), 0xFFFF0000u);
+    BitmapData defaults(1, 1);
+    EXPECT_EQ(defaults.getPixel32(0, 0), 0xFFFFFFFFu);
+    BitmapData negative(-5, 3);
+    EXPECT_EQ(negative.width(), 0);
+    kestrum::rt::Trace::setEnabled(false);
+    BitmapData absurd(10000, 10000); // 100 million pixels: refused, not allocated
+    kestrum::rt::Trace::setEnabled(true);
+    EXPECT_EQ(absurd.width(), 0);
+    EXPECT_EQ(absurd.height(), 0);
+}
+
+TEST(BitmapDataTest, FillRectAndCopyPixelsClip)
+{
+    BitmapData target(8, 8, true, 0);
+    target.fillRect({-4, -4, 6, 6}, 0xFFFF0000); // only 0..2 x 0..2 lands
+    EXPECT_EQ(target.getPixel32(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(target.getPixel32(2, 2), 0u);
+
+    BitmapData source(4, 4, true, 0xFF00FF00);
+    // The source rectangle reaches past the sheet and the destination past the target: both clip.
+    target.copyPixels(source, {2, 2, 10, 10}, {6, 6});
+    EXPECT_EQ(target.getPixel32(6, 6), 0xFF00FF00u);
+    EXPECT_EQ(target.getPixel32(7, 7), 0xFF00FF00u);
+    EXPECT_EQ(target.getPixel32(5, 5), 0u);
+    target.copyPixels(source, {0, 0, 4, 4}, {-3, -3}); // negative destination
+    EXPECT_EQ(target.getPixel32(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(target.getPixel32(1, 1), 0xFFFF0000u);
+}
+
+TEST(BitmapDataTest, CopyPixelsMergeAndAlphaMask)
+{
+    BitmapData half(2, 2, true, 0x800000FF);
+    BitmapData base(2, 2, true, 0xFFFF0000);
+    base.copyPixels(half, half.rect(), {0, 0}, nullptr, std::nullopt, true);
+    const uint32_t merged = base.getPixel32(0, 0);
+    EXPECT_EQ(merged >> 24, 0xFFu);
+    EXPECT_NEAR(int((merged >> 16) & 0xFF), 127, 2);
+    EXPECT_NEAR(int(merged & 0xFF), 128, 2);
+
+    BitmapData replaced(2, 2, true, 0xFFFF0000);
+    replaced.copyPixels(half, half.rect(), {0, 0}); // no merge: replaces
+    EXPECT_EQ(replaced.getPixel32(0, 0) >> 24, 0x80u);
+
+    // The mask's alpha multiplies the source's: 0x80 mask x opaque source = half alpha.
+    BitmapData mask(2, 2, true, 0x80000000);
+    mask.setPixel32(1, 0, 0x00000000);
+    BitmapData opaque(2, 2, true, 0xFF00FF00);
+    BitmapData out(2, 2, true, 0);
+    out.copyPixels(opaque, opaque.rect(), {0, 0}, &mask, Point(0, 0), false);
+    EXPECT_NEAR(int(out.getPixel32(0, 0) >> 24), 0x80, 1);
+    EXPECT_EQ(out.getPixel32(1, 0), 0u);
+}
+
+TEST(BitmapDataTest, ChannelThresholdFilterAndBytes)
+{
+    BitmapData source(2, 1, true, 0xFF102030);
+    source.setPixel32(1, 0, 0xFFAABBCC);
+    BitmapData target(2, 1, true, 0xFF000000);
+    target.copyChannel(source, source.rect(), {0, 0}, BitmapChannel::Red, BitmapChannel::Blue);
+    EXPECT_EQ(target.getPixel32(1, 0), 0xFF0000AAu);
+
+    BitmapData swapped(2, 1, true, 0);
+    EXPECT_EQ(swapped.threshold(source, source.rect(), {0, 0}, "==", 0xFFAABBCC, 0xFF00FF00, 0xFFFFFFFF, true), 1);
+    EXPECT_EQ(swapped.getPixel32(1, 0), 0xFF00FF00u);
+    EXPECT_EQ(swapped.getPixel32(0, 0), 0xFF102030u);
+
+    // The filter keeps the array: changing it afterwards changes what the filter does.
+    auto matrix = std::make_shared<std::vector<double>>(std::vector<double>{
+        0, 0, 1, 0, 0, /**/ 0, 1, 0, 0, 0, /**/ 1, 0, 0, 0, 0, /**/ 0, 0, 0, 1, 0});
+    ColorMatrixFilter filter(matrix);
+    BitmapData filtered(2, 1, true, 0);
+    filtered.applyFilter(source, source.rect(), {0, 0}, filter);
+    EXPECT_EQ(filtered.getPixel32(0, 0), 0xFF302010u); // red and blue swapped
+    (*matrix)[4] = 255; // red offset
+    EXPECT_EQ(filter.apply(0xFF000000u), 0xFFFF0000u);
+
+    const auto bytes = source.getPixels(source.rect());
+    ASSERT_EQ(bytes.size(), 8u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0x10);
+    BitmapData written(2, 1, true, 0);
+    written.setPixels(written.rect(), {0xFF, 1, 2, 3, 0xFF}); // bytes for one pixel and a bit: one pixel set
+    EXPECT_EQ(written.getPixel32(0, 0), 0xFF010203u);
+    EXPECT_EQ(written.getPixel32(1, 0), 0u);
+}
+
+TEST(BitmapDataTest, PngRoundTripAndBadData)
+{
+    BitmapData image(3, 2, true, 0);
+    image.setPixel32(0, 0, 0xFFFF0000);
+    image.setPixel32(2, 1, 0x80336699);
+    const auto png = image.encodePng();
+    ASSERT_FALSE(png.empty());
+    auto decoded = BitmapData::fromPngBytes(png);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width(), 3);
+    EXPECT_EQ(decoded->getPixel32(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(decoded->getPixel32(2, 1) >> 24, 0x80u);
+
+    std::string error;
+    EXPECT_FALSE(BitmapData::fromPngBytes({1, 2, 3, 4}, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(BitmapData::fromPngBytes({}, &error));
+    auto truncated = png;
+    truncated.resize(png.size() / 2);
+    EXPECT_FALSE(BitmapData::fromPngBytes(truncated));
+    EXPECT_FALSE(BitmapData::fromFile("/nonexistent/image.png", &error));
+}
+
+TEST(BitmapDataTest, CloneDisposeAndDroppedPixels)
+{
+    tovrin::test::headlessGl();
+    auto image = std::make_shared<BitmapData>(2, 2, true, 0xFF00FF00);
+    auto copy = image->clone();
+    image->setPixel32(0, 0, 0xFFFF0000);
+    EXPECT_EQ(copy->getPixel32(0, 0), 0xFF00FF00u);
+
+    image->uploadTexture(true);
+    EXPECT_FALSE(image->readable());
+    EXPECT_EQ(image->getPixel32(0, 0), 0u); // unreadable: nothing to read
+    EXPECT_NE(image->texture(), nullptr);   // but still drawable
+    image->dispose();
+    EXPECT_TRUE(image->disposed());
+    EXPECT_EQ(image->texture(), nullptr);
+    image->fillRect({0, 0, 2, 2}, 0xFFFFFFFF); // a no-op, not a crash
+}
+
+TEST(BitmapDataTest, DrawsDisplayObjectsWithMatrixClipAndBlend)
+{
+    tovrin::test::headlessGl();
+    BitmapData target(16, 16, true, 0xFF0000FF);
+    Sprite group;
+    group.setX(100); // the source's own transform is ignored by draw
+    group.setAlpha(0.1);
+    auto* s = group.addChild(std::make_unique<Shape>());
+    s->graphics().beginFill(0xFF0000);
+    s->graphics().drawRect(0, 0, 4, 4);
+    s->graphics().endFill();
+    Matrix m;
+    m.scale(2, 2);
+    m.translate(4, 4);
+    target.draw(group, m);
+    EXPECT_EQ(target.getPixel32(6, 6), 0xFFFF0000u);
+    EXPECT_EQ(target.getPixel32(2, 2), 0xFF0000FFu); // what was there stays
+    EXPECT_EQ(group.x(), 100);
+    EXPECT_DOUBLE_EQ(group.alpha(), 0.1);
+
+    BitmapData clipped(16, 16, true, 0);
+    clipped.draw(group, m, std::nullopt, std::nullopt, Rectangle(0, 0, 8, 8));
+    EXPECT_EQ(clipped.getPixel32(6, 6), 0xFFFF0000u);
+    EXPECT_EQ(clipped.getPixel32(10, 10), 0u);
+
+    // Erase through a shape: the pixels under it become transparent.
+    target.draw(group, m, std::nullopt, BlendMode::Erase);
+    EXPECT_EQ(target.getPixel32(6, 6), 0u);
+    EXPECT_EQ(target.getPixel32(2, 2), 0xFF0000FFu);
+}
+
+TEST(BitmapDataTest, CairoOverPixelsAndRegions)
+{
+    tovrin::test::headlessGl();
+    auto image = std::make_shared<BitmapData>(20, 20, true, 0);
+    image->withCairo([](cairo_t* cr) {
+        cairo_arc(cr, 10, 10, 6, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 1, 1, 1);
+        cairo_fill(cr);
+    });
+    EXPECT_EQ(image->getPixel32(10, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(image->getPixel32(1, 1), 0u);
+
+    auto frame = BitmapData::region(image, {5, 5, 10, 10});
+    EXPECT_EQ(frame->width(), 10);
+    EXPECT_FALSE(frame->readable());
+    EXPECT_EQ(frame->texture(), image->texture()); // shares the sheet's texture
+    BitmapData out(10, 10, true, 0);
+    out.draw(frame);
+    EXPECT_EQ(out.getPixel32(5, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(out.getPixel32(0, 0), image->getPixel32(5, 5)); // the region's corner, texel for texel
+    EXPECT_EQ(out.getPixel32(9, 0), image->getPixel32(14, 5));
+}
+
+TEST(BitmapDataTest, BitmapFillOfDroppedPixelsStillDraws)
+{
+    tovrin::test::headlessGl();
+    auto frame = std::make_shared<BitmapData>(4, 4, true, 0xFFFF00FF);
+    frame->uploadTexture(true); // pixels only on the GPU from now on
+    Shape shape;
+    shape.graphics().beginBitmapFill(frame, std::nullopt, false, false);
+    shape.graphics().drawRect(0, 0, 4, 4);
+    shape.graphics().endFill();
+    BitmapData out(4, 4, true, 0);
+    out.draw(shape);
+    EXPECT_EQ(out.getPixel32(2, 2), 0xFFFF00FFu);
+}
+
+TEST(BitmapDataTest, BitmapFillsFollowTheirMatrixAndRepeat)
+{
+    tovrin::test::headlessGl();
+    auto sky = std::make_shared<BitmapData>(2, 2, true, 0xFF0000FF);
+    sky->setPixel32(1, 1, 0xFFFFFF00);
+    Matrix m;
+    m.scale(4, 4); // each texel covers 4x4 pixels
+    Shape tiled;
+    tiled.graphics().beginBitmapFill(sky, m, true, false);
+    tiled.graphics().drawRect(0, 0, 16, 16);
+    tiled.graphics().endFill();
+    BitmapData out(16, 16, true, 0);
+    out.draw(tiled);
+    EXPECT_EQ(out.getPixel32(1, 1), 0xFF0000FFu);
+    EXPECT_EQ(out.getPixel32(5, 5), 0xFFFFFF00u);
+    EXPECT_EQ(out.getPixel32(13, 13), 0xFFFFFF00u); // repeated
+
+    Shape clamped;
+    clamped.graphics().beginBitmapFill(sky, m, false, false);
+    clamped.graphics().drawRect(0, 0, 16, 16);
+    clamped.graphics().endFill();
+    BitmapData edge(16, 16, true, 0);
+    edge.draw(clamped);
+    EXPECT_EQ(edge.getPixel32(13, 13), 0xFFFFFF00u); // the edge texel stretches outwards
+    EXPECT_EQ(edge.getPixel32(13, 1), 0xFF0000FFu);
+}

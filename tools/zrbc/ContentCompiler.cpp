@@ -1,0 +1,223 @@
+#include "ContentCompiler.h"
+
+#include "ContentError.h"
+#include "ScnWriter.h"
+
+#include "kestrum/io/zrb/Typedefs.h"
+#include "kestrum/zrb/ZrbWriter.h"
+#include "platform/runtime/DynamicJson.h"
+#include "platform/runtime/TextError.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace zrbc {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Json readJson(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        throw ContentError(path, "", "the file cannot be opened");
+    try {
+        return Json::parse(in);
+    } catch (const Json::exception& e) {
+        throw ContentError(path, "", std::string("not valid JSON: ") + e.what());
+    }
+}
+
+// The writer's form of a source value: notes ("_why...", "_art") dropped, "_type" spelled "$type".
+Json writerForm(const Json& j)
+{
+    if (j.is_array()) {
+        Json out = Json::array();
+        for (const Json& e : j)
+            out.push_back(writerForm(e));
+        return out;
+    }
+    if (!j.is_object())
+        return j;
+    Json out = Json::object();
+    for (const auto& [key, value] : j.items()) {
+        if (key == "_type")
+            out["$type"] = value;
+        else if (key.empty() || key[0] != '_')
+            out[key] = writerForm(value);
+    }
+    return out;
+}
+
+std::string entryLabel(const Json& j)
+{
+    std::string out = j.value("_type", std::string("entry"));
+    if (j.contains("id") && j["id"].is_number_integer())
+        out += (out.empty() ? "" : " ") + std::to_string(j["id"].get<int>());
+    if (j.contains("name") && j["name"].is_string())
+        out += " \"" + j["name"].get<std::string>() + "\"";
+    return out;
+}
+
+void saveBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const std::string temp = path + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = (f && std::fclose(f) == 0) && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        throw ContentError(path, "", "the file cannot be written");
+    }
+}
+
+// Writes one file whose root is `root`. Each of `entries` (source form) is first written alone, as a record of
+// `elementType` or, when that is empty, as the typed record it names, so that a refusal names the source entry.
+void writeZrb(const std::string& outPath, const Json& root, const Json* entries, const std::string& elementType,
+              const std::string& sourceFile, const std::string& wholeLabel)
+{
+    using kestrum::ZrbWriter;
+    if (entries)
+        for (const Json& e : *entries) {
+            try {
+                ZrbWriter scratch(kestrum::Typedefs::get());
+                if (elementType.empty())
+                    scratch.setRoot(kestrum::rt::fromJson(writerForm(e)));
+                else
+                    scratch.writeRecord(elementType, kestrum::rt::fromJson(writerForm(e)));
+            } catch (const kestrum::rt::TextError& error) {
+                throw ContentError(sourceFile, entryLabel(e), error.what());
+            }
+        }
+    try {
+        ZrbWriter writer(kestrum::Typedefs::get());
+        writer.setRoot(kestrum::rt::fromJson(root));
+        saveBytes(outPath, writer.finish());
+    } catch (const kestrum::rt::TextError& error) {
+        throw ContentError(sourceFile, wholeLabel, error.what());
+    }
+}
+
+} // namespace
+
+void ContentCompiler::load(const std::string& contentDir)
+{
+    contentDir_ = contentDir;
+    const std::string data = contentDir + "/data/";
+    sources_.gameFile = data + "game.json";
+    sources_.scenesFile = data + "scenes.json";
+    sources_.resourcesFile = data + "resources.json";
+    sources_.behaviorsFile = data + "behaviors.json";
+    sources_.game = readJson(sources_.gameFile);
+    sources_.scenes = readJson(sources_.scenesFile);
+    sources_.resources = readJson(sources_.resourcesFile);
+    sources_.behaviors = readJson(sources_.behaviorsFile);
+    if (!sources_.scenes.contains("scenes") || !sources_.scenes["scenes"].is_array())
+        throw ContentError(sources_.scenesFile, "", "\"scenes\" must list the scene headers");
+    for (const Json& h : sources_.scenes["scenes"]) {
+        if (!h.contains("id") || !h["id"].is_number_integer())
+            throw ContentError(sources_.scenesFile, "scene", "\"id\" must be a whole number");
+        const int id = h["id"].get<int>();
+        const std::string file = data + "scene-" + std::to_string(id) + ".json";
+        if (!fs::exists(file))
+            continue; // reported by the checker, which names the scene
+        sources_.sceneFiles[id] = file;
+        sources_.sceneData[id] = readJson(file);
+    }
+}
+
+void ContentCompiler::check() const
+{
+    ContentChecker::check(sources_);
+}
+
+void ContentCompiler::write(const std::string& outDir) const
+{
+    const fs::path dataDir = fs::path(outDir) / "assets" / "data";
+    const fs::path configDir = fs::path(outDir) / "config";
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    fs::create_directories(configDir, ec);
+    if (ec)
+        throw ContentError(outDir, "", "the output folders cannot be made: " + ec.message());
+
+    // game.zrb: the atlases' "*" stands for every resource of the atlas.
+    Json game = writerForm(sources_.game);
+    for (Json& atlas : game["atlases"])
+        if (atlas.contains("members") && atlas["members"].is_string()) {
+            Json members = Json::array();
+            for (const Json& r : sources_.resources["resources"])
+                if (r.value("atlasID", -1) == atlas["id"].get<int>())
+                    members.push_back(r["id"]);
+            atlas["members"] = members;
+        }
+    game["$type"] = "ZrbGame";
+    writeZrb((dataDir / "game.zrb").string(), game, nullptr, "", sources_.gameFile, "ZrbGame");
+
+    Json scenes = {{"$list", "ZrbSceneHeader"}, {"items", writerForm(sources_.scenes["scenes"])}};
+    writeZrb((dataDir / "scenes.zrb").string(), scenes, &sources_.scenes["scenes"], "ZrbSceneHeader",
+             sources_.scenesFile, "scene headers");
+
+    writeZrb((dataDir / "resources.zrb").string(), writerForm(sources_.resources["resources"]),
+             &sources_.resources["resources"], "", sources_.resourcesFile, "resources");
+
+    Json behaviors = {{"$list", "ZrbSnippetDef"}, {"items", writerForm(sources_.behaviors["behaviors"])}};
+    writeZrb((dataDir / "behaviors.zrb").string(), behaviors, &sources_.behaviors["behaviors"], "ZrbSnippetDef",
+             sources_.behaviorsFile, "behaviours");
+
+    for (const auto& [id, source] : sources_.sceneData) {
+        const std::string file = sources_.sceneFiles.at(id);
+        // The tile layers go to the .scn file; the scene record's depth is their count.
+        ScnWriter scn;
+        std::map<std::string, int> layerIds, layerOrders;
+        for (const Json& l : source.value("layers", Json::array()))
+            if (l.value("_type", "") == "ZrbInteractiveLayer") {
+                layerIds[l["name"].get<std::string>()] = l["id"].get<int>();
+                layerOrders[l["name"].get<std::string>()] = l["order"].get<int>();
+            }
+        const int cols = source["width"].get<int>() / source["tileWidth"].get<int>();
+        const int rows = source["height"].get<int>() / source["tileHeight"].get<int>();
+        if (source.contains("tiles"))
+            for (const auto& [name, layer] : source["tiles"].items()) {
+                std::vector<TileCell> cells(static_cast<size_t>(cols) * rows);
+                const auto tileset = static_cast<int16_t>(layer["tileset"].get<int>());
+                const Json rowsJson = layer.value("rows", Json::object());
+                for (const auto& [rowText, line] : rowsJson.items()) {
+                    const int row = std::stoi(rowText);
+                    const std::string text = line.get<std::string>();
+                    for (size_t c = 0; c < text.size(); ++c)
+                        if (text[c] != '.')
+                            cells[row * cols + c] = {tileset,
+                                                     static_cast<int16_t>(ContentChecker::tileIdFromChar(text[c])), 0};
+                }
+                scn.addLayer(layerIds.at(name), layerOrders.at(name), cells);
+            }
+        Json scene = writerForm(source);
+        scene.erase("tiles");
+        scene["depth"] = scn.depth();
+        scene["$type"] = "ZrbScene";
+        writeZrb((dataDir / ("scene-" + std::to_string(id) + ".zrb")).string(), scene, nullptr, "", file,
+                 "scene " + std::to_string(id));
+        saveBytes((dataDir / ("scene-" + std::to_string(id) + ".scn")).string(), scn.bytes());
+    }
+
+    for (const char* name : {"game-config.json", "preloadPaths.txt"}) {
+        const fs::path from = fs::path(contentDir_) / "config" / name;
+        std::ifstream in(from, std::ios::binary);
+        if (!in)
+            throw ContentError(from.string(), "", "the file cannot be opened");
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (std::string(name) == "game-config.json") {
+            if (!Json::accept(text.str()))
+                throw ContentError(from.string(), "", "not valid JSON");
+        }
+        const std::string s = text.str();
+        saveBytes((configDir / name).string(), std::vector<uint8_t>(s.begin(), s.end()));
+    }
+}
+
+} // namespace zrbc

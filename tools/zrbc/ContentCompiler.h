@@ -1,0 +1,29 @@
+// ContentCompiler: turns a content folder's JSON sources into the game-data files, the tile files and the staged
+// configuration under an output folder (usually build/bin).
+// Lifetime: holds the parsed sources between load() and write(); the written files belong to the caller.
+#pragma once
+
+#include "ContentChecker.h"
+
+#include <string>
+
+namespace zrbc {
+
+class ContentCompiler {
+public:
+    /// Reads content/data/*.json; throws ContentError naming the file when one is missing or malformed.
+    void load(const std::string& contentDir);
+    /// Checks every reference between the sources; throws ContentError naming the file and the entry.
+    void check() const;
+    /// Writes assets/data/*.zrb and scene-<id>.scn, and copies config/ (each file whole or not at all).
+    /// Throws ContentError naming the source file and the entry the writer refused.
+    void write(const std::string& outDir) const;
+
+    const ContentSources& sources() const { return sources_; }
+
+private:
+    std::string contentDir_;
+    ContentSources sources_;
+};
+
+} // namespace zrbc
