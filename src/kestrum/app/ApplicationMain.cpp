@@ -7,6 +7,11 @@
 #include "kestrum/input/InputEventSource.h"
 #include "kestrum/input/InputScript.h"
 #include "kestrum/models/Config.h"
+#include "kestrum/models/Data.h"
+#include "kestrum/models/Font.h"
+#include "kestrum/models/GameModel.h"
+#include "kestrum/models/SoundChannel.h"
+#include "kestrum/models/actor/Animation.h"
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Paths.h"
@@ -195,6 +200,12 @@ void ApplicationMain::reloadGame()
     }
     // The engine classes' statics, in a fixed order; the engine goes last and detaches itself from the stage.
     Joystick::resetStatics();
+    // The game model is built from readers that Data opened, so the two go together.
+    GameModel::resetStatics();
+    Data::resetStatics();
+    SoundChannel::resetStatics();
+    Animation::resetStatics();
+    Font::resetStatics();
     Input::resetStatics();
     Engine::resetStatics();
     if (app && universal) {
