@@ -3,6 +3,7 @@
 #include "kestrum/app/ApplicationMain.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/input/InputClasses.h"
+#include "kestrum/utils/UtilsClasses.h"
 #include "platform/app/MessageBox.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Random.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     kestrum::rt::registerRuntimeClasses();
     kestrum::registerEngineClasses();
     kestrum::registerInputClasses();
+    kestrum::registerUtilsClasses();
     try {
         return ApplicationMain::main();
     } catch (const std::exception& e) {

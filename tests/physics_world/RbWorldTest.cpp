@@ -62,6 +62,20 @@ TEST(RbWorldTest, BoxWithoutSleepAllowedStaysAwakeAtRest)
     EXPECT_LT(b->getLinearVelocity().length(), 0.05);
 }
 
+TEST(RbWorldTest, OneRestlessBodyKeepsItsWholeIslandAwake)
+{
+    WorldScene scene(true);
+    scene.groundBox(10.0);
+    RbBody* bottom = scene.box({0.0, 9.5});
+    RbBody* top = scene.box({0.0, 8.5});
+    RbBody* apart = scene.box({5.0, 9.5});
+    top->setSleepingAllowed(false);
+    scene.run(300);
+    EXPECT_TRUE(top->isAwake());
+    EXPECT_TRUE(bottom->isAwake());
+    EXPECT_FALSE(apart->isAwake());
+}
+
 TEST(RbWorldTest, StackOfTenBoxesStands)
 {
     for (const bool onEdge : {false, true}) {

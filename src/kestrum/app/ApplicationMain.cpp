@@ -3,9 +3,16 @@
 #include "kestrum/app/Universal.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/input/Input.h"
+#include "kestrum/input/Joystick.h"
 #include "kestrum/input/InputEventSource.h"
 #include "kestrum/input/InputScript.h"
 #include "kestrum/models/Config.h"
+#include "kestrum/utils/Utils.h"
+#include "kestrum/models/Data.h"
+#include "kestrum/models/Font.h"
+#include "kestrum/models/GameModel.h"
+#include "kestrum/models/SoundChannel.h"
+#include "kestrum/models/actor/Animation.h"
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Paths.h"
@@ -130,7 +137,12 @@ int ApplicationMain::create(const rt::Dynamic& config)
     sound.nullOutput = options.headless;
     audio::AudioDevice::open(sound);
     app->addFrameHook([](int64_t) { audio::AudioDevice::get().update(); });
-    app->addEventHandler([](const SDL_Event& event) { InputEventSource::handleSdlEvent(event); });
+    app->addEventHandler([](const SDL_Event& event) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            InputEventSource::setWindowSize(event.window.data1, event.window.data2);
+        }
+        InputEventSource::handleSdlEvent(event);
+    });
     std::optional<InputScript> script;
     if (!options.input.empty()) {
         std::string scriptError;
@@ -176,6 +188,7 @@ int ApplicationMain::create(const rt::Dynamic& config)
         app->preloadLibrary(name);
     }
     int code = app->exec();
+    InputEventSource::closeAll();
     app = nullptr;
     universal = nullptr;
     return code;
@@ -187,6 +200,13 @@ void ApplicationMain::reloadGame()
         listener();
     }
     // The engine classes' statics, in a fixed order; the engine goes last and detaches itself from the stage.
+    Font::resetStatics();
+    GameModel::resetStatics();
+    Joystick::resetStatics();
+    SoundChannel::resetStatics();
+    Animation::resetStatics();
+    Utils::resetStatics();
+    Data::resetStatics();
     Input::resetStatics();
     Engine::resetStatics();
     if (app && universal) {

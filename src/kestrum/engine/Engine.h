@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ class Scene;
 class G;
 class Transition;
 class PostProcess;
+class Sound;
+class SoundChannel;
 
 /// A list of listener functions, walked by the `invokeListeners` family.
 using ListenerList = rt::ListPtr;
@@ -175,6 +178,19 @@ public:
     /// Tears the current scene down and loads the scene of the given identifier (set by the scene loader);
     /// `enterScene` calls it between the transitions' hand-over and the end of the switch.
     std::function<void(int)> sceneLoader;
+
+    // --- Sound -------------------------------------------------------------------------------------------
+    /// Called by a channel whose sound ended by itself: frees the channel, then calls the listeners of the
+    /// finished clip and then those of the channel number (each guarded).
+    void soundFinished(int channelNum);
+    /// The 32 playback channels; a channel's index is its number.
+    std::vector<std::shared_ptr<SoundChannel>> channels;
+    /// Listeners for the end of a sound, by the sound resource.
+    std::map<const Sound*, ListenerList> soundListeners;
+    /// Listeners for the end of a sound on a channel, by channel number.
+    std::map<int, ListenerList> channelListeners;
+    /// The atlases loaded for the current scene, and those the next scene load is to load or unload (ID to ID).
+    std::map<int, int> loadedAtlases, atlasesToLoad, atlasesToUnload;
     bool tileUpdated = false;
 
     double lastTime = 0;

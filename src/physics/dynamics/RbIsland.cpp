@@ -1,5 +1,4 @@
 #include "physics/dynamics/RbIsland.h"
-#include <cstdio>
 
 #include "physics/common/RbMath.h"
 #include "physics/common/RbSettings.h"
