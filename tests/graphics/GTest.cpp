@@ -177,6 +177,5 @@ TEST_F(GTest, DrawsShapesImagesAndTextAtATranslation)
     g->fillRect(-5, 72, 110, 14);
     g->drawString("Hello G!", 0, 75);
     g->drawString("~x0041BC", 60, 75);
-    EXPECT_TRUE(matchesGolden("graphics/g_drawing", render(), tovrin::test::kWindowWidth,
-                              tovrin::test::kWindowHeight));
+    EXPECT_TRUE(matchesGolden("graphics/g_drawing", render(), tovrin::test::kWindowWidth, tovrin::test::kWindowHeight));
 }

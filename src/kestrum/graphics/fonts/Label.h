@@ -124,8 +124,7 @@ public:
     const display::Point* cacheParentAnchor;
 
 private:
-    template <class T>
-    T assign(T& field, T value);
+    template <class T> T assign(T& field, T value);
     void relayout();
     int measure(const std::string& text) const;
     void breakLine(const std::string& line, std::vector<std::string>& rows, int& width) const;
