@@ -2,6 +2,7 @@
 
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/fonts/DefaultFontGenerator.h"
+#include "kestrum/models/Font.h"
 #include "kestrum/utils/ColorMatrix.h"
 #include "kestrum/utils/Utils.h"
 #include "platform/display/ColorMatrixFilter.h"
@@ -254,6 +255,16 @@ void Label::updatePosition()
 void Label::updateScale()
 {
     updatePosition();
+    if (_kestrumFont) {
+        set_font(_kestrumFont->font);
+    }
+}
+
+const std::shared_ptr<Font>& Label::set_kestrumFont(std::shared_ptr<Font> value)
+{
+    _kestrumFont = std::move(value);
+    set_font(_kestrumFont ? _kestrumFont->font : nullptr);
+    return _kestrumFont;
 }
 
 void Label::update()
@@ -272,6 +283,7 @@ void Label::tint(display::Tilemap& target, int color)
 
 void Label::destroy()
 {
+    _kestrumFont = nullptr;
     _font = nullptr;
     removeChildren();
     _outlineTilemap = _shadowTilemap = _characterTilemap = nullptr;
