@@ -1,4 +1,6 @@
 // Start-up paths of the real program: a clean headless run, and the failures that end in the "Error" box.
+#include "model/GameFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -50,6 +52,7 @@ struct TempRoot {
         if (withManifest) {
             std::ofstream(dir / "manifest" / "default.json") << R"({"name": "default", "assets": []})";
         }
+        tovrin::test::writeGameFiles(dir, {});
     }
     ~TempRoot() { fs::remove_all(dir); }
 };
@@ -78,6 +81,13 @@ TEST(ProgramRun, StartupFailuresShowTheErrorBox)
     r = run("--headless --frames 5 --root " + noManifest.dir.string());
     EXPECT_EQ(r.exitCode, 255) << r.output;
     EXPECT_NE(r.output.find("manifest"), std::string::npos) << r.output;
+
+    TempRoot noGame(kConfig);
+    fs::remove(noGame.dir / "assets" / "data" / "game.zrb");
+    r = run("--headless --frames 5 --root " + noGame.dir.string());
+    EXPECT_EQ(r.exitCode, 255) << r.output;
+    EXPECT_NE(r.output.find("Data - Could not load game. Check your logs for a possible cause."), std::string::npos)
+        << r.output;
 }
 
 TEST(ProgramRun, FlagsForPeople)

@@ -161,12 +161,17 @@ TEST(EngineStatics, ResetKeepsTheCameraLimitAndFocus)
 
 #include "kestrum/app/Universal.h"
 #include "kestrum/models/Config.h"
+#include "kestrum/models/Data.h"
+#include "kestrum/models/GameModel.h"
+#include "model/GameFiles.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 
 TEST(EngineStartup, BuildsTheRootChildrenInOrderAndHalvesTheScreen)
 {
     Engine::resetStatics();
+    tovrin::test::GameFileTexts game;
+    tovrin::test::TempGameRoot assets(&game);
     kestrum::Config::loadFromString(R"({"physicsMode": "SIMPLE_PHYSICS", "debugDraw": true})", false);
     kestrum::Universal::logicalWidth = 1281;
     kestrum::Universal::logicalHeight = 721;
@@ -190,5 +195,7 @@ TEST(EngineStartup, BuildsTheRootChildrenInOrderAndHalvesTheScreen)
     }
     EXPECT_EQ(Engine::engine, nullptr);
     Engine::resetStatics();
+    kestrum::GameModel::resetStatics();
+    kestrum::Data::resetStatics();
     kestrum::Config::data = {};
 }

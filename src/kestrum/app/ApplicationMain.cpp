@@ -7,6 +7,12 @@
 #include "kestrum/input/InputEventSource.h"
 #include "kestrum/input/InputScript.h"
 #include "kestrum/models/Config.h"
+#include "kestrum/utils/Utils.h"
+#include "kestrum/models/Data.h"
+#include "kestrum/models/Font.h"
+#include "kestrum/models/GameModel.h"
+#include "kestrum/models/SoundChannel.h"
+#include "kestrum/models/actor/Animation.h"
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Paths.h"
@@ -194,7 +200,13 @@ void ApplicationMain::reloadGame()
         listener();
     }
     // The engine classes' statics, in a fixed order; the engine goes last and detaches itself from the stage.
+    Font::resetStatics();
+    GameModel::resetStatics();
     Joystick::resetStatics();
+    SoundChannel::resetStatics();
+    Animation::resetStatics();
+    Utils::resetStatics();
+    Data::resetStatics();
     Input::resetStatics();
     Engine::resetStatics();
     if (app && universal) {

@@ -3,6 +3,9 @@
 #include "kestrum/app/Universal.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/models/Config.h"
+#include "kestrum/models/Data.h"
+#include "kestrum/models/GameModel.h"
+#include "kestrum/models/SoundChannel.h"
 #include "platform/app/Clock.h"
 #include "platform/display/Event.h"
 #include "platform/display/Shape.h"
@@ -161,6 +164,9 @@ void Engine::removeStageListeners()
 
 void Engine::begin(int initSceneID)
 {
+    loadedAtlases.clear();
+    atlasesToLoad.clear();
+    atlasesToUnload.clear();
     Input::enable();
     Input::define(INTERNAL_SHIFT, {16});
     Input::define(INTERNAL_CTRL, {17});
@@ -169,6 +175,14 @@ void Engine::begin(int initSceneID)
     screenHeight = static_cast<int>(Universal::logicalHeight);
     screenWidthHalf = screenWidth / 2;
     screenHeightHalf = screenHeight / 2;
+    Data::get();
+    GameModel& model = GameModel::get();
+    model.loadScenes();
+    for (const auto& [id, atlas] : model.atlases) {
+        if (atlas.active) {
+            atlasesToLoad[id] = id;
+        }
+    }
     started = true;
     shakeIntensity = 0.01;
     tileUpdated = false;
@@ -187,9 +201,37 @@ void Engine::begin(int initSceneID)
     transitionLayer = root->addChild(std::make_unique<display::Sprite>());
     debugLayer = root->addChild(std::make_unique<display::Sprite>());
     gameAttributes = std::make_shared<rt::DynamicStringMap>();
+    if (model.gameAttributes) {
+        // The values are shared with the game model, not copied.
+        for (const auto& [name, value] : *model.gameAttributes) {
+            gameAttributes->set(name, value);
+        }
+    }
+    channels.clear();
+    for (int i = 0; i < 32; ++i) {
+        channels.push_back(std::make_shared<SoundChannel>(this, i));
+    }
 
     sceneToEnter = initSceneID;
     sceneInitialized = true;
+}
+
+void Engine::soundFinished(int channelNum)
+{
+    if (channelNum < 0 || static_cast<size_t>(channelNum) >= channels.size()) {
+        return;
+    }
+    SoundChannel& channel = *channels[static_cast<size_t>(channelNum)];
+    // The channel is free before any listener runs, so a listener may start a new sound on it.
+    channel.currentSound = nullptr;
+    if (auto it = soundListeners.find(channel.currentClip); it != soundListeners.end() && it->second) {
+        ListenerList list = it->second;
+        invokeListeners(list);
+    }
+    if (auto it = channelListeners.find(channelNum); it != channelListeners.end() && it->second) {
+        ListenerList list = it->second;
+        invokeListeners(list);
+    }
 }
 
 void Engine::onFocusLost(display::Event*)

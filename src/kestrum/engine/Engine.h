@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ class Event;
 } // namespace display
 
 class Scene;
+class Sound;
+class SoundChannel;
 
 /// A list of listener functions, walked by the `invokeListeners` family.
 using ListenerList = rt::ListPtr;
@@ -137,6 +140,19 @@ public:
     display::Sprite* shaderLayer = nullptr;   ///< Owned by the engine until `begin` hands it to `root`.
     std::vector<TimedTaskPtr> tasks;
     rt::MapPtr gameAttributes;
+
+    // --- Sound -------------------------------------------------------------------------------------------
+    /// Called by a channel whose sound ended by itself: frees the channel, then calls the listeners of the
+    /// finished clip and then those of the channel number (each guarded).
+    void soundFinished(int channelNum);
+    /// The 32 playback channels; a channel's index is its number.
+    std::vector<std::shared_ptr<SoundChannel>> channels;
+    /// Listeners for the end of a sound, by the sound resource.
+    std::map<const Sound*, ListenerList> soundListeners;
+    /// Listeners for the end of a sound on a channel, by channel number.
+    std::map<int, ListenerList> channelListeners;
+    /// The atlases loaded for the current scene, and those the next scene load is to load or unload (ID to ID).
+    std::map<int, int> loadedAtlases, atlasesToLoad, atlasesToUnload;
     bool tileUpdated = false;
 
     double lastTime = 0;

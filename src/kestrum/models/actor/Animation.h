@@ -1,0 +1,81 @@
+// One animation of a sprite: frames cut from one sheet image, frame durations, origin, collision shapes and a
+// shared frame timer for animations that every actor shows in step (com.kestrum.models.actor.Animation).
+// Lifetime: owned by its sprite; owns its frame images. `allAnimations` refers to animations until resetStatics.
+#pragma once
+
+#include "kestrum/models/actor/FixtureTemplate.h"
+#include "kestrum/models/collision/Hitbox.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrum {
+
+namespace display {
+class BitmapData;
+}
+class Sprite;
+
+class Animation {
+public:
+    using BitmapPtr = std::shared_ptr<display::BitmapData>;
+
+    /// Stores the values and computes the frame size; with a parent whose atlas is active it loads at once,
+    /// and a looping animation of several frames joins `allAnimations`. Without a parent it is a placeholder
+    /// of one UNLOADED frame.
+    Animation(int32_t animID, std::string animName, Sprite* parent, std::map<int32_t, Hitbox> simpleShapes,
+              std::map<int32_t, FixtureTemplate> physicsShapes, bool looping, bool sync, int32_t imgWidth,
+              int32_t imgHeight, double originX, double originY, std::vector<int32_t> durations, int32_t frameCount,
+              int32_t framesAcross, int32_t framesDown);
+    ~Animation();
+    Animation(const Animation&) = delete;
+    Animation& operator=(const Animation&) = delete;
+
+    /// Cuts the frames from "assets/graphics/<IMG_BASE>/sprite-<sprite ID>-<animID>.png" at Engine::SCALE.
+    /// A missing sheet is traced and leaves the placeholders; a later call tries again.
+    void loadGraphics();
+    /// Puts the placeholder back in every frame, disposing frames that are still readable.
+    void unloadGraphics();
+    /// True when the first frame still has its pixels; otherwise traces and returns false.
+    bool checkImageReadable();
+    /// Advances the shared frame timer by `elapsed` ms, passing at most one frame.
+    void update(double elapsed);
+
+    /// Advances every animation of `allAnimations`.
+    static void updateAll(double elapsed);
+    /// Empties `allAnimations`; UNLOADED stays.
+    static void resetStatics();
+    /// The shared 1x1 placeholder image of every unloaded frame.
+    static const BitmapPtr& UNLOADED();
+    static std::vector<Animation*> allAnimations;
+
+    int32_t animID;
+    std::string animName;
+    Sprite* parent;
+    std::map<int32_t, Hitbox> simpleShapes;
+    std::map<int32_t, FixtureTemplate> physicsShapes;
+    bool looping;
+    bool sync;
+    std::vector<int32_t> durations; ///< Milliseconds per frame.
+    std::vector<BitmapPtr> frames;
+    int32_t frameWidth;
+    int32_t frameHeight;
+    double originX;
+    double originY;
+    double sharedTimer = 0;
+    int32_t sharedFrameIndex = 0;
+    int32_t imgWidth;
+    int32_t imgHeight;
+    int32_t frameCount;
+    int32_t framesAcross;
+    int32_t framesDown;
+    bool graphicsLoaded = false;
+
+private:
+    void fillWithPlaceholders();
+};
+
+} // namespace kestrum

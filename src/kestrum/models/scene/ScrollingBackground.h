@@ -1,0 +1,21 @@
+// An image background that also scrolls at a fixed velocity. Lifetime: owned by Data's cache.
+#pragma once
+
+#include "kestrum/models/scene/ImageBackground.h"
+
+namespace kestrum {
+
+class ScrollingBackground : public ImageBackground {
+public:
+    ScrollingBackground(int32_t ID, int32_t atlasID, std::string name, std::vector<int32_t> durations, double parallaxX,
+                        double parallaxY, bool repeats, double xVelocity, double yVelocity)
+        : ImageBackground(ID, atlasID, std::move(name), std::move(durations), parallaxX, parallaxY, repeats),
+          xVelocity(xVelocity), yVelocity(yVelocity)
+    {
+    }
+
+    double xVelocity;
+    double yVelocity;
+};
+
+} // namespace kestrum
