@@ -21,8 +21,6 @@ class RbPolygonShape;
 class AutotileFormat;
 class Scene;
 class ZrbGame;
-class ZrbMapElement;
-template <class T> class ZrbRecordList;
 
 class GameModel {
 public:
