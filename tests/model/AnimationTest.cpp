@@ -226,7 +226,7 @@ TEST_F(AnimationTest, TheSharedFrameTimer)
     EXPECT_EQ(Animation::allAnimations.size(), count);
 }
 
-#include "display/HeadlessGl.h"
+#include "support/gl/HeadlessGl.h"
 #include "kestrum/models/Config.h"
 
 TEST_F(AnimationTest, DroppedImagesAreReportedUnlessTheSpriteKeepsThem)
