@@ -1,5 +1,5 @@
 #include "kestrum/engine/Engine.h"
-#include "kestrum/graphics/BitmapFont.h"
+#include "kestrum/graphics/fonts/BitmapFont.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/Font.h"
 #include "kestrum/models/ModelClasses.h"

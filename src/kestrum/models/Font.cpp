@@ -1,7 +1,7 @@
 #include "kestrum/models/Font.h"
 
 #include "kestrum/engine/Engine.h"
-#include "kestrum/graphics/BitmapFont.h"
+#include "kestrum/graphics/fonts/BitmapFont.h"
 #include "platform/app/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/runtime/Trace.h"
@@ -46,8 +46,9 @@ std::shared_ptr<display::BitmapData> loadImage(const std::string& path)
 } // namespace
 
 Font::Font(int32_t ID, int32_t atlasID, std::string name, bool isDefault)
-    : Resource(ID, std::move(name), atlasID), isDefault(isDefault)
+    : Resource(ID, std::move(name), atlasID), FontFace(ID, nullptr, 0, 0)
 {
+    this->isDefault = isDefault;
     if (isAtlasActive()) {
         loadGraphics();
     }

@@ -1,6 +1,7 @@
 #include "kestrum/models/actor/Animation.h"
 
 #include "kestrum/engine/Engine.h"
+#include "kestrum/graphics/GLUtil.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
@@ -105,7 +106,7 @@ void Animation::loadGraphics()
     sheet->dispose();
     if (Config::disposeImages && !parent->readableImages) {
         for (auto& frame : frames) {
-            frame->uploadTexture(true);
+            GLUtil::uploadTexture(*frame, true);
         }
     }
     graphicsLoaded = true;
