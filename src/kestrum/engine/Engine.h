@@ -4,11 +4,13 @@
 #pragma once
 
 #include "kestrum/behavior/TimedTask.h"
+#include "platform/display/WalkGuard.h"
 #include "platform/runtime/Dynamic.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +24,11 @@ class Stage;
 class Event;
 } // namespace display
 
+class BackgroundLayer;
+class Layer;
+class RegularLayer;
 class Scene;
+class Tile;
 class Sound;
 class SoundChannel;
 
@@ -117,6 +123,61 @@ public:
     void addTask(const TimedTaskPtr& task);
     void removeTask(const TimedTaskPtr& task);
 
+    // --- Scenes --------------------------------------------------------------------------------------------
+    /// Makes scene `sceneID` (-1 or unknown: the configured first scene) the running scene: reads it, brings
+    /// the loaded atlases in line and builds its layers. Without any such scene it traces "Could not load
+    /// scene: " with the ID and stops the frame loop.
+    void loadScene(int sceneID);
+    /// Builds the layer tables from the scene's layers, places the layers on `master` back to front, draws
+    /// the scene background and restarts the animated tiles.
+    void initLayers();
+    /// Tears the current scene down: clears and removes its layers, unloads the scene model and drops every
+    /// per-scene table and listener list.
+    void cleanup();
+
+    // --- Layers ------------------------------------------------------------------------------------------
+    /// The layer with that ID; -1 gives null; an unknown ID is traced and gives the top layer.
+    RegularLayer* getLayerById(int id);
+    /// The layer with that name; an unknown name is traced and gives the top layer.
+    RegularLayer* getLayerByName(const std::string& name);
+    /// 0 front (top layer), 1 middle, 2 back (bottom layer); any other value is traced and gives the top layer.
+    RegularLayer* getLayerByOrder(int order);
+    /// By name (`byName`) or by ID parsed from the reference's text (no number counts as 0).
+    [[deprecated("Use getLayerById or getLayerByName")]] RegularLayer* getLayer(bool byName,
+                                                                               const rt::Dynamic& reference);
+    /// The IDs of the top, middle and bottom interactive layers.
+    int getTopLayer() const;
+    int getMiddleLayer() const;
+    int getBottomLayer() const;
+    /// One more than the largest layer ID; 0 without layers.
+    int getNextLayerID() const;
+    /// The number of layers on `master`.
+    int getNumberOfLayers() const;
+    /// The actors on an interactive layer; 0 for any other layer.
+    int getNumberOfActorsWithinLayer(RegularLayer* layer) const;
+    /// The layer's `order`.
+    int getOrderOfLayer(RegularLayer* layer) const;
+    /// Puts `layer` (taken over) on `master` at child index `position` and into the tables.
+    void insertLayer(display::Owned<RegularLayer> layer, int position);
+    /// Takes `layer` off `master` and out of the tables, and destroys it.
+    void removeLayer(RegularLayer* layer);
+    /// Rebuilds `layersToDraw` and the top, middle and bottom layers from the children of `master`.
+    void refreshLayers();
+    /// Sets both scroll factors (y defaults to x).
+    void setLayerScrollFactor(RegularLayer* layer, double x, std::optional<double> y = std::nullopt);
+    void setScrollFactor(int layerID, double x, std::optional<double> y = std::nullopt);
+
+    std::shared_ptr<std::map<int32_t, RegularLayer*>> layers; ///< The scene's layers by ID (the scene's table).
+    std::map<std::string, RegularLayer*> layersByName;
+    std::map<int, RegularLayer*> layersToDraw;                ///< By drawing position, 0 the back.
+    std::vector<Layer*> interactiveLayers;
+    std::vector<BackgroundLayer*> backgroundLayers;
+    Layer* topLayer = nullptr;
+    Layer* middleLayer = nullptr;
+    Layer* bottomLayer = nullptr;
+    std::map<int, display::Sprite*> actorsPerLayer;           ///< Layer ID to its actor container.
+    std::shared_ptr<std::vector<Tile*>> animatedTiles;        ///< The scene's animated tiles.
+
     // --- Focus and window events -------------------------------------------------------------------------
     void onFocusLost(display::Event* event = nullptr);
     void onFocus(display::Event* event = nullptr);
@@ -134,7 +195,7 @@ public:
     display::Sprite* root = nullptr;
     display::Shape* colorLayer = nullptr;     ///< Owned by `root`.
     display::Sprite* master = nullptr;        ///< Owned by `root`.
-    display::Sprite* hudLayer = nullptr;      ///< Owned by `root`.
+    Layer* hudLayer = nullptr;                ///< Owned by `root`.
     display::Sprite* transitionLayer = nullptr;
     display::Sprite* debugLayer = nullptr;
     display::Sprite* shaderLayer = nullptr;   ///< Owned by the engine until `begin` hands it to `root`.
@@ -196,6 +257,10 @@ private:
     void runTasks();
     void pollKeyListeners();
     void updateMouse();
+    void updateAnimatedTiles(double elapsed);
+    void updateLayerPositions(double elapsed);
+    void drawTileLayers();
+    void removeEnterFrameListener();
 
     std::vector<std::pair<std::string, std::shared_ptr<std::function<void(display::Event&)>>>> stageListeners_;
 };
