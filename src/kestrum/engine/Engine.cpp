@@ -1,6 +1,9 @@
 #include "kestrum/engine/Engine.h"
 
 #include "kestrum/app/Universal.h"
+#include "kestrum/graphics/G.h"
+#include "kestrum/graphics/shaders/PostProcess.h"
+#include "kestrum/graphics/transitions/Transition.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
@@ -15,6 +18,7 @@
 #include "kestrum/utils/Utils.h"
 #include "platform/app/Clock.h"
 #include "platform/display/Event.h"
+#include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -108,7 +112,7 @@ Engine::Engine(display::Sprite* rootSprite)
 {
     isFullScreen = keyPollOccurred = sceneInitialized = isHUDZoomable = false;
     zoomMultiplier = 1;
-    auto shaders = std::make_unique<display::Sprite>();
+    auto shaderSprite = std::make_unique<display::Sprite>();
     rootSprite->setMouseEnabled(false);
     rootSprite->setMouseChildren(false);
     if (Config::debugDraw) {
@@ -131,7 +135,7 @@ Engine::Engine(display::Sprite* rootSprite)
         engine = nullptr;
         throw;
     }
-    shaderLayer = root->addChild(std::move(shaders));
+    shaderLayer = root->addChild(std::move(shaderSprite));
 }
 
 Engine::~Engine()
@@ -219,6 +223,7 @@ void Engine::begin(int initSceneID)
     for (int i = 0; i < 32; ++i) {
         channels.push_back(std::make_shared<SoundChannel>(this, i));
     }
+    g = std::make_unique<G>();
 
     sceneToEnter = initSceneID;
     loadScene(initSceneID);
@@ -342,8 +347,22 @@ void Engine::onUpdate(display::Event*)
     totalElapsedTime += static_cast<int32_t>(elapsedTime);
     // Tweens run on game time in seconds; the clock moves only here, so every step of a frame sees one time.
     tween::Tweens::shared().setTime(totalElapsedTime / 1000.0);
-    if (!sceneInitialized) {
-        return;
+    if (leave) {
+        // The leaving transition's tweens move even before a scene exists.
+        tween::Tweens::shared().update();
+        if (leave->isComplete()) {
+            leave->deactivate();
+            enterScene();
+        }
+    } else {
+        if (enter && enter->isComplete()) {
+            enter->deactivate();
+            enter->cleanup();
+            enter = nullptr;
+        }
+        if (!sceneInitialized) {
+            return;
+        }
     }
     postUpdate(now);
 }
@@ -374,6 +393,11 @@ void Engine::update(double elapsed)
     keyPollOccurred = false;
     updateAnimatedTiles(elapsed);
     updateLayerPositions(elapsed);
+    if (leave && leave->isActive()) {
+        leave->update(elapsed);
+    } else if (enter && enter->isActive()) {
+        enter->update(elapsed);
+    }
 }
 
 void Engine::updateAnimatedTiles(double elapsed)
@@ -459,6 +483,23 @@ void Engine::pollKeyListeners()
 void Engine::draw()
 {
     drawTileLayers();
+    if (g && transitionLayer) {
+        g->graphics = &transitionLayer->graphics();
+        g->graphics->clear();
+        g->resetGraphicsSettings();
+        g->translateToScreen();
+        g->resetGraphicsSettings();
+        invokeListeners4(whenDrawingListeners, rt::Dynamic(g.get()), rt::Dynamic(0), rt::Dynamic(0));
+    }
+    G::visitStringCache();
+    if (leave && leave->isActive()) {
+        leave->draw(nullptr);
+    } else if (enter && enter->isActive()) {
+        enter->draw(nullptr);
+    }
+    if (!shaders.empty()) {
+        shaders.front()->capture();
+    }
 }
 
 void Engine::drawTileLayers()
@@ -472,6 +513,124 @@ void Engine::drawTileLayers()
         }
     }
     tileUpdated = false;
+}
+
+// --- Scene transitions ---------------------------------------------------------------------------------------
+
+void Engine::switchScene(int sceneID, std::shared_ptr<Transition> leaving, std::shared_ptr<Transition> entering)
+{
+    if ((enter && enter->isActive()) || (leave && leave->isActive())) {
+        return;
+    }
+    rt::trace("Switching to scene " + std::to_string(sceneID));
+    if (leaving && leaving->isComplete()) {
+        leaving->reset();
+    }
+    if (!leaving || leaving->duration == 0) {
+        leaving = std::make_shared<Transition>(0);
+    }
+    // A missing entering transition is one that never starts and never completes.
+    if (!entering || entering->duration == 0) {
+        entering = std::make_shared<Transition>(1.0);
+    }
+    leave = std::move(leaving);
+    enter = std::move(entering);
+    if (!leave->isComplete()) {
+        leave->start();
+    }
+    sceneToEnter = sceneID;
+}
+
+void Engine::enterScene()
+{
+    // Started before the old scene goes, so an entering transition that captures the screen sees it.
+    if (enter && !enter->isComplete()) {
+        enter->start();
+        if (leave) {
+            leave->cleanup();
+        }
+    }
+    leave = nullptr;
+    sceneInitialized = false;
+    if (sceneLoader) {
+        sceneLoader(sceneToEnter);
+    } else {
+        cleanup();
+        loadScene(sceneToEnter);
+    }
+    sceneInitialized = true;
+}
+
+bool Engine::isTransitioning() const
+{
+    return (enter && enter->isActive()) || (leave && leave->isActive());
+}
+
+bool Engine::isTransitioningOut() const
+{
+    return leave && leave->isActive();
+}
+
+// --- Shaders and the colour background -----------------------------------------------------------------------
+
+void Engine::addShader(const std::shared_ptr<PostProcess>& pass, bool addToDisplayTree)
+{
+    if (!pass) {
+        return;
+    }
+    // A pass whose program did not build would only draw black: it stays out, so the screen keeps drawing.
+    if (pass->failed()) {
+        rt::trace("A shader that failed to build is left out.");
+        return;
+    }
+    if (!pass->renderTo) {
+        for (const auto& existing : shaders) {
+            if (!existing->renderTo) {
+                rt::trace("Enabling a shader over an existing shader. Clearing existing shader first.");
+                clearShaders();
+                break;
+            }
+        }
+    }
+    if (addToDisplayTree && shaderLayer) {
+        pass->attachTo(*shaderLayer);
+    }
+    shaders.push_back(pass);
+}
+
+void Engine::clearShaders()
+{
+    for (const auto& pass : shaders) {
+        pass->detach();
+    }
+    if (shaderLayer) {
+        shaderLayer->removeChildren();
+    }
+    shaders.clear();
+}
+
+void Engine::resetShaders()
+{
+    for (const auto& pass : shaders) {
+        pass->rebuild();
+    }
+}
+
+void Engine::toggleShadersForHUD()
+{
+    if (shaderLayer && hudLayer && root) {
+        root->swapChildren(shaderLayer, hudLayer);
+    }
+}
+
+void Engine::setColorBackground(
+    const std::function<void(display::Graphics&, double, double, double, double)>& paint)
+{
+    if (!colorLayer || !paint) {
+        return;
+    }
+    colorLayer->graphics().clear();
+    paint(colorLayer->graphics(), 0, 0, static_cast<int>(screenWidth * SCALE), static_cast<int>(screenHeight * SCALE));
 }
 
 void Engine::addTask(const TimedTaskPtr& task)

@@ -18,6 +18,7 @@
 namespace kestrum {
 
 namespace display {
+class Graphics;
 class Sprite;
 class Shape;
 class Stage;
@@ -31,6 +32,9 @@ class Scene;
 class Tile;
 class Sound;
 class SoundChannel;
+class G;
+class Transition;
+class PostProcess;
 
 /// A list of listener functions, walked by the `invokeListeners` family.
 using ListenerList = rt::ListPtr;
@@ -177,6 +181,32 @@ public:
     Layer* bottomLayer = nullptr;
     std::map<int, display::Sprite*> actorsPerLayer;           ///< Layer ID to its actor container.
     std::shared_ptr<std::vector<Tile*>> animatedTiles;        ///< The scene's animated tiles.
+    // --- Scene transitions -------------------------------------------------------------------------------
+    /// Asks for scene `sceneID` with a leaving and an entering transition (null: none); ignored while either
+    /// current transition is active.
+    void switchScene(int sceneID, std::shared_ptr<Transition> leaving = nullptr,
+                     std::shared_ptr<Transition> entering = nullptr);
+    /// The second half of a switch, once the leaving transition completed: starts the entering one and
+    /// replaces the scene.
+    void enterScene();
+    /// True while the entering or the leaving transition is active.
+    bool isTransitioning() const;
+    /// True while the leaving transition is active.
+    bool isTransitioningOut() const;
+
+    // --- Shaders and the colour background ---------------------------------------------------------------
+    /// Appends a post-processing pass; a second pass that renders to the screen replaces the whole chain.
+    /// With `addToDisplayTree` the pass joins the shader layer, where it is drawn.
+    void addShader(const std::shared_ptr<PostProcess>& pass, bool addToDisplayTree = true);
+    /// Removes every pass.
+    void clearShaders();
+    /// Rebuilds every pass for the current window size.
+    void resetShaders();
+    /// Swaps the places of the shader layer and the HUD layer (the HUD below is post-processed too).
+    void toggleShadersForHUD();
+    /// Paints a background into the colour layer over the screen: `paint` gets the layer's graphics, the
+    /// corner (0, 0) and the screen size in drawn pixels.
+    void setColorBackground(const std::function<void(display::Graphics&, double, double, double, double)>& paint);
 
     // --- Focus and window events -------------------------------------------------------------------------
     void onFocusLost(display::Event* event = nullptr);
@@ -214,6 +244,13 @@ public:
     std::map<int, ListenerList> channelListeners;
     /// The atlases loaded for the current scene, and those the next scene load is to load or unload (ID to ID).
     std::map<int, int> loadedAtlases, atlasesToLoad, atlasesToUnload;
+    std::shared_ptr<Transition> leave;   ///< The leaving transition of a switch, until it completes.
+    std::shared_ptr<Transition> enter;   ///< The entering transition, until the frame loop retires it.
+    std::unique_ptr<G> g;                ///< The drawing context of drawing listeners.
+    std::vector<std::shared_ptr<PostProcess>> shaders; ///< The post-processing passes, in order.
+    /// When set, `enterScene` hands the scene change to it instead of `cleanup` and `loadScene` (tests that
+    /// switch without scene files).
+    std::function<void(int)> sceneLoader;
     bool tileUpdated = false;
 
     double lastTime = 0;

@@ -690,6 +690,11 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
     source.setColorTransform(savedColor);
     source.setBlendMode(savedBlend);
     if (readable_) {
+        // The cached cairo surface wraps the old pixel buffer, which the read-back replaces.
+        if (surface_) {
+            cairo_surface_destroy(surface_);
+            surface_ = nullptr;
+        }
         pixels_ = fbo.readPixels();
         if (!transparent_) {
             for (uint32_t& p : pixels_) {
