@@ -1,7 +1,18 @@
 #include "kestrum/models/scene/Scene.h"
 
 #include "kestrum/behavior/BehaviorInstance.h"
+#include "kestrum/graphics/BlendModes.h"
+#include "kestrum/engine/Engine.h"
 #include "kestrum/io/AttributeValues.h"
+#include "kestrum/io/ShapeReader.h"
+#include "kestrum/io/zrb/scene/physics/ZrbRegion.h"
+#include "kestrum/io/zrb/scene/physics/ZrbTerrainRegion.h"
+#include "kestrum/io/zrb/shape/ZrbCircle.h"
+#include "kestrum/io/zrb/shape/ZrbPolyRegion.h"
+#include "kestrum/io/zrb/shape/ZrbWireframe.h"
+#include "kestrum/utils/PolyDecompBayazit.h"
+#include "physics/shapes/RbCircleShape.h"
+#include "physics/shapes/RbPolygonShape.h"
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/io/zrb/scene/ZrbScene.h"
 #include "kestrum/io/zrb/scene/layers/ZrbColorBackground.h"
@@ -23,6 +34,7 @@
 #include "kestrum/zrb/ZrbReader.h"
 #include "platform/app/Assets.h"
 #include "platform/runtime/TextError.h"
+#include "platform/runtime/Trace.h"
 
 #include <algorithm>
 
@@ -42,9 +54,11 @@ int16_t readInt16(const uint8_t* p)
     return static_cast<int16_t>((uint16_t(p[0]) << 8) | p[1]);
 }
 
+/// An unknown or missing blend-mode name draws normally.
 display::BlendMode blendMode(std::string_view name)
 {
-    return gl::blendModeFromName(name).value_or(display::BlendMode::Normal);
+    const std::optional<int> mode = BlendModes::get(name);
+    return mode ? static_cast<display::BlendMode>(*mode) : display::BlendMode::Normal;
 }
 
 } // namespace
@@ -102,6 +116,10 @@ void Scene::load()
                                 rt::Dynamic::owned(std::make_shared<BehaviorInstance>(
                                     eventID, std::make_shared<rt::DynamicStringMap>())));
         }
+        regions = std::make_shared<std::map<int32_t, RegionDefPtr>>(readRegions(record->getRegions()));
+        terrainRegions =
+            std::make_shared<std::map<int32_t, TerrainDefPtr>>(readTerrainRegions(record->getTerrainRegions()));
+        wireframes = std::make_shared<std::vector<std::shared_ptr<Wireframe>>>(readWireframes(record->getTerrain()));
         std::string tileBytes;
         const bool haveTiles = app::Assets::getBytes(tileFileName(), tileBytes);
         const std::vector<uint8_t> tileData(tileBytes.begin(), tileBytes.end());
@@ -122,6 +140,9 @@ void Scene::unload()
     ownedLayers_.clear();
     actors = nullptr;
     behaviorValues = nullptr;
+    regions = nullptr;
+    terrainRegions = nullptr;
+    wireframes = nullptr;
     animatedTiles = nullptr;
 }
 
@@ -332,6 +353,112 @@ std::unique_ptr<TileLayer> Scene::readRawLayer(const uint8_t* block, int32_t len
         }
     }
     return layer;
+}
+
+std::map<int32_t, RegionDefPtr> Scene::readRegions(ZrbRecordList<ZrbRegion>& list)
+{
+    std::map<int32_t, RegionDefPtr> result;
+    for (int32_t i = 0; i < list.length(); ++i) {
+        RegionDefPtr region = readRegion(list.getNextObject());
+        result[region->ID] = std::move(region);
+    }
+    return result;
+}
+
+RegionDefPtr Scene::readRegion(ZrbRegion& r)
+{
+    const int32_t id = r.getId();
+    std::string regionName(r.getName());
+    const double x = r.getX();
+    const double y = r.getY();
+    shapeList = {};
+    rt::Dynamic shape = r.getShape();
+    if (auto* poly = shape.as<ZrbPolyRegion>()) {
+        currW = poly->getWidth();
+        currH = poly->getHeight();
+        if (Engine::NO_PHYSICS) {
+            return std::make_shared<RegionDef>(shapeList, id, regionName, x, y, 0,
+                                               display::Rectangle(0, 0, currW, currH));
+        }
+        PolyDecompBayazit outline(ShapeReader::readPoints(poly->getPoints()));
+        outline.decompose([this](const PolyDecompBayazit& piece) { addPolygonRegion(piece); });
+        return std::make_shared<RegionDef>(shapeList, id, regionName, x, y);
+    }
+    auto* circle = shape.as<ZrbCircle>();
+    const double radius = circle ? circle->getRadius() : 0;
+    if (Engine::NO_PHYSICS) {
+        return std::make_shared<RegionDef>(shapeList, id, regionName, x, y, 0,
+                                           display::Rectangle(0, 0, 2 * radius, 2 * radius));
+    }
+    shapeList.push_back(std::make_shared<physics::RbCircleShape>(Engine::toPhysicalUnits(radius)));
+    return std::make_shared<RegionDef>(shapeList, id, regionName, x, y);
+}
+
+std::map<int32_t, TerrainDefPtr> Scene::readTerrainRegions(ZrbRecordList<ZrbTerrainRegion>& list)
+{
+    std::map<int32_t, TerrainDefPtr> result;
+    for (int32_t i = 0; i < list.length(); ++i) {
+        TerrainDefPtr terrain = readTerrainRegion(list.getNextObject());
+        result[terrain->ID] = std::move(terrain);
+    }
+    return result;
+}
+
+TerrainDefPtr Scene::readTerrainRegion(ZrbTerrainRegion& r)
+{
+    const int32_t id = r.getId();
+    std::string terrainName(r.getName());
+    const int32_t groupID = r.getGroupID();
+    const int32_t color = r.getColor();
+    const double x = Engine::toPhysicalUnits(r.getX());
+    const double y = Engine::toPhysicalUnits(r.getY());
+    shapeList = {};
+    rt::Dynamic shape = r.getShape();
+    if (auto* poly = shape.as<ZrbPolyRegion>()) {
+        currW = poly->getWidth();
+        currH = poly->getHeight();
+        PolyDecompBayazit outline(ShapeReader::readPoints(poly->getPoints()));
+        outline.decompose([this](const PolyDecompBayazit& piece) { addPolygonTerrain(piece); });
+    } else {
+        auto* circle = shape.as<ZrbCircle>();
+        shapeList.push_back(
+            std::make_shared<physics::RbCircleShape>(Engine::toPhysicalUnits(circle ? circle->getRadius() : 0)));
+    }
+    return std::make_shared<TerrainDef>(shapeList, id, terrainName, x, y, groupID, color);
+}
+
+void Scene::addPolygonRegion(const PolyDecompBayazit& piece)
+{
+    std::string text = "[";
+    for (size_t i = 0; i < piece.points.size(); ++i) {
+        text += (i ? "," : "") + piece.points[i].toString();
+    }
+    rt::trace("THE POLY: " + text + "]");
+    rt::trace(std::to_string(currW) + ", " + std::to_string(currH));
+    if (auto polygon = ShapeReader::createPolygon("ZrbPolyRegion", piece.points, currW, currH)) {
+        shapeList.push_back(std::move(polygon));
+    }
+}
+
+void Scene::addPolygonTerrain(const PolyDecompBayazit& piece)
+{
+    addPolygonRegion(piece);
+}
+
+std::vector<std::shared_ptr<Wireframe>> Scene::readWireframes(ZrbRecordList<ZrbWireframe>& list)
+{
+    std::vector<std::shared_ptr<Wireframe>> result;
+    if (Engine::NO_PHYSICS) {
+        return result;
+    }
+    for (int32_t i = 0; i < list.length(); ++i) {
+        ZrbWireframe& record = list.getNextObject();
+        const display::Point position = ShapeReader::readPoint(record.getPosition());
+        EdgeChain chain = ShapeReader::createEdgeChain(ShapeReader::readPoints(record.getPoints()));
+        const double width = chain.width, height = chain.height;
+        result.push_back(std::make_shared<Wireframe>(position.x, position.y, width, height, std::move(chain)));
+    }
+    return result;
 }
 
 std::vector<int32_t> Scene::readAtlases(ZrbIntList& list)

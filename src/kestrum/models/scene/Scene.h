@@ -6,6 +6,9 @@
 #pragma once
 
 #include "kestrum/models/scene/ActorInstance.h"
+#include "kestrum/models/scene/RegionDef.h"
+#include "kestrum/models/scene/TerrainDef.h"
+#include "kestrum/models/scene/Wireframe.h"
 #include "kestrum/models/scene/layers/RegularLayer.h"
 #include "platform/display/WalkGuard.h"
 #include "platform/runtime/Object.h"
@@ -22,7 +25,11 @@ class Background;
 class RegularLayer;
 class Tile;
 class TileLayer;
+class PolyDecompBayazit;
 class ZrbActorInstance;
+class ZrbRegion;
+class ZrbTerrainRegion;
+class ZrbWireframe;
 class ZrbDynamicList;
 class ZrbIntList;
 class ZrbObject;
@@ -47,7 +54,8 @@ public:
     /// TextError naming the file and the fault for a missing or damaged data file, a tile size that is not
     /// positive or a damaged tile file; the scene is then left unloaded.
     void load();
-    /// Drops what `load` read: background, layers, actors, behaviour values and animated tiles.
+    /// Drops what `load` read: background, layers, actors, behaviour values, regions, terrain regions,
+    /// outlines and animated tiles.
     void unload();
 
     /// Hands the layer (one of `layers`, not yet placed) over to the caller; null when it is not held here.
@@ -68,6 +76,15 @@ public:
     /// The tile layer of the block of `length` bytes at `block` (its length already checked).
     std::unique_ptr<TileLayer> readRawLayer(const uint8_t* block, int32_t length);
     std::vector<int32_t> readAtlases(ZrbIntList& list);
+    std::map<int32_t, RegionDefPtr> readRegions(ZrbRecordList<ZrbRegion>& list);
+    RegionDefPtr readRegion(ZrbRegion& record);
+    std::map<int32_t, TerrainDefPtr> readTerrainRegions(ZrbRecordList<ZrbTerrainRegion>& list);
+    TerrainDefPtr readTerrainRegion(ZrbTerrainRegion& record);
+    /// Appends one convex piece of the region (terrain region) being read to `shapeList`.
+    void addPolygonRegion(const PolyDecompBayazit& piece);
+    void addPolygonTerrain(const PolyDecompBayazit& piece);
+    /// The terrain outlines; none without the rigid-body world.
+    std::vector<std::shared_ptr<Wireframe>> readWireframes(ZrbRecordList<ZrbWireframe>& list);
 
     /// Columns and rows of the scene's tile grid.
     int32_t numCols() const;
@@ -85,6 +102,11 @@ public:
     std::vector<int32_t> atlases;
     bool retainsAtlases = false;
     std::shared_ptr<std::vector<Tile*>> animatedTiles; ///< Tiles with two or more frames placed in a layer, once.
+    std::shared_ptr<std::map<int32_t, RegionDefPtr>> regions;         ///< By ID.
+    std::shared_ptr<std::map<int32_t, TerrainDefPtr>> terrainRegions; ///< By ID.
+    std::shared_ptr<std::vector<std::shared_ptr<Wireframe>>> wireframes;
+    ShapeList shapeList;    ///< The pieces of the region being read.
+    int32_t currW = 0, currH = 0; ///< Size of the polygon region being read.
 
     static int MAX_VERTICES;
 

@@ -4,6 +4,7 @@
 // its cell arrays and tile maps.
 #pragma once
 
+#include "kestrum/graphics/EngineScaleUpdateListener.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
 #include "platform/display/Sprite.h"
@@ -20,7 +21,7 @@ namespace kestrum {
 class Scene;
 class Tile;
 
-class TileLayer : public display::Sprite {
+class TileLayer : public display::Sprite, public EngineScaleUpdateListener {
 public:
     /// An empty layer of `numCols` x `numRows` cells; the cell size comes from `scene`.
     TileLayer(int32_t layerID, int32_t zOrder, Scene* scene, int32_t numCols, int32_t numRows);
@@ -44,7 +45,7 @@ public:
     /// Recomputes the 3 x 3 cells around and including (row, col).
     void updateAutotilesNear(int row, int col);
     /// Resizes every tile map to the scaled scene size.
-    void updateScale();
+    void updateScale() override;
     /// Does nothing: the layer is placed by its Layer.
     void setPosition(int x, int y);
     /// Drops the shared source-rectangle cache.
