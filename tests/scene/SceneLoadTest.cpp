@@ -173,3 +173,47 @@ TEST_F(SceneLoad, DamagedTileFilesAndZeroTileSizesStopTheLoadWithAMessage)
         EXPECT_EQ(scene->layers, nullptr) << c.what << ": left unloaded";
     }
 }
+
+TEST_F(SceneLoad, RegionsAndTerrainRegionsGetShapesOrBoxes)
+{
+    std::string json = sceneJson(0, 0, "[]");
+    json.pop_back();
+    json += R"(, "regions": [
+        {"id": 4, "name": "zone", "x": 10, "y": 20, "shape": {"$type": "ZrbPolyRegion", "width": 40, "height": 40,
+         "points": [{"x": 0, "y": 0}, {"x": 40, "y": 0}, {"x": 40, "y": 40}, {"x": 20, "y": 10}, {"x": 0, "y": 40}]}},
+        {"id": 5, "name": "ring", "x": 0, "y": 0, "shape": {"$type": "ZrbCircle", "radius": 15}}],
+      "terrainRegions": [{"id": 2, "name": "floor", "x": 30, "y": 50, "groupID": 1, "color": 255,
+         "shape": {"$type": "ZrbPolyRegion", "width": 100, "height": 10,
+         "points": [{"x": 0, "y": 0}, {"x": 100, "y": 0}, {"x": 100, "y": 10}, {"x": 0, "y": 10}]}}]})";
+    writeScene(0, json);
+    start();
+    Scene& scene = *engine->scene;
+    ASSERT_EQ(scene.regions->size(), 2u);
+    const RegionDef& zone = *scene.regions->at(4);
+    EXPECT_EQ(zone.name, "zone");
+    EXPECT_DOUBLE_EQ(zone.x, 10);
+    EXPECT_EQ(zone.shapes.size(), 2u) << "a concave outline: one shape per convex piece";
+    EXPECT_EQ(zone.shape, zone.shapes.front());
+    EXPECT_FALSE(zone.simpleBounds);
+    const RegionDef& ring = *scene.regions->at(5);
+    ASSERT_EQ(ring.shapes.size(), 1u);
+    EXPECT_DOUBLE_EQ(ring.shape->m_radius, 1.5) << "physics units";
+    const TerrainDef& floor = *scene.terrainRegions->at(2);
+    EXPECT_DOUBLE_EQ(floor.x, 3);
+    EXPECT_DOUBLE_EQ(floor.y, 5);
+    EXPECT_EQ(floor.groupID, 1);
+    EXPECT_EQ(floor.fillColor, 255);
+    EXPECT_EQ(floor.shapes.size(), 1u);
+
+    // Without the rigid-body world regions are boxes.
+    Engine::NO_PHYSICS = true;
+    scene.load();
+    EXPECT_TRUE(scene.regions->at(4)->shapes.empty());
+    EXPECT_EQ(scene.regions->at(4)->shape, nullptr);
+    EXPECT_DOUBLE_EQ(scene.regions->at(4)->simpleBounds->width, 40);
+    EXPECT_DOUBLE_EQ(scene.regions->at(5)->simpleBounds->height, 30);
+    Engine::NO_PHYSICS = false;
+    scene.unload();
+    EXPECT_EQ(scene.regions, nullptr);
+    EXPECT_EQ(scene.terrainRegions, nullptr);
+}
