@@ -12,6 +12,7 @@
 #include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/Layer.h"
 #include "kestrum/models/scene/Scene.h"
+#include "kestrum/models/scene/SceneClasses.h"
 #include "kestrum/models/scene/Tile.h"
 #include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
@@ -675,7 +676,44 @@ void registerEngineClasses()
         .method("update", &Engine::update)
         .method("draw", &Engine::draw)
         .method("postUpdate", &Engine::postUpdate)
-        .method("setOffscreenTolerance", &Engine::setOffscreenTolerance);
+        .method("setOffscreenTolerance", &Engine::setOffscreenTolerance)
+        .method("loadScene", &Engine::loadScene)
+        .method("initLayers", &Engine::initLayers)
+        .method("cleanup", &Engine::cleanup)
+        .method("getLayerById", &Engine::getLayerById)
+        .method("getLayerByName", &Engine::getLayerByName)
+        .method("getLayerByOrder", &Engine::getLayerByOrder)
+        .method("getTopLayer", [](Engine& e, rt::Args) { return rt::Dynamic(e.getTopLayer()); })
+        .method("getMiddleLayer", [](Engine& e, rt::Args) { return rt::Dynamic(e.getMiddleLayer()); })
+        .method("getBottomLayer", [](Engine& e, rt::Args) { return rt::Dynamic(e.getBottomLayer()); })
+        .method("getNextLayerID", [](Engine& e, rt::Args) { return rt::Dynamic(e.getNextLayerID()); })
+        .method("getNumberOfLayers", [](Engine& e, rt::Args) { return rt::Dynamic(e.getNumberOfLayers()); })
+        .method("getNumberOfActorsWithinLayer",
+                [](Engine& e, rt::Args a) {
+                    return rt::Dynamic(e.getNumberOfActorsWithinLayer(a.empty() ? nullptr : a[0].as<RegularLayer>()));
+                })
+        .method("getOrderOfLayer",
+                [](Engine& e, rt::Args a) {
+                    return rt::Dynamic(e.getOrderOfLayer(a.empty() ? nullptr : a[0].as<RegularLayer>()));
+                })
+        .method("refreshLayers", &Engine::refreshLayers)
+        .method("setLayerScrollFactor",
+                [](Engine& e, rt::Args a) {
+                    if (a.size() >= 2) {
+                        e.setLayerScrollFactor(a[0].as<RegularLayer>(), a[1].toFloat(),
+                                               a.size() > 2 && !a[2].isNull() ? std::optional(a[2].toFloat())
+                                                                              : std::nullopt);
+                    }
+                    return rt::Dynamic();
+                })
+        .method("setScrollFactor", [](Engine& e, rt::Args a) {
+            if (a.size() >= 2) {
+                e.setScrollFactor(a[0].toInt(), a[1].toFloat(),
+                                  a.size() > 2 && !a[2].isNull() ? std::optional(a[2].toFloat()) : std::nullopt);
+            }
+            return rt::Dynamic();
+        });
+    registerSceneClasses();
 }
 
 } // namespace kestrum
