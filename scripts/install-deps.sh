@@ -9,7 +9,6 @@ packages=(
     libcairo2-dev libfreetype-dev nlohmann-json3-dev libtinyxml2-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libchipmunk-dev
     libgl1-mesa-dri libegl-mesa0 libegl1 libgles2 mesa-utils-bin
-    fonts-dejavu-core
     clang libclang-rt-dev
 )
 

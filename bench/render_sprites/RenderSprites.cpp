@@ -95,8 +95,9 @@ class Baseline {
 public:
     explicit Baseline(unsigned texture) : texture_(texture)
     {
-        const char* vs = "attribute vec2 p; attribute vec2 t; varying vec2 uv; uniform vec2 size;"
-                         "void main(){ uv = t; gl_Position = vec4(p.x / size.x * 2.0 - 1.0, 1.0 - p.y / size.y * 2.0, 0.0, 1.0); }";
+        const char* vs =
+            "attribute vec2 p; attribute vec2 t; varying vec2 uv; uniform vec2 size;"
+            "void main(){ uv = t; gl_Position = vec4(p.x / size.x * 2.0 - 1.0, 1.0 - p.y / size.y * 2.0, 0.0, 1.0); }";
         const char* fs = "varying vec2 uv; uniform sampler2D tex; void main(){ gl_FragColor = texture2D(tex, uv); }";
         program_ = glCreateProgram();
         for (auto [kind, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
@@ -139,8 +140,8 @@ public:
             step(m);
             const float u0 = (i % 4 % 2) * 0.5f, v0 = (i % 4 / 2) * 0.5f;
             const float x0 = m.x, y0 = m.y, x1 = m.x + spriteSize, y1 = m.y + spriteSize;
-            const float quad[16] = {x0, y0, u0, v0, x1, y0, u0 + 0.5f, v0, x1, y1, u0 + 0.5f, v0 + 0.5f,
-                                    x0, y1, u0, v0 + 0.5f};
+            const float quad[16] = {x0, y0, u0,        v0,        x1, y0, u0 + 0.5f, v0,
+                                    x1, y1, u0 + 0.5f, v0 + 0.5f, x0, y1, u0,        v0 + 0.5f};
             std::memcpy(&vertices_[i * 16], quad, sizeof(quad));
         }
         glViewport(0, 0, screenW, screenH);
@@ -241,28 +242,28 @@ int main(int argc, char** argv)
         const int rounds = 5;
         for (int round = 0; round < rounds; ++round) {
             displayFps = std::max(displayFps, measure(seconds / rounds, [&] {
-                for (size_t i = 0; i < spriteMovers.size(); ++i) {
-                    step(spriteMovers[i]);
-                    sprites[i]->setX(spriteMovers[i].x);
-                    sprites[i]->setY(spriteMovers[i].y);
-                }
-                spriteStage.enterFrame();
-                spriteStage.render();
-                context.swap();
-            }));
+                                      for (size_t i = 0; i < spriteMovers.size(); ++i) {
+                                          step(spriteMovers[i]);
+                                          sprites[i]->setX(spriteMovers[i].x);
+                                          sprites[i]->setY(spriteMovers[i].y);
+                                      }
+                                      spriteStage.enterFrame();
+                                      spriteStage.render();
+                                      context.swap();
+                                  }));
             tileFps = std::max(tileFps, measure(seconds / rounds, [&] {
-                for (size_t i = 0; i < tileMovers.size(); ++i) {
-                    step(tileMovers[i]);
-                    tiles[i]->setX(tileMovers[i].x);
-                    tiles[i]->setY(tileMovers[i].y);
-                }
-                tileStage.render();
-                context.swap();
-            }));
+                                   for (size_t i = 0; i < tileMovers.size(); ++i) {
+                                       step(tileMovers[i]);
+                                       tiles[i]->setX(tileMovers[i].x);
+                                       tiles[i]->setY(tileMovers[i].y);
+                                   }
+                                   tileStage.render();
+                                   context.swap();
+                               }));
             baseFps = std::max(baseFps, measure(seconds / rounds, [&] {
-                baseline.frame(baseMovers);
-                context.swap();
-            }));
+                                   baseline.frame(baseMovers);
+                                   context.swap();
+                               }));
         }
         std::printf("%8d %14.1f %14.1f %14.1f %8.2f %8.2f %10d\n", count, displayFps, tileFps, baseFps,
                     displayFps / baseFps, tileFps / baseFps, spriteStage.frameStats().drawCalls);

@@ -153,8 +153,8 @@ TEST(ContentFiles, ZrbdumpPrintsEveryGameDataFile)
 {
     const fs::path bin = binDir();
     for (const char* file : {"game.zrb", "scenes.zrb", "resources.zrb", "behaviors.zrb", "scene-0.zrb"}) {
-        const std::string command = (bin / "zrbdump").string() + " " + (bin / "assets" / "data" / file).string() +
-                                    " > /dev/null 2>&1";
+        const std::string command =
+            (bin / "zrbdump").string() + " " + (bin / "assets" / "data" / file).string() + " > /dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << file;
     }
 }
@@ -169,7 +169,9 @@ TEST(ContentFiles, TheTileFileHasOneWholeBlockPerRawLayer)
     const int cells = (scene.getWidth() / scene.getTileWidth()) * (scene.getHeight() / scene.getTileHeight());
     std::ifstream in(data / "scene-0.scn", std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
-    auto be32 = [&](size_t o) { return int32_t(bytes[o] << 24 | bytes[o + 1] << 16 | bytes[o + 2] << 8 | bytes[o + 3]); };
+    auto be32 = [&](size_t o) {
+        return int32_t(bytes[o] << 24 | bytes[o + 1] << 16 | bytes[o + 2] << 8 | bytes[o + 3]);
+    };
     auto be16 = [&](size_t o) { return int16_t(bytes[o] << 8 | bytes[o + 1]); };
     ASSERT_GT(scene.getDepth(), 0);
     size_t at = 4 * scene.getDepth();

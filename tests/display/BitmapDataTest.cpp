@@ -1,4 +1,4 @@
-#include "HeadlessGl.h"
+#include "support/gl/HeadlessGl.h"
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -107,13 +107,13 @@ TEST(BitmapDataTest, ChannelThresholdFilterAndBytes)
     EXPECT_EQ(swapped.getPixel32(0, 0), 0xFF102030u);
 
     // The filter keeps the array: changing it afterwards changes what the filter does.
-    auto matrix = std::make_shared<std::vector<double>>(std::vector<double>{
-        0, 0, 1, 0, 0, /**/ 0, 1, 0, 0, 0, /**/ 1, 0, 0, 0, 0, /**/ 0, 0, 0, 1, 0});
+    auto matrix = std::make_shared<std::vector<double>>(
+        std::vector<double>{0, 0, 1, 0, 0, /**/ 0, 1, 0, 0, 0, /**/ 1, 0, 0, 0, 0, /**/ 0, 0, 0, 1, 0});
     ColorMatrixFilter filter(matrix);
     BitmapData filtered(2, 1, true, 0);
     filtered.applyFilter(source, source.rect(), {0, 0}, filter);
     EXPECT_EQ(filtered.getPixel32(0, 0), 0xFF302010u); // red and blue swapped
-    (*matrix)[4] = 255; // red offset
+    (*matrix)[4] = 255;                                // red offset
     EXPECT_EQ(filter.apply(0xFF000000u), 0xFFFF0000u);
 
     const auto bytes = source.getPixels(source.rect());
@@ -260,4 +260,33 @@ TEST(BitmapDataTest, BitmapFillsFollowTheirMatrixAndRepeat)
     edge.draw(clamped);
     EXPECT_EQ(edge.getPixel32(13, 13), 0xFFFFFF00u); // the edge texel stretches outwards
     EXPECT_EQ(edge.getPixel32(13, 1), 0xFF0000FFu);
+}
+
+TEST(BitmapDataTest, PixelsDrawnOnTheGpuReachEveryReader)
+{
+    tovrin::test::headlessGl();
+    auto red = std::make_shared<BitmapData>(2, 2, true, 0xFFFF0000);
+    auto canvas = std::make_shared<BitmapData>(4, 4, true, 0);
+    canvas->cairoSurface(); // a surface over the pixels exists before the draw
+    canvas->draw(red);
+    canvas->withCairo([](cairo_t* cr) {
+        cairo_rectangle(cr, 3, 3, 1, 1);
+        cairo_set_source_rgba(cr, 0, 0, 1, 1);
+        cairo_fill(cr);
+    });
+    EXPECT_EQ(canvas->getPixel32(0, 0), 0xFFFF0000u); // the draw was read back before cairo painted
+    EXPECT_EQ(canvas->getPixel32(3, 3), 0xFF0000FFu);
+    Matrix shift;
+    shift.translate(2, 0);
+    canvas->draw(red, shift);
+    BitmapData copy(4, 4, true, 0);
+    copy.copyPixels(*canvas, canvas->rect(), {0, 0});
+    EXPECT_EQ(copy.getPixel32(2, 0), 0xFFFF0000u);
+    EXPECT_EQ(copy.getPixel32(3, 3), 0xFF0000FFu);
+    canvas->draw(red, shift);
+    canvas->uploadTexture(true); // dropping the CPU copy keeps what the GPU drew
+    BitmapData shown(4, 4, true, 0);
+    shown.draw(canvas);
+    EXPECT_EQ(shown.getPixel32(3, 0), 0xFFFF0000u);
+    EXPECT_EQ(shown.getPixel32(3, 3), 0xFF0000FFu);
 }

@@ -17,7 +17,8 @@ TEST(EventDispatcherTest, PriorityThenRegistrationOrderAndDuplicatesIgnored)
     d.addEventListener("x", a);
     d.addEventListener("x", a); // same handle again: still once
     d.addEventListener("x", [&](Event&) { calls.push_back("b"); });
-    d.addEventListener("x", [&](Event&) { calls.push_back("high"); }, false, 2);
+    d.addEventListener(
+        "x", [&](Event&) { calls.push_back("high"); }, false, 2);
     Event e("x");
     d.dispatchEvent(e);
     EXPECT_EQ(calls, (std::vector<std::string>{"high", "a", "b"}));
@@ -49,7 +50,8 @@ TEST(EventDispatcherTest, CaptureTargetBubbleAndStop)
     Sprite root;
     auto* child = root.addChild(std::make_unique<Sprite>());
     std::vector<std::string> calls;
-    root.addEventListener("ping", [&](Event& e) { calls.push_back("capture"); }, true);
+    root.addEventListener(
+        "ping", [&](Event& e) { calls.push_back("capture"); }, true);
     root.addEventListener("ping", [&](Event& e) { calls.push_back("bubble"); });
     child->addEventListener("ping", [&](Event& e) {
         calls.push_back("target");

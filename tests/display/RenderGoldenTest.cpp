@@ -1,6 +1,6 @@
 // Tiny deterministic scenes rendered headless and compared with their goldens.
-#include "HeadlessGl.h"
 #include "support/GoldenImage.h"
+#include "support/gl/HeadlessGl.h"
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/ColorMatrixFilter.h"
@@ -90,8 +90,8 @@ TEST(RenderGoldenTest, AlphaAndNestedAlpha)
 TEST(RenderGoldenTest, BlendModes)
 {
     // One column per mode over a grey/colour background.
-    const BlendMode modes[] = {BlendMode::Normal, BlendMode::Add, BlendMode::Multiply, BlendMode::Screen,
-                               BlendMode::Subtract, BlendMode::Lighten, BlendMode::Darken, BlendMode::Erase};
+    const BlendMode modes[] = {BlendMode::Normal,   BlendMode::Add,     BlendMode::Multiply, BlendMode::Screen,
+                               BlendMode::Subtract, BlendMode::Lighten, BlendMode::Darken,   BlendMode::Erase};
     Stage stage(64, 32, 0x808080);
     auto* band = stage.addChild(box(64, 16, 0x3366CC));
     band->setY(16);
@@ -103,12 +103,12 @@ TEST(RenderGoldenTest, BlendModes)
     }
     const auto pixels = renderStage(stage);
     auto red = [&](int col, int y) { return int((at(pixels, 64, 3 + col * 8, y) >> 16) & 0xFF); };
-    EXPECT_NEAR(red(0, 8), 0xCC, 1);                    // normal
-    EXPECT_NEAR(red(1, 8), 255, 1);                     // add: 0x80 + 0xCC clamps
-    EXPECT_NEAR(red(2, 8), 0x80 * 0xCC / 255, 2);       // multiply
-    EXPECT_NEAR(red(4, 24), 0, 1);                      // subtract: 0x33 - 0xCC clamps at 0
-    EXPECT_NEAR(red(5, 24), 0xCC, 1);                   // lighten
-    EXPECT_NEAR(red(6, 8), 0x80, 1);                    // darken
+    EXPECT_NEAR(red(0, 8), 0xCC, 1);              // normal
+    EXPECT_NEAR(red(1, 8), 255, 1);               // add: 0x80 + 0xCC clamps
+    EXPECT_NEAR(red(2, 8), 0x80 * 0xCC / 255, 2); // multiply
+    EXPECT_NEAR(red(4, 24), 0, 1);                // subtract: 0x33 - 0xCC clamps at 0
+    EXPECT_NEAR(red(5, 24), 0xCC, 1);             // lighten
+    EXPECT_NEAR(red(6, 8), 0x80, 1);              // darken
     EXPECT_TRUE(matchesGolden("blend_modes", pixels, 64, 32));
 }
 
@@ -242,8 +242,8 @@ TEST(RenderGoldenTest, ColorMatrixFilterAndScrollRect)
 {
     Stage stage(64, 32, 0xFFFFFF);
     // A tint filter on a sprite applies to its children; the filter keeps the array it was given.
-    auto tint = std::make_shared<std::vector<double>>(std::vector<double>{
-        0.5, 0, 0, 0, 0, /**/ 0, 0.5, 0, 0, 0, /**/ 0, 0, 0.5, 0, 128, /**/ 0, 0, 0, 1, 0});
+    auto tint = std::make_shared<std::vector<double>>(
+        std::vector<double>{0.5, 0, 0, 0, 0, /**/ 0, 0.5, 0, 0, 0, /**/ 0, 0, 0.5, 0, 128, /**/ 0, 0, 0, 1, 0});
     auto* tinted = stage.addChild(makeOwned<Sprite>());
     tinted->addChild(box(12, 12, 0xFFFFFF));
     tinted->setX(2);
@@ -271,4 +271,51 @@ TEST(RenderGoldenTest, ColorMatrixFilterAndScrollRect)
     (*tint)[14] = 0; // the same array, changed: the blue offset is gone on the next frame
     pixels = renderStage(stage);
     EXPECT_NEAR(int(at(pixels, 64, 6, 6) & 0xFF), 128, 1);
+}
+
+TEST(RenderGoldenTest, LayerCompositesItsChildrenFirst)
+{
+    Stage stage(48, 16, 0x0000FF);
+    // Erase inside a layer cuts only the layer's own picture: the stage shows through, not a hole.
+    auto* masked = stage.addChild(makeOwned<Sprite>());
+    masked->setBlendMode(BlendMode::Layer);
+    masked->addChild(box(16, 16, 0xFF0000));
+    auto* cut = masked->addChild(box(8, 16, 0xFFFFFF));
+    cut->setBlendMode(BlendMode::Erase);
+    // A half-transparent layer: overlapping children do not show through each other.
+    auto* group = stage.addChild(makeOwned<Sprite>());
+    group->setX(24);
+    group->setBlendMode(BlendMode::Layer);
+    group->setAlpha(0.5);
+    group->addChild(box(16, 16, 0xFFFFFF));
+    auto* over = group->addChild(box(8, 16, 0xFFFFFF));
+    ASSERT_NE(over, nullptr);
+    const auto pixels = renderStage(stage);
+    EXPECT_EQ(at(pixels, 48, 2, 8), 0xFF0000FFu);  // erased: the stage colour
+    EXPECT_EQ(at(pixels, 48, 12, 8), 0xFFFF0000u); // kept
+    EXPECT_EQ(at(pixels, 48, 26, 8), at(pixels, 48, 36, 8));
+    EXPECT_NEAR(int((at(pixels, 48, 26, 8) >> 16) & 0xFF), 128, 2);
+}
+
+TEST(RenderGoldenTest, BlendModesAgainstTheDestination)
+{
+    const BlendMode modes[] = {BlendMode::Difference, BlendMode::Hardlight, BlendMode::Overlay, BlendMode::Invert};
+    Stage stage(32, 32, 0x808080);
+    auto* band = stage.addChild(box(32, 16, 0x3366CC));
+    band->setY(16);
+    for (int i = 0; i < 4; ++i) {
+        auto* s = stage.addChild(box(6, 28, 0xCC6633));
+        s->setX(1 + i * 8);
+        s->setY(2);
+        s->setBlendMode(modes[i]);
+    }
+    const auto pixels = renderStage(stage);
+    auto channel = [&](int col, int y, int shift) { return int((at(pixels, 32, 3 + col * 8, y) >> shift) & 0xFF); };
+    EXPECT_NEAR(channel(0, 8, 16), 0xCC - 0x80, 2); // difference
+    EXPECT_NEAR(channel(0, 24, 0), 0xCC - 0x33, 2);
+    EXPECT_NEAR(channel(1, 8, 0), 2 * 0x80 * 0x33 / 255, 2);   // hardlight, dark source: multiply
+    EXPECT_NEAR(channel(2, 24, 16), 2 * 0x33 * 0xCC / 255, 2); // overlay, dark destination: multiply
+    EXPECT_NEAR(channel(3, 24, 0), 255 - 0xCC, 2);             // invert
+    EXPECT_EQ(at(pixels, 32, 0, 8), 0xFF808080u);              // around the shapes nothing changes
+    EXPECT_TRUE(matchesGolden("blend_modes_destination", pixels, 32, 32));
 }

@@ -1,5 +1,5 @@
-#include "HeadlessGl.h"
 #include "support/GoldenImage.h"
+#include "support/gl/HeadlessGl.h"
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shader.h"
@@ -72,9 +72,8 @@ TEST(ShaderTest, CustomProgramWithKitNamesAndParameter)
 TEST(ShaderTest, BrokenProgramIsTracedAndFallsBack)
 {
     std::vector<std::string> traces;
-    kestrum::rt::Trace::setSink([&](std::string_view text, const kestrum::rt::TracePosition&) {
-        traces.emplace_back(text);
-    });
+    kestrum::rt::Trace::setSink(
+        [&](std::string_view text, const kestrum::rt::TracePosition&) { traces.emplace_back(text); });
     auto image = std::make_shared<BitmapData>(8, 8, true, 0xFF00FF00);
     auto broken = std::make_shared<Shader>("void main(void) { this is not glsl; }");
     Stage stage(16, 16, 0xFFFFFF);

@@ -1,4 +1,4 @@
-#include "HeadlessGl.h"
+#include "support/gl/HeadlessGl.h"
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/Keyboard.h"
@@ -69,19 +69,29 @@ TEST(StageInputTest, MouseEventsBubbleWithCoordinatesAndClick)
         auto& m = static_cast<MouseEvent&>(e);
         seen.push_back("down " + std::to_string(int(m.localX)) + "," + std::to_string(int(m.stageX)));
     });
-    stage.addEventListener(MouseEvent::MOUSE_DOWN, [&](Event& e) { seen.push_back("stage down"); }, false, 2);
+    stage.addEventListener(
+        MouseEvent::MOUSE_DOWN, [&](Event& e) { seen.push_back("stage down"); }, false, 2);
     b->addEventListener(MouseEvent::CLICK, [&](Event&) { seen.push_back("click"); });
-    stage.addEventListener(MouseEvent::MOUSE_WHEEL,
-                           [&](Event& e) { seen.push_back("wheel " + std::to_string(static_cast<MouseEvent&>(e).delta)); });
+    stage.addEventListener(MouseEvent::MOUSE_WHEEL, [&](Event& e) {
+        seen.push_back("wheel " + std::to_string(static_cast<MouseEvent&>(e).delta));
+    });
     stage.mouseDown(15, 15);
     stage.mouseUp(16, 16);
     stage.mouseDown(15, 15);
     stage.mouseUp(90, 90); // released elsewhere: no click
     stage.mouseWheel(5, 5, -3);
-    EXPECT_EQ(seen, (std::vector<std::string>{"down 5,15", "stage down", "click", "down 5,15", "stage down",
-                                              "wheel -3"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"down 5,15", "stage down", "click", "down 5,15", "stage down", "wheel -3"}));
     EXPECT_EQ(stage.stageMouseX(), 5);
     EXPECT_NEAR(b->mouseX(), -5, 1e-9);
+
+    std::vector<std::string> hover;
+    b->addEventListener(MouseEvent::MOUSE_OVER, [&](Event&) { hover.push_back("over"); });
+    b->addEventListener(MouseEvent::MOUSE_OUT, [&](Event&) { hover.push_back("out"); });
+    stage.mouseMove(20, 20);
+    stage.mouseMove(21, 21);
+    stage.mouseMove(90, 90);
+    EXPECT_EQ(hover, (std::vector<std::string>{"over", "out"}));
 
     int touches = 0;
     b->addEventListener(TouchEvent::TOUCH_BEGIN, [&](Event& e) {

@@ -1,5 +1,5 @@
-#include "HeadlessGl.h"
 #include "support/GoldenImage.h"
+#include "support/gl/HeadlessGl.h"
 
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -50,4 +50,12 @@ TEST(TextFieldTest, EmptyAndNewlines)
     EXPECT_EQ(field.numLines(), 3);
     field.setText("");
     EXPECT_EQ(field.textWidth(), 0);
+
+    TextField right;
+    right.setWidth(200);
+    right.setAutoSize(TextFieldAutoSize::Right);
+    right.setText("abc");
+    const Rectangle b = right.getBounds(&right);
+    EXPECT_NEAR(b.right(), 200, 0.5); // the right edge stays where the box ended
+    EXPECT_LT(b.width, 100);
 }

@@ -36,8 +36,7 @@ void writeGameFiles(const fs::path& root, const GameFileTexts& texts)
 TempGameRoot::TempGameRoot(const GameFileTexts* texts)
 {
     static int counter = 0;
-    dir = fs::temp_directory_path() /
-          ("tovrin-game-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    dir = fs::temp_directory_path() / ("tovrin-game-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     fs::remove_all(dir);
     fs::create_directories(dir);
     if (texts) {

@@ -116,9 +116,9 @@ bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int 
     if (static_cast<double>(bad) > options.allowedFraction * static_cast<double>(pixels.size())) {
         writePng(actualPath, pixels, width, height);
         writePng(diffPath, diff, width, height);
-        return ::testing::AssertionFailure() << "image '" << name << "' differs from its golden in " << bad
-                                             << " pixels (worst channel difference " << worst << "); see "
-                                             << actualPath << " and " << diffPath;
+        return ::testing::AssertionFailure()
+               << "image '" << name << "' differs from its golden in " << bad << " pixels (worst channel difference "
+               << worst << "); see " << actualPath << " and " << diffPath;
     }
     return ::testing::AssertionSuccess();
 }

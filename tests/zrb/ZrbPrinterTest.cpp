@@ -1,7 +1,7 @@
 // ZrbPrinter: the text form zrbdump shows, and its guards against shared and runaway structures.
+#include "kestrum/zrb/ZrbPrinter.h"
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/zrb/ZrbError.h"
-#include "kestrum/zrb/ZrbPrinter.h"
 #include "kestrum/zrb/ZrbReader.h"
 #include "kestrum/zrb/ZrbTypes.h"
 #include "kestrum/zrb/ZrbWriter.h"

@@ -1,9 +1,9 @@
 // ZrbReader: header checks, reads at the edges of the data, the string table, and broken files.
+#include "kestrum/zrb/ZrbReader.h"
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/io/zrb/scene/ZrbScene.h"
 #include "kestrum/io/zrb/shape/ZrbCircle.h"
 #include "kestrum/zrb/ZrbError.h"
-#include "kestrum/zrb/ZrbReader.h"
 #include "kestrum/zrb/ZrbWriter.h"
 #include "platform/runtime/DynamicJson.h"
 
@@ -45,21 +45,6 @@ Bytes header(int32_t rootType, int32_t rootPayload, int32_t version = 1, int32_t
     Bytes bytes;
     bytes.i32(version).i32(hash).i32(0).i32(24).i32(rootType).i32(rootPayload).i32(0);
     return bytes;
-}
-
-std::string readError(std::vector<uint8_t> bytes, const std::function<void(ZrbReader&)>& use = {})
-{
-    ZrbReader reader(Typedefs::get(), false, true);
-    try {
-        reader.readData(std::move(bytes), "broken.zrb");
-        if (use) {
-            use(reader);
-        }
-    } catch (const ZrbError& error) {
-        EXPECT_EQ(error.file(), "broken.zrb");
-        return error.message();
-    }
-    return "no error";
 }
 
 std::vector<uint8_t> validScene()
@@ -128,8 +113,14 @@ TEST(ZrbReader, WritesAndAllocationsFail)
         [&] { reader.writeFloat(0, 1); },
         [&] { reader.writeString(0, "a"); },
         [&] { reader.writeTypecode(0, ZrbTypes::INTEGER); },
-        [&] { rt::Dynamic root = reader.getRoot(); root.as<ZrbScene>()->setWidth(3); },
-        [&] { rt::Dynamic root = reader.getRoot(); root.as<ZrbScene>()->getAtlasMembers().writeInt(3); },
+        [&] {
+            rt::Dynamic root = reader.getRoot();
+            root.as<ZrbScene>()->setWidth(3);
+        },
+        [&] {
+            rt::Dynamic root = reader.getRoot();
+            root.as<ZrbScene>()->getAtlasMembers().writeInt(3);
+        },
     };
     for (const auto& call : calls) {
         try {

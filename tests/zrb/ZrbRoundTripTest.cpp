@@ -308,7 +308,8 @@ TEST(ZrbRoundTrip, ResourcesAndBehavioursAsTheirFilesHoldThem)
          "tiles": [{"id": 0, "collision": -1, "metadata": "", "durations": [], "autotile": -1,
                     "autotileMerge": [1, 2]}]},
         {"$type": "ZrbMusic", "id": 40, "name": "Hit", "loop": false, "volume": 80, "type": "sound"}
-    ])", false);
+    ])",
+                           false);
     rt::Dynamic root = reader->getRoot();
     auto* resources = root.as<ZrbDynamicList>();
     ASSERT_NE(resources, nullptr);
@@ -475,7 +476,8 @@ TEST(ZrbRoundTrip, WriterNamesTheFaultyPlace)
         {R"({"$type": "ZrbScene", "depth": 1.5})", "root.depth: expected an integer, got 1.5"},
         {R"({"$type": "Nope"})", "root: \"$type\" \"Nope\" is no record type"},
         {R"({"$list": "nope", "items": []})", "root: unknown list element type \"nope\""},
-        {R"({"$list": "list", "items": []})", "root: a list of lists can't be read back; wrap the inner lists in dynamic values"},
+        {R"({"$list": "list", "items": []})",
+         "root: a list of lists can't be read back; wrap the inner lists in dynamic values"},
         {R"({"$type": "ZrbScene", "atlasMembers": 3})", "root.atlasMembers: expected a list of integer, got 3"},
     };
     for (const Case& c : cases) {

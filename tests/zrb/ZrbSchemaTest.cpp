@@ -1,6 +1,6 @@
 // The compiled schema against the file format's published layout: typecodes, sizes, parents and offsets.
-#include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/io/zrb/ZrbSchema.h"
+#include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/zrb/ComposedType.h"
 #include "kestrum/zrb/ZrbTypes.h"
 #include "platform/runtime/TextError.h"
@@ -72,7 +72,8 @@ const TypeRow kTypes[] = {
     {"ZrbAttribute", 51, 16, ""},
     {"ZrbMapElement", 52, 12, ""},
     {"ZrbAutotileFormat", 53, 24, ""},
-    {"ZrbCorners", 54, 32, ""},};
+    {"ZrbCorners", 54, 32, ""},
+};
 
 TEST(ZrbSchema, EveryTypeHasItsTypecodeSizeAndParent)
 {
@@ -107,20 +108,34 @@ struct OffsetRow {
 
 // Offsets the format's readers rely on, including the unaligned ones behind booleans.
 const OffsetRow kOffsets[] = {
-    {"ZrbHeader", "root", 16},          {"ZrbSnippet", "id", 1},
-    {"ZrbSnippet", "properties", 5},    {"ZrbActorType", "groupID", 35},
-    {"ZrbActorType", "mass", 48},       {"ZrbActorType", "snippets", 66},
-    {"ZrbAnimation", "name", 21},       {"ZrbScene", "depth", 1},
-    {"ZrbScene", "gravityX", 33},       {"ZrbScene", "terrainRegions", 109},
-    {"ZrbActorInstance", "groupID", 9}, {"ZrbTileset", "across", 16},
-    {"ZrbTileset", "tileWidth", 25},    {"ZrbImageBackground", "resourceID", 30},
-    {"ZrbImageBackground", "customScroll", 34}, {"ZrbSlidingJoint", "force", 27},
-    {"ZrbSlidingJoint", "y", 39},       {"ZrbTerrainRegion", "groupID", 28},
-    {"ZrbCircle", "position", 0},       {"ZrbCircle", "radius", 8},
-    {"ZrbWireframe", "position", 4},    {"ZrbPolyRegion", "height", 8},
-    {"ZrbAttributeDef", "hidden", 24},  {"ZrbAttributeDef", "id", 25},
-    {"ZrbCorners", "bottomRight", 24},  {"ZrbAtlas", "allScenes", 12},
-    {"ZrbBackground", "width", 31},     {"ZrbMusic", "volume", 26},
+    {"ZrbHeader", "root", 16},
+    {"ZrbSnippet", "id", 1},
+    {"ZrbSnippet", "properties", 5},
+    {"ZrbActorType", "groupID", 35},
+    {"ZrbActorType", "mass", 48},
+    {"ZrbActorType", "snippets", 66},
+    {"ZrbAnimation", "name", 21},
+    {"ZrbScene", "depth", 1},
+    {"ZrbScene", "gravityX", 33},
+    {"ZrbScene", "terrainRegions", 109},
+    {"ZrbActorInstance", "groupID", 9},
+    {"ZrbTileset", "across", 16},
+    {"ZrbTileset", "tileWidth", 25},
+    {"ZrbImageBackground", "resourceID", 30},
+    {"ZrbImageBackground", "customScroll", 34},
+    {"ZrbSlidingJoint", "force", 27},
+    {"ZrbSlidingJoint", "y", 39},
+    {"ZrbTerrainRegion", "groupID", 28},
+    {"ZrbCircle", "position", 0},
+    {"ZrbCircle", "radius", 8},
+    {"ZrbWireframe", "position", 4},
+    {"ZrbPolyRegion", "height", 8},
+    {"ZrbAttributeDef", "hidden", 24},
+    {"ZrbAttributeDef", "id", 25},
+    {"ZrbCorners", "bottomRight", 24},
+    {"ZrbAtlas", "allScenes", 12},
+    {"ZrbBackground", "width", 31},
+    {"ZrbMusic", "volume", 26},
     {"ZrbTileset", "id", 8},
 };
 
@@ -146,6 +161,15 @@ TEST(ZrbSchema, DerivedTypesHoldOnlyTheirOwnFields)
     EXPECT_EQ(ComposedType::ofSpec(schema::zrbTerrainRegion).getFields().size(), 1u);
     EXPECT_EQ(ComposedType::ofSpec(schema::zrbSlidingJoint).getFields().size(), 8u);
     EXPECT_EQ(ComposedType::ofSpec(schema::zrbScene).getFields().size(), 29u);
+}
+
+TEST(ZrbSchema, ABareTypedefSetHoldsTheNineBasicTypes)
+{
+    ZrbTypedefSet bare;
+    ASSERT_EQ(bare.getTypes().size(), 9u);
+    EXPECT_EQ(bare.getHash(), 0);
+    EXPECT_EQ(bare.getTypes()[6], Typedefs::get().getTypes()[6]);
+    EXPECT_EQ(bare.getTypecode(*Typedefs::get().getTypes()[27]), 0);
 }
 
 TEST(ZrbSchema, BasicTypesMakeNoInstances)

@@ -114,6 +114,19 @@ TEST(ZrbStoredTypes, MalformedTypeTablesStopTheLoad)
     } catch (const ZrbError& error) {
         EXPECT_EQ(error.message(), "Can't read zrb. The stored type ZrbShape is its own ancestor.");
     }
+    // A type that holds itself inline: ZrbCircle's position made a ZrbCircle.
+    std::vector<uint8_t> nested = fileWithTypes();
+    ZrbTypeInfo circle(&plain);
+    circle.setAddress(plain.readInt(plain.header().getTypeTablePointer() + 4 + 4 * 42));
+    int32_t position = circle.getFieldsPointer() + 4;
+    std::copy(nested.begin() + circle.getAddress(), nested.begin() + circle.getAddress() + 4,
+              nested.begin() + position + 4);
+    try {
+        reader.readData(nested, "types.zrb");
+        FAIL() << "no failure";
+    } catch (const ZrbError& error) {
+        EXPECT_EQ(error.message(), "Can't read zrb. The stored type ZrbCircle contains itself.");
+    }
     std::vector<uint8_t> typed = fileWithTypes();
     int32_t table = (typed[8] << 24) | (typed[9] << 16) | (typed[10] << 8) | typed[11];
     typed[table] = 0x40; // a count of more than a billion entries

@@ -117,14 +117,24 @@ bool PropArt::paint(const std::string& sprite, const std::string& anim, int fram
         if (frame < 3)
             star(c, cx, cy, 3 - frame, rgb(white));
     } else if (sprite == "aDust") {
-        // Puffs that grow, drift back and thin out; drawn for the right and mirrored for the left. The puff is
-        // made at the feet, so it sits in the top rows of its frame, over the floor line.
+        // Round puffs that grow and drift back, fading by a thinning checker pattern (no translucent pixels).
+        // The puff is made at the feet, so it sits in the top rows of its frame, over the floor line.
         const double t = frame / 4.0;
-        const uint8_t alpha = static_cast<uint8_t>(230 * (1 - t * 0.7));
+        PixelCanvas puff(c.width(), c.height());
         for (int i = 0; i < 3; ++i) {
-            const double x = c.width() - 3 - i * 4 - t * 4;
-            c.disc(x, 2.5 - t * 1.0 - (i == 1 ? 0.5 : 0), 1.2 + t * 1.4 - i * 0.2, rgb(mist, alpha));
+            const double x = c.width() - 3.5 - i * 4.5 - t * 3;
+            const double y = 2.8 - t * 0.4 - (i == 1 ? 0.4 : 0);
+            const double r = 1.2 + t * 1.1 - i * 0.2;
+            puff.disc(x, y, r, rgb(mist));
+            puff.disc(x - 0.4, y - 0.4, r * 0.55, rgb(white));
         }
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) {
+                const uint32_t p = puff.at(x, y);
+                const bool keep = frame < 3 || (frame == 3 ? (x + y) % 2 == 0 : (x % 2 == 0 && y % 2 == 0));
+                if ((p >> 24) && keep)
+                    c.pixel(x, y, rgb(p & 0xFFFFFF));
+            }
         if (anim == "L")
             c = c.mirrored();
     } else if (sprite == "aHitMarker") {

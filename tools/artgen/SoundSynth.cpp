@@ -9,11 +9,12 @@ namespace artgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kRate = SoundSynth::kRate;
+// As a double: dividing a sample index by it must never be an integer division.
+constexpr double kRateHz = SoundSynth::kRate;
 
 size_t samplesFor(double seconds)
 {
-    return static_cast<size_t>(seconds * kRate);
+    return static_cast<size_t>(seconds * kRateHz);
 }
 
 // Scales the buffer so its loudest sample reaches peak; short fades at both ends avoid clicks.
@@ -42,9 +43,9 @@ std::vector<float> glide(double seconds, double f0, double f1, double decay, dou
     std::vector<float> s(samplesFor(seconds));
     double phase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        const double t = i / kRate;
+        const double t = i / kRateHz;
         const double f = f0 * std::pow(f1 / f0, t / seconds);
-        phase += 2 * kPi * f / kRate;
+        phase += 2 * kPi * f / kRateHz;
         double v = std::sin(phase);
         if (shape > 0) // soft clipping towards a square wave for a brighter, chiptune-like voice
             v = std::tanh(v * (1 + shape * 6)) / std::tanh(1 + shape * 6);
@@ -120,7 +121,7 @@ std::vector<float> SoundSynth::tone()
     const double f = 130.8128;
     std::vector<float> s(samplesFor(1.4));
     for (size_t i = 0; i < s.size(); ++i) {
-        const double t = i / kRate;
+        const double t = i / kRateHz;
         const double attack = std::min(1.0, t / 0.006);
         const double v = std::sin(2 * kPi * f * t) * std::exp(-t * 2.6) +
                          0.28 * std::sin(2 * kPi * 2 * f * t) * std::exp(-t * 4.0) +
@@ -143,7 +144,7 @@ std::vector<float> SoundSynth::clink(double f)
     std::vector<float> s(samplesFor(0.22));
     const double partials[] = {2093, 3136.7, 5023.1};
     for (size_t i = 0; i < s.size(); ++i) {
-        const double t = i / kRate;
+        const double t = i / kRateHz;
         double v = 0;
         for (int k = 0; k < 3; ++k)
             v += std::sin(2 * kPi * partials[k] * f * t) * std::exp(-t * (18 + 10 * k)) / (1 + k);
@@ -158,9 +159,9 @@ std::vector<float> SoundSynth::swing()
     std::vector<float> s(samplesFor(0.2));
     double low = 0, band = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        const double t = i / kRate;
+        const double t = i / kRateHz;
         const double fc = 300 * std::pow(6.0, t / 0.2);
-        const double q = 2 * std::sin(kPi * fc / kRate);
+        const double q = 2 * std::sin(kPi * fc / kRateHz);
         const double x = noise();
         low += q * band;
         const double high = x - low - 0.6 * band;
@@ -177,7 +178,7 @@ std::vector<float> SoundSynth::thud()
     double low = 0;
     for (size_t i = 0; i < samplesFor(0.05); ++i) {
         low += 0.2 * (noise() - low);
-        s[i] += static_cast<float>(low * 0.6 * (1 - i / (kRate * 0.05)));
+        s[i] += static_cast<float>(low * 0.6 * (1 - i / (kRateHz * 0.05)));
     }
     return finish(s, 0.7);
 }
@@ -187,7 +188,7 @@ std::vector<float> SoundSynth::step(double f)
     std::vector<float> s(samplesFor(0.06));
     double low = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        const double t = i / kRate;
+        const double t = i / kRateHz;
         low += 0.25 * f * (noise() - low);
         s[i] = static_cast<float>(low * std::exp(-t * 70));
     }
@@ -199,7 +200,7 @@ std::vector<float> SoundSynth::hit()
 {
     std::vector<float> s(samplesFor(0.03));
     for (size_t i = 0; i < s.size(); ++i)
-        s[i] = noise() * static_cast<float>(1 - i / (kRate * 0.03));
+        s[i] = noise() * static_cast<float>(1 - i / (kRateHz * 0.03));
     mixInto(s, glide(0.18, 330, 110, 18, 0.4), 0.9);
     mixInto(s, glide(0.06, 1760, 1320, 40, 0.8), 0.3);
     return finish(s, 0.85);
@@ -219,7 +220,7 @@ std::vector<float> SoundSynth::boom()
     std::vector<float> s = glide(0.8, 80, 32, 5);
     double low = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        const double t = i / kRate;
+        const double t = i / kRateHz;
         low += 0.03 * (noise() - low);
         s[i] += static_cast<float>(low * 4 * std::exp(-t * 6));
     }
@@ -267,9 +268,9 @@ std::vector<float> SoundSynth::boing()
     std::vector<float> s(samplesFor(0.4));
     double phase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        const double t = i / kRate;
+        const double t = i / kRateHz;
         const double f = 180 + 260 * (t / 0.4) + 40 * std::sin(2 * kPi * 14 * t);
-        phase += 2 * kPi * f / kRate;
+        phase += 2 * kPi * f / kRateHz;
         s[i] = static_cast<float>(std::sin(phase) * std::exp(-t * 6));
     }
     return finish(s, 0.6);

@@ -7,6 +7,7 @@
 #include "kestrum/input/InputEventSource.h"
 #include "kestrum/input/InputScript.h"
 #include "kestrum/models/Config.h"
+#include "kestrum/utils/Utils.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/Font.h"
 #include "kestrum/models/GameModel.h"
@@ -199,13 +200,13 @@ void ApplicationMain::reloadGame()
         listener();
     }
     // The engine classes' statics, in a fixed order; the engine goes last and detaches itself from the stage.
-    Joystick::resetStatics();
-    // The game model is built from readers that Data opened, so the two go together.
+    Font::resetStatics();
     GameModel::resetStatics();
-    Data::resetStatics();
+    Joystick::resetStatics();
     SoundChannel::resetStatics();
     Animation::resetStatics();
-    Font::resetStatics();
+    Utils::resetStatics();
+    Data::resetStatics();
     Input::resetStatics();
     Engine::resetStatics();
     if (app && universal) {

@@ -41,14 +41,12 @@ ResourcePtr ActorTypeReader::read(ZrbObject& record) const
                                bodyDef.type == physics::RbBody::rb_kinematicBody;
     rt::MapPtr behaviorValues = AttributeValues::readBehaviors(view.getSnippets());
     if (const int32_t events = view.getEventSnippetID(); events > -1) {
-        behaviorValues->set(std::to_string(events),
-                            rt::Dynamic::owned(std::make_shared<BehaviorInstance>(
-                                events, std::make_shared<rt::DynamicStringMap>())));
+        behaviorValues->set(std::to_string(events), rt::Dynamic::owned(std::make_shared<BehaviorInstance>(
+                                                        events, std::make_shared<rt::DynamicStringMap>())));
     }
-    return std::make_shared<ActorType>(view.getId(), view.getAtlasID(), std::string(view.getName()),
-                                       view.getGroupID(), view.getSprite(), std::move(behaviorValues), bodyDef,
-                                       view.getPhysicsMode(), view.getAutoScale(), view.getPausable(),
-                                       ignoreGravity);
+    return std::make_shared<ActorType>(view.getId(), view.getAtlasID(), std::string(view.getName()), view.getGroupID(),
+                                       view.getSprite(), std::move(behaviorValues), bodyDef, view.getPhysicsMode(),
+                                       view.getAutoScale(), view.getPausable(), ignoreGravity);
 }
 
 } // namespace kestrum

@@ -1,10 +1,10 @@
-// Reads ZrbActorType records: actor types: identity, body definition, flags and behaviours. Keeps no state; every read returns a new model.
+// Reads ZrbActorType records: actor types: identity, body definition, flags and behaviours. Keeps no state; every read
+// returns a new model.
 #pragma once
 
 #include "kestrum/io/AbstractReader.h"
 
 namespace kestrum {
-
 
 class ActorTypeReader : public AbstractReader {
 public:

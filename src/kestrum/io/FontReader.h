@@ -5,7 +5,6 @@
 
 namespace kestrum {
 
-
 class FontReader : public AbstractReader {
 public:
     bool accepts(std::string_view type) const override { return type == "ZrbFont"; }

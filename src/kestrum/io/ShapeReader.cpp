@@ -15,14 +15,13 @@ std::shared_ptr<physics::RbCircleShape> ShapeReader::createCircle(double r, doub
 {
     auto circle = std::make_shared<physics::RbCircleShape>();
     circle->m_radius = r / Engine::physicsScale;
-    circle->m_p = physics::RbVec2((x - (W - 2 * r) / 2) / Engine::physicsScale,
-                                  (y - (H - 2 * r) / 2) / Engine::physicsScale);
+    circle->m_p =
+        physics::RbVec2((x - (W - 2 * r) / 2) / Engine::physicsScale, (y - (H - 2 * r) / 2) / Engine::physicsScale);
     return circle;
 }
 
-std::shared_ptr<physics::RbPolygonShape> ShapeReader::createPolygon(std::string_view type,
-                                                                    const std::vector<display::Point>& points, int W,
-                                                                    int H)
+std::shared_ptr<physics::RbPolygonShape>
+ShapeReader::createPolygon(std::string_view type, const std::vector<display::Point>& points, int W, int H)
 {
     if (type != "ZrbPolygon" && type != "ZrbPolyRegion") {
         return nullptr;

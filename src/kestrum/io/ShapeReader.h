@@ -35,9 +35,8 @@ public:
     static std::shared_ptr<physics::RbCircleShape> createCircle(double r, double x, double y, double W = -1,
                                                                 double H = -1);
     /// For "ZrbPolygon" and "ZrbPolyRegion" one convex polygon centred on a W x H frame; null otherwise.
-    static std::shared_ptr<physics::RbPolygonShape> createPolygon(std::string_view type,
-                                                                  const std::vector<display::Point>& points,
-                                                                  int W = 0, int H = 0);
+    static std::shared_ptr<physics::RbPolygonShape>
+    createPolygon(std::string_view type, const std::vector<display::Point>& points, int W = 0, int H = 0);
     /// The closed edge chain of a "ZrbWireframe" outline (sizes are not used).
     static EdgeChain createEdgeChain(const std::vector<display::Point>& points);
     /// One point per record, in order.

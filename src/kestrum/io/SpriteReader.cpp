@@ -45,11 +45,10 @@ std::shared_ptr<Animation> SpriteReader::readAnimation(ZrbAnimation& record, Spr
         const int32_t d = stored.readInt();
         durations.push_back(d - ((d % 10) + 10) % 10); // floor to a multiple of 10: -15 becomes -20
     }
-    return std::make_shared<Animation>(record.getId(), std::string(record.getName()), &sprite,
-                                       std::move(simpleShapes), std::move(physicsShapes), record.getLoop(),
-                                       record.getSync(), width, height, static_cast<double>(record.getOriginX()),
-                                       static_cast<double>(record.getOriginY()), std::move(durations),
-                                       record.getNumFrames(), across, down);
+    return std::make_shared<Animation>(
+        record.getId(), std::string(record.getName()), &sprite, std::move(simpleShapes), std::move(physicsShapes),
+        record.getLoop(), record.getSync(), width, height, static_cast<double>(record.getOriginX()),
+        static_cast<double>(record.getOriginY()), std::move(durations), record.getNumFrames(), across, down);
 }
 
 std::map<int32_t, FixtureTemplate> SpriteReader::readShapes(ZrbAnimation& record, int W, int H)
@@ -68,8 +67,7 @@ std::map<int32_t, FixtureTemplate> SpriteReader::readShapes(ZrbAnimation& record
                                               ShapeReader::readPoints(polygon->getPoints()), W, H);
         }
         if (!made) {
-            rt::trace("SpriteReader - Shape " + std::to_string(shape.getId()) +
-                      " is no circle or polygon; skipped.");
+            rt::trace("SpriteReader - Shape " + std::to_string(shape.getId()) + " is no circle or polygon; skipped.");
             continue;
         }
         FixtureTemplate fixture;

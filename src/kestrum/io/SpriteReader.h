@@ -1,4 +1,5 @@
-// Reads ZrbSprite records: sprites with their animations and collision shapes. Keeps no state; every read returns a new model.
+// Reads ZrbSprite records: sprites with their animations and collision shapes. Keeps no state; every read returns a new
+// model.
 #pragma once
 
 #include "kestrum/io/AbstractReader.h"

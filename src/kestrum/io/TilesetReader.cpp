@@ -12,9 +12,9 @@ namespace kestrum {
 ResourcePtr TilesetReader::read(ZrbObject& record) const
 {
     auto& view = static_cast<ZrbTileset&>(record);
-    auto tileset = std::make_shared<Tileset>(view.getId(), view.getAtlasID(), std::string(view.getName()),
-                                             view.getAcross(), view.getDown(), view.getTileWidth(),
-                                             view.getTileHeight(), view.getReadableImages());
+    auto tileset =
+        std::make_shared<Tileset>(view.getId(), view.getAtlasID(), std::string(view.getName()), view.getAcross(),
+                                  view.getDown(), view.getTileWidth(), view.getTileHeight(), view.getReadableImages());
     auto& tiles = view.getTiles();
     for (int32_t i = 0; i < tiles.length(); ++i) {
         auto& tileRecord = tiles.getNextObject();

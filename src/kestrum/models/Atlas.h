@@ -17,8 +17,8 @@ public:
 
     int32_t ID;
     std::string name;
-    bool allScenes;              ///< Stays loaded in every scene.
-    bool active;                 ///< Its members' graphics are loaded.
+    bool allScenes;               ///< Stays loaded in every scene.
+    bool active;                  ///< Its members' graphics are loaded.
     std::vector<int32_t> members; ///< Resource IDs, in file order.
 };
 

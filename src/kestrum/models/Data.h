@@ -62,13 +62,13 @@ public:
     std::unique_ptr<ZrbReader> sceneListZrb; ///< Released by the game model's loadScenes.
     std::unique_ptr<ZrbReader> resourceListZrb;
     std::unique_ptr<ZrbReader> behaviorListZrb;
-    ResourceMap resources;      ///< By resource ID.
+    ResourceMap resources;       ///< By resource ID.
     ResourceNameMap resourceMap; ///< By name key.
-    BehaviorMap behaviors;      ///< Templates by behaviour ID.
+    BehaviorMap behaviors;       ///< Templates by behaviour ID.
     std::vector<std::unique_ptr<AbstractReader>> readers;
-    std::map<int32_t, int32_t> resourceLookup;     ///< Resource ID to its element address in the root list.
+    std::map<int32_t, int32_t> resourceLookup;         ///< Resource ID to its element address in the root list.
     std::map<std::string, int32_t> resourceNameLookup; ///< Name key to resource ID.
-    std::map<int32_t, int32_t> behaviorLookup;     ///< Behaviour ID to its record address.
+    std::map<int32_t, int32_t> behaviorLookup;         ///< Behaviour ID to its record address.
     bool actorTypesLoaded = false;
 
 private:

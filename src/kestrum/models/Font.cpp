@@ -112,8 +112,7 @@ bool Font::isBitmapFont(const tinyxml2::XMLDocument* description)
         }
         description = &own;
     }
-    for (const auto* font = description->FirstChildElement("font"); font;
-         font = font->NextSiblingElement("font")) {
+    for (const auto* font = description->FirstChildElement("font"); font; font = font->NextSiblingElement("font")) {
         for (const auto* info = font->FirstChildElement("info"); info; info = info->NextSiblingElement("info")) {
             if (info->Attribute("lspace")) {
                 return true;

@@ -179,9 +179,8 @@ std::map<int32_t, std::shared_ptr<AutotileFormat>> GameModel::readAutotileFormat
                                  ? corners[static_cast<size_t>(index)]
                                  : nullptr);
         }
-        result[record.getId()] = std::make_shared<AutotileFormat>(std::string(record.getName()), record.getId(),
-                                                                  record.getAcross(), record.getDown(),
-                                                                  mapped);
+        result[record.getId()] = std::make_shared<AutotileFormat>(
+            std::string(record.getName()), record.getId(), record.getAcross(), record.getDown(), mapped);
     }
     return result;
 }

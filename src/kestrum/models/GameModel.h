@@ -53,13 +53,13 @@ public:
     /// The atlas with that ID, or null.
     Atlas* findAtlas(int32_t ID);
 
-    std::vector<GroupDef> groups;                             ///< The file's groups, then the five fixed ones.
+    std::vector<GroupDef> groups; ///< The file's groups, then the five fixed ones.
     std::map<int32_t, std::vector<int32_t>> groupsCollidesWith;
     std::vector<CollisionGroupDef> collisionGroups;
-    rt::MapPtr gameAttributes;                                ///< Name to initial value.
+    rt::MapPtr gameAttributes; ///< Name to initial value.
     std::map<int32_t, std::shared_ptr<physics::RbPolygonShape>> shapes;
     std::map<int32_t, Atlas> atlases;
-    bool scenesLoaded = false;                                ///< False until loadScenes ran.
+    bool scenesLoaded = false; ///< False until loadScenes ran.
     std::map<int32_t, std::shared_ptr<Scene>> scenes;
     std::map<int32_t, std::shared_ptr<AutotileFormat>> autotileFormats;
 

@@ -174,8 +174,7 @@ void SoundChannel::fadeSound(double seconds, double target)
     rt::ObjectHandle self = handle();
     std::vector<tween::Accessor> properties;
     properties.emplace_back(
-        "transform.volume", [this] { return transform.volume; }, [this](double v) { transform.volume = v; },
-        target);
+        "transform.volume", [this] { return transform.volume; }, [this](double v) { transform.volume = v; }, target);
     tween::Tweens::shared().tween(*this, seconds, std::move(properties)).onUpdate([self] {
         if (auto* channel = self.as<SoundChannel>()) {
             channel->onUpdate();

@@ -85,11 +85,11 @@ public:
     }
     /// As checkRange, with the name made by `describe()` only when the range is bad.
     template <class Describe>
-    void checkRange(int64_t address, int64_t size, Describe&& describe) const
-        requires std::is_invocable_r_v<std::string, Describe>
+    void checkRange(int64_t address, int64_t size,
+                    Describe&& describe) const requires std::is_invocable_r_v<std::string, Describe>
     {
-        if (!contains(address, size)) {
-            outOfRange(address, size, describe());
+        if (!contains(address, size)) [[unlikely]] {
+            describedOutOfRange(address, size, describe);
         }
     }
     /// Throws the ZrbError "Can't read zrb. " + message + "." naming this store's file.
@@ -124,6 +124,13 @@ protected:
     std::string name_;
 
 private:
+    // Kept out of line so that the callers' fast paths carry none of the message building.
+    template <class Describe>
+    [[noreturn, gnu::noinline, gnu::cold]] void describedOutOfRange(int64_t address, int64_t size,
+                                                                    Describe& describe) const
+    {
+        outOfRange(address, size, describe());
+    }
     int32_t readIntSlow(int32_t address) const;
     [[noreturn]] void badString(int32_t index, int32_t address) const;
     [[noreturn]] void badTypecode(int32_t typecode, int32_t address) const;

@@ -27,13 +27,4 @@ protected:
     std::shared_ptr<ZrbObject> obj;
 };
 
-/// A record list whose element view is a `T`: `getNextObject` hands out the `T`.
-template <class T>
-class ZrbRecordList : public ZrbList {
-public:
-    explicit ZrbRecordList(ZrbIO* io) : ZrbList(io, &T::recordType(), std::make_shared<T>(io)) {}
-
-    T& getNextObject() { return static_cast<T&>(ZrbList::getNextObject()); }
-};
-
 } // namespace kestrum

@@ -28,23 +28,36 @@ void ZrbListBase::setAddress(int32_t address)
         elementAddress_ = 0;
         return;
     }
-    data_->checkRange(address, 8, "List header");
+    if (!data_->contains(address, 8)) [[unlikely]] {
+        badList(address);
+    }
     int32_t count = data_->readInt(address);
     const ZrbType& type = data_->readTypecode(address + 4);
-    if (count < 0) {
-        data_->fail("List at address " + std::to_string(address) + " has a negative count (" +
-                    std::to_string(count) + ")");
-    }
     // Every element takes at least one byte of the data, even one of a zero-sized record type: that keeps
     // a walk by `length` bounded by the file's size.
     int64_t bytes = static_cast<int64_t>(count) * std::max<int32_t>(type.getSize(), 1);
-    data_->checkRange(static_cast<int64_t>(address) + 8, bytes, [&] {
-        return "List of " + std::to_string(count) + " " + type.getName() + " elements";
-    });
+    if (count < 0 || !data_->contains(static_cast<int64_t>(address) + 8, bytes)) [[unlikely]] {
+        badList(address);
+    }
     type_ = &type;
     _length = count;
     elementSize_ = type.getSize();
     elementAddress_ = address + 8;
+}
+
+void ZrbListBase::badList(int32_t address) const
+{
+    data_->checkRange(address, 8, "List header");
+    int32_t count = data_->readInt(address);
+    if (count < 0) {
+        data_->fail("List at address " + std::to_string(address) + " has a negative count (" + std::to_string(count) +
+                    ")");
+    }
+    const ZrbType& type = data_->readTypecode(address + 4);
+    data_->checkRange(static_cast<int64_t>(address) + 8,
+                      static_cast<int64_t>(count) * std::max<int32_t>(type.getSize(), 1),
+                      "List of " + std::to_string(count) + " " + type.getName() + " elements");
+    data_->fail("List at address " + std::to_string(address) + " is malformed");
 }
 
 int32_t ZrbListBase::allocateNew(int32_t count)

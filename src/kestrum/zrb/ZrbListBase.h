@@ -30,6 +30,8 @@ public:
     int32_t getElementSize() const { return elementSize_; }
 
 protected:
+    /// Throws the reason why the list at `address` can't be read.
+    [[noreturn, gnu::noinline, gnu::cold]] void badList(int32_t address) const;
     /// The address of the next element; moves the cursor one element on.
     int32_t advance()
     {

@@ -37,6 +37,21 @@ bool isBasic(const ZrbType& type)
 
 } // namespace
 
+ZrbPrinter::ZrbPrinter(ZrbReader& reader, std::ostream& out)
+    : reader_(reader), out_(out),
+      // Each value of a well-formed file takes at least one byte of its own; the margin covers the shared
+      // records and lists, which are printed once. Overlapping stored layouts could multiply past it.
+      budget_(64 * static_cast<int64_t>(reader.byteSize()) + 4096)
+{
+}
+
+void ZrbPrinter::count()
+{
+    if (--budget_ < 0) {
+        reader_.fail("The file expands to more values than its size allows");
+    }
+}
+
 void ZrbPrinter::printFile()
 {
     const ZrbHeader& header = reader_.header();
@@ -44,8 +59,7 @@ void ZrbPrinter::printFile()
     out_ << "typeTableHash: " << header.getTypeTableHash() << "\n";
     out_ << "typeTablePointer: " << header.getTypeTablePointer() << " (" << reader_.getTypeTable().size()
          << " types)\n";
-    out_ << "stringTablePointer: " << header.getStringTablePointer() << " (" << reader_.stringCount()
-         << " strings)\n";
+    out_ << "stringTablePointer: " << header.getStringTablePointer() << " (" << reader_.stringCount() << " strings)\n";
     out_ << "root: ";
     printDynamic(16, 0);
 }
@@ -89,6 +103,7 @@ void ZrbPrinter::printDynamic(int32_t address, int depth)
 
 void ZrbPrinter::printValue(int32_t address, const ZrbType& type, int depth)
 {
+    count();
     if (&type == &ZrbTypes::BOOLEAN) {
         out_ << (reader_.readBool(address) ? "true" : "false") << "\n";
     } else if (&type == &ZrbTypes::INTEGER) {

@@ -8,6 +8,8 @@
 #include "kestrum/zrb/header/ZrbTypeInfo.h"
 
 #include <fstream>
+#include <functional>
+#include <unordered_map>
 
 namespace kestrum {
 
@@ -192,7 +194,8 @@ void ZrbReader::readStoredTypes()
     for (auto& type : substituteTypes_) {
         type->mapTypes(*subTypeMap_);
     }
-    // A type named as its own ancestor would send every walk up the parent chain round in circles.
+    // A type named as its own ancestor would send every walk up the parent chain round in circles, and one
+    // that holds itself inline would be infinitely large.
     for (auto& type : substituteTypes_) {
         std::size_t depth = 0;
         for (const ComposedType* t = type->getParent(); t; t = t->getParent()) {
@@ -200,6 +203,28 @@ void ZrbReader::readStoredTypes()
                 fail("The stored type " + type->getName() + " is its own ancestor");
             }
         }
+    }
+    std::unordered_map<const ComposedType*, int> state; // 1: being visited, 2: done
+    std::function<void(const ComposedType&)> visit = [&](const ComposedType& type) {
+        int& mark = state[&type];
+        if (mark == 2) {
+            return;
+        }
+        if (mark == 1) {
+            fail("The stored type " + type.getName() + " contains itself");
+        }
+        mark = 1;
+        for (const ComposedType* t = &type; t; t = t->getParent()) {
+            for (const auto& field : t->getFields()) {
+                if (auto* inner = dynamic_cast<const ComposedType*>(field->type)) {
+                    visit(*inner);
+                }
+            }
+        }
+        state[&type] = 2;
+    };
+    for (auto& type : substituteTypes_) {
+        visit(*type);
     }
 }
 

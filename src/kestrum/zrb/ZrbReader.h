@@ -26,7 +26,7 @@ public:
 
     /// Null when `bytes` can be read, otherwise the last failing check's message ("Missing header",
     /// "Mismatched version -- " + version, "Mismatched typetable", "Missing required type information").
-    /// Leaves the reader without data.
+    /// Leaves the reader's data as it was.
     [[nodiscard]] std::optional<std::string> canRead(std::span<const uint8_t> bytes);
     /// canRead of the first 24 bytes of the file at `path`; throws a ZrbError when it cannot be read.
     [[nodiscard]] std::optional<std::string> canReadFile(const std::string& path);

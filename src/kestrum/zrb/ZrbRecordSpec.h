@@ -80,8 +80,7 @@ constexpr int fieldIndex(const RecordSpec& spec, std::string_view name)
 }
 
 /// A string literal usable as a template argument: `get<"gravityX">()`.
-template <std::size_t N>
-struct FixedName {
+template <std::size_t N> struct FixedName {
     char text[N]{};
     consteval FixedName(const char (&literal)[N])
     {

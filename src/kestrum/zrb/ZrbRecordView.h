@@ -12,8 +12,8 @@
 #include "kestrum/zrb/ZrbFloatList.h"
 #include "kestrum/zrb/ZrbIO.h"
 #include "kestrum/zrb/ZrbIntList.h"
-#include "kestrum/zrb/ZrbList.h"
 #include "kestrum/zrb/ZrbObject.h"
+#include "kestrum/zrb/ZrbRecordList.h"
 #include "kestrum/zrb/ZrbRecordSpec.h"
 #include "kestrum/zrb/ZrbStringList.h"
 
@@ -23,35 +23,27 @@
 namespace kestrum {
 
 /// The element type name a cursor class reads ("integer", "dynamic", or the record type's name).
-template <class Cursor>
-struct ZrbCursorElement;
-template <>
-struct ZrbCursorElement<ZrbIntList> {
+template <class Cursor> struct ZrbCursorElement;
+template <> struct ZrbCursorElement<ZrbIntList> {
     static constexpr std::string_view name = "integer";
 };
-template <>
-struct ZrbCursorElement<ZrbFloatList> {
+template <> struct ZrbCursorElement<ZrbFloatList> {
     static constexpr std::string_view name = "float";
 };
-template <>
-struct ZrbCursorElement<ZrbBoolList> {
+template <> struct ZrbCursorElement<ZrbBoolList> {
     static constexpr std::string_view name = "boolean";
 };
-template <>
-struct ZrbCursorElement<ZrbStringList> {
+template <> struct ZrbCursorElement<ZrbStringList> {
     static constexpr std::string_view name = "string";
 };
-template <>
-struct ZrbCursorElement<ZrbDynamicList> {
+template <> struct ZrbCursorElement<ZrbDynamicList> {
     static constexpr std::string_view name = "dynamic";
 };
-template <class T>
-struct ZrbCursorElement<ZrbRecordList<T>> {
+template <class T> struct ZrbCursorElement<ZrbRecordList<T>> {
     static constexpr std::string_view name = T::spec.name;
 };
 
-template <const RecordSpec& Spec, class Base = ZrbObject>
-class ZrbRecordView : public Base {
+template <const RecordSpec& Spec, class Base = ZrbObject> class ZrbRecordView : public Base {
 public:
     static constexpr const RecordSpec& spec = Spec;
 
@@ -72,34 +64,23 @@ public:
     std::string toString() const override { return std::string(Spec.name); }
 
 protected:
-    template <FixedName Name>
-    static consteval int ownIndex()
+    template <FixedName Name> static consteval int ownIndex()
     {
         constexpr int index = fieldIndex(Spec, Name.view());
         static_assert(index >= 0, "the record type has no such own field");
         return index;
     }
-    template <FixedName Name>
-    static consteval const FieldSpec& ownField()
-    {
-        return Spec.fields[ownIndex<Name>()];
-    }
+    template <FixedName Name> static consteval const FieldSpec& ownField() { return Spec.fields[ownIndex<Name>()]; }
     /// The field's descriptor: its offset may move at run time (stored type information).
-    template <FixedName Name>
-    static const ZrbField& descriptor()
+    template <FixedName Name> static const ZrbField& descriptor()
     {
         static const ZrbField& field = *recordType().getFields()[ownIndex<Name>()];
         return field;
     }
-    template <FixedName Name>
-    int32_t position() const
-    {
-        return this->address_ + descriptor<Name>().address;
-    }
+    template <FixedName Name> int32_t position() const { return this->address_ + descriptor<Name>().address; }
 
     /// Reads a boolean, integer, float, string or dynamic field.
-    template <FixedName Name>
-    auto get() const
+    template <FixedName Name> auto get() const
     {
         constexpr FieldKind kind = ownField<Name>().kind;
         const ZrbIO& io = *this->data_;
@@ -118,8 +99,7 @@ protected:
     }
 
     /// Writes a boolean, integer, float, string or dynamic field (a reader throws).
-    template <FixedName Name, class Value>
-    void set(const Value& value)
+    template <FixedName Name, class Value> void set(const Value& value)
     {
         constexpr FieldKind kind = ownField<Name>().kind;
         ZrbIO& io = *this->data_;
@@ -138,8 +118,7 @@ protected:
     }
 
     /// Re-points the list field's member cursor at the stored list and returns it.
-    template <FixedName Name, class Cursor>
-    Cursor& list(Cursor& cursor)
+    template <FixedName Name, class Cursor> Cursor& list(Cursor& cursor)
     {
         static_assert(ownField<Name>().kind == FieldKind::List, "not a list field");
         static_assert(ownField<Name>().element == ZrbCursorElement<Cursor>::name, "cursor of the wrong kind");
@@ -148,8 +127,7 @@ protected:
     }
 
     /// Allocates a list of `count` elements for the list field, stores its address and returns the cursor.
-    template <FixedName Name, class Cursor>
-    Cursor& create(Cursor& cursor, int32_t count)
+    template <FixedName Name, class Cursor> Cursor& create(Cursor& cursor, int32_t count)
     {
         static_assert(ownField<Name>().kind == FieldKind::List, "not a list field");
         static_assert(ownField<Name>().element == ZrbCursorElement<Cursor>::name, "cursor of the wrong kind");
@@ -159,8 +137,7 @@ protected:
     }
 
     /// Re-points the inline-record field's member view at the inline record and returns it.
-    template <FixedName Name, class View>
-    View& inlineRecord(View& view)
+    template <FixedName Name, class View> View& inlineRecord(View& view)
     {
         static_assert(ownField<Name>().kind == FieldKind::Record, "not an inline record field");
         static_assert(ownField<Name>().record == &View::spec, "member view of the wrong record type");

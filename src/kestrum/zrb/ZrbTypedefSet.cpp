@@ -9,8 +9,7 @@ namespace kestrum {
 
 namespace {
 
-template <class View>
-const ZrbType* headerType()
+template <class View> const ZrbType* headerType()
 {
     ComposedType& type = ComposedType::ofSpec(View::spec);
     type.setInstantiator([](ZrbIO* io) { return std::make_shared<View>(io); });
@@ -22,8 +21,9 @@ const ZrbType* headerType()
 const std::vector<const ZrbType*>& ZrbTypedefSet::basicTypes()
 {
     static const std::vector<const ZrbType*> types = {
-        &ZrbTypes::BOOLEAN, &ZrbTypes::INTEGER,  &ZrbTypes::FLOAT,         &ZrbTypes::STRING,         &ZrbTypes::LIST,
-        &ZrbTypes::DYNAMIC, headerType<ZrbHeader>(), headerType<ZrbTypeInfo>(), headerType<ZrbFieldInfo>(),
+        &ZrbTypes::BOOLEAN,      &ZrbTypes::INTEGER,        &ZrbTypes::FLOAT,
+        &ZrbTypes::STRING,       &ZrbTypes::LIST,           &ZrbTypes::DYNAMIC,
+        headerType<ZrbHeader>(), headerType<ZrbTypeInfo>(), headerType<ZrbFieldInfo>(),
     };
     return types;
 }
@@ -31,6 +31,8 @@ const std::vector<const ZrbType*>& ZrbTypedefSet::basicTypes()
 void ZrbTypedefSet::init()
 {
     types_ = basicTypes();
+    typecodes_.clear();
+    byName_.clear();
     addTypes();
     for (std::size_t i = 0; i < types_.size(); ++i) {
         typecodes_.emplace(types_[i], static_cast<int32_t>(i));

@@ -13,7 +13,8 @@ namespace kestrum {
 
 class ZrbTypedefSet {
 public:
-    ZrbTypedefSet() = default;
+    /// A set of the nine basic types, with fingerprint 0.
+    ZrbTypedefSet() { init(); }
     ZrbTypedefSet(const ZrbTypedefSet&) = delete;
     ZrbTypedefSet& operator=(const ZrbTypedefSet&) = delete;
     virtual ~ZrbTypedefSet() = default;
@@ -33,8 +34,8 @@ public:
     virtual int32_t getHash() const { return 0; }
 
 protected:
-    /// Builds the set: the basic types, then addTypes, then the typecodes. Call from the most derived
-    /// constructor (C++ cannot dispatch to an override during the base's construction).
+    /// (Re)builds the set: the basic types, then addTypes, then the typecodes. A subclass calls it from its
+    /// own constructor, since C++ does not dispatch to an override while the base is being constructed.
     void init();
     /// Appends the set's own record types to `types_`; the base adds none.
     virtual void addTypes() {}

@@ -237,8 +237,9 @@ void ZrbWriter::writeDynamicAt(int32_t address, const rt::Dynamic& value, const 
     }
     const rt::DynamicStringMap& map = *value.asMap();
     if (const rt::Dynamic* typeName = map.find("$type")) {
-        const auto* type =
-            typeName->isString() ? dynamic_cast<const ComposedType*>(typedefSet_.findType(typeName->asString())) : nullptr;
+        const auto* type = typeName->isString()
+                               ? dynamic_cast<const ComposedType*>(typedefSet_.findType(typeName->asString()))
+                               : nullptr;
         if (!type) {
             reject(place, "\"$type\" " + describe(*typeName) + " is no record type");
         }

@@ -138,7 +138,8 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     : width_(std::clamp(width, 0, maxSide)), height_(std::clamp(height, 0, maxSide)), transparent_(transparent)
 {
     if (width > maxSide || height > maxSide || static_cast<long long>(width_) * height_ > maxPixels) {
-        rt::trace("BitmapData: " + std::to_string(width) + " x " + std::to_string(height) + " is too large; made empty");
+        rt::trace("BitmapData: " + std::to_string(width) + " x " + std::to_string(height) +
+                  " is too large; made empty");
         width_ = height_ = 0;
     }
     if (!transparent_) {
@@ -216,7 +217,7 @@ std::shared_ptr<BitmapData> BitmapData::fromTexture(gl::Texture texture, bool tr
 
 uint32_t BitmapData::getPixel32(int x, int y) const
 {
-    if (!readable_ || x < 0 || y < 0 || x >= width_ || y >= height_) {
+    if (!cpuReady() || x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
     return unpremultiply(*at(x, y));
@@ -229,7 +230,7 @@ uint32_t BitmapData::getPixel(int x, int y) const
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb)
 {
-    if (!readable_ || x < 0 || y < 0 || x >= width_ || y >= height_) {
+    if (!cpuReady() || x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
     *at(x, y) = premultiply(transparent_ ? argb : (argb | 0xFF000000u));
@@ -238,7 +239,7 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb)
 
 void BitmapData::setPixel(int x, int y, uint32_t rgb)
 {
-    if (!readable_ || x < 0 || y < 0 || x >= width_ || y >= height_) {
+    if (!cpuReady() || x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
     setPixel32(x, y, (getPixel32(x, y) & 0xFF000000u) | (rgb & 0xFFFFFF));
@@ -246,7 +247,7 @@ void BitmapData::setPixel(int x, int y, uint32_t rgb)
 
 void BitmapData::fillRect(const Rectangle& rect, uint32_t argb)
 {
-    if (!readable_) {
+    if (!cpuReady()) {
         return;
     }
     const Rectangle r = rect.intersection(this->rect());
@@ -262,7 +263,7 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb)
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                             const BitmapData* alphaBitmap, std::optional<Point> alphaPoint, bool mergeAlpha)
 {
-    if (!readable_ || !source.readable_) {
+    if (!cpuReady() || !source.cpuReady()) {
         return;
     }
     int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
@@ -272,7 +273,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     if (!clipCopy(sx, sy, dx, dy, w, h, source.width_, source.height_, width_, height_)) {
         return;
     }
-    const bool useMask = alphaBitmap && alphaBitmap->readable_;
+    const bool useMask = alphaBitmap && alphaBitmap->cpuReady();
     const Point ap = alphaPoint.value_or(Point());
     // Copying within one surface: read from a snapshot so overlapping areas come out right.
     std::vector<uint32_t> snapshot;
@@ -309,7 +310,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                              BitmapChannel sourceChannel, BitmapChannel destChannel)
 {
-    if (!readable_ || !source.readable_) {
+    if (!cpuReady() || !source.cpuReady()) {
         return;
     }
     int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
@@ -335,7 +336,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
 
 void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& transform)
 {
-    if (!readable_) {
+    if (!cpuReady()) {
         return;
     }
     const Rectangle r = rect.intersection(this->rect());
@@ -356,7 +357,7 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& tra
 void BitmapData::applyFilter(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                              const BitmapFilter& filter)
 {
-    if (!readable_ || !source.readable_) {
+    if (!cpuReady() || !source.cpuReady()) {
         return;
     }
     const auto* matrix = dynamic_cast<const ColorMatrixFilter*>(&filter);
@@ -389,7 +390,7 @@ int BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect,
                           const std::string& operation, uint32_t thresholdValue, uint32_t color, uint32_t mask,
                           bool copySource)
 {
-    if (!readable_ || !source.readable_) {
+    if (!cpuReady() || !source.cpuReady()) {
         return 0;
     }
     int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
@@ -401,12 +402,18 @@ int BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect,
     auto test = [&](uint32_t v) {
         const uint32_t a = v & mask;
         const uint32_t b = thresholdValue & mask;
-        if (operation == "<") return a < b;
-        if (operation == "<=") return a <= b;
-        if (operation == ">") return a > b;
-        if (operation == ">=") return a >= b;
-        if (operation == "==") return a == b;
-        if (operation == "!=") return a != b;
+        if (operation == "<")
+            return a < b;
+        if (operation == "<=")
+            return a <= b;
+        if (operation == ">")
+            return a > b;
+        if (operation == ">=")
+            return a >= b;
+        if (operation == "==")
+            return a == b;
+        if (operation == "!=")
+            return a != b;
         return false;
     };
     const std::vector<uint32_t> src = source.pixels_;
@@ -430,7 +437,7 @@ int BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect,
 std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const
 {
     std::vector<uint8_t> out;
-    if (!readable_) {
+    if (!cpuReady()) {
         return out;
     }
     const Rectangle r = rect.intersection(this->rect());
@@ -450,7 +457,7 @@ std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const
 
 void BitmapData::setPixels(const Rectangle& rect, const std::vector<uint8_t>& bytes)
 {
-    if (!readable_) {
+    if (!cpuReady()) {
         return;
     }
     const Rectangle r = rect.intersection(this->rect());
@@ -491,6 +498,7 @@ std::shared_ptr<BitmapData> BitmapData::clone() const
     copy->width_ = width_;
     copy->height_ = height_;
     copy->disposed_ = disposed_;
+    cpuReady();
     if (sheet_) {
         copy->sheet_ = sheet_;
         copy->region_ = region_;
@@ -512,8 +520,28 @@ std::shared_ptr<BitmapData> BitmapData::clone() const
     return copy;
 }
 
+bool BitmapData::cpuReady() const
+{
+    if (!readable_) {
+        return false;
+    }
+    if (cpuStale_) {
+        cpuStale_ = false;
+        gl::RenderTarget fbo;
+        if (texture_.valid() && fbo.attach(const_cast<gl::Texture&>(texture_))) {
+            // Copied into the existing buffer: a cairo surface may point at it.
+            const auto drawn = fbo.readPixels();
+            if (drawn.size() == pixels_.size()) {
+                std::copy(drawn.begin(), drawn.end(), pixels_.begin());
+            }
+        }
+    }
+    return true;
+}
+
 void BitmapData::dispose()
 {
+    cpuStale_ = false;
     if (surface_) {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
@@ -528,7 +556,7 @@ void BitmapData::dispose()
 
 std::vector<uint8_t> BitmapData::encodePng(const std::optional<Rectangle>& rect) const
 {
-    if (!readable_) {
+    if (!cpuReady()) {
         return {};
     }
     const Rectangle r = rect.value_or(this->rect()).intersection(this->rect());
@@ -548,7 +576,7 @@ std::vector<uint8_t> BitmapData::encodePng(const std::optional<Rectangle>& rect)
 
 cairo_surface_t* BitmapData::cairoSurface() const
 {
-    if (!readable_ || width_ <= 0 || height_ <= 0) {
+    if (!cpuReady() || width_ <= 0 || height_ <= 0) {
         return nullptr;
     }
     if (!surface_) {
@@ -586,7 +614,8 @@ gl::Texture* BitmapData::texture()
     if (disposed_ || width_ <= 0 || height_ <= 0 || !gl::GlContext::current()) {
         return nullptr;
     }
-    if (readable_ && (textureDirty_ || !texture_.valid())) {
+    // While the CPU copy is stale the texture holds the newest pixels: nothing to upload.
+    if (readable_ && !cpuStale_ && (textureDirty_ || !texture_.valid())) {
         if (texture_.valid() && texture_.width() == width_ && texture_.height() == height_) {
             texture_.update(pixels_.data());
         } else {
@@ -602,6 +631,7 @@ void BitmapData::uploadTexture(bool dropPixels)
     if (!texture() || !dropPixels) {
         return;
     }
+    cpuStale_ = false;
     if (surface_) {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
@@ -630,8 +660,8 @@ void BitmapData::draw(DisplayObject& source, const std::optional<Matrix>& matrix
 }
 
 void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& matrix,
-                            const std::optional<ColorTransform>& colorTransform,
-                            std::optional<gl::BlendMode> blendMode, const std::optional<Rectangle>& clipRect)
+                            const std::optional<ColorTransform>& colorTransform, std::optional<gl::BlendMode> blendMode,
+                            const std::optional<Rectangle>& clipRect)
 {
     if (disposed_ || width_ <= 0 || height_ <= 0) {
         return;
@@ -654,7 +684,8 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
     }
     fbo.bind();
     // A nested draw (from inside a stage render) must not disturb the outer frame's batching.
-    const int outerW = device.width(), outerH = device.height();
+    const bool outerFrame = device.inFrame();
+    const int outerW = device.width(), outerH = device.height(), outerOrigin = device.originY();
     const bool outerTexture = device.targetIsTexture();
     device.begin(width_, height_, true);
     RenderState base;
@@ -690,13 +721,13 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
     source.setColorTransform(savedColor);
     source.setBlendMode(savedBlend);
     if (readable_) {
-        // The cached cairo surface wraps the old pixel buffer, which the read-back replaces.
-        if (surface_) {
-            cairo_surface_destroy(surface_);
-            surface_ = nullptr;
-        }
-        pixels_ = fbo.readPixels();
-        if (!transparent_) {
+        if (transparent_) {
+            // Read back only when someone asks for the pixels: a drawn surface is often only shown.
+            cpuStale_ = true;
+        } else {
+            // An opaque surface must stay opaque on the GPU too: read back now and force alpha.
+            const auto drawn = fbo.readPixels();
+            std::copy(drawn.begin(), drawn.end(), pixels_.begin());
             for (uint32_t& p : pixels_) {
                 p |= 0xFF000000u;
             }
@@ -704,10 +735,10 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
         }
     }
     gl::RenderTarget::bindFramebuffer(previous);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    if (outerW > 0) {
-        device.begin(outerW, outerH, outerTexture);
+    if (outerFrame) {
+        device.begin(outerW, outerH, outerTexture, outerOrigin);
     }
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 } // namespace kestrum::display

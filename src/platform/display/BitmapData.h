@@ -121,9 +121,17 @@ public:
     cairo_surface_t* cairoSurface() const;
 
     /// The premultiplied pixels (empty when unreadable).
-    const std::vector<uint32_t>& premultipliedPixels() const { return pixels_; }
+    const std::vector<uint32_t>& premultipliedPixels() const
+    {
+        cpuReady();
+        return pixels_;
+    }
     /// Writable premultiplied pixels; call `markChanged` after writing.
-    std::vector<uint32_t>& mutablePixels() { return pixels_; }
+    std::vector<uint32_t>& mutablePixels()
+    {
+        cpuReady();
+        return pixels_;
+    }
     void markChanged() { textureDirty_ = true; }
 
     /// The texture with the current pixels, uploaded now when needed; null without a GL context or pixels.
@@ -134,6 +142,9 @@ public:
     void uploadTexture(bool dropPixels);
 
 private:
+    /// True when the CPU pixels can be used; reads them back from the texture first when a GPU draw left
+    /// them stale.
+    bool cpuReady() const;
     void drawWithGl(DisplayObject& source, const std::optional<Matrix>& matrix,
                     const std::optional<ColorTransform>& colorTransform, std::optional<gl::BlendMode> blendMode,
                     const std::optional<Rectangle>& clipRect);
@@ -145,9 +156,10 @@ private:
     bool transparent_ = true;
     bool readable_ = true;
     bool disposed_ = false;
-    std::vector<uint32_t> pixels_;
+    mutable std::vector<uint32_t> pixels_;
     gl::Texture texture_;
     bool textureDirty_ = true;
+    mutable bool cpuStale_ = false; ///< A GPU draw changed the texture after the CPU copy was taken.
     mutable cairo_surface_t* surface_ = nullptr;
     std::shared_ptr<BitmapData> sheet_; ///< Set for a region view.
     Rectangle region_;

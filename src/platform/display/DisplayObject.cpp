@@ -58,8 +58,8 @@ bool hitsObject(const DisplayObject& object, const Matrix& fromStage, double sx,
     if (!shapeFlag) {
         return false;
     }
-    const Point content = object.scrollRect() ? Point(local.x + object.scrollRect()->x, local.y + object.scrollRect()->y)
-                                              : local;
+    const Point content =
+        object.scrollRect() ? Point(local.x + object.scrollRect()->x, local.y + object.scrollRect()->y) : local;
     if (object.hitTestContent(content.x, content.y)) {
         return true;
     }
@@ -137,11 +137,17 @@ void DisplayObject::setRotation(double degrees)
 
 void DisplayObject::setAlpha(double value)
 {
+    if (alpha_ == value) {
+        return;
+    }
     alpha_ = value;
 }
 
 void DisplayObject::setVisible(bool value)
 {
+    if (visible_ == value) {
+        return;
+    }
     visible_ = value;
 }
 

@@ -17,24 +17,20 @@ public:
     int numChildren() const { return static_cast<int>(children_.size()); }
 
     /// Adds `child` on top and takes ownership; returns it. Sends "added" and, on stage, "addedToStage".
-    template <class T>
-    T* addChild(Owned<T> child)
+    template <class T> T* addChild(Owned<T> child)
     {
         return static_cast<T*>(insertChild(Owned<DisplayObject>(child.release()), numChildren()));
     }
-    template <class T>
-    T* addChild(std::unique_ptr<T> child)
+    template <class T> T* addChild(std::unique_ptr<T> child)
     {
         return static_cast<T*>(insertChild(Owned<DisplayObject>(child.release()), numChildren()));
     }
     /// Adds `child` at `index` (clamped to 0..numChildren); later children move up by one.
-    template <class T>
-    T* addChildAt(Owned<T> child, int index)
+    template <class T> T* addChildAt(Owned<T> child, int index)
     {
         return static_cast<T*>(insertChild(Owned<DisplayObject>(child.release()), index));
     }
-    template <class T>
-    T* addChildAt(std::unique_ptr<T> child, int index)
+    template <class T> T* addChildAt(std::unique_ptr<T> child, int index)
     {
         return static_cast<T*>(insertChild(Owned<DisplayObject>(child.release()), index));
     }

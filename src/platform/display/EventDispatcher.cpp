@@ -22,8 +22,7 @@ bool EventDispatcher::isBroadcastType(const std::string& type)
            type == Event::DEACTIVATE || type == Event::RENDER;
 }
 
-void EventDispatcher::addEventListener(const std::string& type, const ListenerHandle& fn, bool useCapture,
-                                       int priority)
+void EventDispatcher::addEventListener(const std::string& type, const ListenerHandle& fn, bool useCapture, int priority)
 {
     if (!fn) {
         return;
@@ -147,8 +146,9 @@ void EventDispatcher::broadcast(Event& event)
                                   if (!d) {
                                       return true;
                                   }
-                                  const bool listens = std::any_of(d->listeners_.begin(), d->listeners_.end(),
-                                                                   [](const auto& kv) { return isBroadcastType(kv.first); });
+                                  const bool listens =
+                                      std::any_of(d->listeners_.begin(), d->listeners_.end(),
+                                                  [](const auto& kv) { return isBroadcastType(kv.first); });
                                   d->inBroadcastList_ = listens;
                                   return !listens;
                               }),

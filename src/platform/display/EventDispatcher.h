@@ -30,8 +30,7 @@ public:
 
     /// Registers `fn` for `type`; higher priority runs first, equal priority in registration order.
     /// Registering the same handle, type and phase again changes nothing.
-    void addEventListener(const std::string& type, const ListenerHandle& fn, bool useCapture = false,
-                          int priority = 0);
+    void addEventListener(const std::string& type, const ListenerHandle& fn, bool useCapture = false, int priority = 0);
     /// Convenience: wraps `fn` and returns the handle to remove it with.
     ListenerHandle addEventListener(const std::string& type, EventListener fn, bool useCapture = false,
                                     int priority = 0);

@@ -129,9 +129,8 @@ bool setFillSource(cairo_t* cr, const Graphics::Fill& fill, std::shared_ptr<Bitm
         return true;
     }
     const auto& g = std::get<Graphics::GradientFill>(fill);
-    cairo_pattern_t* pattern = g.type == GradientType::Linear
-                                   ? cairo_pattern_create_linear(-819.2, 0, 819.2, 0)
-                                   : cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2);
+    cairo_pattern_t* pattern = g.type == GradientType::Linear ? cairo_pattern_create_linear(-819.2, 0, 819.2, 0)
+                                                              : cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2);
     const size_t n = std::min({g.colors.size(), g.alphas.size(), g.ratios.size()});
     for (size_t i = 0; i < n; ++i) {
         const uint32_t rgb = g.colors[i];
@@ -211,7 +210,8 @@ bool fastSolidRect(cairo_t* cr, const Graphics::Command& rect, const Graphics::S
             for (int x = l; x < r; ++x) {
                 const uint32_t d = row[x];
                 auto ch = [&](int shift) {
-                    return std::min<uint32_t>(255, ((color >> shift) & 0xFF) + ((((d >> shift) & 0xFF) * inv + 127) / 255))
+                    return std::min<uint32_t>(255,
+                                              ((color >> shift) & 0xFF) + ((((d >> shift) & 0xFF) * inv + 127) / 255))
                            << shift;
                 };
                 row[x] = ch(24) | ch(16) | ch(8) | ch(0);
@@ -374,8 +374,7 @@ void Graphics::drawRect(double x, double y, double width, double height)
     add(Op::Rect, {x, y, width, height});
 }
 
-void Graphics::drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
-                             double ellipseHeight)
+void Graphics::drawRoundRect(double x, double y, double width, double height, double ellipseWidth, double ellipseHeight)
 {
     if (ellipseHeight < 0.0 || std::isnan(ellipseHeight)) {
         ellipseHeight = ellipseWidth;
@@ -532,9 +531,55 @@ void Graphics::paint(cairo_t* cr) const
     finishFill();
 }
 
+bool Graphics::renderBitmapRects(RenderSession& session, const RenderState& state)
+{
+    const BitmapFill* fill = nullptr;
+    for (const Command& c : commands_) {
+        if (c.op == Op::BeginFill) {
+            fill = std::get_if<BitmapFill>(&fills_[static_cast<size_t>(c.style)]);
+            if (!fill || !fill->bitmap || fill->bitmap->textureRect() != fill->bitmap->rect()) {
+                return false;
+            }
+        } else if (c.op == Op::EndFill) {
+            fill = nullptr;
+        } else if (c.op != Op::LineStyleOff && !(c.op == Op::Rect && fill)) {
+            return false;
+        }
+    }
+    for (const Command& c : commands_) {
+        if (c.op == Op::BeginFill) {
+            fill = std::get_if<BitmapFill>(&fills_[static_cast<size_t>(c.style)]);
+            continue;
+        }
+        if (c.op != Op::Rect || !fill) {
+            continue;
+        }
+        gl::Texture* texture = fill->bitmap->texture();
+        const double bw = fill->bitmap->width(), bh = fill->bitmap->height();
+        if (!texture || bw <= 0 || bh <= 0) {
+            continue;
+        }
+        Matrix toBitmap = fill->matrix;
+        toBitmap.invert();
+        const Point corners[4] = {
+            {c.v[0], c.v[1]}, {c.v[0] + c.v[2], c.v[1]}, {c.v[0] + c.v[2], c.v[1] + c.v[3]}, {c.v[0], c.v[1] + c.v[3]}};
+        float uv[8];
+        for (int i = 0; i < 4; ++i) {
+            const Point t = toBitmap.transformPoint(corners[i]);
+            uv[i * 2] = static_cast<float>(t.x / bw);
+            uv[i * 2 + 1] = static_cast<float>(t.y / bh);
+        }
+        session.drawTextureQuad(*texture, corners, uv, state, fill->smooth, nullptr, fill->repeat);
+    }
+    return true;
+}
+
 void Graphics::render(RenderSession& session, const RenderState& state)
 {
     if (commands_.empty() || !hasBounds_) {
+        return;
+    }
+    if (renderBitmapRects(session, state)) {
         return;
     }
     const Matrix& m = state.matrix;
@@ -576,8 +621,8 @@ void Graphics::render(RenderSession& session, const RenderState& state)
         } else {
             std::vector<uint32_t> tight(static_cast<size_t>(w) * h);
             for (int row = 0; row < h; ++row) {
-                std::copy_n(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(data) + row * stride),
-                            w, tight.data() + static_cast<size_t>(row) * w);
+                std::copy_n(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(data) + row * stride), w,
+                            tight.data() + static_cast<size_t>(row) * w);
             }
             texture_.upload(tight.data(), w, h);
         }

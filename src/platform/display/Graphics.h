@@ -112,6 +112,9 @@ public:
     };
 
 private:
+    /// Draws the shape straight from the bitmaps' textures when it is nothing but bitmap-filled rectangles
+    /// (images and screen captures drawn through fills); false when it is anything else.
+    bool renderBitmapRects(RenderSession& session, const RenderState& state);
     void add(Op op, std::initializer_list<double> values, int style = -1);
     void grow(double x, double y, double pad);
     void markChanged();
@@ -128,7 +131,7 @@ private:
     gl::Texture texture_;
     bool rasterValid_ = false;
     double rasterScale_ = 0.0;
-    Rectangle rasterRect_;   ///< The texture's area in the owner's space.
+    Rectangle rasterRect_; ///< The texture's area in the owner's space.
 };
 
 } // namespace kestrum::display

@@ -24,45 +24,88 @@ uint32_t fromSdl(int32_t key)
         return NUMPAD_0 + 1 + static_cast<uint32_t>(key - SDLK_KP_1);
     }
     switch (key) {
-    case SDLK_BACKSPACE: return BACKSPACE;
-    case SDLK_TAB: return TAB;
-    case SDLK_RETURN: return ENTER;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return ALTERNATE;
-    case SDLK_LGUI: case SDLK_RGUI: return COMMAND;
-    case SDLK_CAPSLOCK: return CAPS_LOCK;
-    case SDLK_ESCAPE: return ESCAPE;
-    case SDLK_SPACE: return SPACE;
-    case SDLK_PAGEUP: return PAGE_UP;
-    case SDLK_PAGEDOWN: return PAGE_DOWN;
-    case SDLK_END: return END;
-    case SDLK_HOME: return HOME;
-    case SDLK_LEFT: return LEFT;
-    case SDLK_UP: return UP;
-    case SDLK_RIGHT: return RIGHT;
-    case SDLK_DOWN: return DOWN;
-    case SDLK_INSERT: return INSERT;
-    case SDLK_DELETE: return DELETE;
-    case SDLK_KP_0: return NUMPAD_0;
-    case SDLK_KP_MULTIPLY: return NUMPAD_MULTIPLY;
-    case SDLK_KP_PLUS: return NUMPAD_ADD;
-    case SDLK_KP_ENTER: return NUMPAD_ENTER;
-    case SDLK_KP_MINUS: return NUMPAD_SUBTRACT;
-    case SDLK_KP_PERIOD: return NUMPAD_DECIMAL;
-    case SDLK_KP_DIVIDE: return NUMPAD_DIVIDE;
-    case SDLK_SEMICOLON: return SEMICOLON;
-    case SDLK_EQUALS: return EQUAL;
-    case SDLK_COMMA: return COMMA;
-    case SDLK_MINUS: return MINUS;
-    case SDLK_PERIOD: return PERIOD;
-    case SDLK_SLASH: return SLASH;
-    case SDLK_BACKQUOTE: return BACKQUOTE;
-    case SDLK_LEFTBRACKET: return LEFTBRACKET;
-    case SDLK_BACKSLASH: return BACKSLASH;
-    case SDLK_RIGHTBRACKET: return RIGHTBRACKET;
-    case SDLK_QUOTE: return QUOTE;
-    default: break;
+    case SDLK_BACKSPACE:
+        return BACKSPACE;
+    case SDLK_TAB:
+        return TAB;
+    case SDLK_RETURN:
+        return ENTER;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return ALTERNATE;
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+        return COMMAND;
+    case SDLK_CAPSLOCK:
+        return CAPS_LOCK;
+    case SDLK_ESCAPE:
+        return ESCAPE;
+    case SDLK_SPACE:
+        return SPACE;
+    case SDLK_PAGEUP:
+        return PAGE_UP;
+    case SDLK_PAGEDOWN:
+        return PAGE_DOWN;
+    case SDLK_END:
+        return END;
+    case SDLK_HOME:
+        return HOME;
+    case SDLK_LEFT:
+        return LEFT;
+    case SDLK_UP:
+        return UP;
+    case SDLK_RIGHT:
+        return RIGHT;
+    case SDLK_DOWN:
+        return DOWN;
+    case SDLK_INSERT:
+        return INSERT;
+    case SDLK_DELETE:
+        return DELETE;
+    case SDLK_KP_0:
+        return NUMPAD_0;
+    case SDLK_KP_MULTIPLY:
+        return NUMPAD_MULTIPLY;
+    case SDLK_KP_PLUS:
+        return NUMPAD_ADD;
+    case SDLK_KP_ENTER:
+        return NUMPAD_ENTER;
+    case SDLK_KP_MINUS:
+        return NUMPAD_SUBTRACT;
+    case SDLK_KP_PERIOD:
+        return NUMPAD_DECIMAL;
+    case SDLK_KP_DIVIDE:
+        return NUMPAD_DIVIDE;
+    case SDLK_SEMICOLON:
+        return SEMICOLON;
+    case SDLK_EQUALS:
+        return EQUAL;
+    case SDLK_COMMA:
+        return COMMA;
+    case SDLK_MINUS:
+        return MINUS;
+    case SDLK_PERIOD:
+        return PERIOD;
+    case SDLK_SLASH:
+        return SLASH;
+    case SDLK_BACKQUOTE:
+        return BACKQUOTE;
+    case SDLK_LEFTBRACKET:
+        return LEFTBRACKET;
+    case SDLK_BACKSLASH:
+        return BACKSLASH;
+    case SDLK_RIGHTBRACKET:
+        return RIGHTBRACKET;
+    case SDLK_QUOTE:
+        return QUOTE;
+    default:
+        break;
     }
     // No code of our own: keep SDL's value, lifted above 7000 when it would collide with ours.
     const auto raw = static_cast<uint32_t>(key);
@@ -72,9 +115,18 @@ uint32_t fromSdl(int32_t key)
 int locationFromSdl(int32_t key)
 {
     switch (key) {
-    case SDLK_LSHIFT: case SDLK_LCTRL: case SDLK_LALT: case SDLK_LGUI: return 1;
-    case SDLK_RSHIFT: case SDLK_RCTRL: case SDLK_RALT: case SDLK_RGUI: return 2;
-    default: break;
+    case SDLK_LSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_LALT:
+    case SDLK_LGUI:
+        return 1;
+    case SDLK_RSHIFT:
+    case SDLK_RCTRL:
+    case SDLK_RALT:
+    case SDLK_RGUI:
+        return 2;
+    default:
+        break;
     }
     return (key >= SDLK_KP_DIVIDE && key <= SDLK_KP_PERIOD) ? 3 : 0;
 }

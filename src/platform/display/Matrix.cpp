@@ -25,8 +25,8 @@ void Matrix::rotate(double radians)
 
 void Matrix::concat(const Matrix& m)
 {
-    *this = Matrix(a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d, tx * m.a + ty * m.c + m.tx,
-                   tx * m.b + ty * m.d + m.ty);
+    *this = Matrix(a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d,
+                   tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty);
 }
 
 void Matrix::invert()

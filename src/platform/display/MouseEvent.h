@@ -22,11 +22,11 @@ public:
 
     explicit MouseEvent(std::string type, bool bubbles = true) : Event(std::move(type), bubbles, false) {}
 
-    double stageX = 0.0;   ///< Stage pixels.
+    double stageX = 0.0; ///< Stage pixels.
     double stageY = 0.0;
-    double localX = 0.0;   ///< In the target's own space.
+    double localX = 0.0; ///< In the target's own space.
     double localY = 0.0;
-    int delta = 0;         ///< Wheel lines; positive away from the user.
+    int delta = 0; ///< Wheel lines; positive away from the user.
     bool buttonDown = false;
     bool shiftKey = false;
     bool ctrlKey = false;

@@ -16,8 +16,8 @@ void OpenGLView::renderContent(RenderSession& session, const RenderState& state)
     gl::RenderDevice& device = session.device();
     device.end();
     const Stage* s = stage();
-    const Rectangle viewport = s ? Rectangle(0, 0, s->stageWidth(), s->stageHeight())
-                                 : Rectangle(0, 0, device.width(), device.height());
+    const Rectangle viewport =
+        s ? Rectangle(0, 0, s->stageWidth(), s->stageHeight()) : Rectangle(0, 0, device.width(), device.height());
     render_(viewport);
     device.invalidateState();
 }

@@ -46,9 +46,9 @@ std::vector<uint8_t> encode(const uint32_t* pixels, int width, int height)
 std::optional<DecodedImage> decode(const std::vector<uint8_t>& bytes, std::string* error)
 {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = bytes.empty() ? nullptr
-                                  : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
-                                                          &channels, 4);
+    stbi_uc* data = bytes.empty()
+                        ? nullptr
+                        : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         if (error) {
             *error = bytes.empty() ? "no image data" : stbi_failure_reason();

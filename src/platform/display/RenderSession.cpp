@@ -2,6 +2,10 @@
 
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/gl/RenderTarget.h"
+#include "platform/runtime/Trace.h"
+
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +13,100 @@
 namespace kestrum::display {
 
 namespace {
+
+// The blend modes fixed-function blending cannot express, computed per pixel from the drawn picture and a copy
+// of what lies below it (the separable blend formula over premultiplied colour).
+class DestinationBlend : public gl::ShaderBinding {
+public:
+    static DestinationBlend& instance()
+    {
+        static DestinationBlend blend;
+        return blend;
+    }
+
+    void prepare(gl::BlendMode mode, gl::Texture* destination, bool flip)
+    {
+        mode_ = mode == gl::BlendMode::Difference  ? 0.0f
+                : mode == gl::BlendMode::Hardlight ? 1.0f
+                : mode == gl::BlendMode::Overlay   ? 2.0f
+                                                   : 3.0f;
+        destination_ = destination;
+        flip_ = flip;
+    }
+
+    gl::ShaderProgram* program() override
+    {
+        if (!program_.valid() && !program_.build(vertex, fragment)) {
+            rt::trace("The blend-mode program failed to build: " + program_.log());
+            return nullptr;
+        }
+        return &program_;
+    }
+
+    void applyUniforms(gl::ShaderProgram& program) override
+    {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, destination_ ? destination_->id() : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(program.uniform("uDest"), 1);
+        glUniform1f(program.uniform("uMode"), mode_);
+        glUniform1f(program.uniform("uFlip"), flip_ ? 1.0f : 0.0f);
+    }
+
+    bool replacesDestination() const override { return true; }
+
+private:
+    static constexpr const char* vertex = R"(
+attribute vec4 kit_Position;
+attribute vec2 kit_TextureCoord;
+varying vec2 kit_TextureCoordv;
+uniform mat4 kit_Matrix;
+void main() {
+    kit_TextureCoordv = kit_TextureCoord;
+    gl_Position = kit_Matrix * kit_Position;
+}
+)";
+    static constexpr const char* fragment = R"(
+varying vec2 kit_TextureCoordv;
+uniform sampler2D kit_Texture;
+uniform sampler2D uDest;
+uniform float uMode;
+uniform float uFlip;
+vec3 hardlight(vec3 b, vec3 s) {
+    return mix(2.0 * b * s, 1.0 - 2.0 * (1.0 - b) * (1.0 - s), step(0.5, s));
+}
+void main() {
+    vec4 s = texture2D(kit_Texture, kit_TextureCoordv);
+    vec2 duv = vec2(kit_TextureCoordv.x, uFlip > 0.5 ? 1.0 - kit_TextureCoordv.y : kit_TextureCoordv.y);
+    vec4 d = texture2D(uDest, duv);
+    vec3 cs = s.a > 0.0 ? s.rgb / s.a : vec3(0.0);
+    vec3 cb = d.a > 0.0 ? d.rgb / d.a : vec3(0.0);
+    vec3 b;
+    if (uMode < 0.5) {
+        b = abs(cb - cs);
+    } else if (uMode < 1.5) {
+        b = hardlight(cb, cs);
+    } else if (uMode < 2.5) {
+        b = hardlight(cs, cb);
+    } else {
+        b = 1.0 - cb;
+    }
+    vec3 rgb = (1.0 - s.a) * d.rgb + (1.0 - d.a) * s.rgb + s.a * d.a * b;
+    gl_FragColor = vec4(rgb, s.a + d.a - s.a * d.a);
+}
+)";
+
+    gl::ShaderProgram program_;
+    float mode_ = 0.0f;
+    gl::Texture* destination_ = nullptr;
+    bool flip_ = false;
+};
+
+bool needsDestination(gl::BlendMode mode)
+{
+    return mode == gl::BlendMode::Difference || mode == gl::BlendMode::Hardlight || mode == gl::BlendMode::Overlay ||
+           mode == gl::BlendMode::Invert;
+}
 
 // Row-major 4x5 colour matrices, offsets in 0..1 units.
 gl::ColorMatrix toMatrix(const ColorTransform& ct)
@@ -44,9 +142,9 @@ gl::ColorMatrix compose(const gl::ColorMatrix& second, const gl::ColorMatrix& fi
 bool multipliersFitVertex(const ColorTransform& ct)
 {
     auto in01 = [](double v) { return v >= 0.0 && v <= 1.0; };
-    return in01(ct.redMultiplier) && in01(ct.greenMultiplier) && in01(ct.blueMultiplier) &&
-           in01(ct.alphaMultiplier) && std::abs(ct.redOffset) <= 255 && std::abs(ct.greenOffset) <= 255 &&
-           std::abs(ct.blueOffset) <= 255 && std::abs(ct.alphaOffset) <= 255;
+    return in01(ct.redMultiplier) && in01(ct.greenMultiplier) && in01(ct.blueMultiplier) && in01(ct.alphaMultiplier) &&
+           std::abs(ct.redOffset) <= 255 && std::abs(ct.greenOffset) <= 255 && std::abs(ct.blueOffset) <= 255 &&
+           std::abs(ct.alphaOffset) <= 255;
 }
 
 std::optional<gl::ClipRect> intersect(const std::optional<gl::ClipRect>& a, const gl::ClipRect& b)
@@ -117,12 +215,87 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
         return;
     }
 
+    if ((object.blendMode() == gl::BlendMode::Layer && object.asContainer()) || needsDestination(object.blendMode())) {
+        renderLayer(object, state, base.blend);
+        return;
+    }
     object.renderContent(*this, state);
     if (auto* container = object.asContainer()) {
         for (int i = 0; i < container->numChildren(); ++i) {
             render(*container->getChildAt(i), state);
         }
     }
+}
+
+void RenderSession::renderLayer(DisplayObject& object, const RenderState& state, gl::BlendMode parentBlend)
+{
+    // The picture's area in target pixels, clipped to the target.
+    const Rectangle local = object.getBounds(&object);
+    Rectangle area = state.matrix.transformRect(local).intersection(Rectangle(0, 0, device_.width(), device_.height()));
+    if (state.clip) {
+        area = area.intersection(Rectangle(state.clip->x, state.clip->y, state.clip->width, state.clip->height));
+    }
+    const int x0 = static_cast<int>(std::floor(area.x));
+    const int y0 = static_cast<int>(std::floor(area.y));
+    const int w = static_cast<int>(std::ceil(area.right())) - x0;
+    const int h = static_cast<int>(std::ceil(area.bottom())) - y0;
+    if (area.isEmpty() || w <= 0 || h <= 0) {
+        return;
+    }
+    gl::RenderTarget layer;
+    if (!layer.create(w, h)) {
+        return;
+    }
+    const int outerW = device_.width(), outerH = device_.height(), outerOrigin = device_.originY();
+    const bool outerTexture = device_.targetIsTexture();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const unsigned previous = gl::RenderTarget::boundFramebuffer();
+    device_.flush();
+    layer.bind();
+    device_.begin(w, h, true);
+    device_.clear(0, 0, 0, 0);
+    // Inside the layer everything blends normally among itself; the object's colour and alpha, and its
+    // parent's blend mode, apply when the finished picture is drawn. A mode computed against the destination
+    // takes the colour inside, since its program composites the picture as it is.
+    const bool destinationMode = needsDestination(object.blendMode());
+    RenderState inner;
+    inner.matrix = state.matrix.then(Matrix(1, 0, 0, 1, -x0, -y0));
+    if (destinationMode) {
+        inner.color = state.color;
+        inner.colorMatrix = state.colorMatrix;
+    }
+    object.renderContent(*this, inner);
+    if (auto* container = object.asContainer()) {
+        for (int i = 0; i < container->numChildren(); ++i) {
+            render(*container->getChildAt(i), inner);
+        }
+    }
+    device_.end();
+    gl::RenderTarget::bindFramebuffer(previous);
+    device_.begin(outerW, outerH, outerTexture, outerOrigin);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    RenderState composite = state;
+    composite.matrix = Matrix();
+    composite.blend = parentBlend;
+    if (!destinationMode) {
+        drawTexture(layer.texture(), Rectangle(0, 0, w, h), Rectangle(x0, y0, w, h), composite, false);
+        device_.flush(); // the layer's texture dies with this call: draw it now
+        return;
+    }
+    // Copy what lies below the picture; a window-oriented target stores rows bottom-up.
+    gl::Texture below;
+    below.allocate(w, h);
+    glBindTexture(GL_TEXTURE_2D, below.id());
+    const int copyY = outerTexture ? y0 : outerOrigin + outerH - y0 - h;
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x0, copyY, w, h);
+    DestinationBlend& blend = DestinationBlend::instance();
+    blend.prepare(object.blendMode(), &below, !outerTexture);
+    composite.color = ColorTransform();
+    composite.colorMatrix.reset();
+    composite.blend = gl::BlendMode::Normal;
+    drawTexture(layer.texture(), Rectangle(0, 0, w, h), Rectangle(x0, y0, w, h), composite, false, &blend);
+    device_.flush();
 }
 
 void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& state, gl::DrawState& draw) const
@@ -157,8 +330,8 @@ void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& stat
 }
 
 void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, const Rectangle& target,
-                                const RenderState& state, bool smoothing, gl::ShaderBinding* shader,
-                                bool snapToPixels, bool repeat)
+                                const RenderState& state, bool smoothing, gl::ShaderBinding* shader, bool snapToPixels,
+                                bool repeat)
 {
     if (!texture.valid() || texture.width() <= 0 || texture.height() <= 0) {
         return;
@@ -200,7 +373,7 @@ void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, c
 }
 
 void RenderSession::drawTextureQuad(gl::Texture& texture, const Point corners[4], const float uv[8],
-                                    const RenderState& state, bool smoothing, gl::ShaderBinding* shader)
+                                    const RenderState& state, bool smoothing, gl::ShaderBinding* shader, bool repeat)
 {
     if (!texture.valid()) {
         return;
@@ -217,6 +390,7 @@ void RenderSession::drawTextureQuad(gl::Texture& texture, const Point corners[4]
     gl::DrawState draw;
     draw.texture = &texture;
     draw.smoothing = smoothing;
+    draw.repeat = repeat;
     draw.blend = state.blend;
     draw.clip = state.clip;
     draw.shader = shader;

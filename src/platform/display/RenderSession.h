@@ -16,11 +16,11 @@ class DisplayObject;
 
 /// What a parent passes down to the objects it draws.
 struct RenderState {
-    Matrix matrix;                             ///< Object space to target pixels.
-    ColorTransform color;                      ///< Used when there is no colour matrix.
+    Matrix matrix;                              ///< Object space to target pixels.
+    ColorTransform color;                       ///< Used when there is no colour matrix.
     std::optional<gl::ColorMatrix> colorMatrix; ///< The whole colour operation when a filter is involved.
     gl::BlendMode blend = gl::BlendMode::Normal;
-    std::optional<gl::ClipRect> clip;          ///< Target pixels.
+    std::optional<gl::ClipRect> clip; ///< Target pixels.
 };
 
 class RenderSession {
@@ -37,11 +37,13 @@ public:
                      bool repeat = false);
     /// Same, with an arbitrary texture-space quad: `uv` gives the four corners' coordinates in 0..1.
     void drawTextureQuad(gl::Texture& texture, const Point corners[4], const float uv[8], const RenderState& state,
-                         bool smoothing, gl::ShaderBinding* shader = nullptr);
+                         bool smoothing, gl::ShaderBinding* shader = nullptr, bool repeat = false);
 
     gl::RenderDevice& device() { return device_; }
 
 private:
+    /// Draws a "layer" object: its subtree is composited alone off-screen first, then drawn as one picture.
+    void renderLayer(DisplayObject& object, const RenderState& state, gl::BlendMode parentBlend);
     void fillVertexColor(gl::Vertex* corners, const RenderState& state, gl::DrawState& draw) const;
 
     gl::RenderDevice& device_;

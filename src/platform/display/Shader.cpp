@@ -110,16 +110,20 @@ void Shader::applyUniforms(gl::ShaderProgram& program)
         const auto n = static_cast<GLsizei>(values.size());
         switch (info->second.type) {
         case GL_FLOAT_VEC2:
-            if (n >= 2) glUniform2fv(location, n / 2, values.data());
+            if (n >= 2)
+                glUniform2fv(location, n / 2, values.data());
             break;
         case GL_FLOAT_VEC3:
-            if (n >= 3) glUniform3fv(location, n / 3, values.data());
+            if (n >= 3)
+                glUniform3fv(location, n / 3, values.data());
             break;
         case GL_FLOAT_VEC4:
-            if (n >= 4) glUniform4fv(location, n / 4, values.data());
+            if (n >= 4)
+                glUniform4fv(location, n / 4, values.data());
             break;
         case GL_FLOAT_MAT4:
-            if (n >= 16) glUniformMatrix4fv(location, n / 16, GL_FALSE, values.data());
+            if (n >= 16)
+                glUniformMatrix4fv(location, n / 16, GL_FALSE, values.data());
             break;
         case GL_INT:
         case GL_BOOL:

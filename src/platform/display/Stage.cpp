@@ -127,7 +127,12 @@ std::vector<uint32_t> Stage::readPixels() const
 
 bool Stage::saveScreenshot(const std::string& path, std::string* error) const
 {
-    const auto pixels = readPixels();
+    gl::GlContext* context = gl::GlContext::current();
+    // The window shows its colour as it is, whatever its alpha: the picture is saved opaque.
+    auto pixels = context ? context->readPixels(0, 0, width_, height_) : std::vector<uint32_t>();
+    for (uint32_t& p : pixels) {
+        p |= 0xFF000000u;
+    }
     if (pixels.empty()) {
         if (error) {
             *error = "nothing was rendered";
@@ -173,6 +178,24 @@ void Stage::dispatchMouse(const char* type, double x, double y, int delta)
 void Stage::mouseMove(double x, double y)
 {
     dispatchMouse(MouseEvent::MOUSE_MOVE, x, y);
+    // The pointer entering or leaving an object: "mouseOut" on the old one, then "mouseOver" on the new.
+    DisplayObject* now = hitTarget(x, y);
+    DisplayObject* before = hovered_.as<DisplayObject>();
+    if (now == before) {
+        return;
+    }
+    hovered_ = now->handle();
+    WalkGuard guard;
+    if (before && before->stage() == this) {
+        MouseEvent out(MouseEvent::MOUSE_OUT);
+        out.stageX = x;
+        out.stageY = y;
+        before->dispatchEvent(out);
+    }
+    MouseEvent over(MouseEvent::MOUSE_OVER);
+    over.stageX = x;
+    over.stageY = y;
+    now->dispatchEvent(over);
 }
 
 void Stage::mouseDown(double x, double y, MouseButton button)
@@ -182,7 +205,8 @@ void Stage::mouseDown(double x, double y, MouseButton button)
         pressed_ = hitTarget(x, y)->handle();
         dispatchMouse(MouseEvent::MOUSE_DOWN, x, y);
     } else {
-        dispatchMouse(button == MouseButton::Right ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_DOWN, x, y);
+        dispatchMouse(button == MouseButton::Right ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_DOWN, x,
+                      y);
     }
 }
 

@@ -62,9 +62,9 @@ public:
     /// Draw calls and quads of the last render.
     const gl::FrameStats& frameStats() const { return stats_; }
 
-    /// Reads the window's pixels (straight 0xAARRGGBB, top row first) after a render.
+    /// Reads the window's pixels (straight 0xAARRGGBB, top row first) after a render and before the swap.
     std::vector<uint32_t> readPixels() const;
-    /// Writes the window's pixels as a PNG file (written whole or not at all).
+    /// Writes the window's pixels, as shown (opaque), as a PNG file (whole or not at all); call it before the swap.
     [[nodiscard]] bool saveScreenshot(const std::string& path, std::string* error = nullptr) const;
 
     // Input from the window, in stage pixels.
@@ -109,6 +109,7 @@ private:
     bool buttonDown_ = false;
     bool shift_ = false, ctrl_ = false, alt_ = false;
     rt::ObjectHandle pressed_;
+    rt::ObjectHandle hovered_;
     rt::ObjectHandle focus_;
     gl::FrameStats stats_;
 };

@@ -128,6 +128,7 @@ struct TextField::Layout {
     double textHeight = 0.0;
     double boxWidth = 0.0;
     double boxHeight = 0.0;
+    double offsetX = 0.0; ///< Where the box starts: auto size to the centre or right keeps that point fixed.
 };
 
 TextField::TextField() = default;
@@ -260,7 +261,7 @@ int TextField::numLines() const
 Rectangle TextField::contentBounds() const
 {
     const Layout& l = layout();
-    return {0, 0, l.boxWidth, l.boxHeight};
+    return {l.offsetX, 0, l.boxWidth, l.boxHeight};
 }
 
 const TextField::Layout& TextField::layout() const
@@ -360,6 +361,11 @@ const TextField::Layout& TextField::layout() const
     if (autoSize_ != TextFieldAutoSize::None) {
         if (!wordWrap_) {
             out.boxWidth = std::ceil(out.textWidth + 2 * gutter);
+            if (autoSize_ == TextFieldAutoSize::Center) {
+                out.offsetX = std::floor((boxWidth_ - out.boxWidth) / 2);
+            } else if (autoSize_ == TextFieldAutoSize::Right) {
+                out.offsetX = boxWidth_ - out.boxWidth;
+            }
         }
         out.boxHeight = std::ceil(out.textHeight + 2 * gutter);
     }
@@ -440,7 +446,7 @@ void TextField::renderContent(RenderSession& session, const RenderState& state)
     }
     if (gl::Texture* texture = image->texture()) {
         const Rectangle r = image->rect();
-        session.drawTexture(*texture, r, r, state, false, nullptr, true);
+        session.drawTexture(*texture, r, {layout().offsetX, 0, r.width, r.height}, state, false, nullptr, true);
     }
 }
 

@@ -28,6 +28,8 @@ public:
     uint32_t textColor() const { return format_.color; }
     void setTextColor(uint32_t rgb);
 
+    /// Auto size fits the box to the text; Center and Right keep the box's centre or right edge where the
+    /// set width put it (the field's x stays as it is).
     TextFieldAutoSize autoSize() const { return autoSize_; }
     void setAutoSize(TextFieldAutoSize mode);
     bool wordWrap() const { return wordWrap_; }

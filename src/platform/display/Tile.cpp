@@ -6,8 +6,7 @@
 namespace kestrum::display {
 
 Tile::Tile(int id, double x, double y, double scaleX, double scaleY, double rotation, double originX, double originY)
-    : id_(id), x_(x), y_(y), scaleX_(scaleX), scaleY_(scaleY), rotation_(rotation), originX_(originX),
-      originY_(originY)
+    : id_(id), x_(x), y_(y), scaleX_(scaleX), scaleY_(scaleY), rotation_(rotation), originX_(originX), originY_(originY)
 {
 }
 

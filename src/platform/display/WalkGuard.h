@@ -28,12 +28,10 @@ struct DeferredDelete {
 };
 
 /// Unique ownership of a display object (or any runtime object) with deferred deletion.
-template <class T>
-using Owned = std::unique_ptr<T, DeferredDelete>;
+template <class T> using Owned = std::unique_ptr<T, DeferredDelete>;
 
 /// Makes a new object owned with deferred deletion.
-template <class T, class... Args>
-Owned<T> makeOwned(Args&&... args)
+template <class T, class... Args> Owned<T> makeOwned(Args&&... args)
 {
     return Owned<T>(new T(std::forward<Args>(args)...));
 }

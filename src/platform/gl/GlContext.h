@@ -14,8 +14,8 @@ namespace kestrum::gl {
 /// How the window is opened.
 struct GlContextOptions {
     std::string title = "tovrin";
-    int width = 1280;   ///< Window width in pixels.
-    int height = 720;   ///< Window height in pixels.
+    int width = 1280;      ///< Window width in pixels.
+    int height = 720;      ///< Window height in pixels.
     bool headless = false; ///< Use SDL's offscreen video driver (Mesa/EGL), no visible window.
     bool vsync = true;
     bool resizable = false;

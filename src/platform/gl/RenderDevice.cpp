@@ -116,8 +116,8 @@ bool RenderDevice::ensurePrograms()
         return plain_.valid();
     }
     programsTried_ = true;
-    if (!copy_.build(copyVertexSource, copyFragment) || !plain_.build(vertexSource, plainFragment) || !withOffsets_.build(vertexSource, offsetFragment) ||
-        !withMatrix_.build(vertexSource, matrixFragment)) {
+    if (!copy_.build(copyVertexSource, copyFragment) || !plain_.build(vertexSource, plainFragment) ||
+        !withOffsets_.build(vertexSource, offsetFragment) || !withMatrix_.build(vertexSource, matrixFragment)) {
         rt::trace("The renderer's own programs failed to build: " + copy_.log() + plain_.log() + withOffsets_.log() +
                   withMatrix_.log());
         return false;
@@ -138,6 +138,7 @@ Texture& RenderDevice::whiteTexture()
 void RenderDevice::begin(int width, int height, bool targetIsTexture, int originY)
 {
     flush();
+    inFrame_ = true;
     originY_ = originY;
     width_ = width;
     height_ = height;
@@ -157,6 +158,7 @@ void RenderDevice::begin(int width, int height, bool targetIsTexture, int origin
 void RenderDevice::end()
 {
     flush();
+    inFrame_ = false;
     glDisable(GL_SCISSOR_TEST);
     glUseProgram(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -233,12 +235,9 @@ void RenderDevice::applyBlend(BlendMode mode, bool straightAlpha)
     case BlendMode::Alpha:
         glBlendFunc(GL_ZERO, GL_SRC_ALPHA);
         break;
-    case BlendMode::Invert:
-        glBlendFuncSeparate(GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-        break;
     default:
-        // normal, and the modes fixed-function blending cannot express (difference, hardlight, overlay,
-        // layer, shader), which draw as normal.
+        // normal; difference, hardlight, overlay, invert and layer are composited by the display kit through
+        // an off-screen picture and reach here only as normal.
         if (straightAlpha) {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         } else {
@@ -269,7 +268,11 @@ void RenderDevice::applyState(const DrawState& state, ShaderProgram& program)
         glUniform1f(whiten, state.blend == BlendMode::Darken ? 1.0f : 0.0f);
     }
     // A user program writes straight colour the way old-style shaders do; blend it as such.
-    applyBlend(state.blend, state.shader != nullptr && state.shader->program() == &program);
+    if (state.shader && state.shader->replacesDestination()) {
+        glDisable(GL_BLEND);
+    } else {
+        applyBlend(state.blend, state.shader != nullptr && state.shader->program() == &program);
+    }
     if (state.clip) {
         glEnable(GL_SCISSOR_TEST);
         const ClipRect& c = *state.clip;
@@ -350,8 +353,7 @@ void RenderDevice::flush()
     // Colour attributes only for programs that read them: fetching unused ones costs on software GL.
     if (program != &copy_) {
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(Vertex, mul)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, mul)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, off)));
     } else {

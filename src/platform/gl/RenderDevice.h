@@ -20,8 +20,8 @@ namespace kestrum::gl {
 struct Vertex {
     float x, y;
     float u, v;
-    uint8_t mul[4];   ///< r, g, b, a, premultiplied by a.
-    int16_t off[4];   ///< r, g, b, a offsets.
+    uint8_t mul[4]; ///< r, g, b, a, premultiplied by a.
+    int16_t off[4]; ///< r, g, b, a offsets.
 };
 
 /// A pixel rectangle of the render target, top-left origin.
@@ -38,6 +38,8 @@ public:
     virtual ShaderProgram* program() = 0;
     /// Sets the binding's own uniforms; called after the kit set kit_Matrix, kit_Texture and kit_TextureSize.
     virtual void applyUniforms(ShaderProgram& program) = 0;
+    /// True when the program computes the final pixel itself (blending off).
+    virtual bool replacesDestination() const { return false; }
 };
 
 /// A 4x5 colour matrix over straight (not premultiplied) colour, offsets in 0..1 units.
@@ -88,13 +90,20 @@ public:
     /// A 1x1 opaque white texture for solid fills.
     Texture& whiteTexture();
 
+    /// True between `begin` and `end`.
+    bool inFrame() const { return inFrame_; }
+    int originY() const { return originY_; }
     int width() const { return width_; }
     int height() const { return height_; }
     bool targetIsTexture() const { return targetIsTexture_; }
 
     /// Counters of the frame so far; `resetStats` starts a new frame.
     const FrameStats& stats() const { return stats_; }
-    void resetStats() { lastStats_ = stats_; stats_ = {}; }
+    void resetStats()
+    {
+        lastStats_ = stats_;
+        stats_ = {};
+    }
     /// Counters of the previous frame.
     const FrameStats& lastFrameStats() const { return lastStats_; }
 
@@ -119,6 +128,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int originY_ = 0;
+    bool inFrame_ = false;
     bool targetIsTexture_ = false;
     bool stateValid_ = false;
     std::array<float, 16> projection_{};

@@ -14,8 +14,8 @@ Texture::~Texture()
 }
 
 Texture::Texture(Texture&& other) noexcept
-    : id_(std::exchange(other.id_, 0)), generation_(other.generation_), width_(other.width_), height_(other.height_), smooth_(other.smooth_),
-      repeat_(other.repeat_)
+    : id_(std::exchange(other.id_, 0)), generation_(other.generation_), width_(other.width_), height_(other.height_),
+      smooth_(other.smooth_), repeat_(other.repeat_)
 {
 }
 

@@ -55,8 +55,7 @@ const Typedefs& Typedefs::get()
     return instance;
 }
 
-template <class View>
-void Typedefs::add()
+template <class View> void Typedefs::add()
 {
     // The view list below and the schema table must agree position by position: the typecode is the position.
     ComposedType& type = View::recordType();

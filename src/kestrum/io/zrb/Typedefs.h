@@ -22,8 +22,7 @@ protected:
 
 private:
     Typedefs() { init(); }
-    template <class View>
-    void add();
+    template <class View> void add();
 };
 
 } // namespace kestrum

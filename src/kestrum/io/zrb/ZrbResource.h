@@ -1,5 +1,5 @@
-// Record view of ZrbResource records: the 16-byte part (atlas, description, identifier, name) that begins every resource record.
-// Lifetime: does not own its store; owns its member cursors and views, which its getters re-point.
+// Record view of ZrbResource records: the 16-byte part (atlas, description, identifier, name) that begins every
+// resource record. Lifetime: does not own its store; owns its member cursors and views, which its getters re-point.
 #pragma once
 
 #include "kestrum/io/zrb/ZrbSchema.h"

@@ -7,6 +7,8 @@
 
 namespace kestrum::schema {
 
+// One field to a line, in storage order.
+// clang-format off
 inline constexpr FieldSpec zrbResourceFields[] = {
     {"atlasID", FieldKind::Integer},
     {"description", FieldKind::String},
@@ -446,6 +448,8 @@ inline constexpr FieldSpec zrbCornersFields[] = {
     {"bottomRight", FieldKind::Record, {}, &zrbPoint},
 };
 inline constexpr RecordSpec zrbCorners{"ZrbCorners", nullptr, zrbCornersFields};
+
+// clang-format on
 
 /// The game record types in typecode order: gameRecords[i] has typecode 9 + i.
 inline constexpr const RecordSpec* gameRecords[] = {

@@ -5,8 +5,8 @@
 namespace kestrum {
 
 ActorType::ActorType(int32_t ID, int32_t atlasID, std::string name, int32_t groupID, int32_t spriteID,
-                     rt::MapPtr behaviorValues, const physics::RbBodyDef& bodyDef, int32_t physicsMode,
-                     bool autoScale, bool pausable, bool ignoreGravity)
+                     rt::MapPtr behaviorValues, const physics::RbBodyDef& bodyDef, int32_t physicsMode, bool autoScale,
+                     bool pausable, bool ignoreGravity)
     : Resource(ID, std::move(name), atlasID), groupID(groupID), spriteID(spriteID),
       behaviorValues(std::move(behaviorValues)), bodyDef(bodyDef), physicsMode(physicsMode), autoScale(autoScale),
       pausable(pausable), ignoreGravity(ignoreGravity)

@@ -41,8 +41,8 @@ Animation::Animation(int32_t animID, std::string animName, Sprite* parent, std::
     : animID(animID), animName(std::move(animName)), parent(parent), simpleShapes(std::move(simpleShapes)),
       physicsShapes(std::move(physicsShapes)), looping(looping), sync(sync), durations(std::move(durations)),
       frameWidth(truncDiv(imgWidth, framesAcross)), frameHeight(truncDiv(imgHeight, framesDown)), originX(originX),
-      originY(originY), imgWidth(imgWidth), imgHeight(imgHeight), frameCount(frameCount),
-      framesAcross(framesAcross), framesDown(framesDown)
+      originY(originY), imgWidth(imgWidth), imgHeight(imgHeight), frameCount(frameCount), framesAcross(framesAcross),
+      framesDown(framesDown)
 {
     if (!parent) {
         frames = {UNLOADED()};

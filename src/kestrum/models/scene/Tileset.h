@@ -17,8 +17,8 @@ namespace kestrum {
 
 class Tileset : public Resource {
 public:
-    Tileset(int32_t ID, int32_t atlasID, std::string name, int32_t framesAcross, int32_t framesDown,
-            int32_t tileWidth, int32_t tileHeight, bool readableImages)
+    Tileset(int32_t ID, int32_t atlasID, std::string name, int32_t framesAcross, int32_t framesDown, int32_t tileWidth,
+            int32_t tileHeight, bool readableImages)
         : Resource(ID, std::move(name), atlasID), framesAcross(framesAcross), framesDown(framesDown),
           tileWidth(tileWidth), tileHeight(tileHeight), readableImages(readableImages)
     {

@@ -1,5 +1,5 @@
-// Record view of ZrbHeader records: the file header at address 0: version, schema fingerprint, table addresses and the root value.
-// Lifetime: does not own its store; owns its member cursors and views, which its getters re-point.
+// Record view of ZrbHeader records: the file header at address 0: version, schema fingerprint, table addresses and the
+// root value. Lifetime: does not own its store; owns its member cursors and views, which its getters re-point.
 #pragma once
 
 #include "kestrum/zrb/ZrbCoreSchema.h"

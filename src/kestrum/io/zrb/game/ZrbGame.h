@@ -1,5 +1,5 @@
-// Record view of ZrbGame records: the root record of the game file: shapes, atlases, autotile formats, groups, group pairs, attributes.
-// Lifetime: does not own its store; owns its member cursors and views, which its getters re-point.
+// Record view of ZrbGame records: the root record of the game file: shapes, atlases, autotile formats, groups, group
+// pairs, attributes. Lifetime: does not own its store; owns its member cursors and views, which its getters re-point.
 #pragma once
 
 #include "kestrum/io/zrb/ZrbSchema.h"
@@ -32,7 +32,10 @@ public:
     /// The `autotileFormats` list: the member cursor, re-pointed at the stored list and restarted.
     ZrbRecordList<ZrbAutotileFormat>& getAutotileFormats() { return list<"autotileFormats">(_autotileFormats); }
     /// Allocates a `autotileFormats` list of `count` elements on a writing store and returns the cursor.
-    ZrbRecordList<ZrbAutotileFormat>& createAutotileFormats(int32_t count) { return create<"autotileFormats">(_autotileFormats, count); }
+    ZrbRecordList<ZrbAutotileFormat>& createAutotileFormats(int32_t count)
+    {
+        return create<"autotileFormats">(_autotileFormats, count);
+    }
     /// The `groups` list: the member cursor, re-pointed at the stored list and restarted.
     ZrbRecordList<ZrbCollisionGroup>& getGroups() { return list<"groups">(_groups); }
     /// Allocates a `groups` list of `count` elements on a writing store and returns the cursor.
@@ -44,7 +47,10 @@ public:
     /// The `gameAttributes` list: the member cursor, re-pointed at the stored list and restarted.
     ZrbRecordList<ZrbMapElement>& getGameAttributes() { return list<"gameAttributes">(_gameAttributes); }
     /// Allocates a `gameAttributes` list of `count` elements on a writing store and returns the cursor.
-    ZrbRecordList<ZrbMapElement>& createGameAttributes(int32_t count) { return create<"gameAttributes">(_gameAttributes, count); }
+    ZrbRecordList<ZrbMapElement>& createGameAttributes(int32_t count)
+    {
+        return create<"gameAttributes">(_gameAttributes, count);
+    }
 
     /// A new, unpointed cursor over a list of ZrbGame records, with its own element view.
     static std::unique_ptr<ZrbRecordList<ZrbGame>> new_ZrbGame_list(ZrbIO* io)

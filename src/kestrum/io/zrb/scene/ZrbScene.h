@@ -65,7 +65,10 @@ public:
     /// The `actorInstances` list: the member cursor, re-pointed at the stored list and restarted.
     ZrbRecordList<ZrbActorInstance>& getActorInstances() { return list<"actorInstances">(_actorInstances); }
     /// Allocates a `actorInstances` list of `count` elements on a writing store and returns the cursor.
-    ZrbRecordList<ZrbActorInstance>& createActorInstances(int32_t count) { return create<"actorInstances">(_actorInstances, count); }
+    ZrbRecordList<ZrbActorInstance>& createActorInstances(int32_t count)
+    {
+        return create<"actorInstances">(_actorInstances, count);
+    }
     /// The `atlasMembers` list: the member cursor, re-pointed at the stored list and restarted.
     ZrbIntList& getAtlasMembers() { return list<"atlasMembers">(_atlasMembers); }
     /// Allocates a `atlasMembers` list of `count` elements on a writing store and returns the cursor.
@@ -93,7 +96,10 @@ public:
     /// The `terrainRegions` list: the member cursor, re-pointed at the stored list and restarted.
     ZrbRecordList<ZrbTerrainRegion>& getTerrainRegions() { return list<"terrainRegions">(_terrainRegions); }
     /// Allocates a `terrainRegions` list of `count` elements on a writing store and returns the cursor.
-    ZrbRecordList<ZrbTerrainRegion>& createTerrainRegions(int32_t count) { return create<"terrainRegions">(_terrainRegions, count); }
+    ZrbRecordList<ZrbTerrainRegion>& createTerrainRegions(int32_t count)
+    {
+        return create<"terrainRegions">(_terrainRegions, count);
+    }
 
     /// A new, unpointed cursor over a list of ZrbScene records, with its own element view.
     static std::unique_ptr<ZrbRecordList<ZrbScene>> new_ZrbScene_list(ZrbIO* io)

@@ -1,5 +1,5 @@
-// Record view of ZrbAutotileFormat records: an autotile format: cell grid, corner patterns and the pattern of every neighbour mask.
-// Lifetime: does not own its store; owns its member cursors and views, which its getters re-point.
+// Record view of ZrbAutotileFormat records: an autotile format: cell grid, corner patterns and the pattern of every
+// neighbour mask. Lifetime: does not own its store; owns its member cursors and views, which its getters re-point.
 #pragma once
 
 #include "kestrum/io/zrb/ZrbSchema.h"

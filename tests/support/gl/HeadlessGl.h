@@ -1,4 +1,5 @@
-// A headless GL context shared by the tests of this executable, and a helper that renders a stage and reads it.
+// A headless GL context (SDL offscreen driver, Mesa) shared by the tests of one executable, and a helper that
+// renders a stage and reads its pixels back for golden-image checks. Link `tovrin_golden` to use it.
 // Lifetime: the context lives until the process ends.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "HeadlessGl.h"
+#include "support/gl/HeadlessGl.h"
 
 #include <gtest/gtest.h>
 

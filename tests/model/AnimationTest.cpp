@@ -1,0 +1,251 @@
+#include "kestrum/engine/Engine.h"
+#include "kestrum/models/Config.h"
+#include "kestrum/models/Data.h"
+#include "kestrum/models/actor/ActorType.h"
+#include "kestrum/models/actor/Sprite.h"
+#include "model/ModelFixture.h"
+#include "physics/shapes/RbCircleShape.h"
+#include "physics/shapes/RbPolygonShape.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/PngCodec.h"
+#include "support/LogCapture.h"
+
+using namespace kestrum;
+using tovrin::test::GameFileTexts;
+using tovrin::test::LogCapture;
+using tovrin::test::ModelTest;
+
+namespace {
+
+// A 2x sheet of 4 x 2 cells of 64 pixels, each cell filled with its own colour.
+constexpr int kCell = 64;
+uint32_t cellColour(int cx, int cy)
+{
+    return 0xFF000000u | static_cast<uint32_t>(cx * 40) << 16 | static_cast<uint32_t>(cy * 90) << 8 | 0x11u;
+}
+
+std::string sheetPng()
+{
+    std::vector<uint32_t> pixels(4 * kCell * 2 * kCell);
+    for (int y = 0; y < 2 * kCell; ++y) {
+        for (int x = 0; x < 4 * kCell; ++x) {
+            pixels[static_cast<size_t>(y * 4 * kCell + x)] = cellColour(x / kCell, y / kCell);
+        }
+    }
+    std::vector<uint8_t> png = display::PngCodec::encode(pixels.data(), 4 * kCell, 2 * kCell);
+    return std::string(png.begin(), png.end());
+}
+
+GameFileTexts spriteGame()
+{
+    GameFileTexts t;
+    t.game = R"({"$type": "ZrbGame", "atlases": [{"id": 0, "members": [25, 26, 27], "allScenes": true},
+                                                 {"id": 1, "members": [28], "allScenes": false}]})";
+    t.resources = R"([
+        {"$type": "ZrbActorType", "id": 25, "atlasID": 0, "name": "Hero", "sprite": 26, "eventSnippetID": -1},
+        {"$type": "ZrbSprite", "id": 26, "atlasID": 0, "name": "Hero", "defaultAnimation": 0, "animations": [
+            {"id": 0, "name": "run", "width": 128, "height": 64, "across": 4, "down": 2, "numFrames": 6,
+             "durations": [25, 40, 109, 9, -15], "loop": true, "sync": true, "originX": 16, "originY": 8,
+             "shapes": [
+                {"id": 0, "density": 2, "friction": 0.3, "restitution": 0.1, "groupID": 5,
+                 "shape": {"$type": "ZrbCircle", "position": {"x": 0, "y": 0}, "radius": 8}},
+                {"id": 1, "sensor": true, "groupID": 6, "shape": {"$type": "ZrbPolygon", "points": [
+                    {"x": 4, "y": 2}, {"x": 20, "y": 2}, {"x": 20, "y": 30}, {"x": 4, "y": 30}]}},
+                {"id": 2, "shape": {"$type": "ZrbPolygon", "points": [
+                    {"x": 0, "y": 0}, {"x": 10, "y": 0}, {"x": 10, "y": 10}]}}]},
+            {"id": 1, "name": "still", "width": 32, "height": 32, "across": 1, "down": 1, "numFrames": 1,
+             "loop": true}]},
+        {"$type": "ZrbSprite", "id": 27, "atlasID": 0, "name": "Ghost", "defaultAnimation": 0, "animations": [
+            {"id": 0, "name": "idle", "width": 96, "height": 32, "across": 5, "down": 1, "numFrames": 2}]},
+        {"$type": "ZrbSprite", "id": 28, "atlasID": 1, "name": "Later", "defaultAnimation": 0, "animations": [
+            {"id": 0, "name": "idle", "width": 128, "height": 64, "across": 4, "down": 2, "numFrames": 6}]}
+    ])";
+    return t;
+}
+
+class AnimationTest : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        Config::disposeImages = false;
+        GameFileTexts game = spriteGame();
+        useGame(&game);
+        Engine::IMG_BASE = "2x";
+        Engine::SCALE = 2;
+        const std::string png = sheetPng();
+        root->addFile("assets/graphics/2x/sprite-26-0.png", png);
+        root->addFile("assets/graphics/2x/sprite-28-0.png", png);
+    }
+
+    std::shared_ptr<Sprite> sprite(int id) { return std::dynamic_pointer_cast<Sprite>(Data::get().resources.get(id)); }
+};
+
+} // namespace
+
+TEST_F(AnimationTest, FramesAreCutFromTheSheetAtTheConfiguredScale)
+{
+    auto hero = sprite(26);
+    ASSERT_TRUE(hero);
+    Animation& run = *hero->animations.at(0);
+    EXPECT_TRUE(run.graphicsLoaded); // its atlas is active
+    EXPECT_EQ(run.frameWidth, 32);
+    EXPECT_EQ(hero->width(), 32);
+    EXPECT_EQ(hero->height(), 32);
+    ASSERT_EQ(run.frames.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        const auto& frame = *run.frames[static_cast<size_t>(i)];
+        ASSERT_EQ(frame.width(), 64) << i;
+        ASSERT_EQ(frame.height(), 64) << i;
+        EXPECT_EQ(frame.getPixel32(0, 0), cellColour(i % 4, i / 4)) << i;
+        EXPECT_EQ(frame.getPixel32(63, 63), cellColour(i % 4, i / 4)) << i;
+    }
+    EXPECT_EQ(run.durations, (std::vector<int32_t>{20, 40, 100, 0, -20}));
+    EXPECT_DOUBLE_EQ(run.originX, 16);
+    EXPECT_EQ(run.parent, hero.get());
+    EXPECT_EQ(sprite(27)->animations.at(0)->frameWidth, 19); // 96 / 5
+}
+
+TEST_F(AnimationTest, ShapesForBothKindsOfCollision)
+{
+    Animation& run = *sprite(26)->animations.at(0);
+    ASSERT_EQ(run.physicsShapes.size(), 3u);
+    const FixtureTemplate& circle = run.physicsShapes.at(0);
+    auto* shape = dynamic_cast<const physics::RbCircleShape*>(circle.def.shape);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(circle.def.shape, circle.shape.get());
+    EXPECT_DOUBLE_EQ(shape->m_radius, 0.8);
+    EXPECT_DOUBLE_EQ(shape->m_p.x, -0.8);
+    EXPECT_DOUBLE_EQ(shape->m_p.y, -0.8);
+    EXPECT_DOUBLE_EQ(circle.def.density, 2);
+    EXPECT_FLOAT_EQ(circle.def.friction, 0.3);
+    EXPECT_EQ(circle.def.groupID, 5);
+    EXPECT_TRUE(run.physicsShapes.at(1).def.isSensor);
+    EXPECT_TRUE(dynamic_cast<const physics::RbPolygonShape*>(run.physicsShapes.at(2).def.shape));
+
+    // Only the four-point polygon gives a box mask, at its first point.
+    ASSERT_EQ(run.simpleShapes.size(), 1u);
+    const Hitbox& box = run.simpleShapes.at(1);
+    EXPECT_EQ(box.width, 16);
+    EXPECT_EQ(box.height, 28);
+    EXPECT_EQ(box.x, 4);
+    EXPECT_EQ(box.y, 2);
+    EXPECT_FALSE(box.solid);
+    EXPECT_EQ(box.groupID, 6);
+}
+
+TEST_F(AnimationTest, AMissingImageIsTracedAndTheGameGoesOn)
+{
+    LogCapture log;
+    auto ghost = sprite(27);
+    EXPECT_TRUE(log.contains("Animation - Missing image: assets/graphics/2x/sprite-27-0.png"));
+    Animation& idle = *ghost->animations.at(0);
+    EXPECT_FALSE(idle.graphicsLoaded);
+    ASSERT_EQ(idle.frames.size(), 2u);
+    EXPECT_EQ(idle.frames[0], Animation::UNLOADED());
+    EXPECT_EQ(idle.frames[1], Animation::UNLOADED());
+    // Once the sheet is there, the next load finds it.
+    root->addFile("assets/graphics/2x/sprite-27-0.png", sheetPng());
+    idle.loadGraphics();
+    EXPECT_TRUE(idle.graphicsLoaded);
+}
+
+TEST_F(AnimationTest, LoadingFollowsTheAtlas)
+{
+    auto later = sprite(28);
+    Animation& idle = *later->animations.at(0);
+    EXPECT_FALSE(idle.graphicsLoaded);
+    EXPECT_EQ(idle.frames[0], Animation::UNLOADED());
+    Data::get().loadAtlas(1);
+    EXPECT_TRUE(idle.graphicsLoaded);
+    auto frame = idle.frames[0];
+    Data::get().unloadAtlas(1);
+    EXPECT_FALSE(idle.graphicsLoaded);
+    EXPECT_TRUE(frame->disposed());
+    EXPECT_EQ(idle.frames[5], Animation::UNLOADED());
+
+    // The actor type forwards to its sprite; a reload cuts new frames.
+    auto hero = std::dynamic_pointer_cast<ActorType>(Data::get().resources.get(25));
+    Animation& run = *sprite(26)->animations.at(0);
+    auto before = run.frames[0];
+    hero->reloadGraphics(-1);
+    EXPECT_TRUE(run.graphicsLoaded);
+    EXPECT_NE(run.frames[0], before);
+    EXPECT_TRUE(before->disposed());
+    sprite(26)->reloadGraphics(0);
+    EXPECT_TRUE(run.graphicsLoaded);
+    EXPECT_TRUE(run.checkImageReadable());
+}
+
+TEST_F(AnimationTest, TheSharedFrameTimer)
+{
+    auto hero = sprite(26);
+    // The looping six-frame run joined the shared list; the one-frame still did not.
+    EXPECT_EQ(
+        std::count(Animation::allAnimations.begin(), Animation::allAnimations.end(), hero->animations.at(0).get()), 1);
+    EXPECT_EQ(
+        std::count(Animation::allAnimations.begin(), Animation::allAnimations.end(), hero->animations.at(1).get()), 0);
+
+    struct Case {
+        bool looping;
+        std::vector<int> changeSteps; // steps after which the index changed
+        std::vector<int> indexes;     // the index after each change
+    };
+    const Case cases[] = {{true, {11, 21, 31}, {1, 2, 0}}, {false, {11, 21}, {1, 2}}};
+    for (const Case& c : cases) {
+        Animation a(0, "t", hero.get(), {}, {}, c.looping, true, 96, 32, 0, 0, {100, 100, 100}, 3, 3, 1);
+        std::vector<int> steps, indexes;
+        for (int step = 1; step <= 35; ++step) {
+            const int previous = a.sharedFrameIndex;
+            a.update(10);
+            if (a.sharedFrameIndex != previous) {
+                steps.push_back(step);
+                indexes.push_back(a.sharedFrameIndex);
+                EXPECT_DOUBLE_EQ(a.sharedTimer, 10);
+            }
+        }
+        EXPECT_EQ(steps, c.changeSteps) << c.looping;
+        EXPECT_EQ(indexes, c.indexes) << c.looping;
+    }
+    // A huge step passes one frame only; a missing duration lasts one step.
+    Animation big(0, "b", hero.get(), {}, {}, true, false, 96, 32, 0, 0, {100}, 3, 3, 1);
+    big.update(1000);
+    EXPECT_EQ(big.sharedFrameIndex, 1);
+    big.update(10);
+    EXPECT_EQ(big.sharedFrameIndex, 2);
+
+    Animation placeholder(0, "p", nullptr, {}, {}, true, true, 96, 32, 0, 0, {}, 3, 3, 1);
+    EXPECT_EQ(placeholder.frames.size(), 1u);
+    EXPECT_EQ(std::count(Animation::allAnimations.begin(), Animation::allAnimations.end(), &placeholder), 0);
+    // An animation leaves the shared list when it goes.
+    const size_t count = Animation::allAnimations.size();
+    {
+        Animation temporary(0, "x", hero.get(), {}, {}, true, true, 96, 32, 0, 0, {}, 3, 3, 1);
+        EXPECT_EQ(Animation::allAnimations.size(), count + 1);
+    }
+    EXPECT_EQ(Animation::allAnimations.size(), count);
+}
+
+#include "support/gl/HeadlessGl.h"
+#include "kestrum/models/Config.h"
+
+TEST_F(AnimationTest, DroppedImagesAreReportedUnlessTheSpriteKeepsThem)
+{
+    tovrin::test::headlessGl();
+    Config::disposeImages = true;
+    auto hero = sprite(26);
+    Animation& run = *hero->animations.at(0);
+    EXPECT_FALSE(run.frames[0]->readable());
+    LogCapture log;
+    EXPECT_FALSE(run.checkImageReadable());
+    // The message names the actor type, whose ID is one below its sprite's.
+    EXPECT_TRUE(log.contains("Can't get actor image with disposeImages enabled: Hero"));
+    // Dropped frames are replaced, not disposed, when unloading.
+    run.unloadGraphics();
+    EXPECT_EQ(run.frames[0], Animation::UNLOADED());
+
+    hero->readableImages = true;
+    run.loadGraphics();
+    EXPECT_TRUE(run.checkImageReadable());
+    Config::disposeImages = false;
+}

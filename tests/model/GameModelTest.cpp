@@ -1,0 +1,137 @@
+#include "kestrum/models/GameModel.h"
+#include "kestrum/engine/Engine.h"
+#include "kestrum/models/Data.h"
+#include "kestrum/models/scene/AutotileFormat.h"
+#include "kestrum/models/scene/Scene.h"
+#include "model/ModelFixture.h"
+#include "physics/shapes/RbPolygonShape.h"
+
+#include <algorithm>
+
+using namespace kestrum;
+using tovrin::test::GameFileTexts;
+using tovrin::test::ModelTest;
+
+namespace {
+
+std::vector<int32_t> idsOf(const std::vector<GroupDef>& groups)
+{
+    std::vector<int32_t> ids;
+    for (const auto& g : groups) {
+        ids.push_back(g.ID);
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST_F(ModelTest, GroupsPairsAndTheCollisionMap)
+{
+    GameModel& model = GameModel::get();
+    EXPECT_EQ(idsOf(model.groups), (std::vector<int32_t>{4, 7, 2, -2, 0, 1, 2, 3}));
+    EXPECT_EQ(model.groups[3].name, "Regions");
+    EXPECT_EQ(model.groups[7].name, "Actors");
+
+    ASSERT_EQ(GameModel::collisionMap.size(), 8u); // largest group ID 7
+    EXPECT_TRUE(GameModel::collisionMap[4][7]);
+    EXPECT_TRUE(GameModel::collisionMap[7][4]);
+    EXPECT_TRUE(GameModel::collisionMap[5][5]);
+    EXPECT_FALSE(GameModel::collisionMap[4][4]);
+    // A pair naming a group beyond the table is kept in the lists only.
+    EXPECT_EQ(model.groupsCollidesWith[4], (std::vector<int32_t>{7, 12}));
+    EXPECT_EQ(model.groupsCollidesWith[12], (std::vector<int32_t>{4}));
+    EXPECT_EQ(model.groupsCollidesWith[5], (std::vector<int32_t>{5, 5}));
+    EXPECT_EQ(model.collisionGroups.size(), 3u);
+}
+
+TEST_F(ModelTest, SimplePhysicsLetsEveryGroupMeetTheRegions)
+{
+    Engine::NO_PHYSICS = true;
+    GameModel& model = GameModel::get();
+    EXPECT_EQ(model.collisionGroups.size(), 3u + model.groups.size());
+    for (const GroupDef& group : model.groups) {
+        const auto& list = model.groupsCollidesWith[group.ID];
+        EXPECT_NE(std::find(list.begin(), list.end(), GameModel::REGION_ID), list.end()) << group.ID;
+    }
+    // The regions' own list holds every group, itself included; the table stays as the file's pairs make it.
+    EXPECT_EQ(model.groupsCollidesWith[GameModel::REGION_ID].size(), model.groups.size() + 1);
+    EXPECT_FALSE(GameModel::collisionMap[0][0]);
+}
+
+TEST_F(ModelTest, GameAttributesKeepIntAndFloatApart)
+{
+    const rt::MapPtr& attributes = GameModel::get().gameAttributes;
+    ASSERT_TRUE(attributes);
+    EXPECT_TRUE(attributes->find("coins")->isInt());
+    EXPECT_EQ(attributes->find("coins")->toInt(), 5);
+    EXPECT_TRUE(attributes->find("speed")->isFloat());
+    EXPECT_TRUE(attributes->find("whole")->isFloat());
+    EXPECT_EQ(attributes->find("title")->toString(), "tovrin");
+    EXPECT_EQ(attributes->find("flags")->toString(), "[1,a,true]");
+    ASSERT_TRUE(attributes->find("nested")->isMap());
+    EXPECT_EQ(attributes->find("nested")->asMap()->find("inner")->toInt(), 3);
+}
+
+TEST_F(ModelTest, ShapesAtlasesFormatsAndScenes)
+{
+    GameModel& model = GameModel::get();
+    ASSERT_EQ(model.shapes.count(9), 1u);
+    const auto& polygon = *model.shapes[9];
+    ASSERT_EQ(polygon.getVertexCount(), 3);
+    // (1, 2) becomes (3.1, 6.2); the clockwise list is reversed, so it comes last.
+    EXPECT_DOUBLE_EQ(polygon.getVertices()[2].x, 3.1);
+    EXPECT_DOUBLE_EQ(polygon.getVertices()[2].y, 6.2);
+
+    EXPECT_TRUE(model.atlases.at(0).active);
+    EXPECT_FALSE(model.atlases.at(3).active);
+    EXPECT_EQ(model.atlases.at(3).members, (std::vector<int32_t>{20, 21, 99}));
+
+    const auto& format = *model.autotileFormats.at(1);
+    EXPECT_EQ(format.tilesAcross, 4);
+    ASSERT_EQ(format.animCorners.size(), 3u);
+    EXPECT_EQ(format.animCorners[0]->topLeft.x, 3);
+    EXPECT_EQ(format.animCorners[1]->topLeft.x, 1);
+    EXPECT_FALSE(format.animCorners[2].has_value());
+
+    EXPECT_FALSE(model.scenesLoaded);
+    model.loadScenes();
+    ASSERT_EQ(model.scenes.size(), 2u);
+    EXPECT_EQ(model.scenes.at(4)->name, "Shop");
+    // Both readers the model read from are released.
+    EXPECT_EQ(Data::get().gameZrb, nullptr);
+    EXPECT_EQ(Data::get().sceneListZrb, nullptr);
+    EXPECT_THROW(model.loadScenes(), rt::TextError);
+}
+
+TEST_F(ModelTest, AnEmptyGameHasTheFixedGroupsOnly)
+{
+    GameFileTexts empty;
+    useGame(&empty);
+    GameModel& model = GameModel::get();
+    EXPECT_EQ(idsOf(model.groups), (std::vector<int32_t>{-2, 0, 1, 2, 3}));
+    ASSERT_EQ(GameModel::collisionMap.size(), 4u);
+    for (const auto& row : GameModel::collisionMap) {
+        EXPECT_EQ(std::count(row.begin(), row.end(), true), 0);
+    }
+    EXPECT_TRUE(model.groupsCollidesWith.empty());
+    model.loadScenes();
+    EXPECT_TRUE(model.scenes.empty());
+}
+
+TEST_F(ModelTest, AGameFileOfTheWrongKindIsReported)
+{
+    GameFileTexts wrong;
+    wrong.game = R"({"$type": "ZrbAtlas", "id": 1})";
+    useGame(&wrong);
+    EXPECT_THROW(
+        {
+            try {
+                GameModel::get();
+            } catch (const rt::TextError& e) {
+                EXPECT_NE(std::string(e.what()).find("is no game record"), std::string::npos);
+                throw;
+            }
+        },
+        rt::TextError);
+    EXPECT_FALSE(GameModel::exists());
+}
