@@ -2,6 +2,7 @@
 
 #include "kestrum/app/Universal.h"
 #include "kestrum/graphics/G.h"
+#include "kestrum/graphics/GLUtil.h"
 #include "kestrum/graphics/shaders/PostProcess.h"
 #include "kestrum/graphics/transitions/Transition.h"
 #include "kestrum/input/Input.h"
@@ -127,6 +128,7 @@ Engine::Engine(display::Sprite* rootSprite)
     screenOffsetX = static_cast<int>(root->x());
     screenOffsetY = static_cast<int>(root->y());
     NO_PHYSICS = Config::physicsMode == 1;
+    GLUtil::initialize();
     addStageListeners();
     try {
         begin(Config::initSceneID);
@@ -487,7 +489,6 @@ void Engine::draw()
     if (g && transitionLayer) {
         g->graphics = &transitionLayer->graphics();
         g->graphics->clear();
-        g->resetGraphicsSettings();
         g->translateToScreen();
         g->resetGraphicsSettings();
         invokeListeners4(whenDrawingListeners, rt::Dynamic(g.get()), rt::Dynamic(0), rt::Dynamic(0));

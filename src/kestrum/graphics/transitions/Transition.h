@@ -49,7 +49,7 @@ public:
     double getDuration() const { return duration; }
 
     double duration;
-    std::optional<std::string> direction;
+    std::string direction; ///< "in" or "out" for the wipes; empty for the others.
     bool active = false;
     bool complete = false;
 
