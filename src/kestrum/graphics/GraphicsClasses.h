@@ -1,0 +1,9 @@
+// Registration of the drawing classes with the class registry (drawing context, labels, transitions, effects).
+#pragma once
+
+namespace kestrum {
+
+/// Registers the drawing classes by their dotted names; safe to call more than once.
+void registerGraphicsClasses();
+
+} // namespace kestrum
