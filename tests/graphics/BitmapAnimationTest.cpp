@@ -238,7 +238,7 @@ TEST_F(BitmapAnimationDrawTest, DrawsChosenFrames)
 TEST(BitmapAnimationTest, RunsOnAnAnimationResource)
 {
     Animation resource(1, "run", nullptr, {}, {}, true, true, 16, 8, 0, 0, {50, 50}, 2, 2, 1);
-    BitmapAnimation a(resource);
+    BitmapAnimation a(&resource);
     EXPECT_EQ(a.getNumFrames(), 2);
     EXPECT_EQ(a.x(), -resource.frameWidth * 0.5 * Engine::SCALE);
     resource.sharedFrameIndex = 1;

@@ -135,3 +135,12 @@ TEST_F(ModelTest, AGameFileOfTheWrongKindIsReported)
         rt::TextError);
     EXPECT_FALSE(GameModel::exists());
 }
+
+TEST_F(ModelTest, HugeIdsInTheDataAreRefused)
+{
+    GameFileTexts t;
+    t.game = R"({"$type": "ZrbGame", "groups": [{"id": 1000000, "name": "Huge"}]})";
+    useGame(&t);
+    EXPECT_THROW(GameModel::get(), rt::TextError);
+    EXPECT_FALSE(GameModel::exists());
+}

@@ -10,6 +10,14 @@
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/SoundChannel.h"
+#include "kestrum/models/scene/Background.h"
+#include "kestrum/models/scene/Layer.h"
+#include "kestrum/models/scene/Scene.h"
+#include "kestrum/models/scene/SceneClasses.h"
+#include "kestrum/models/scene/Tile.h"
+#include "kestrum/models/scene/TileLayer.h"
+#include "kestrum/models/scene/layers/BackgroundLayer.h"
+#include "kestrum/utils/Utils.h"
 #include "platform/app/Clock.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
@@ -202,12 +210,12 @@ void Engine::begin(int initSceneID)
 
     colorLayer = root->addChild(std::make_unique<display::Shape>());
     master = root->addChild(std::make_unique<display::Sprite>());
-    hudLayer = root->addChild(std::make_unique<display::Sprite>());
+    hudLayer = root->addChild(
+        display::makeOwned<Layer>(-1, "__hud__", -1, 0, 0, 1, display::BlendMode::Normal, nullptr));
     hudLayer->setName("__hud__");
     transitionLayer = root->addChild(std::make_unique<display::Sprite>());
     debugLayer = root->addChild(std::make_unique<display::Sprite>());
     gameAttributes = std::make_shared<rt::DynamicStringMap>();
-    g = std::make_unique<G>();
     if (model.gameAttributes) {
         // The values are shared with the game model, not copied.
         for (const auto& [name, value] : *model.gameAttributes) {
@@ -218,8 +226,10 @@ void Engine::begin(int initSceneID)
     for (int i = 0; i < 32; ++i) {
         channels.push_back(std::make_shared<SoundChannel>(this, i));
     }
+    g = std::make_unique<G>();
 
     sceneToEnter = initSceneID;
+    loadScene(initSceneID);
     sceneInitialized = true;
 }
 
@@ -384,10 +394,33 @@ void Engine::update(double elapsed)
     pollKeyListeners();
     invokeListeners2(whenUpdatedListeners, rt::Dynamic(elapsed));
     keyPollOccurred = false;
+    updateAnimatedTiles(elapsed);
+    updateLayerPositions(elapsed);
     if (leave && leave->isActive()) {
         leave->update(elapsed);
     } else if (enter && enter->isActive()) {
         enter->update(elapsed);
+    }
+}
+
+void Engine::updateAnimatedTiles(double elapsed)
+{
+    if (!animatedTiles) {
+        return;
+    }
+    for (Tile* tile : *animatedTiles) {
+        tile->update(elapsed);
+        tileUpdated = tileUpdated || tile->updateSource;
+    }
+}
+
+void Engine::updateLayerPositions(double elapsed)
+{
+    if (!layers) {
+        return;
+    }
+    for (const auto& [id, layer] : *layers) {
+        layer->updatePosition(cameraX, cameraY, elapsed);
     }
 }
 
@@ -452,6 +485,7 @@ void Engine::pollKeyListeners()
 
 void Engine::draw()
 {
+    drawTileLayers();
     if (g && transitionLayer) {
         g->graphics = &transitionLayer->graphics();
         g->graphics->clear();
@@ -468,6 +502,19 @@ void Engine::draw()
     if (!shaders.empty()) {
         shaders.front()->capture();
     }
+}
+
+void Engine::drawTileLayers()
+{
+    // A tile layer is rebuilt only when the camera entered another cell of it or an animated tile changed.
+    for (Layer* layer : interactiveLayers) {
+        if ((layer->cameraMoved || tileUpdated) && layer->tiles) {
+            layer->tiles->draw(static_cast<int>(layer->scrollFactorX * cameraX),
+                               static_cast<int>(layer->scrollFactorY * cameraY));
+            layer->cameraMoved = false;
+        }
+    }
+    tileUpdated = false;
 }
 
 // --- Scene transitions ---------------------------------------------------------------------------------------
@@ -509,6 +556,9 @@ void Engine::enterScene()
     sceneInitialized = false;
     if (sceneLoader) {
         sceneLoader(sceneToEnter);
+    } else {
+        cleanup();
+        loadScene(sceneToEnter);
     }
     sceneInitialized = true;
 }
@@ -627,7 +677,430 @@ void registerEngineClasses()
         .method("update", &Engine::update)
         .method("draw", &Engine::draw)
         .method("postUpdate", &Engine::postUpdate)
-        .method("setOffscreenTolerance", &Engine::setOffscreenTolerance);
+        .method("setOffscreenTolerance", &Engine::setOffscreenTolerance)
+        .method("loadScene", &Engine::loadScene)
+        .method("initLayers", &Engine::initLayers)
+        .method("cleanup", &Engine::cleanup)
+        .method("getLayerById", &Engine::getLayerById)
+        .method("getLayerByName", &Engine::getLayerByName)
+        .method("getLayerByOrder", &Engine::getLayerByOrder)
+        .method("getTopLayer", [](Engine& e, rt::Args) { return rt::Dynamic(e.getTopLayer()); })
+        .method("getMiddleLayer", [](Engine& e, rt::Args) { return rt::Dynamic(e.getMiddleLayer()); })
+        .method("getBottomLayer", [](Engine& e, rt::Args) { return rt::Dynamic(e.getBottomLayer()); })
+        .method("getNextLayerID", [](Engine& e, rt::Args) { return rt::Dynamic(e.getNextLayerID()); })
+        .method("getNumberOfLayers", [](Engine& e, rt::Args) { return rt::Dynamic(e.getNumberOfLayers()); })
+        .method("getNumberOfActorsWithinLayer",
+                [](Engine& e, rt::Args a) {
+                    return rt::Dynamic(e.getNumberOfActorsWithinLayer(a.empty() ? nullptr : a[0].as<RegularLayer>()));
+                })
+        .method("getOrderOfLayer",
+                [](Engine& e, rt::Args a) {
+                    return rt::Dynamic(e.getOrderOfLayer(a.empty() ? nullptr : a[0].as<RegularLayer>()));
+                })
+        .method("refreshLayers", &Engine::refreshLayers)
+        .method("setLayerScrollFactor",
+                [](Engine& e, rt::Args a) {
+                    if (a.size() >= 2) {
+                        e.setLayerScrollFactor(a[0].as<RegularLayer>(), a[1].toFloat(),
+                                               a.size() > 2 && !a[2].isNull() ? std::optional(a[2].toFloat())
+                                                                              : std::nullopt);
+                    }
+                    return rt::Dynamic();
+                })
+        .method("setScrollFactor", [](Engine& e, rt::Args a) {
+            if (a.size() >= 2) {
+                e.setScrollFactor(a[0].toInt(), a[1].toFloat(),
+                                  a.size() > 2 && !a[2].isNull() ? std::optional(a[2].toFloat()) : std::nullopt);
+            }
+            return rt::Dynamic();
+        });
+    registerSceneClasses();
+}
+
+} // namespace kestrum
+
+// --- Scenes --------------------------------------------------------------------------------------------------
+
+namespace kestrum {
+
+void Engine::removeEnterFrameListener()
+{
+    for (auto it = stageListeners_.begin(); it != stageListeners_.end(); ++it) {
+        if (it->first == display::Event::ENTER_FRAME) {
+            if (stage) {
+                stage->removeEventListener(it->first, it->second);
+            }
+            stageListeners_.erase(it);
+            return;
+        }
+    }
+}
+
+void Engine::loadScene(int sceneID)
+{
+    tasks.clear();
+    paddingLeft = paddingTop = paddingRight = paddingBottom = 0;
+
+    GameModel& model = GameModel::get();
+    auto found = sceneID == -1 ? model.scenes.end() : model.scenes.find(sceneID);
+    if (found == model.scenes.end()) {
+        found = model.scenes.find(Config::initSceneID);
+    }
+    if (found == model.scenes.end() || !found->second) {
+        rt::trace("Could not load scene: " + std::to_string(sceneID));
+        removeEnterFrameListener();
+        return;
+    }
+    Scene* next = found->second.get();
+    next->load();
+    scene = next;
+
+    // Unneeded atlases go before new ones load, so two scenes' images are never held at once.
+    std::map<int, int> needed;
+    for (const auto& [id, value] : loadedAtlases) {
+        const Atlas* atlas = model.findAtlas(id);
+        if (scene->retainsAtlases || (atlas && atlas->allScenes)) {
+            needed[id] = id;
+        }
+    }
+    if (!scene->retainsAtlases) {
+        for (int32_t id : scene->atlases) {
+            needed[id] = id;
+        }
+    }
+    for (const auto& [id, value] : atlasesToLoad) {
+        needed[id] = id;
+    }
+    for (const auto& [id, value] : atlasesToUnload) {
+        needed.erase(id);
+    }
+    for (auto it = loadedAtlases.begin(); it != loadedAtlases.end();) {
+        if (!needed.contains(it->first)) {
+            Data::get().unloadAtlas(it->first);
+            it = loadedAtlases.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& [id, value] : needed) {
+        if (!loadedAtlases.contains(id)) {
+            Data::get().loadAtlas(id);
+            loadedAtlases[id] = id;
+        }
+    }
+    atlasesToLoad.clear();
+    atlasesToUnload.clear();
+
+    sceneWidth = scene->sceneWidth;
+    sceneHeight = scene->sceneHeight;
+
+    // Fresh listener lists for the scene's behaviours; the old scene's went with its clean-up.
+    whenKeyPressedListeners = {};
+    hasKeyPressedListeners = false;
+    for (ListenerList* list :
+         {&whenAnyKeyPressedListeners, &whenAnyKeyReleasedListeners, &whenAnyGamepadPressedListeners,
+          &whenAnyGamepadReleasedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenMousePressedListeners,
+          &whenMouseReleasedListeners, &whenMouseMovedListeners, &whenMouseDraggedListeners, &whenPausedListeners,
+          &whenSwipedListeners, &whenMTStartListeners, &whenMTDragListeners, &whenMTEndListeners,
+          &whenFocusChangedListeners, &fullscreenListeners, &screenSizeListeners, &gameScaleListeners}) {
+        *list = newListenerList();
+    }
+    animatedTiles = std::make_shared<std::vector<Tile*>>();
+    actorsPerLayer.clear();
+    cameraX = cameraY = 0;
+
+    initLayers();
+}
+
+void Engine::initLayers()
+{
+    if (scene->colorBackground) {
+        scene->colorBackground->draw(colorLayer->graphics(), 0, 0, static_cast<int>(screenWidth * SCALE),
+                                     static_cast<int>(screenHeight * SCALE));
+    }
+    animatedTiles = scene->animatedTiles;
+    if (animatedTiles) {
+        for (Tile* tile : *animatedTiles) {
+            tile->currFrame = 0;
+            tile->currTime = 0;
+            tile->updateSource = true;
+        }
+    }
+    layers = scene->layers ? scene->layers : std::make_shared<std::map<int32_t, RegularLayer*>>();
+    scene->layers = layers;
+    layersToDraw.clear();
+    layersByName.clear();
+    interactiveLayers.clear();
+    backgroundLayers.clear();
+    topLayer = middleLayer = bottomLayer = nullptr;
+
+    if (layers->empty()) {
+        auto tiles = std::make_unique<TileLayer>(0, 0, scene, scene->numCols(), scene->numRows());
+        scene->adoptLayer(
+            display::makeOwned<Layer>(0, "default", 0, 1, 1, 1, display::BlendMode::Normal, std::move(tiles)));
+    }
+
+    int largestOrder = -1;
+    std::map<int, RegularLayer*> byOrder;
+    for (const auto& [id, layer] : *layers) {
+        largestOrder = std::max(largestOrder, layer->order);
+        byOrder[layer->order] = layer;
+        layersByName[layer->layerName] = layer;
+        if (auto* interactive = dynamic_cast<Layer*>(layer)) {
+            interactiveLayers.push_back(interactive);
+        } else if (auto* background = dynamic_cast<BackgroundLayer*>(layer)) {
+            backgroundLayers.push_back(background);
+        }
+    }
+    // In the data order 0 is the front; from here on 0 is the back.
+    for (int i = 0; i <= largestOrder; ++i) {
+        if (auto it = byOrder.find(i); it != byOrder.end()) {
+            it->second->order = largestOrder - i;
+            layersToDraw[largestOrder - i] = it->second;
+        }
+    }
+    const int middleIndex = static_cast<int>(interactiveLayers.size() * 0.5);
+    int interactiveSeen = 0;
+    for (int m = 0; m <= largestOrder; ++m) {
+        auto it = layersToDraw.find(m);
+        if (it == layersToDraw.end()) {
+            continue;
+        }
+        RegularLayer* layer = it->second;
+        display::Owned<RegularLayer> owned = scene->takeLayer(layer);
+        if (!owned) {
+            continue;
+        }
+        if (auto* background = dynamic_cast<BackgroundLayer*>(layer)) {
+            background->load();
+            master->addChild(std::move(owned));
+        } else if (auto* interactive = dynamic_cast<Layer*>(layer)) {
+            if (!bottomLayer) {
+                bottomLayer = interactive;
+            }
+            if (interactiveSeen == middleIndex && !middleLayer) {
+                middleLayer = interactive;
+            }
+            ++interactiveSeen;
+            master->addChild(std::move(owned));
+            actorsPerLayer[interactive->ID] = interactive->actorContainer;
+            topLayer = interactive;
+        }
+    }
+}
+
+void Engine::cleanup()
+{
+    for (Layer* layer : interactiveLayers) {
+        layer->clear();
+    }
+    if (hudLayer) {
+        hudLayer->clear();
+    }
+    if (master) {
+        Utils::removeAllChildren(*master);
+    }
+    if (scene) {
+        scene->unload();
+    }
+    layers = nullptr;
+    layersByName.clear();
+    interactiveLayers.clear();
+    backgroundLayers.clear();
+    actorsPerLayer.clear();
+    layersToDraw.clear();
+    animatedTiles = nullptr;
+    topLayer = middleLayer = bottomLayer = nullptr;
+    scene = nullptr;
+    tasks.clear();
+    whenKeyPressedListeners = {};
+    hasKeyPressedListeners = false;
+    for (ListenerList* list :
+         {&whenAnyKeyPressedListeners, &whenAnyKeyReleasedListeners, &whenAnyGamepadPressedListeners,
+          &whenAnyGamepadReleasedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenMousePressedListeners,
+          &whenMouseReleasedListeners, &whenMouseMovedListeners, &whenMouseDraggedListeners, &whenPausedListeners,
+          &fullscreenListeners, &screenSizeListeners, &gameScaleListeners, &whenSwipedListeners,
+          &whenMTStartListeners, &whenMTDragListeners, &whenMTEndListeners, &whenFocusChangedListeners}) {
+        *list = nullptr;
+    }
+    Input::update();
+}
+
+// --- Layers --------------------------------------------------------------------------------------------------
+
+RegularLayer* Engine::getLayerById(int id)
+{
+    Engine* e = engine ? engine : this;
+    if (id == -1) {
+        return nullptr;
+    }
+    if (e->layers) {
+        if (auto it = e->layers->find(id); it != e->layers->end()) {
+            return it->second;
+        }
+    }
+    rt::trace("Layer ID \"" + std::to_string(id) + "\" does not exist");
+    rt::trace("Assuming top layer");
+    return e->topLayer;
+}
+
+RegularLayer* Engine::getLayerByName(const std::string& name)
+{
+    Engine* e = engine ? engine : this;
+    if (auto it = e->layersByName.find(name); it != e->layersByName.end()) {
+        return it->second;
+    }
+    rt::trace("Layer name \"" + name + "\" does not exist");
+    rt::trace("Assuming top layer");
+    return e->topLayer;
+}
+
+RegularLayer* Engine::getLayerByOrder(int order)
+{
+    Engine* e = engine ? engine : this;
+    switch (order) {
+    case 0:
+        return e->topLayer;
+    case 1:
+        return e->middleLayer;
+    case 2:
+        return e->bottomLayer;
+    default:
+        rt::trace("Layer order identifier \"" + std::to_string(order) + "\" is not FRONT, MIDDLE, or BACK.");
+        rt::trace("Assuming top layer");
+        return e->topLayer;
+    }
+}
+
+RegularLayer* Engine::getLayer(bool byName, const rt::Dynamic& reference)
+{
+    if (byName) {
+        return getLayerByName(reference.toString());
+    }
+    return getLayerById(rt::Dynamic::parseInt(reference.toString()).value_or(0));
+}
+
+int Engine::getTopLayer() const
+{
+    return topLayer ? topLayer->ID : -1;
+}
+
+int Engine::getMiddleLayer() const
+{
+    return middleLayer ? middleLayer->ID : -1;
+}
+
+int Engine::getBottomLayer() const
+{
+    return bottomLayer ? bottomLayer->ID : -1;
+}
+
+int Engine::getNextLayerID() const
+{
+    return layers && !layers->empty() ? layers->rbegin()->first + 1 : 0;
+}
+
+int Engine::getNumberOfLayers() const
+{
+    return master ? master->numChildren() : 0;
+}
+
+int Engine::getNumberOfActorsWithinLayer(RegularLayer* layer) const
+{
+    auto* interactive = dynamic_cast<Layer*>(layer);
+    return interactive ? interactive->actorContainer->numChildren() : 0;
+}
+
+int Engine::getOrderOfLayer(RegularLayer* layer) const
+{
+    return layer ? layer->order : -1;
+}
+
+void Engine::insertLayer(display::Owned<RegularLayer> owned, int position)
+{
+    if (!owned || !master) {
+        return;
+    }
+    RegularLayer* layer = master->addChildAt(std::move(owned), position);
+    if (auto* background = dynamic_cast<BackgroundLayer*>(layer)) {
+        backgroundLayers.push_back(background);
+    } else if (auto* interactive = dynamic_cast<Layer*>(layer)) {
+        interactiveLayers.push_back(interactive);
+    }
+    if (!layers) {
+        layers = std::make_shared<std::map<int32_t, RegularLayer*>>();
+    }
+    (*layers)[layer->ID] = layer;
+    layersByName[layer->layerName] = layer;
+    refreshLayers();
+}
+
+void Engine::removeLayer(RegularLayer* layer)
+{
+    if (!layer || !master) {
+        return;
+    }
+    display::Owned<display::DisplayObject> removed = master->removeChild(layer);
+    std::erase(backgroundLayers, layer);
+    std::erase(interactiveLayers, layer);
+    if (layers) {
+        if (auto it = layers->find(layer->ID); it != layers->end() && it->second == layer) {
+            layers->erase(it);
+        }
+    }
+    if (auto it = layersByName.find(layer->layerName); it != layersByName.end() && it->second == layer) {
+        layersByName.erase(it);
+    }
+    for (auto it = layersToDraw.begin(); it != layersToDraw.end();) {
+        it = it->second == layer ? layersToDraw.erase(it) : std::next(it);
+    }
+    if (topLayer == layer || middleLayer == layer || bottomLayer == layer) {
+        topLayer = middleLayer = bottomLayer = nullptr;
+    }
+    refreshLayers();
+}
+
+void Engine::refreshLayers()
+{
+    if (!master) {
+        return;
+    }
+    const int middleIndex = static_cast<int>(interactiveLayers.size() * 0.5);
+    int interactiveSeen = 0;
+    bool bottomSet = false, middleSet = false;
+    for (int i = 0; i < master->numChildren(); ++i) {
+        auto* layer = dynamic_cast<RegularLayer*>(master->getChildAt(i));
+        if (!layer) {
+            throw rt::TextError("Invalid cast: a child of the master sprite is no layer");
+        }
+        layersToDraw[i] = layer;
+        if (auto* interactive = dynamic_cast<Layer*>(layer)) {
+            if (!bottomSet) {
+                bottomLayer = interactive;
+                bottomSet = true;
+            }
+            if (!middleSet && interactiveSeen == middleIndex) {
+                middleLayer = interactive;
+                middleSet = true;
+            }
+            ++interactiveSeen;
+            topLayer = interactive;
+        }
+    }
+}
+
+void Engine::setLayerScrollFactor(RegularLayer* layer, double x, std::optional<double> y)
+{
+    if (!layer) {
+        return;
+    }
+    layer->scrollFactorX = x;
+    layer->scrollFactorY = y.value_or(x);
+}
+
+void Engine::setScrollFactor(int layerID, double x, std::optional<double> y)
+{
+    setLayerScrollFactor(getLayerById(layerID), x, y);
 }
 
 } // namespace kestrum

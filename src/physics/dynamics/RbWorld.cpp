@@ -408,11 +408,13 @@ void RbWorld::solve(const RbTimeStep& step)
             if (b->m_type == RbBody::rb_staticBody)
                 continue;
 
+            // One test for the four flags: not yet in an island, no sensor, enabled and touching.
+            constexpr int k_walkFlags =
+                RbContact::e_islandFlag | RbContact::e_sensorFlag | RbContact::e_enabledFlag | RbContact::e_touchingFlag;
+            constexpr int k_walkable = RbContact::e_enabledFlag | RbContact::e_touchingFlag;
             for (RbContactEdge* cn = b->m_contactList; cn != nullptr; cn = cn->next) {
                 RbContact* contact = cn->contact;
-                if (contact->m_flags & RbContact::e_islandFlag)
-                    continue;
-                if (contact->isSensor() || !contact->isEnabled() || !contact->isTouching())
+                if ((contact->m_flags & k_walkFlags) != k_walkable)
                     continue;
                 island.addContact(contact);
                 contact->m_flags |= RbContact::e_islandFlag;
