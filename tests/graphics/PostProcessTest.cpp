@@ -17,6 +17,7 @@
 #include "kestrum/graphics/shaders/SharpenShader.h"
 #include "kestrum/graphics/shaders/BloomShader.h"
 #include "kestrum/graphics/shaders/TintShader.h"
+#include "kestrum/models/scene/Layer.h"
 #include "platform/app/Assets.h"
 
 #include <epoxy/gl.h>
