@@ -26,6 +26,16 @@ BitmapAnimation::BitmapAnimation(AnimationModel* m)
     showFrame();
 }
 
+BitmapAnimation::BitmapAnimation(Animation& resource)
+    : BitmapAnimation(std::make_unique<AnimationResourceModel>(resource))
+{
+}
+
+BitmapAnimation::BitmapAnimation(std::unique_ptr<AnimationModel> owned) : BitmapAnimation(owned.get())
+{
+    ownedModel_ = std::move(owned);
+}
+
 void BitmapAnimation::place()
 {
     setX(-model->frameWidthPixels() * 0.5 * Engine::SCALE);

@@ -5,7 +5,10 @@
 
 #include "kestrum/graphics/AbstractAnimation.h"
 #include "kestrum/graphics/AnimationModel.h"
+#include "kestrum/graphics/AnimationResourceModel.h"
+
 #include "platform/display/Bitmap.h"
+#include <memory>
 
 namespace kestrum {
 
@@ -13,6 +16,8 @@ class BitmapAnimation : public display::Bitmap, public AbstractAnimation {
 public:
     /// Shows frame 0 of `model`, centred on the owner's origin.
     explicit BitmapAnimation(AnimationModel* model);
+    /// The same for an animation resource (the animation keeps its own view of the resource).
+    explicit BitmapAnimation(Animation& resource);
 
     void update(double elapsed) override;
     int getCurrentFrame() const override { return frameIndex; }
@@ -46,12 +51,15 @@ public:
     int numFrames = 0;
 
 private:
+    BitmapAnimation(std::unique_ptr<AnimationModel> owned);
     const std::vector<int32_t>& durationList() const
     {
         return individualDurations ? durations : model->frameDurations();
     }
     void place();
     void showFrame();
+
+    std::unique_ptr<AnimationModel> ownedModel_;
 };
 
 } // namespace kestrum

@@ -1,6 +1,7 @@
 #include "kestrum/graphics/FontFace.h"
 
 #include "kestrum/graphics/fonts/DefaultFontGenerator.h"
+#include "kestrum/models/Font.h"
 
 namespace kestrum {
 
@@ -11,6 +12,16 @@ std::shared_ptr<FontFace> FontFace::makeDefault()
     }
     auto face = std::make_shared<FontFace>(-1, BitmapFont::fetch("default"));
     face->isDefault = true;
+    return face;
+}
+
+std::shared_ptr<FontFace> FontFace::of(const Font* resource)
+{
+    if (!resource) {
+        return nullptr;
+    }
+    auto face = std::make_shared<FontFace>(resource->ID, resource->font, resource->fontScale, resource->letterSpacing);
+    face->isDefault = resource->isDefault;
     return face;
 }
 

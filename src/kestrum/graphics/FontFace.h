@@ -9,6 +9,8 @@
 
 namespace kestrum {
 
+class Font;
+
 class FontFace {
 public:
     FontFace(int32_t id, BitmapFont::Ptr font, double fontScale = 1, int32_t letterSpacing = 0)
@@ -19,6 +21,8 @@ public:
 
     /// The built-in "default" font at scale 1, generated on first use, with identifier -1.
     static std::shared_ptr<FontFace> makeDefault();
+    /// A font resource as it is now (its bitmap font, scale and spacing); null for none.
+    static std::shared_ptr<FontFace> of(const Font* resource);
 
     int32_t ID;
     BitmapFont::Ptr font;
