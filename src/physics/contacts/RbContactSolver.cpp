@@ -53,6 +53,19 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
 
     RbWorldManifold worldManifold;
     for (int i = 0; i < contactCount; ++i) {
+        // A contact's fixtures, shapes, bodies and manifold lie apart in memory: ask for them two
+        // contacts ahead (fixtures and manifold) and one ahead (what the fixtures point to).
+        if (i + 2 < contactCount) {
+            const RbContact* ahead = contacts[i + 2];
+            __builtin_prefetch(ahead->m_fixtureA);
+            __builtin_prefetch(ahead->m_fixtureB);
+            __builtin_prefetch(ahead->m_manifold);
+        }
+        if (i + 1 < contactCount) {
+            const RbContact* ahead = contacts[i + 1];
+            __builtin_prefetch(ahead->m_fixtureA->m_shape.get());
+            __builtin_prefetch(ahead->m_fixtureB->m_shape.get());
+        }
         RbContact* contact = contacts[i];
         RbContactConstraint& cc = m_constraints[static_cast<size_t>(i)];
         RbFixture* fixtureA = contact->m_fixtureA;
