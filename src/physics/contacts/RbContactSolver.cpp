@@ -23,6 +23,16 @@ inline double cross(const RbVec2& a, const RbVec2& b)
     return a.x * b.y - a.y * b.x;
 }
 
+// RbMath::clamp for bounds with low <= high (or a NaN bound), written so that the compiler picks
+// max and min instructions instead of branches: the friction bound flips often between
+// iterations, and a mispredicted branch costs more than the whole clamp. Same result as
+// RbMath::clamp for such bounds, NaN and signed zeros included.
+inline double clampOrdered(double a, double low, double high)
+{
+    const double t = low > a ? low : a;
+    return high < t ? high : t;
+}
+
 // Turns the rotation R by the small angle turn (a short series, exact to the last bits below
 // 1e-3 rad); larger turns rebuild it from the angle a.
 inline void turnRotation(RbMat22& R, double turn, double a)
@@ -259,7 +269,7 @@ void RbContactSolver::solveVelocityConstraints()
                 continue; // the bound is 0 and nothing is to be taken back: the impulse stays 0
             const double vt = (vBx - vAx) * tx + (vBy - vAy) * ty + wB * vp.rtB - wA * vp.rtA;
             const double maxFriction = friction * vp.normalImpulse;
-            const double newImpulse = RbMath::clamp(vp.tangentImpulse - vp.tangentMass * vt, -maxFriction, maxFriction);
+            const double newImpulse = clampOrdered(vp.tangentImpulse - vp.tangentMass * vt, -maxFriction, maxFriction);
             const double lambda = newImpulse - vp.tangentImpulse;
             const double px = lambda * tx, py = lambda * ty;
             vAx -= imA * px;
@@ -453,7 +463,7 @@ bool RbContactSolver::solvePositionConstraints(double baumgarte)
         for (int j = 0; j < pc.pointCount; ++j) {
             const double separation = separations[j];
             minSeparation = RbMath::min(minSeparation, separation);
-            const double C = RbMath::clamp(baumgarte * (separation + RbSettings::rb_linearSlop),
+            const double C = clampOrdered(baumgarte * (separation + RbSettings::rb_linearSlop),
                                            -RbSettings::rb_maxLinearCorrection, 0.0);
             const double impulse = -pc.equalizedMass[j] * C;
             if (impulse == 0.0)
