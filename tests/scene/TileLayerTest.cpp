@@ -87,6 +87,16 @@ TEST_F(TileLayerTest, DrawBuildsTheScreensCellsPlusTwoFromTheView)
     EXPECT_EQ(tilesShown(layer), 3 * 17);
     EXPECT_EQ(layer.tilemaps.size(), 1u) << "the same tileset keeps one tile map";
 
+    // Still tiles in the same window are left as shown; a changed cell or a moved window rebuilds.
+    layer.draw(100, 40);
+    map->getTileAt(0)->setId(99); // a mark that a rebuild would wipe
+    layer.draw(100, 40);
+    EXPECT_EQ(map->getTileAt(0)->id(), 99) << "nothing changed: nothing rebuilt";
+    layer.setTileAt(1, 3, nullptr);
+    layer.draw(100, 40);
+    EXPECT_EQ(map->numTiles(), 22 * 17 - 1);
+    layer.setTileAt(1, 3, tile(0));
+
     // Outside the layer nothing is written or read.
     TileLayer empty(2, 0, &scene, 3, 3);
     empty.setTileAt(5, 0, tile(0));

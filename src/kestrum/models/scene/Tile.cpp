@@ -4,6 +4,7 @@
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/scene/AutotileFormat.h"
 #include "kestrum/models/scene/ImageAssets.h"
+#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/Tileset.h"
 
 #include <cmath>
@@ -89,6 +90,7 @@ void Tile::loadAnimationPixels(display::BitmapDataPtr image)
     }
     pixels = std::move(image);
     data = std::make_shared<display::Tileset>(pixels);
+    TileLayer::graphicsChanged();
     const int w = parent ? parent->tileWidth : 0;
     const int h = parent ? parent->tileHeight : 0;
     for (size_t i = 0; i < durations.size(); ++i) {
@@ -99,6 +101,7 @@ void Tile::loadAnimationPixels(display::BitmapDataPtr image)
 
 void Tile::unloadGraphics()
 {
+    TileLayer::graphicsChanged();
     pixels = nullptr;
     data = nullptr;
     for (auto& variant : autotiles) {

@@ -3,6 +3,7 @@
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/scene/ImageAssets.h"
+#include "kestrum/models/scene/TileLayer.h"
 
 #include <cmath>
 
@@ -31,6 +32,7 @@ void Tileset::loadGraphics()
         }
     }
     setupFLTileset();
+    TileLayer::graphicsChanged();
     if (pixels && Config::disposeImages && !readableImages) {
         pixels->dispose();
     }
@@ -47,6 +49,7 @@ void Tileset::unloadGraphics()
     }
     pixels = nullptr;
     flTileset = nullptr;
+    TileLayer::graphicsChanged();
     for (auto& tile : tiles) {
         if (tile) {
             tile->unloadGraphics();
