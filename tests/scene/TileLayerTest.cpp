@@ -1,11 +1,11 @@
 // Tile layers: the window of cells a draw builds, animated tiles over time, autotile variants chosen from the
 // neighbours, and the autotile formats and strips behind them.
+#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/scene/Autotile.h"
 #include "kestrum/models/scene/AutotileFormat.h"
 #include "kestrum/models/scene/Scene.h"
 #include "kestrum/models/scene/Tile.h"
-#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/Tileset.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ struct TileLayerTest : ::testing::Test {
         Engine::sceneWidth = 3200;
         Engine::sceneHeight = 3200;
         scene.tileWidth = scene.tileHeight = 32;
-        tileset.tiles.push_back(std::make_unique<Tile>(0, -1, "", 0, std::vector<int32_t>{}, nullptr, nullptr, &tileset));
+        tileset.tiles.push_back(
+            std::make_unique<Tile>(0, -1, "", 0, std::vector<int32_t>{}, nullptr, nullptr, &tileset));
         tileset.tiles.push_back(
             std::make_unique<Tile>(1, -1, "", 1, std::vector<int32_t>{100, 200}, nullptr, nullptr, &tileset));
         tileset.pixels = std::make_shared<display::BitmapData>(64, 32);

@@ -63,9 +63,8 @@ void TileLayer::draw(int viewX, int viewY)
     const int endCol = std::min(startCol + Engine::screenWidth / tw + 2, numCols);
     const int endRow = std::min(startRow + Engine::screenHeight / th + 2, numRows);
     // The tile maps keep what they show: the same window of still tiles, unchanged since, is left alone.
-    if (shown_.valid && !shown_.animated && shown_.generation == graphicsGeneration_ &&
-        shown_.startRow == startRow && shown_.endRow == endRow && shown_.startCol == startCol &&
-        shown_.endCol == endCol) {
+    if (shown_.valid && !shown_.animated && shown_.generation == graphicsGeneration_ && shown_.startRow == startRow &&
+        shown_.endRow == endRow && shown_.startCol == startCol && shown_.endCol == endCol) {
         return;
     }
     shown_ = {startRow, endRow, startCol, endCol, graphicsGeneration_, false, true};

@@ -24,8 +24,8 @@ void Tileset::loadGraphics()
     if (graphicsLoaded) {
         return;
     }
-    pixels = ImageAssets::getBitmapData("assets/graphics/" + Engine::IMG_BASE + "/tileset-" + std::to_string(ID) +
-                                        ".png");
+    pixels =
+        ImageAssets::getBitmapData("assets/graphics/" + Engine::IMG_BASE + "/tileset-" + std::to_string(ID) + ".png");
     for (auto& tile : tiles) {
         if (tile) {
             tile->loadGraphics();
@@ -93,8 +93,8 @@ display::BitmapDataPtr Tileset::convertPixels(const display::BitmapData& source)
     // A sheet of zero-sized tiles has no tiles to frame: it is kept as it is.
     const int across = tw > 0 ? source.width() / tw : 0;
     const int down = th > 0 ? source.height() / th : 0;
-    auto result = std::make_shared<display::BitmapData>(source.width() + 2 * across, source.height() + 2 * down,
-                                                        true, 0);
+    auto result =
+        std::make_shared<display::BitmapData>(source.width() + 2 * across, source.height() + 2 * down, true, 0);
     if (across == 0 || down == 0) {
         result->copyPixels(source, source.rect(), display::Point(0, 0));
         return result;
