@@ -4,13 +4,13 @@
 // children.
 #pragma once
 
+#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/layers/RegularLayer.h"
 
 #include <vector>
 
 namespace kestrum {
 
-class TileLayer;
 
 class Layer : public RegularLayer {
 public:
