@@ -73,9 +73,12 @@ TEST_F(SceneLoad, LayersAreStackedBackToFrontAndFoundByIdNameAndOrder)
     EXPECT_EQ(engine->getLayerById(42), engine->topLayer);
     EXPECT_EQ(engine->getLayerByName("nope"), engine->topLayer);
     EXPECT_EQ(engine->getLayerByOrder(3), engine->topLayer);
-    const std::vector<std::string> expectedLog = {
-        "Layer ID \"42\" does not exist", "Assuming top layer", "Layer name \"nope\" does not exist",
-        "Assuming top layer", "Layer order identifier \"3\" is not FRONT, MIDDLE, or BACK.", "Assuming top layer"};
+    const std::vector<std::string> expectedLog = {"Layer ID \"42\" does not exist",
+                                                  "Assuming top layer",
+                                                  "Layer name \"nope\" does not exist",
+                                                  "Assuming top layer",
+                                                  "Layer order identifier \"3\" is not FRONT, MIDDLE, or BACK.",
+                                                  "Assuming top layer"};
     EXPECT_EQ(log.lines(), expectedLog);
 
     // Tiles from the file: variants as stored, the animated tile listed once and restarted.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kestrum/behavior/TimedTask.h"
+#include "kestrum/models/scene/Layer.h"
 #include "platform/display/WalkGuard.h"
 #include "platform/runtime/Dynamic.h"
 
@@ -26,7 +27,6 @@ class Event;
 } // namespace display
 
 class BackgroundLayer;
-class Layer;
 class RegularLayer;
 class Scene;
 class Tile;
