@@ -4,6 +4,7 @@
 #include "support/GoldenImage.h"
 #include "support/LogCapture.h"
 
+#include "kestrum/graphics/shaders/BloomShader.h"
 #include "kestrum/graphics/shaders/BlurShader.h"
 #include "kestrum/graphics/shaders/CSBShader.h"
 #include "kestrum/graphics/shaders/ExternalShader.h"
@@ -15,8 +16,8 @@
 #include "kestrum/graphics/shaders/ScanlineShader.h"
 #include "kestrum/graphics/shaders/SepiaShader.h"
 #include "kestrum/graphics/shaders/SharpenShader.h"
-#include "kestrum/graphics/shaders/BloomShader.h"
 #include "kestrum/graphics/shaders/TintShader.h"
+#include "kestrum/models/scene/Layer.h"
 #include "platform/app/Assets.h"
 
 #include <epoxy/gl.h>
@@ -84,8 +85,7 @@ TEST_F(PostProcessTest, CompileAndLinkFailuresAreTracedAndTheSourceNotUsed)
 
     log.clear();
     Shader unlinked({{PostProcess::vertexShader, false},
-                     {"float missing(); void main() { gl_FragColor = vec4(missing()); }",
-                      true}});
+                     {"float missing(); void main() { gl_FragColor = vec4(missing()); }", true}});
     EXPECT_TRUE(unlinked.failed());
     ASSERT_EQ(log.lines().size(), 3u);
     EXPECT_EQ(log.lines()[1].rfind("VALIDATE_STATUS: ", 0), 0u);

@@ -70,8 +70,8 @@ protected:
             }
         }
         EXPECT_TRUE(t.isComplete()) << name;
-        EXPECT_TRUE(tovrin::test::matchesGolden("graphics/transition_" + name, strip, kWindowWidth * 3,
-                                                kWindowHeight, {3, 0.002}));
+        EXPECT_TRUE(tovrin::test::matchesGolden("graphics/transition_" + name, strip, kWindowWidth * 3, kWindowHeight,
+                                                {3, 0.002}));
         t.cleanup();
         EXPECT_EQ(engine->transitionLayer->numChildren(), 0) << name;
     }

@@ -52,11 +52,31 @@ void registerGraphicsClasses()
         .field("direction", &Transition::direction)
         .field("active", &Transition::active)
         .field("complete", &Transition::complete)
-        .method("start", [](Transition& t, rt::Args) { t.start(); return rt::Dynamic(); })
-        .method("cleanup", [](Transition& t, rt::Args) { t.cleanup(); return rt::Dynamic(); })
-        .method("stop", [](Transition& t, rt::Args) { t.stop(); return rt::Dynamic(); })
-        .method("reset", [](Transition& t, rt::Args) { t.reset(); return rt::Dynamic(); })
-        .method("deactivate", [](Transition& t, rt::Args) { t.deactivate(); return rt::Dynamic(); })
+        .method("start",
+                [](Transition& t, rt::Args) {
+                    t.start();
+                    return rt::Dynamic();
+                })
+        .method("cleanup",
+                [](Transition& t, rt::Args) {
+                    t.cleanup();
+                    return rt::Dynamic();
+                })
+        .method("stop",
+                [](Transition& t, rt::Args) {
+                    t.stop();
+                    return rt::Dynamic();
+                })
+        .method("reset",
+                [](Transition& t, rt::Args) {
+                    t.reset();
+                    return rt::Dynamic();
+                })
+        .method("deactivate",
+                [](Transition& t, rt::Args) {
+                    t.deactivate();
+                    return rt::Dynamic();
+                })
         .method("isActive", [](Transition& t, rt::Args) { return rt::Dynamic(t.isActive()); })
         .method("isComplete", [](Transition& t, rt::Args) { return rt::Dynamic(t.isComplete()); })
         .method("getDuration", [](Transition& t, rt::Args) { return rt::Dynamic(t.getDuration()); });
@@ -156,14 +176,28 @@ void registerGraphicsClasses()
     rt::ClassBuilder<BasicShader>("com.kestrum.graphics.shaders.BasicShader")
         .defaultFactory()
         .method("getProperty", [](BasicShader& s, rt::Args a) { return rt::Dynamic(s.getProperty(text(a, 0))); })
-        .method("setProperty", [](BasicShader& s, rt::Args a) {
-            s.setProperty(text(a, 0), number(a, 1));
+        .method("setProperty",
+                [](BasicShader& s, rt::Args a) {
+                    s.setProperty(text(a, 0), number(a, 1));
+                    return rt::Dynamic();
+                })
+        .method("enable",
+                [](BasicShader& s, rt::Args) {
+                    s.enable();
+                    return rt::Dynamic();
+                })
+        .method("disable",
+                [](BasicShader& s, rt::Args) {
+                    s.disable();
+                    return rt::Dynamic();
+                })
+        .method("setTimeScale", [](BasicShader& s, rt::Args a) {
+            s.setTimeScale(number(a, 0, 1));
             return rt::Dynamic();
-        })
-        .method("enable", [](BasicShader& s, rt::Args) { s.enable(); return rt::Dynamic(); })
-        .method("disable", [](BasicShader& s, rt::Args) { s.disable(); return rt::Dynamic(); })
-        .method("setTimeScale", [](BasicShader& s, rt::Args a) { s.setTimeScale(number(a, 0, 1)); return rt::Dynamic(); });
-    rt::ClassBuilder<GrayscaleShader>("com.kestrum.graphics.shaders.GrayscaleShader").extends<BasicShader>().defaultFactory();
+        });
+    rt::ClassBuilder<GrayscaleShader>("com.kestrum.graphics.shaders.GrayscaleShader")
+        .extends<BasicShader>()
+        .defaultFactory();
     rt::ClassBuilder<InvertShader>("com.kestrum.graphics.shaders.InvertShader").extends<BasicShader>().defaultFactory();
     rt::ClassBuilder<SepiaShader>("com.kestrum.graphics.shaders.SepiaShader").extends<BasicShader>().defaultFactory();
     rt::ClassBuilder<BlurShader>("com.kestrum.graphics.shaders.BlurShader")

@@ -1,4 +1,5 @@
-// Registration of the drawing classes with the class registry (drawing context, labels, transitions, effects).
+// Registration of the drawing classes with the class registry (drawing context, transitions, effects).
+// Lifetime: a function; the registry keeps the classes for the process.
 #pragma once
 
 namespace kestrum {

@@ -38,7 +38,9 @@ void main() {
 }
 )";
 
-BloomShader::BloomShader(double currPixelWeight, double neighborPixelWeight, double sampleX, double sampleY, double lowThreshold, double mediumThreshold, double lowMultiplier, double mediumMultiplier, double highMultiplier)
+BloomShader::BloomShader(double currPixelWeight, double neighborPixelWeight, double sampleX, double sampleY,
+                         double lowThreshold, double mediumThreshold, double lowMultiplier, double mediumMultiplier,
+                         double highMultiplier)
 {
     model = PostProcess::create(source, true);
     setProperty("currPixelWeight", currPixelWeight);

@@ -13,7 +13,8 @@ public:
     /// The fragment program.
     static const std::string source;
 
-    explicit GrainShader(double grainAmount = 0.05, bool colored = false, double colorAmount = 0.6, double grainSize = 1.6, double lumAmount = 1.0);
+    explicit GrainShader(double grainAmount = 0.05, bool colored = false, double colorAmount = 0.6,
+                         double grainSize = 1.6, double lumAmount = 1.0);
     /// Three noise channels.
     void enableColor();
     /// One grey noise channel.

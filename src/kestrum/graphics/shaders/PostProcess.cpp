@@ -113,8 +113,8 @@ void PostProcess::build(const std::string& vertexSource, const std::string& frag
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quad.size() * sizeof(float)), quad.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-    fullScreenShader = std::make_unique<Shader>(
-        std::vector<Shader::Source>{{vertexSource, false}, {fragmentSource, true}});
+    fullScreenShader =
+        std::make_unique<Shader>(std::vector<Shader::Source>{{vertexSource, false}, {fragmentSource, true}});
     imageUniform = fullScreenShader->uniform("uImage0");
     timeUniform = fullScreenShader->uniform("uTime");
     resolutionUniform = fullScreenShader->uniform("uResolution");

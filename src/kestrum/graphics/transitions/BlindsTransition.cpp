@@ -31,8 +31,8 @@ void BlindsTransition::start()
     blindRect = display::Rectangle(0, 0, beginBlindWidth, screenH());
     blindWidth = beginBlindWidth;
     addShape();
-    standardTween(*this, {{"blindWidth", [this] { return blindWidth; }, [this](double v) { blindWidth = v; },
-                           endBlindWidth}});
+    standardTween(*this,
+                  {{"blindWidth", [this] { return blindWidth; }, [this](double v) { blindWidth = v; }, endBlindWidth}});
 }
 
 void BlindsTransition::draw(display::Graphics*)

@@ -45,8 +45,8 @@ void PixelizeTransition::draw(display::Graphics*)
     halfSize = static_cast<int>(p * 0.5);
     for (int row = 0; row < r; ++row) {
         for (int col = 0; col < c; ++col) {
-            const uint32_t colour = srcImg->getPixel32(static_cast<int>(halfSize + pixelRect.x),
-                                                       static_cast<int>(halfSize + pixelRect.y));
+            const uint32_t colour =
+                srcImg->getPixel32(static_cast<int>(halfSize + pixelRect.x), static_cast<int>(halfSize + pixelRect.y));
             graphics.beginFill(colour);
             graphics.drawRect(pixelRect.x, pixelRect.y, p, p);
             graphics.endFill();
