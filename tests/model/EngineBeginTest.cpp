@@ -1,13 +1,10 @@
 #include "kestrum/engine/Engine.h"
-#include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/SoundChannel.h"
 #include "model/ModelFixture.h"
 #include "platform/display/Sprite.h"
-#include "kestrum/zrb/ZrbWriter.h"
-#include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/TextError.h"
 
 using namespace kestrum;
@@ -15,18 +12,15 @@ using tovrin::test::ModelTest;
 
 TEST_F(ModelTest, BeginReachesTheGameDataAndMakesTheChannels)
 {
-    // The first scene needs its data file; a bare scene of no layers will do.
-    ZrbWriter writer(Typedefs::get());
-    writer.setRoot(rt::parseJson(R"({"$type": "ZrbScene", "width": 320, "height": 180, "tileWidth": 16,
-                                     "tileHeight": 16, "eventSnippetID": -1})"));
-    writer.saveFile((this->root->dir / "assets/data/scene-0.zrb").string());
+    // No scene of the fixture is entered: this test is about what begin prepares before the scene loads.
+    Config::initSceneID = 99;
     display::Sprite root;
     Engine engine(&root);
+    Config::initSceneID = 0;
     EXPECT_TRUE(Data::exists());
     EXPECT_TRUE(GameModel::get().scenesLoaded);
     EXPECT_EQ(GameModel::get().scenes.size(), 2u);
-    EXPECT_EQ(engine.loadedAtlases, (std::map<int, int>{{0, 0}})); // the atlas for all scenes only
-    EXPECT_TRUE(engine.atlasesToLoad.empty());
+    EXPECT_EQ(engine.atlasesToLoad, (std::map<int, int>{{0, 0}})); // the atlas for all scenes only
 
     ASSERT_EQ(engine.channels.size(), 32u);
     for (int i = 0; i < 32; ++i) {

@@ -13,7 +13,6 @@
 #include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/Layer.h"
 #include "kestrum/models/scene/Scene.h"
-#include "kestrum/models/scene/SceneClasses.h"
 #include "kestrum/models/scene/Tile.h"
 #include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
@@ -714,7 +713,6 @@ void registerEngineClasses()
             }
             return rt::Dynamic();
         });
-    registerSceneClasses();
 }
 
 } // namespace kestrum

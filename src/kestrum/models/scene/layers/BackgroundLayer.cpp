@@ -84,6 +84,9 @@ void BackgroundLayer::load()
 void BackgroundLayer::reload(int32_t newResourceID)
 {
     if (bgChild) {
+        if (bgChild == bitmap) {
+            bitmap = nullptr; // it goes with the child
+        }
         removeChild(bgChild);
         bgChild = nullptr;
     }
