@@ -721,6 +721,15 @@ void registerEngineClasses()
 
 namespace kestrum {
 
+std::array<ListenerList*, 19> Engine::sceneListenerLists()
+{
+    return {&whenAnyKeyPressedListeners, &whenAnyKeyReleasedListeners, &whenAnyGamepadPressedListeners,
+            &whenAnyGamepadReleasedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenMousePressedListeners,
+            &whenMouseReleasedListeners, &whenMouseMovedListeners, &whenMouseDraggedListeners, &whenPausedListeners,
+            &whenSwipedListeners, &whenMTStartListeners, &whenMTDragListeners, &whenMTEndListeners,
+            &whenFocusChangedListeners, &fullscreenListeners, &screenSizeListeners, &gameScaleListeners};
+}
+
 void Engine::removeEnterFrameListener()
 {
     for (auto it = stageListeners_.begin(); it != stageListeners_.end(); ++it) {
@@ -795,12 +804,7 @@ void Engine::loadScene(int sceneID)
     // Fresh listener lists for the scene's behaviours; the old scene's went with its clean-up.
     whenKeyPressedListeners = {};
     hasKeyPressedListeners = false;
-    for (ListenerList* list :
-         {&whenAnyKeyPressedListeners, &whenAnyKeyReleasedListeners, &whenAnyGamepadPressedListeners,
-          &whenAnyGamepadReleasedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenMousePressedListeners,
-          &whenMouseReleasedListeners, &whenMouseMovedListeners, &whenMouseDraggedListeners, &whenPausedListeners,
-          &whenSwipedListeners, &whenMTStartListeners, &whenMTDragListeners, &whenMTEndListeners,
-          &whenFocusChangedListeners, &fullscreenListeners, &screenSizeListeners, &gameScaleListeners}) {
+    for (ListenerList* list : sceneListenerLists()) {
         *list = newListenerList();
     }
     animatedTiles = std::make_shared<std::vector<Tile*>>();
@@ -913,12 +917,7 @@ void Engine::cleanup()
     tasks.clear();
     whenKeyPressedListeners = {};
     hasKeyPressedListeners = false;
-    for (ListenerList* list :
-         {&whenAnyKeyPressedListeners, &whenAnyKeyReleasedListeners, &whenAnyGamepadPressedListeners,
-          &whenAnyGamepadReleasedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenMousePressedListeners,
-          &whenMouseReleasedListeners, &whenMouseMovedListeners, &whenMouseDraggedListeners, &whenPausedListeners,
-          &fullscreenListeners, &screenSizeListeners, &gameScaleListeners, &whenSwipedListeners,
-          &whenMTStartListeners, &whenMTDragListeners, &whenMTEndListeners, &whenFocusChangedListeners}) {
+    for (ListenerList* list : sceneListenerLists()) {
         *list = nullptr;
     }
     Input::update();

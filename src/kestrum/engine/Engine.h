@@ -8,6 +8,7 @@
 #include "platform/display/WalkGuard.h"
 #include "platform/runtime/Dynamic.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -289,6 +290,8 @@ public:
     int64_t stepsRun = 0;
 
 private:
+    /// The engine-wide listener lists that belong to a scene: made anew by each load, dropped by clean-up.
+    std::array<ListenerList*, 19> sceneListenerLists();
     void addStageListeners();
     void removeStageListeners();
     void runTasks();
