@@ -2,6 +2,7 @@
 
 #include "kestrum/app/Universal.h"
 #include "kestrum/engine/Engine.h"
+#include "kestrum/graphics/G.h"
 #include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/input/Joystick.h"
@@ -159,8 +160,24 @@ int ApplicationMain::create(const rt::Dynamic& config)
     auto root = std::make_unique<Universal>();
     universal = app->stage().addChild(std::move(root));
 
-    // Mark the preload list's paths for the preloader, with the asset scale in place of IMG_BASE.
-    std::string list = app::Assets::getConfigText("config/preloadPaths.txt");
+    markPreloadPaths(app::Assets::getConfigText("config/preloadPaths.txt"));
+
+    app->setPreloaderComplete([] { universal->preloaderComplete(); });
+    for (const std::string& name : ManifestResources::preloadLibraries) {
+        app->preloadLibrary(name);
+    }
+    for (const std::string& name : ManifestResources::preloadLibraryNames) {
+        app->preloadLibrary(name);
+    }
+    int code = app->exec();
+    InputEventSource::closeAll();
+    app = nullptr;
+    universal = nullptr;
+    return code;
+}
+
+void ApplicationMain::markPreloadPaths(const std::string& list)
+{
     for (const std::string& name : ManifestResources::preloadLibraries) {
         app::AssetLibrary* lib = app::Assets::getLibrary(name);
         size_t start = 0;
@@ -180,36 +197,26 @@ int ApplicationMain::create(const rt::Dynamic& config)
             start = end + 1;
         }
     }
-
-    app->setPreloaderComplete([] { universal->preloaderComplete(); });
-    for (const std::string& name : ManifestResources::preloadLibraries) {
-        app->preloadLibrary(name);
-    }
-    for (const std::string& name : ManifestResources::preloadLibraryNames) {
-        app->preloadLibrary(name);
-    }
-    int code = app->exec();
-    InputEventSource::closeAll();
-    app = nullptr;
-    universal = nullptr;
-    return code;
 }
 
 void ApplicationMain::reloadGame()
 {
-    for (const auto& listener : reloadListeners) {
+    // By index: a listener may register further listeners while the list is walked.
+    for (size_t i = 0; i < reloadListeners.size(); ++i) {
+        std::function<void()> listener = reloadListeners[i];
         listener();
     }
     // The engine classes' statics, in a fixed order; the engine goes last and detaches itself from the stage.
+    G::resetStatics();
     Font::resetStatics();
     GameModel::resetStatics();
     Joystick::resetStatics();
     SoundChannel::resetStatics();
     Animation::resetStatics();
+    TileLayer::resetStatics();
     Utils::resetStatics();
     Data::resetStatics();
     Input::resetStatics();
-    TileLayer::resetStatics();
     Engine::resetStatics();
     if (app && universal) {
         app->stage().removeChild(universal);

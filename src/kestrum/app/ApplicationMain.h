@@ -30,6 +30,9 @@ public:
     static int create(const rt::Dynamic& config);
     /// The full game reload: statics reset, a new root sprite and a new engine, no new window.
     static void reloadGame();
+    /// Marks every non-empty line of the preload list `list` for the preloader in each library of
+    /// `ManifestResources::preloadLibraries`, with the asset scale folder in place of "IMG_BASE".
+    static void markPreloadPaths(const std::string& list);
     /// The application configuration (name, fps, the one window...).
     static rt::Dynamic buildConfig();
 };

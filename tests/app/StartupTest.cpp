@@ -1,0 +1,116 @@
+// The shell's start-up pieces that run without a window: the asset manifest registration, the marking of the
+// preload list, and the reload's listener walk.
+#include "kestrum/app/ApplicationMain.h"
+#include "kestrum/engine/Engine.h"
+#include "platform/app/AssetLibrary.h"
+#include "platform/app/Assets.h"
+#include "platform/app/Paths.h"
+#include "platform/runtime/Dynamic.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using kestrum::ApplicationMain;
+using kestrum::ManifestResources;
+using kestrum::app::Assets;
+using kestrum::rt::Dynamic;
+
+namespace {
+
+struct ManifestFixture : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("tovrin-startup-" + std::to_string(::getpid()));
+
+    void SetUp() override
+    {
+        Assets::reset();
+        fs::create_directories(dir / "manifest");
+        std::ofstream(dir / "manifest" / "default.json") << R"({"name": "default", "assets": []})";
+    }
+    void TearDown() override
+    {
+        Assets::reset();
+        Assets::defaultRootPath.clear();
+        ManifestResources::preloadLibraries.clear();
+        ManifestResources::preloadLibraryNames.clear();
+        kestrum::Engine::IMG_BASE.clear();
+        fs::remove_all(dir);
+    }
+    static Dynamic configWithRoot(const std::string& root)
+    {
+        Dynamic config = Dynamic::map();
+        config.asMap()->set("rootPath", root);
+        return config;
+    }
+};
+
+} // namespace
+
+TEST_F(ManifestFixture, TheManifestPathFollowsTheRootPath)
+{
+    ManifestResources::init(configWithRoot("data/"));
+    EXPECT_EQ(Assets::defaultRootPath, "data/");
+    EXPECT_EQ(Assets::libraryPaths["default"], "data/manifest/default.json");
+
+    std::string exeDir = kestrum::app::Paths::executableDir();
+    ASSERT_FALSE(exeDir.empty());
+    EXPECT_EQ(exeDir.back(), '/');
+    const Dynamic withoutRoot[] = {Dynamic(), Dynamic::map()};
+    for (const Dynamic& config : withoutRoot) {
+        ManifestResources::init(config);
+        EXPECT_EQ(Assets::defaultRootPath, exeDir);
+        EXPECT_EQ(Assets::libraryPaths["default"], exeDir + "manifest/default.json");
+    }
+}
+
+TEST_F(ManifestFixture, WithoutALibraryThePreloaderGetsTheNameAndTheListMarksNothing)
+{
+    ManifestResources::init(configWithRoot(dir.string() + "/"));
+    EXPECT_TRUE(ManifestResources::preloadLibraries.empty());
+    EXPECT_EQ(ManifestResources::preloadLibraryNames, std::vector<std::string>{"default"});
+    ApplicationMain::markPreloadPaths("assets/IMG_BASE/a.png\n");
+    EXPECT_EQ(Assets::getLibrary("default"), nullptr);
+}
+
+TEST_F(ManifestFixture, PreloadLinesGetTheAssetScaleAndEmptyLinesMarkNothing)
+{
+    ManifestResources::init(configWithRoot(dir.string() + "/"));
+    std::string error;
+    kestrum::app::AssetLibrary* lib = Assets::loadLibrary("default", error);
+    ASSERT_NE(lib, nullptr) << error;
+    ManifestResources::init(configWithRoot(dir.string() + "/"));
+    EXPECT_EQ(ManifestResources::preloadLibraries, std::vector<std::string>{"default"});
+    EXPECT_TRUE(ManifestResources::preloadLibraryNames.empty());
+
+    kestrum::Engine::IMG_BASE = "1.5x";
+    ApplicationMain::markPreloadPaths("assets/graphics/IMG_BASE/bg.png\n\nIMG_BASE/x/IMG_BASE.png\r\nlast");
+    const std::map<std::string, bool> expected = {
+        {"assets/graphics/1.5x/bg.png", true},
+        {"1.5x/x/1.5x.png\r", true},  // lines are not trimmed
+        {"last", true},
+    };
+    EXPECT_EQ(lib->preload, expected);
+}
+
+TEST(Reload, ListenersAddedDuringTheWalkAreCalledInOrder)
+{
+    std::string calls;
+    ApplicationMain::reloadListeners.clear();
+    ApplicationMain::reloadListeners.push_back([&] {
+        calls += 'a';
+        // Enough new entries to make the list grow while it is walked.
+        for (int i = 0; i < 16; ++i) {
+            ApplicationMain::reloadListeners.push_back([&] { calls += 'n'; });
+        }
+    });
+    ApplicationMain::reloadListeners.push_back([&] { calls += 'b'; });
+    ApplicationMain::reloadGame();
+    EXPECT_EQ(calls, "ab" + std::string(16, 'n'));
+    EXPECT_EQ(kestrum::Engine::engine, nullptr);
+    ApplicationMain::reloadListeners.clear();
+}
