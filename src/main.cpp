@@ -42,9 +42,10 @@ int main(int argc, char** argv)
     if (ApplicationMain::options.seed) {
         kestrum::rt::Random::seed(*ApplicationMain::options.seed);
     }
-    kestrum::rt::registerRuntimeClasses();
-    kestrum::registerAllEngineClasses();
     try {
+        // Class set-up runs inside the guard too: a failure there ends in the same "Error" box.
+        kestrum::rt::registerRuntimeClasses();
+        kestrum::registerAllEngineClasses();
         return ApplicationMain::main();
     } catch (const std::exception& e) {
         kestrum::app::showMessageBox("Error", e.what(), ApplicationMain::options.headless);
