@@ -1,6 +1,7 @@
 #include "kestrum/engine/Engine.h"
 
 #include "kestrum/app/Universal.h"
+#include "kestrum/event/EventMaster.h"
 #include "kestrum/graphics/G.h"
 #include "kestrum/graphics/GLUtil.h"
 #include "kestrum/graphics/shaders/PostProcess.h"
@@ -17,6 +18,7 @@
 #include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
 #include "kestrum/utils/Utils.h"
+#include "physics/common/RbVec2.h"
 #include "platform/app/Clock.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
@@ -64,6 +66,7 @@ int Engine::screenHeightHalf = 0;
 bool Engine::paused = false;
 bool Engine::started = false;
 bool Engine::inFocus = true;
+std::shared_ptr<EventMaster> Engine::events = std::make_shared<EventMaster>();
 int Engine::ITERATIONS = 3;
 double Engine::physicsScale = 10;
 int Engine::paddingLeft = 0;
@@ -92,6 +95,7 @@ void Engine::resetStatics()
     ngKey.clear();
     engine = nullptr;
     stage = nullptr;
+    events = std::make_shared<EventMaster>();
     cameraX = cameraY = 0;
     screenScaleX = screenScaleY = unzoomedScaleX = unzoomedScaleY = 0;
     screenOffsetX = screenOffsetY = 0;
@@ -113,6 +117,7 @@ Engine::Engine(display::Sprite* rootSprite)
 {
     isFullScreen = keyPollOccurred = sceneInitialized = isHUDZoomable = false;
     zoomMultiplier = 1;
+    GLUtil::initialize();
     auto shaderSprite = std::make_unique<display::Sprite>();
     rootSprite->setMouseEnabled(false);
     rootSprite->setMouseChildren(false);
@@ -127,7 +132,6 @@ Engine::Engine(display::Sprite* rootSprite)
     screenOffsetX = static_cast<int>(root->x());
     screenOffsetY = static_cast<int>(root->y());
     NO_PHYSICS = Config::physicsMode == 1;
-    GLUtil::initialize();
     addStageListeners();
     try {
         begin(Config::initSceneID);
@@ -196,11 +200,14 @@ void Engine::begin(int initSceneID)
             atlasesToLoad[id] = id;
         }
     }
+    g = std::make_unique<G>();
     started = true;
     shakeIntensity = 0.01;
     tileUpdated = false;
     shakeTimer = 0;
     isShaking = false;
+    leave = nullptr;
+    enter = nullptr;
     cameraX = cameraY = 0;
     acc = 0;
     lastTime = app::Clock::getTimer();
@@ -225,7 +232,6 @@ void Engine::begin(int initSceneID)
     for (int i = 0; i < 32; ++i) {
         channels.push_back(std::make_shared<SoundChannel>(this, i));
     }
-    g = std::make_unique<G>();
 
     sceneToEnter = initSceneID;
     loadScene(initSceneID);
@@ -329,6 +335,20 @@ void Engine::invokeListeners6(const ListenerList& listeners, const rt::Dynamic& 
 }
 
 // --- Start-up ------------------------------------------------------------------------------------------------
+
+physics::RbVec2& Engine::vToPhysicalUnits(physics::RbVec2& v)
+{
+    v.x /= physicsScale;
+    v.y /= physicsScale;
+    return v;
+}
+
+physics::RbVec2& Engine::vToPixelUnits(physics::RbVec2& v)
+{
+    v.x *= physicsScale;
+    v.y *= physicsScale;
+    return v;
+}
 
 void Engine::setOffscreenTolerance(int top, int left, int bottom, int right)
 {

@@ -27,7 +27,12 @@ class Stage;
 class Event;
 } // namespace display
 
+namespace physics {
+struct RbVec2;
+} // namespace physics
+
 class BackgroundLayer;
+class EventMaster;
 class RegularLayer;
 class Scene;
 class Tile;
@@ -71,6 +76,8 @@ public:
     static bool paused;
     static bool started;
     static bool inFocus;
+    /// The pending platform events; a new table after every reset.
+    static std::shared_ptr<EventMaster> events;
     static int ITERATIONS;
     static double physicsScale;
     static int paddingLeft, paddingRight, paddingTop, paddingBottom;
@@ -92,6 +99,9 @@ public:
     /// A length in pixels as physics units, and back.
     static double toPhysicalUnits(double value) { return value / physicsScale; }
     static double toPixelUnits(double value) { return value * physicsScale; }
+    /// Both coordinates of `v` as physics units, or as pixels, changed in place; returns `v` itself.
+    static physics::RbVec2& vToPhysicalUnits(physics::RbVec2& v);
+    static physics::RbVec2& vToPixelUnits(physics::RbVec2& v);
 
     // --- Listener dispatch -------------------------------------------------------------------------------
     // Each listener is called with the values and then the list itself. A listener that removes itself does
