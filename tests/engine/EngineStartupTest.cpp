@@ -9,6 +9,7 @@
 #include "model/GameFiles.h"
 #include "physics/common/RbVec2.h"
 #include "platform/display/Sprite.h"
+#include "platform/tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
@@ -120,4 +121,13 @@ TEST(EngineUnits, VectorConversionsChangeTheVectorInPlace)
     EXPECT_DOUBLE_EQ(v.y, -2);
     EXPECT_DOUBLE_EQ(Engine::toPixelUnits(0.25), 2.5);
     EXPECT_DOUBLE_EQ(Engine::toPhysicalUnits(25), 2.5);
+}
+
+TEST(EngineStatics, TheTweenClockRestartsWithTheEngineClock)
+{
+    Engine::totalElapsedTime = 90000;
+    kestrum::tween::Tweens::shared().setTime(90);
+    Engine::resetStatics();
+    EXPECT_EQ(Engine::totalElapsedTime, 0);
+    EXPECT_DOUBLE_EQ(kestrum::tween::Tweens::shared().time(), 0);
 }

@@ -108,6 +108,9 @@ void Engine::resetStatics()
     elapsedTime = 0;
     timeScale = 1;
     totalElapsedTime = 0;
+    // The tween clock reads the engine clock: it restarts with it, or tweens made before the new engine's first
+    // frame would wait for as long as the previous game had run.
+    tween::Tweens::shared().setTime(0);
     // limitCameraToScene and inFocus keep their values across a reload.
 }
 
