@@ -1,10 +1,18 @@
 // The shell's start-up pieces that run without a window: the asset manifest registration, the marking of the
 // preload list, and the reload's listener walk.
 #include "kestrum/app/ApplicationMain.h"
+#include "kestrum/app/Universal.h"
 #include "kestrum/engine/Engine.h"
+#include "kestrum/models/Config.h"
+#include "kestrum/models/Data.h"
+#include "kestrum/models/GameModel.h"
+#include "model/GameFiles.h"
+#include "platform/app/Application.h"
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Paths.h"
+#include "platform/display/Event.h"
+#include "platform/display/Stage.h"
 #include "platform/runtime/Dynamic.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +25,7 @@
 
 namespace fs = std::filesystem;
 using kestrum::ApplicationMain;
+using kestrum::Engine;
 using kestrum::ManifestResources;
 using kestrum::app::Assets;
 using kestrum::rt::Dynamic;
@@ -113,4 +122,49 @@ TEST(Reload, ListenersAddedDuringTheWalkAreCalledInOrder)
     EXPECT_EQ(calls, "ab" + std::string(16, 'n'));
     EXPECT_EQ(kestrum::Engine::engine, nullptr);
     ApplicationMain::reloadListeners.clear();
+}
+
+TEST(Reload, ANewRootSpriteAndANewEngineOnTheSameApplication)
+{
+    tovrin::test::GameFileTexts game;
+    tovrin::test::TempGameRoot assets(&game);
+    kestrum::Config::loadFromString(R"({"stageWidth": 320, "stageHeight": 180, "gameScale": 1})", false);
+    kestrum::app::RunOptions run;
+    run.headless = true;
+    run.frames = 2;
+    run.frameMs = 16;
+    kestrum::app::Application application(ApplicationMain::buildConfig(), run);
+    std::string error;
+    ASSERT_TRUE(application.create(error)) << error;
+    ApplicationMain::app = &application;
+    kestrum::Universal::initWindow(&application.window());
+    ApplicationMain::universal = application.stage().addChild(std::make_unique<kestrum::Universal>());
+    ApplicationMain::universal->preloaderComplete();
+    ASSERT_NE(Engine::engine, nullptr);
+    EXPECT_EQ(Engine::engine->root, ApplicationMain::universal);
+    // Marks on the old objects tell them from new ones that may reuse their addresses.
+    ApplicationMain::universal->setName("old root");
+    Engine::engine->framesRun = 1000;
+
+    ApplicationMain::reloadGame();
+    EXPECT_EQ(ApplicationMain::app, &application);
+    ASSERT_NE(ApplicationMain::universal, nullptr);
+    EXPECT_NE(ApplicationMain::universal->name(), "old root");
+    EXPECT_EQ(application.stage().numChildren(), 1);
+    ASSERT_NE(Engine::engine, nullptr);
+    EXPECT_EQ(Engine::engine->root, ApplicationMain::universal);
+    EXPECT_EQ(Engine::engine->framesRun, 0);
+    EXPECT_TRUE(Engine::engine->sceneInitialized);
+
+    // The stage runs on without the old engine (this game has no scene, so the new one stops its own loop).
+    EXPECT_EQ(application.exec(), 0);
+
+    Engine::resetStatics();
+    application.stage().removeChild(ApplicationMain::universal);
+    ApplicationMain::universal = nullptr;
+    ApplicationMain::app = nullptr;
+    kestrum::Universal::window = nullptr;
+    kestrum::GameModel::resetStatics();
+    kestrum::Data::resetStatics();
+    kestrum::Config::data = {};
 }
