@@ -89,6 +89,14 @@ TEST(ListenerDispatch, TextErrorsAreTracedOtherErrorsPropagate)
     EXPECT_EQ(log.lines()[1], "Null Function Pointer");
     EXPECT_EQ(log.positions()[0].method, "com.kestrum.Engine.invokeListeners3");
 
+    log.clear();
+    Walk cast;  // a typed access of the wrong type is the runtime's own text error
+    cast.add('f', [](Args args) { (void)args[0].asMap(); });
+    cast.add('g');
+    Engine::invokeListeners2(cast.list, Dynamic(7));
+    EXPECT_EQ(cast.calls, "fg");
+    EXPECT_TRUE(log.contains("Invalid Cast"));
+
     Walk other;
     other.add('f', [](Args) { throw std::runtime_error("not a text"); });
     other.add('g');

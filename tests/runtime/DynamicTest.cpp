@@ -109,6 +109,29 @@ TEST(Dynamic, CallingANonFunctionThrowsText)
     EXPECT_EQ(fn, fn);
 }
 
+TEST(Dynamic, TypedAccessOfAnotherTypeThrowsInvalidCast)
+{
+    const Dynamic values[] = {Dynamic(), Dynamic(3), Dynamic(2.5), Dynamic(true), Dynamic("text")};
+    for (const Dynamic& v : values) {
+        auto expectCast = [&](auto access) {
+            try {
+                access();
+                ADD_FAILURE() << v.toString() << " was accepted";
+            } catch (const kestrum::rt::TextError& e) {
+                EXPECT_STREQ(e.text(), "Invalid Cast") << v.toString();
+            }
+        };
+        expectCast([&] { (void)v.asList(); });
+        expectCast([&] { (void)v.asMap(); });
+        expectCast([&] { (void)v.asFunction(); });
+        if (!v.isString()) {
+            expectCast([&] { (void)v.asString(); });
+        }
+    }
+    EXPECT_EQ(Dynamic("text").asString(), "text");
+    EXPECT_TRUE(Dynamic::map().asMap()->empty());
+}
+
 TEST(DynamicJson, RoundTripKeepsIntsFloatsAndOrder)
 {
     Dynamic parsed = kestrum::rt::parseJson(R"({"z": 1, "a": 1.0, "l": [true, null, "s", 2.5], "m": {"k": -3}})");

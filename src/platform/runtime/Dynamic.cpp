@@ -2,7 +2,6 @@
 
 #include "platform/runtime/TextError.h"
 
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -184,25 +183,33 @@ std::string Dynamic::toString() const
 
 const std::string& Dynamic::asString() const
 {
-    assert(isString());
+    if (!isString()) {
+        throw TextError("Invalid Cast");
+    }
     return std::get<std::string>(value_);
 }
 
 const ListPtr& Dynamic::asList() const
 {
-    assert(isList());
+    if (!isList()) {
+        throw TextError("Invalid Cast");
+    }
     return std::get<ListPtr>(value_);
 }
 
 const MapPtr& Dynamic::asMap() const
 {
-    assert(isMap());
+    if (!isMap()) {
+        throw TextError("Invalid Cast");
+    }
     return std::get<MapPtr>(value_);
 }
 
 const FunctionPtr& Dynamic::asFunction() const
 {
-    assert(isFunction());
+    if (!isFunction()) {
+        throw TextError("Invalid Cast");
+    }
     return std::get<FunctionPtr>(value_);
 }
 

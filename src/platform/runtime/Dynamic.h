@@ -84,10 +84,11 @@ public:
     /// maps "{k => v}", objects by their `toString`.
     std::string toString() const;
 
-    const std::string& asString() const;    ///< The string; asserts the type.
-    const ListPtr& asList() const;          ///< The shared list; asserts the type.
-    const MapPtr& asMap() const;            ///< The shared map; asserts the type.
-    const FunctionPtr& asFunction() const;  ///< The function; asserts the type.
+    // Typed access: a value of another type throws TextError "Invalid Cast", which listener guards trace.
+    const std::string& asString() const;    ///< The string.
+    const ListPtr& asList() const;          ///< The shared list.
+    const MapPtr& asMap() const;            ///< The shared map.
+    const FunctionPtr& asFunction() const;  ///< The function.
     /// The referenced object, or null when this is no object or the object is gone.
     Object* asObject() const;
     template <class T>
