@@ -3,6 +3,7 @@
 #include "platform/app/Clock.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace kestrum::app::Timers {
@@ -26,7 +27,9 @@ int nextId = 1;
 int delay(int32_t delayMs, std::function<void()> fn)
 {
     int id = nextId++;
-    pending().push_back({id, Clock::getTimer() + std::max<int32_t>(delayMs, 0), std::move(fn)});
+    // Summed wide and capped: a very long delay must not wrap around into "due at once".
+    const int64_t due = int64_t{Clock::getTimer()} + std::max<int32_t>(delayMs, 0);
+    pending().push_back({id, static_cast<int32_t>(std::min<int64_t>(due, INT32_MAX)), std::move(fn)});
     return id;
 }
 
