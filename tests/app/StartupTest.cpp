@@ -100,7 +100,7 @@ TEST_F(ManifestFixture, PreloadLinesGetTheAssetScaleAndEmptyLinesMarkNothing)
     ApplicationMain::markPreloadPaths("assets/graphics/IMG_BASE/bg.png\n\nIMG_BASE/x/IMG_BASE.png\r\nlast");
     const std::map<std::string, bool> expected = {
         {"assets/graphics/1.5x/bg.png", true},
-        {"1.5x/x/1.5x.png\r", true},  // lines are not trimmed
+        {"1.5x/x/1.5x.png\r", true}, // lines are not trimmed
         {"last", true},
     };
     EXPECT_EQ(lib->preload, expected);

@@ -1,6 +1,6 @@
 // Delayed calls: order, cancelling, and delays at the ends of the range.
-#include "platform/app/Clock.h"
 #include "platform/app/Timers.h"
+#include "platform/app/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ TEST(Timers, CallsFallDueInOrderAndLongDelaysWait)
     setSimulatedTime(1000);
     std::string calls;
     Timers::delay(20, [&] { calls += 'b'; });
-    Timers::delay(-5, [&] { calls += 'a'; });  // a negative delay counts as none
+    Timers::delay(-5, [&] { calls += 'a'; }); // a negative delay counts as none
     int cancelled = Timers::delay(10, [&] { calls += 'x'; });
     Timers::delay(INT32_MAX, [&] { calls += 'z'; });
     Timers::cancel(cancelled);
