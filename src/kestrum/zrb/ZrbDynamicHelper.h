@@ -4,6 +4,8 @@
 // Lifetime: static operations only; a pool is owned by its caller.
 #pragma once
 
+#include "kestrum/zrb/ZrbIO.h"
+#include "kestrum/zrb/ZrbTypes.h"
 #include "platform/runtime/Dynamic.h"
 
 #include <memory>
@@ -11,9 +13,7 @@
 
 namespace kestrum {
 
-class ZrbIO;
 class ZrbObject;
-class ZrbType;
 
 /// One reusable view per record type (readDynamicUsingPool).
 using ZrbObjectPool = std::unordered_map<const ZrbType*, std::shared_ptr<ZrbObject>>;
@@ -22,7 +22,25 @@ class ZrbDynamicHelper {
 public:
     /// The value at `address` of `io`. A list address 0 gives null. A record view is pointed at the
     /// payload address, which must hold a whole record of its type inside the data.
-    static rt::Dynamic readDynamic(ZrbIO& io, int32_t address);
+    static rt::Dynamic readDynamic(ZrbIO& io, int32_t address)
+    {
+        // Booleans, numbers and strings are decoded here, inline in the getters; lists and records go
+        // out of line.
+        const ZrbType& type = io.readTypecode(address);
+        if (&type == &ZrbTypes::INTEGER) {
+            return static_cast<int>(io.readInt(address + 4));
+        }
+        if (&type == &ZrbTypes::FLOAT) {
+            return io.readFloat(address + 4);
+        }
+        if (&type == &ZrbTypes::STRING) {
+            return io.readString(address + 4);
+        }
+        if (&type == &ZrbTypes::BOOLEAN) {
+            return io.readBool(address + 4);
+        }
+        return readComposite(io, address, type);
+    }
     /// As readDynamic, but a record view comes from `pool` (made on first use) and is re-pointed.
     static rt::Dynamic readDynamicUsingPool(ZrbIO& io, int32_t address, ZrbObjectPool& pool);
     /// Encodes `value` at `address`: bool, int, float and string as themselves, a record view as its
@@ -32,6 +50,8 @@ public:
     static ZrbObjectPool createObjectPool() { return {}; }
 
 private:
+    /// readDynamic of a list or a record of `type`.
+    static rt::Dynamic readComposite(ZrbIO& io, int32_t address, const ZrbType& type);
     static rt::Dynamic readList(ZrbIO& io, int32_t address);
     static int32_t recordAddress(ZrbIO& io, int32_t address, const ZrbType& type);
 };

@@ -3,6 +3,7 @@
 // Lifetime: the store owns its bytes and must outlive every view and cursor made on it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -25,10 +26,14 @@ public:
     /// The big-endian 32-bit signed integer at `address`; missing bytes read as 0.
     int32_t readInt(int32_t address) const
     {
-        if (address >= 0 && static_cast<uint64_t>(address) + 4 <= size_) {
-            const uint8_t* p = bytes_ + address;
-            return static_cast<int32_t>((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) |
-                                        uint32_t(p[3]));
+        // One unsigned compare: a negative address turns into one above 2 GiB, past any data held.
+        if (static_cast<uint64_t>(static_cast<uint32_t>(address)) + 4 <= size_) [[likely]] {
+            uint32_t raw;
+            std::memcpy(&raw, bytes_ + address, sizeof raw);
+            if constexpr (std::endian::native == std::endian::little) {
+                raw = __builtin_bswap32(raw);
+            }
+            return static_cast<int32_t>(raw);
         }
         return readIntSlow(address);
     }
@@ -70,6 +75,8 @@ public:
 
     virtual bool isReader() const = 0;
     virtual bool isWriter() const = 0;
+    /// isReader without the virtual call: true when lists and records are read where they lie.
+    bool readsInPlace() const { return readsInPlace_; }
 
     /// True when [address, address + size) lies inside the store's bytes.
     bool contains(int64_t address, int64_t size) const
@@ -101,6 +108,7 @@ public:
     const uint8_t* bytes() const { return bytes_; }
 
 protected:
+    /// The bytes the reads serve; `size` is at most INT32_MAX, which the one-compare range checks rely on.
     void setBytes(const uint8_t* bytes, uint32_t size)
     {
         bytes_ = bytes;
@@ -119,9 +127,11 @@ protected:
     }
     uint8_t readByte(int32_t address) const
     {
-        return address >= 0 && static_cast<uint32_t>(address) < size_ ? bytes_[address] : 0;
+        return static_cast<uint32_t>(address) < size_ ? bytes_[address] : 0;
     }
     std::string name_;
+    /// Set once by a reading store's constructor (see readsInPlace).
+    bool readsInPlace_ = false;
 
 private:
     // Kept out of line so that the callers' fast paths carry none of the message building.

@@ -10,7 +10,14 @@ template <class T> class ZrbRecordList : public ZrbList {
 public:
     explicit ZrbRecordList(ZrbIO* io) : ZrbList(io, &T::recordType(), std::make_shared<T>(io)) {}
 
-    T& getNextObject() { return static_cast<T&>(ZrbList::getNextObject()); }
+    /// Points the element view at the next element and returns it (the same object on every call).
+    T& getNextObject()
+    {
+        // The element view is exactly a T (made here), so its setAddress is called without the virtual hop.
+        T& view = static_cast<T&>(*obj);
+        view.T::setAddress(advance());
+        return view;
+    }
 };
 
 } // namespace kestrum

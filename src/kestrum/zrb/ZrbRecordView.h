@@ -1,6 +1,6 @@
 // The pattern every record view follows: a view of one record type, bound at compile time to the type's
-// RecordSpec. A view's getters read their field at the view's address plus the field descriptor's offset,
-// looked up at every access; list getters re-point a member cursor and inline-record getters a member
+// RecordSpec. A view's getters read their field at the view's address plus the field's compiled offset
+// (the descriptor's offset once stored type information has moved a field); list getters re-point a member cursor and inline-record getters a member
 // view, so nothing is allocated per record. Field names are checked against the spec when compiled.
 // Lifetime: a view does not own its store; it owns its member cursors and views. Re-pointed, not copied.
 #pragma once
@@ -77,7 +77,16 @@ protected:
         static const ZrbField& field = *recordType().getFields()[ownIndex<Name>()];
         return field;
     }
-    template <FixedName Name> int32_t position() const { return this->address_ + descriptor<Name>().address; }
+    /// The field's address in the viewed record: the compiled offset, a constant, until a reader moves
+    /// any compiled field; from then on the descriptor's offset, read at every access.
+    template <FixedName Name> int32_t position() const
+    {
+        constexpr int32_t compiled = fieldOffset(Spec, ownIndex<Name>());
+        if (!ComposedType::compiledLayoutMoved()) [[likely]] {
+            return this->address_ + compiled;
+        }
+        return this->address_ + descriptor<Name>().address;
+    }
 
     /// Reads a boolean, integer, float, string or dynamic field.
     template <FixedName Name> auto get() const
