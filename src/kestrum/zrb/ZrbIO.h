@@ -27,7 +27,7 @@ public:
     int32_t readInt(int32_t address) const
     {
         // One unsigned compare: a negative address turns into one above 2 GiB, past any data held.
-        if (static_cast<uint64_t>(static_cast<uint32_t>(address)) + 4 <= size_) [[likely]] {
+        if (static_cast<uint32_t>(address) < intEnd_) [[likely]] {
             uint32_t raw;
             std::memcpy(&raw, bytes_ + address, sizeof raw);
             if constexpr (std::endian::native == std::endian::little) {
@@ -113,6 +113,7 @@ protected:
     {
         bytes_ = bytes;
         size_ = size;
+        intEnd_ = size >= 4 ? size - 3 : 0;
     }
     /// The tables that readString and readTypecode index; the store keeps them alive.
     void setStrings(const std::string_view* strings, uint32_t count)
@@ -141,13 +142,16 @@ private:
     {
         outOfRange(address, size, describe());
     }
-    int32_t readIntSlow(int32_t address) const;
+    // Pure (reads only): the callers' fast paths need not reload the store's fields after it.
+    [[gnu::pure]] int32_t readIntSlow(int32_t address) const;
     [[noreturn]] void badString(int32_t index, int32_t address) const;
     [[noreturn]] void badTypecode(int32_t typecode, int32_t address) const;
     [[noreturn]] void outOfRange(int64_t address, int64_t size, std::string_view what) const;
 
     const uint8_t* bytes_ = nullptr;
     uint32_t size_ = 0;
+    /// One past the last address at which a whole 4-byte value lies (0 when none does).
+    uint32_t intEnd_ = 0;
     const std::string_view* strings_ = nullptr;
     uint32_t stringCount_ = 0;
     const ZrbType* const* types_ = nullptr;

@@ -85,7 +85,14 @@ protected:
         if (!ComposedType::compiledLayoutMoved()) [[likely]] {
             return this->address_ + compiled;
         }
-        return this->address_ + descriptor<Name>().address;
+        return this->address_ + movedOffset<Name>();
+    }
+    /// The descriptor's offset, out of line. Declared pure: besides reading the offset it may only build
+    /// the process-wide record type once, which no caller can observe, so the getters' fast paths keep
+    /// the view's and the store's fields in registers across it.
+    template <FixedName Name> [[gnu::noinline, gnu::cold, gnu::pure]] static int32_t movedOffset()
+    {
+        return descriptor<Name>().address;
     }
 
     /// Reads a boolean, integer, float, string or dynamic field.
