@@ -69,6 +69,8 @@ TEST(ZrbReader, ReadsAtTheEdgesOfTheData)
     EXPECT_EQ(reader.readFloat(29), 1.0);
     // A value straddling the end keeps its existing bytes as the high part; one before the start as the low.
     EXPECT_EQ(static_cast<uint32_t>(reader.readInt(size - 2)), 0xABCD0000u);
+    EXPECT_EQ(static_cast<uint32_t>(reader.readInt(size - 3)), 0x00ABCD00u);
+    EXPECT_EQ(static_cast<uint32_t>(reader.readInt(size - 4)), 0x0000ABCDu);
     EXPECT_EQ(reader.readInt(-3), 0x000000);
     EXPECT_EQ(reader.readInt(-1), 0x000000);
     EXPECT_EQ(reader.readInt(1), 0x00000157);

@@ -28,32 +28,35 @@ public:
     {
         // One unsigned compare: a negative address turns into one above 2 GiB, past any data held.
         if (static_cast<uint32_t>(address) < intEnd_) [[likely]] {
-            uint32_t raw;
-            std::memcpy(&raw, bytes_ + address, sizeof raw);
-            if constexpr (std::endian::native == std::endian::little) {
-                raw = __builtin_bswap32(raw);
-            }
-            return static_cast<int32_t>(raw);
+            return readIntInside(address);
         }
         return readIntSlow(address);
     }
     /// The IEEE single whose bits are readInt at `address`, widened.
-    double readFloat(int32_t address) const
-    {
-        uint32_t bits = static_cast<uint32_t>(readInt(address));
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
+    double readFloat(int32_t address) const { return std::bit_cast<float>(readInt(address)); }
     /// The string-table entry whose index is readInt at `address`. Valid while the store lives.
-    std::string_view readString(int32_t address) const
+    std::string_view readString(int32_t address) const { return stringAt(readInt(address), address); }
+
+    /// True when [address, address + size) lies inside the store's bytes. With a constant size this is one
+    /// compare, the same for every field of a record, so a record's reads can share it.
+    bool holds(int32_t address, uint32_t size) const
     {
-        int32_t index = readInt(address);
-        if (static_cast<uint32_t>(index) >= stringCount_) {
-            badString(index, address);
-        }
-        return strings_[index];
+        return static_cast<uint64_t>(static_cast<uint32_t>(address)) + size <= size_;
     }
+    /// The reads above without the range check, for an address whose bytes are known to be inside (holds).
+    int32_t readIntInside(int32_t address) const
+    {
+        uint32_t raw;
+        std::memcpy(&raw, bytes_ + address, sizeof raw);
+        if constexpr (std::endian::native == std::endian::little) {
+            raw = __builtin_bswap32(raw);
+        }
+        return static_cast<int32_t>(raw);
+    }
+    bool readBoolInside(int32_t address) const { return bytes_[address] != 0; }
+    double readFloatInside(int32_t address) const { return std::bit_cast<float>(readIntInside(address)); }
+    /// The string index is still checked.
+    std::string_view readStringInside(int32_t address) const { return stringAt(readIntInside(address), address); }
     /// The type whose typecode is readInt at `address`.
     const ZrbType& readTypecode(int32_t address) const
     {
@@ -135,6 +138,13 @@ protected:
     bool readsInPlace_ = false;
 
 private:
+    std::string_view stringAt(int32_t index, int32_t address) const
+    {
+        if (static_cast<uint32_t>(index) >= stringCount_) {
+            badString(index, address);
+        }
+        return strings_[index];
+    }
     // Kept out of line so that the callers' fast paths carry none of the message building.
     template <class Describe>
     [[noreturn, gnu::noinline, gnu::cold]] void describedOutOfRange(int64_t address, int64_t size,

@@ -100,6 +100,24 @@ protected:
     {
         constexpr FieldKind kind = ownField<Name>().kind;
         const ZrbIO& io = *this->data_;
+        if constexpr (kind != FieldKind::Dynamic) {
+            // The common case: compiled layout and the whole record inside the data. The check is the same
+            // for every field of the record, so consecutive reads share it; otherwise each read checks itself.
+            if (!ComposedType::compiledLayoutMoved() && io.holds(this->address_, recordSize(Spec))) [[likely]] {
+                constexpr int32_t offset = fieldOffset(Spec, ownIndex<Name>());
+                int32_t at = this->address_ + offset;
+                if constexpr (kind == FieldKind::Boolean) {
+                    return io.readBoolInside(at);
+                } else if constexpr (kind == FieldKind::Integer) {
+                    return io.readIntInside(at);
+                } else if constexpr (kind == FieldKind::Float) {
+                    return io.readFloatInside(at);
+                } else {
+                    static_assert(kind == FieldKind::String, "lists and inline records have their own accessors");
+                    return io.readStringInside(at);
+                }
+            }
+        }
         if constexpr (kind == FieldKind::Boolean) {
             return io.readBool(position<Name>());
         } else if constexpr (kind == FieldKind::Integer) {
