@@ -57,15 +57,27 @@ public:
     double readFloatInside(int32_t address) const { return std::bit_cast<float>(readIntInside(address)); }
     /// The string index is still checked.
     std::string_view readStringInside(int32_t address) const { return stringAt(readIntInside(address), address); }
-    /// The type whose typecode is readInt at `address`.
-    const ZrbType& readTypecode(int32_t address) const
+    /// The typecode is still checked.
+    const ZrbType& readTypecodeInside(int32_t address) const { return typeAt(readIntInside(address), address); }
+
+    /// String-table entry `index`, read at `address` (named in the error when the index is bad).
+    std::string_view stringAt(int32_t index, int32_t address) const
     {
-        int32_t typecode = readInt(address);
+        if (static_cast<uint32_t>(index) >= stringCount_) {
+            badString(index, address);
+        }
+        return strings_[index];
+    }
+    /// The type of `typecode`, read at `address` (named in the error when the typecode is bad).
+    const ZrbType& typeAt(int32_t typecode, int32_t address) const
+    {
         if (static_cast<uint32_t>(typecode) >= typeCount_ || !types_[typecode]) {
             badTypecode(typecode, address);
         }
         return *types_[typecode];
     }
+    /// The type whose typecode is readInt at `address`.
+    const ZrbType& readTypecode(int32_t address) const { return typeAt(readInt(address), address); }
 
     virtual void writeInt(int32_t address, int32_t value) = 0;
     virtual void writeBool(int32_t address, bool value) = 0;
@@ -138,13 +150,6 @@ protected:
     bool readsInPlace_ = false;
 
 private:
-    std::string_view stringAt(int32_t index, int32_t address) const
-    {
-        if (static_cast<uint32_t>(index) >= stringCount_) {
-            badString(index, address);
-        }
-        return strings_[index];
-    }
     // Kept out of line so that the callers' fast paths carry none of the message building.
     template <class Describe>
     [[noreturn, gnu::noinline, gnu::cold]] void describedOutOfRange(int64_t address, int64_t size,

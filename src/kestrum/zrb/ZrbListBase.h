@@ -31,11 +31,11 @@ public:
             elementAddress_ = 0;
             return;
         }
-        if (!data_->contains(address, 8)) [[unlikely]] {
+        if (!data_->holds(address, 8)) [[unlikely]] {
             badList(address);
         }
-        int32_t count = data_->readInt(address);
-        const ZrbType& type = data_->readTypecode(address + 4);
+        int32_t count = data_->readIntInside(address);
+        const ZrbType& type = data_->readTypecodeInside(address + 4);
         // Every element takes at least one byte of the data, even one of a zero-sized record type: that keeps
         // a walk by `length` bounded by the file's size.
         int32_t size = type.getSize();

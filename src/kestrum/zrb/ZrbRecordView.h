@@ -95,6 +95,13 @@ protected:
         return descriptor<Name>().address;
     }
 
+    /// True when the fields sit at their compiled offsets and the whole record lies inside the data: then
+    /// every field's bytes are inside and need no check of their own.
+    bool compiledInside() const
+    {
+        return !ComposedType::compiledLayoutMoved() && this->data_->holds(this->address_, recordSize(Spec));
+    }
+
     /// Reads a boolean, integer, float, string or dynamic field.
     template <FixedName Name> auto get() const
     {
@@ -103,7 +110,7 @@ protected:
         if constexpr (kind != FieldKind::Dynamic) {
             // The common case: compiled layout and the whole record inside the data. The check is the same
             // for every field of the record, so consecutive reads share it; otherwise each read checks itself.
-            if (!ComposedType::compiledLayoutMoved() && io.holds(this->address_, recordSize(Spec))) [[likely]] {
+            if (compiledInside()) [[likely]] {
                 constexpr int32_t offset = fieldOffset(Spec, ownIndex<Name>());
                 int32_t at = this->address_ + offset;
                 if constexpr (kind == FieldKind::Boolean) {
@@ -156,7 +163,12 @@ protected:
     {
         static_assert(ownField<Name>().kind == FieldKind::List, "not a list field");
         static_assert(ownField<Name>().element == ZrbCursorElement<Cursor>::name, "cursor of the wrong kind");
-        cursor.setAddress(this->data_->readInt(position<Name>()));
+        if (compiledInside()) [[likely]] {
+            constexpr int32_t offset = fieldOffset(Spec, ownIndex<Name>());
+            cursor.setAddress(this->data_->readIntInside(this->address_ + offset));
+        } else {
+            cursor.setAddress(this->data_->readInt(position<Name>()));
+        }
         return cursor;
     }
 
