@@ -141,10 +141,7 @@ protected:
         types_ = types;
         typeCount_ = count;
     }
-    uint8_t readByte(int32_t address) const
-    {
-        return static_cast<uint32_t>(address) < size_ ? bytes_[address] : 0;
-    }
+    uint8_t readByte(int32_t address) const { return static_cast<uint32_t>(address) < size_ ? bytes_[address] : 0; }
     std::string name_;
     /// Set once by a reading store's constructor (see readsInPlace).
     bool readsInPlace_ = false;
