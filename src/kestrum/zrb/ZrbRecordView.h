@@ -1,8 +1,10 @@
 // The pattern every record view follows: a view of one record type, bound at compile time to the type's
-// RecordSpec. A view's getters read their field at the view's address plus the field's compiled offset
-// (the descriptor's offset once stored type information has moved a field); list getters re-point a member cursor and
-// inline-record getters a member view, so nothing is allocated per record. Field names are checked against the spec
-// when compiled. Lifetime: a view does not own its store; it owns its member cursors and views. Re-pointed, not copied.
+// RecordSpec. A view's getters read their field at the view's address plus the field's compiled offset, a
+// constant, under one range check of the whole record (a record running past the data is read field by
+// field); once stored type information has moved a field, every read takes the descriptor's offset and
+// checks itself. List getters re-point a member cursor and inline-record getters a member view, so nothing
+// is allocated per record. Field names are checked against the spec when compiled.
+// Lifetime: a view does not own its store; it owns its member cursors and views. Re-pointed, not copied.
 #pragma once
 
 #include "kestrum/zrb/ComposedType.h"
