@@ -2,9 +2,15 @@
 
 #include "JointScene.h"
 #include "physics/joints/RbDistanceJoint.h"
+#include "physics/joints/RbFrictionJoint.h"
+#include "physics/joints/RbGearJoint.h"
 #include "physics/joints/RbJacobian.h"
 #include "physics/joints/RbLineJoint.h"
+#include "physics/joints/RbMouseJoint.h"
+#include "physics/joints/RbPrismaticJoint.h"
+#include "physics/joints/RbPulleyJoint.h"
 #include "physics/joints/RbRevoluteJoint.h"
+#include "physics/joints/RbWeldJoint.h"
 #include "platform/runtime/TextError.h"
 
 namespace kestrum::physics::test {
@@ -45,17 +51,32 @@ TEST(JointFactory, EachDefinitionMakesItsKind)
     RbDistanceJointDef distance;
     RbRevoluteJointDef revolute;
     RbLineJointDef line;
-    for (RbJointDef* def : std::initializer_list<RbJointDef*>{&distance, &revolute, &line}) {
+    RbPrismaticJointDef prismatic;
+    RbWeldJointDef weld;
+    RbPulleyJointDef pulley;
+    RbMouseJointDef mouse;
+    RbFrictionJointDef friction;
+    RbGearJointDef gear;
+    RbRevoluteJoint* hinge = scene.create<RbRevoluteJoint>([&] {
+        RbRevoluteJointDef def;
+        def.initialize(a, b, {0.0, 0.0});
+        return def;
+    }());
+    gear.joint1 = hinge;
+    gear.joint2 = hinge;
+    const std::pair<RbJointDef*, int> cases[] = {
+        {&revolute, 1}, {&prismatic, 2}, {&distance, 3}, {&pulley, 4},   {&mouse, 5},
+        {&gear, 6},     {&line, 7},      {&weld, 8},     {&friction, 9},
+    };
+    for (const auto& [def, type] : cases) {
+        EXPECT_EQ(def->type, type);
         def->bodyA = a;
         def->bodyB = b;
         RbJoint* joint = RbJoint::create(*def);
-        ASSERT_NE(joint, nullptr) << def->type;
-        EXPECT_EQ(joint->getType(), def->type);
+        ASSERT_NE(joint, nullptr) << type;
+        EXPECT_EQ(joint->getType(), type);
         RbJoint::destroy(joint);
     }
-    EXPECT_EQ(distance.type, RbJoint::e_distanceJoint);
-    EXPECT_EQ(revolute.type, RbJoint::e_revoluteJoint);
-    EXPECT_EQ(line.type, RbJoint::e_lineJoint);
 }
 
 TEST(JointFactory, SameBodyTwiceThrowsAndLeavesTheWorldAlone)

@@ -3,9 +3,14 @@
 #include "physics/common/RbSettings.h"
 #include "physics/dynamics/RbBody.h"
 #include "physics/joints/RbDistanceJoint.h"
+#include "physics/joints/RbFrictionJoint.h"
+#include "physics/joints/RbGearJoint.h"
 #include "physics/joints/RbLineJoint.h"
+#include "physics/joints/RbMouseJoint.h"
 #include "physics/joints/RbPrismaticJoint.h"
+#include "physics/joints/RbPulleyJoint.h"
 #include "physics/joints/RbRevoluteJoint.h"
+#include "physics/joints/RbWeldJoint.h"
 
 namespace kestrum::physics {
 
@@ -31,14 +36,29 @@ RbJoint::RbJoint(const RbJointDef& def)
 RbJoint* RbJoint::create(const RbJointDef& def)
 {
     switch (def.type) {
-    case e_distanceJoint:
-        return make<RbDistanceJoint, RbDistanceJointDef>(def);
     case e_revoluteJoint:
         return make<RbRevoluteJoint, RbRevoluteJointDef>(def);
     case e_prismaticJoint:
         return make<RbPrismaticJoint, RbPrismaticJointDef>(def);
+    case e_distanceJoint:
+        return make<RbDistanceJoint, RbDistanceJointDef>(def);
+    case e_pulleyJoint: {
+        // A ratio of 0 or less (or not a number) has no finite maximum length for segment 2.
+        const auto* pulley = dynamic_cast<const RbPulleyJointDef*>(&def);
+        return pulley != nullptr && pulley->ratio > 0.0 ? new RbPulleyJoint(*pulley) : nullptr;
+    }
+    case e_mouseJoint:
+        return make<RbMouseJoint, RbMouseJointDef>(def);
+    case e_gearJoint: {
+        const auto* gear = dynamic_cast<const RbGearJointDef*>(&def);
+        return gear != nullptr && gear->joint1 != nullptr && gear->joint2 != nullptr ? new RbGearJoint(*gear) : nullptr;
+    }
     case e_lineJoint:
         return make<RbLineJoint, RbLineJointDef>(def);
+    case e_weldJoint:
+        return make<RbWeldJoint, RbWeldJointDef>(def);
+    case e_frictionJoint:
+        return make<RbFrictionJoint, RbFrictionJointDef>(def);
     default:
         return nullptr;
     }

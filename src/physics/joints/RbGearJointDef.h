@@ -1,0 +1,19 @@
+// Definition of a gear joint: a plain record read once by the joint factory. The two coupled
+// joints are borrowed, not owned.
+#pragma once
+
+#include "physics/joints/RbJointDef.h"
+
+namespace kestrum::physics {
+
+class RbJoint;
+
+struct RbGearJointDef : RbJointDef {
+    RbGearJointDef() { type = 6; }
+
+    RbJoint* joint1 = nullptr; ///< a revolute or prismatic joint
+    RbJoint* joint2 = nullptr; ///< a revolute or prismatic joint
+    double ratio = 1.0;        ///< coordinate1 + ratio * coordinate2 stays constant
+};
+
+} // namespace kestrum::physics
