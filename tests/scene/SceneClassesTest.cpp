@@ -1,4 +1,5 @@
 // The scene classes are reachable by name: creation from constructor arguments and fields by name.
+#include "kestrum/app/EngineClasses.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/scene/Layer.h"
 #include "kestrum/models/scene/Scene.h"
@@ -10,7 +11,7 @@
 using namespace kestrum;
 
 namespace {
-const bool registered = tovrin::test::addSetupHook([] { registerEngineClasses(); });
+const bool registered = tovrin::test::addSetupHook([] { registerAllEngineClasses(); });
 } // namespace
 
 TEST(SceneClasses, CreatedAndReadByName)

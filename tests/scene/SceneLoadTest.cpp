@@ -73,9 +73,12 @@ TEST_F(SceneLoad, LayersAreStackedBackToFrontAndFoundByIdNameAndOrder)
     EXPECT_EQ(engine->getLayerById(42), engine->topLayer);
     EXPECT_EQ(engine->getLayerByName("nope"), engine->topLayer);
     EXPECT_EQ(engine->getLayerByOrder(3), engine->topLayer);
-    const std::vector<std::string> expectedLog = {
-        "Layer ID \"42\" does not exist", "Assuming top layer", "Layer name \"nope\" does not exist",
-        "Assuming top layer", "Layer order identifier \"3\" is not FRONT, MIDDLE, or BACK.", "Assuming top layer"};
+    const std::vector<std::string> expectedLog = {"Layer ID \"42\" does not exist",
+                                                  "Assuming top layer",
+                                                  "Layer name \"nope\" does not exist",
+                                                  "Assuming top layer",
+                                                  "Layer order identifier \"3\" is not FRONT, MIDDLE, or BACK.",
+                                                  "Assuming top layer"};
     EXPECT_EQ(log.lines(), expectedLog);
 
     // Tiles from the file: variants as stored, the animated tile listed once and restarted.
@@ -216,4 +219,30 @@ TEST_F(SceneLoad, RegionsAndTerrainRegionsGetShapesOrBoxes)
     scene.unload();
     EXPECT_EQ(scene.regions, nullptr);
     EXPECT_EQ(scene.terrainRegions, nullptr);
+}
+
+TEST_F(SceneLoad, LayersInsertedAndRemovedKeepTheTablesInStep)
+{
+    writeScene(0, sceneJson(0, 0, kLayers));
+    start();
+    auto* inserted = engine->master->getChildAt(0); // the background stays at the back
+    engine->insertLayer(display::makeOwned<Layer>(12, "new", 0, 1, 1, 1, display::BlendMode::Normal, nullptr), 1);
+    ASSERT_EQ(engine->master->numChildren(), 5);
+    EXPECT_EQ(engine->master->getChildAt(0), inserted);
+    RegularLayer* layer = engine->getLayerByName("new");
+    EXPECT_EQ(layer->ID, 12);
+    EXPECT_EQ(engine->getLayerById(12), layer);
+    EXPECT_EQ(engine->layersToDraw.at(1), layer);
+    EXPECT_EQ(engine->getBottomLayer(), 12);
+    EXPECT_EQ(engine->getTopLayer(), 3);
+    EXPECT_EQ(engine->getNextLayerID(), 13);
+    EXPECT_EQ(engine->getNumberOfLayers(), 5);
+
+    engine->removeLayer(layer);
+    EXPECT_EQ(engine->getNumberOfLayers(), 4);
+    EXPECT_EQ(engine->getBottomLayer(), 1);
+    EXPECT_EQ(engine->getNextLayerID(), 10);
+    EXPECT_EQ(engine->interactiveLayers.size(), 3u);
+    engine->setScrollFactor(1, 0.25);
+    EXPECT_DOUBLE_EQ(engine->getLayerById(1)->scrollFactorY, 0.25) << "y follows x when not given";
 }

@@ -54,8 +54,7 @@ struct SceneSwitch : tovrin::test::SceneFixture {
         tween::Tweens::shared().reset();
         app::Clock::setFixedFrameTime(0);
         app::Clock::setSimulatedTime(0);
-        writeScene(0,
-                   sceneJson(0, 1, R"([{"$type": "ZrbInteractiveLayer", "id": 3, "name": "play", "order": 0,
+        writeScene(0, sceneJson(0, 1, R"([{"$type": "ZrbInteractiveLayer", "id": 3, "name": "play", "order": 0,
                                        "opacity": 100, "scrollFactorX": 1, "scrollFactorY": 1}])"),
                    tileFileBytes({{3, 0, {{0, 5, 1, 40}}}}));
         writeScene(1, sceneJson(1, 0, R"([

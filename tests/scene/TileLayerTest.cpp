@@ -1,11 +1,11 @@
 // Tile layers: the window of cells a draw builds, animated tiles over time, autotile variants chosen from the
 // neighbours, and the autotile formats and strips behind them.
+#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/scene/Autotile.h"
 #include "kestrum/models/scene/AutotileFormat.h"
 #include "kestrum/models/scene/Scene.h"
 #include "kestrum/models/scene/Tile.h"
-#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/Tileset.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ struct TileLayerTest : ::testing::Test {
         Engine::sceneWidth = 3200;
         Engine::sceneHeight = 3200;
         scene.tileWidth = scene.tileHeight = 32;
-        tileset.tiles.push_back(std::make_unique<Tile>(0, -1, "", 0, std::vector<int32_t>{}, nullptr, nullptr, &tileset));
+        tileset.tiles.push_back(
+            std::make_unique<Tile>(0, -1, "", 0, std::vector<int32_t>{}, nullptr, nullptr, &tileset));
         tileset.tiles.push_back(
             std::make_unique<Tile>(1, -1, "", 1, std::vector<int32_t>{100, 200}, nullptr, nullptr, &tileset));
         tileset.pixels = std::make_shared<display::BitmapData>(64, 32);
@@ -86,6 +87,16 @@ TEST_F(TileLayerTest, DrawBuildsTheScreensCellsPlusTwoFromTheView)
     layer.draw(97 * 32, 0);
     EXPECT_EQ(tilesShown(layer), 3 * 17);
     EXPECT_EQ(layer.tilemaps.size(), 1u) << "the same tileset keeps one tile map";
+
+    // Still tiles in the same window are left as shown; a changed cell or a moved window rebuilds.
+    layer.draw(100, 40);
+    map->getTileAt(0)->setId(99); // a mark that a rebuild would wipe
+    layer.draw(100, 40);
+    EXPECT_EQ(map->getTileAt(0)->id(), 99) << "nothing changed: nothing rebuilt";
+    layer.setTileAt(1, 3, nullptr);
+    layer.draw(100, 40);
+    EXPECT_EQ(map->numTiles(), 22 * 17 - 1);
+    layer.setTileAt(1, 3, tile(0));
 
     // Outside the layer nothing is written or read.
     TileLayer empty(2, 0, &scene, 3, 3);

@@ -13,7 +13,6 @@
 #include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/Layer.h"
 #include "kestrum/models/scene/Scene.h"
-#include "kestrum/models/scene/SceneClasses.h"
 #include "kestrum/models/scene/Tile.h"
 #include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
@@ -714,7 +713,6 @@ void registerEngineClasses()
             }
             return rt::Dynamic();
         });
-    registerSceneClasses();
 }
 
 } // namespace kestrum
@@ -722,6 +720,15 @@ void registerEngineClasses()
 // --- Scenes --------------------------------------------------------------------------------------------------
 
 namespace kestrum {
+
+std::array<ListenerList*, 19> Engine::sceneListenerLists()
+{
+    return {&whenAnyKeyPressedListeners, &whenAnyKeyReleasedListeners, &whenAnyGamepadPressedListeners,
+            &whenAnyGamepadReleasedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenMousePressedListeners,
+            &whenMouseReleasedListeners, &whenMouseMovedListeners, &whenMouseDraggedListeners, &whenPausedListeners,
+            &whenSwipedListeners, &whenMTStartListeners, &whenMTDragListeners, &whenMTEndListeners,
+            &whenFocusChangedListeners, &fullscreenListeners, &screenSizeListeners, &gameScaleListeners};
+}
 
 void Engine::removeEnterFrameListener()
 {
@@ -797,12 +804,7 @@ void Engine::loadScene(int sceneID)
     // Fresh listener lists for the scene's behaviours; the old scene's went with its clean-up.
     whenKeyPressedListeners = {};
     hasKeyPressedListeners = false;
-    for (ListenerList* list :
-         {&whenAnyKeyPressedListeners, &whenAnyKeyReleasedListeners, &whenAnyGamepadPressedListeners,
-          &whenAnyGamepadReleasedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenMousePressedListeners,
-          &whenMouseReleasedListeners, &whenMouseMovedListeners, &whenMouseDraggedListeners, &whenPausedListeners,
-          &whenSwipedListeners, &whenMTStartListeners, &whenMTDragListeners, &whenMTEndListeners,
-          &whenFocusChangedListeners, &fullscreenListeners, &screenSizeListeners, &gameScaleListeners}) {
+    for (ListenerList* list : sceneListenerLists()) {
         *list = newListenerList();
     }
     animatedTiles = std::make_shared<std::vector<Tile*>>();
@@ -915,12 +917,7 @@ void Engine::cleanup()
     tasks.clear();
     whenKeyPressedListeners = {};
     hasKeyPressedListeners = false;
-    for (ListenerList* list :
-         {&whenAnyKeyPressedListeners, &whenAnyKeyReleasedListeners, &whenAnyGamepadPressedListeners,
-          &whenAnyGamepadReleasedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenMousePressedListeners,
-          &whenMouseReleasedListeners, &whenMouseMovedListeners, &whenMouseDraggedListeners, &whenPausedListeners,
-          &fullscreenListeners, &screenSizeListeners, &gameScaleListeners, &whenSwipedListeners,
-          &whenMTStartListeners, &whenMTDragListeners, &whenMTEndListeners, &whenFocusChangedListeners}) {
+    for (ListenerList* list : sceneListenerLists()) {
         *list = nullptr;
     }
     Input::update();

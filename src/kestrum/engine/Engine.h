@@ -4,9 +4,11 @@
 #pragma once
 
 #include "kestrum/behavior/TimedTask.h"
+#include "kestrum/models/scene/Layer.h"
 #include "platform/display/WalkGuard.h"
 #include "platform/runtime/Dynamic.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,7 +28,6 @@ class Event;
 } // namespace display
 
 class BackgroundLayer;
-class Layer;
 class RegularLayer;
 class Scene;
 class Tile;
@@ -289,6 +290,8 @@ public:
     int64_t stepsRun = 0;
 
 private:
+    /// The engine-wide listener lists that belong to a scene: made anew by each load, dropped by clean-up.
+    std::array<ListenerList*, 19> sceneListenerLists();
     void addStageListeners();
     void removeStageListeners();
     void runTasks();

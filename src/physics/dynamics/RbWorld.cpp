@@ -423,6 +423,9 @@ void RbWorld::solve(const RbTimeStep& step)
                     continue;
                 push(m_stack, stackSize++, other);
                 other->m_flags |= RbBody::e_islandFlag;
+                // The walk is a chase through contact lists scattered in memory; the pushed body's
+                // first contact is asked for now, so that it is at hand when the body is popped.
+                __builtin_prefetch(other->m_contactList);
             }
 
             for (RbJointEdge* jn = b->m_jointList; jn != nullptr; jn = jn->next) {

@@ -17,8 +17,8 @@ public:
     ActorInstance() = default;
     /// Stores every argument and looks the actor type up; throws a TextError when `actorID` names a
     /// resource that is no actor type (none found leaves `actorType` null).
-    ActorInstance(int32_t elementID, int32_t x, int32_t y, double scaleX, double scaleY, int32_t layerID,
-                  int32_t angle, int32_t groupID, int32_t actorID, rt::MapPtr behaviorValues, bool isCustomized);
+    ActorInstance(int32_t elementID, int32_t x, int32_t y, double scaleX, double scaleY, int32_t layerID, int32_t angle,
+                  int32_t groupID, int32_t actorID, rt::MapPtr behaviorValues, bool isCustomized);
 
     std::string toString() const override { return "ActorInstance"; }
 

@@ -23,9 +23,9 @@ public:
     int32_t defaultAnimationIndex = 0; ///< The variant of flags 255.
     std::string name;
     int32_t id = 0;
-    int32_t tilesAcross = 0; ///< Source sheet width of one frame, in cells.
-    int32_t tilesDown = 0;   ///< Source sheet height, in cells.
-    std::vector<int32_t> animIndex;       ///< Variant index per flags value 0..255.
+    int32_t tilesAcross = 0;             ///< Source sheet width of one frame, in cells.
+    int32_t tilesDown = 0;               ///< Source sheet height, in cells.
+    std::vector<int32_t> animIndex;      ///< Variant index per flags value 0..255.
     std::vector<CornersPtr> animCorners; ///< Corners per variant (null for a blank variant).
 };
 

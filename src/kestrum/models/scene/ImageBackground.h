@@ -33,9 +33,9 @@ public:
 
     int32_t currFrame = 0;
     double currTime = 0;
-    display::BitmapDataPtr img;               ///< The current image; null when missing.
+    display::BitmapDataPtr img; ///< The current image; null when missing.
     std::vector<display::BitmapDataPtr> frames;
-    std::vector<int32_t> durations;           ///< Milliseconds per frame, as the data gives them.
+    std::vector<int32_t> durations; ///< Milliseconds per frame, as the data gives them.
     double parallaxX;
     double parallaxY;
     bool repeats;

@@ -4,19 +4,19 @@
 // children.
 #pragma once
 
+#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/layers/RegularLayer.h"
 
 #include <vector>
 
 namespace kestrum {
 
-class TileLayer;
 
 class Layer : public RegularLayer {
 public:
     /// A layer showing `tiles` (which it takes, may be null) below the actor container and the overlay.
-    Layer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX, double scrollFactorY,
-          double opacity, display::BlendMode blendMode, std::unique_ptr<TileLayer> tiles);
+    Layer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX, double scrollFactorY, double opacity,
+          display::BlendMode blendMode, std::unique_ptr<TileLayer> tiles);
 
     std::string toString() const override { return "Layer"; }
 
@@ -25,9 +25,9 @@ public:
     /// Places the layer and the overlay for the camera at (`x`, `y`), screen pixels; `elapsed` is not used.
     void updatePosition(double x, double y, double elapsed) override;
 
-    TileLayer* tiles = nullptr;                 ///< Owned as a child.
-    display::Sprite* actorContainer = nullptr;  ///< Owned as a child.
-    display::Sprite* overlay = nullptr;         ///< Owned as a child.
+    TileLayer* tiles = nullptr;                          ///< Owned as a child.
+    display::Sprite* actorContainer = nullptr;           ///< Owned as a child.
+    display::Sprite* overlay = nullptr;                  ///< Owned as a child.
     std::vector<display::DisplayObject*> attachedImages; ///< Children of this layer, removed by `clear`.
     bool cameraMoved = true;
     int32_t cameraOldX = -1;

@@ -2,9 +2,9 @@
 // box. Lifetime: owned by the scene's region map until the scene is left; shares its shapes.
 #pragma once
 
+#include "physics/shapes/RbShape.h"
 #include "platform/display/Rectangle.h"
 #include "platform/runtime/Object.h"
-#include "physics/shapes/RbShape.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,24 +1,21 @@
 #include "kestrum/models/scene/Scene.h"
 
 #include "kestrum/behavior/BehaviorInstance.h"
-#include "kestrum/graphics/BlendModes.h"
 #include "kestrum/engine/Engine.h"
+#include "kestrum/graphics/BlendModes.h"
 #include "kestrum/io/AttributeValues.h"
 #include "kestrum/io/ShapeReader.h"
-#include "kestrum/io/zrb/scene/physics/ZrbRegion.h"
-#include "kestrum/io/zrb/scene/physics/ZrbTerrainRegion.h"
-#include "kestrum/io/zrb/shape/ZrbCircle.h"
-#include "kestrum/io/zrb/shape/ZrbPolyRegion.h"
-#include "kestrum/io/zrb/shape/ZrbWireframe.h"
-#include "kestrum/utils/PolyDecompBayazit.h"
-#include "physics/shapes/RbCircleShape.h"
-#include "physics/shapes/RbPolygonShape.h"
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/io/zrb/scene/ZrbScene.h"
 #include "kestrum/io/zrb/scene/layers/ZrbColorBackground.h"
 #include "kestrum/io/zrb/scene/layers/ZrbGradientBackground.h"
 #include "kestrum/io/zrb/scene/layers/ZrbImageBackground.h"
 #include "kestrum/io/zrb/scene/layers/ZrbInteractiveLayer.h"
+#include "kestrum/io/zrb/scene/physics/ZrbRegion.h"
+#include "kestrum/io/zrb/scene/physics/ZrbTerrainRegion.h"
+#include "kestrum/io/zrb/shape/ZrbCircle.h"
+#include "kestrum/io/zrb/shape/ZrbPolyRegion.h"
+#include "kestrum/io/zrb/shape/ZrbWireframe.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/actor/ActorType.h"
@@ -28,10 +25,13 @@
 #include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/Tileset.h"
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
+#include "kestrum/utils/PolyDecompBayazit.h"
 #include "kestrum/zrb/ZrbDynamicList.h"
 #include "kestrum/zrb/ZrbIntList.h"
 #include "kestrum/zrb/ZrbList.h"
 #include "kestrum/zrb/ZrbReader.h"
+#include "physics/shapes/RbCircleShape.h"
+#include "physics/shapes/RbPolygonShape.h"
 #include "platform/app/Assets.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
@@ -112,9 +112,8 @@ void Scene::load()
         actors = std::make_shared<std::map<int32_t, ActorInstancePtr>>(readActors(record->getActorInstances()));
         behaviorValues = AttributeValues::readBehaviors(record->getSnippets());
         if (const int32_t eventID = record->getEventSnippetID(); eventID > -1) {
-            behaviorValues->set(std::to_string(eventID),
-                                rt::Dynamic::owned(std::make_shared<BehaviorInstance>(
-                                    eventID, std::make_shared<rt::DynamicStringMap>())));
+            behaviorValues->set(std::to_string(eventID), rt::Dynamic::owned(std::make_shared<BehaviorInstance>(
+                                                             eventID, std::make_shared<rt::DynamicStringMap>())));
         }
         regions = std::make_shared<std::map<int32_t, RegionDefPtr>>(readRegions(record->getRegions()));
         terrainRegions =
@@ -254,8 +253,7 @@ void Scene::readAllLayers(ZrbDynamicList& list, RawLayerTable& raw)
                 tiles = std::make_unique<TileLayer>(id, order, this, numCols(), numRows());
             }
             tiles->setName(layerName);
-            made = display::makeOwned<Layer>(id, layerName, order, scrollX, scrollY, opacity, blend,
-                                             std::move(tiles));
+            made = display::makeOwned<Layer>(id, layerName, order, scrollX, scrollY, opacity, blend, std::move(tiles));
         } else if (auto* image = dynamic_cast<ZrbImageBackground*>(object)) {
             made = display::makeOwned<BackgroundLayer>(id, layerName, order, scrollX, scrollY, opacity, blend,
                                                        image->getResourceID(), image->getCustomScroll());
@@ -282,8 +280,8 @@ RawLayerTable Scene::readRawLayers(const std::vector<uint8_t>* bytes, int32_t co
     const size_t size = bytes->size();
     // Every length is checked against the file before any block is read, so a damaged file builds nothing.
     if (count < 0 || static_cast<size_t>(count) * 4 > size) {
-        throw rt::TextError(file + std::to_string(count) + " block lengths do not fit in its " +
-                            std::to_string(size) + " bytes.");
+        throw rt::TextError(file + std::to_string(count) + " block lengths do not fit in its " + std::to_string(size) +
+                            " bytes.");
     }
     std::vector<int32_t> lengths;
     size_t end = static_cast<size_t>(count) * 4;

@@ -105,7 +105,7 @@ public:
     std::shared_ptr<std::map<int32_t, RegionDefPtr>> regions;         ///< By ID.
     std::shared_ptr<std::map<int32_t, TerrainDefPtr>> terrainRegions; ///< By ID.
     std::shared_ptr<std::vector<std::shared_ptr<Wireframe>>> wireframes;
-    ShapeList shapeList;    ///< The pieces of the region being read.
+    ShapeList shapeList;          ///< The pieces of the region being read.
     int32_t currW = 0, currH = 0; ///< Size of the polygon region being read.
 
     static int MAX_VERTICES;

@@ -8,8 +8,8 @@ namespace kestrum {
 class ScrollingBackground : public ImageBackground {
 public:
     /// As ImageBackground, then the velocities in tenths of a scaled pixel per step.
-    ScrollingBackground(int32_t ID, int32_t atlasID, std::string name, std::vector<int32_t> durations,
-                        double parallaxX, double parallaxY, bool repeats, double xVelocity, double yVelocity)
+    ScrollingBackground(int32_t ID, int32_t atlasID, std::string name, std::vector<int32_t> durations, double parallaxX,
+                        double parallaxY, bool repeats, double xVelocity, double yVelocity)
         : ImageBackground(ID, atlasID, std::move(name), std::move(durations), parallaxX, parallaxY, repeats),
           xVelocity(xVelocity), yVelocity(yVelocity)
     {

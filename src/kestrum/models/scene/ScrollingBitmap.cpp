@@ -10,7 +10,15 @@ namespace {
 
 /// Column and row offset of each copy from the centre, in image sizes.
 constexpr std::array<std::array<int, 2>, 9> kOffsets = {{
-    {0, 0}, {-1, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 1}, {0, 1}, {1, 1},
+    {0, 0},
+    {-1, 0},
+    {1, 0},
+    {-1, -1},
+    {0, -1},
+    {1, -1},
+    {-1, 1},
+    {0, 1},
+    {1, 1},
 }};
 
 } // namespace

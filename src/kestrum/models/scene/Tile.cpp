@@ -4,6 +4,7 @@
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/scene/AutotileFormat.h"
 #include "kestrum/models/scene/ImageAssets.h"
+#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/Tileset.h"
 
 #include <cmath>
@@ -15,15 +16,15 @@ display::Rectangle Tile::dummyRect{0, 0, 0, 0};
 Tile::Tile(int32_t tileID, int32_t collisionID, std::string metadata, int32_t frameIndex,
            std::vector<int32_t> durations, std::shared_ptr<AutotileFormat> autotileFormat,
            std::shared_ptr<std::map<int32_t, int32_t>> autotileMergeSet, Tileset* parent)
-    : tileID(tileID), collisionID(collisionID), metadata(std::move(metadata)), frameIndex(frameIndex),
-      parent(parent), durations(std::move(durations))
+    : tileID(tileID), collisionID(collisionID), metadata(std::move(metadata)), frameIndex(frameIndex), parent(parent),
+      durations(std::move(durations))
 {
     if (autotileFormat) {
         this->autotileFormat = std::move(autotileFormat);
         this->autotileMergeSet = std::move(autotileMergeSet);
         for (int32_t i = 0; i < this->autotileFormat->autotileArrayLength; ++i) {
-            autotiles.push_back(std::make_unique<Tile>(tileID, collisionID, this->metadata, frameIndex,
-                                                       this->durations, nullptr, nullptr, parent));
+            autotiles.push_back(std::make_unique<Tile>(tileID, collisionID, this->metadata, frameIndex, this->durations,
+                                                       nullptr, nullptr, parent));
         }
     }
     if (parent) {
@@ -89,6 +90,7 @@ void Tile::loadAnimationPixels(display::BitmapDataPtr image)
     }
     pixels = std::move(image);
     data = std::make_shared<display::Tileset>(pixels);
+    TileLayer::graphicsChanged();
     const int w = parent ? parent->tileWidth : 0;
     const int h = parent ? parent->tileHeight : 0;
     for (size_t i = 0; i < durations.size(); ++i) {
@@ -99,6 +101,7 @@ void Tile::loadAnimationPixels(display::BitmapDataPtr image)
 
 void Tile::unloadGraphics()
 {
+    TileLayer::graphicsChanged();
     pixels = nullptr;
     data = nullptr;
     for (auto& variant : autotiles) {

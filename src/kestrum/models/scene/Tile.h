@@ -47,17 +47,17 @@ public:
     int32_t tileID;
     int32_t collisionID; ///< Negative: no collision.
     std::string metadata;
-    int32_t frameIndex;  ///< Cell in the sheet, counted row by row.
+    int32_t frameIndex; ///< Cell in the sheet, counted row by row.
     Tileset* parent;
-    std::shared_ptr<AutotileFormat> autotileFormat;              ///< Null without autotiling.
+    std::shared_ptr<AutotileFormat> autotileFormat;               ///< Null without autotiling.
     std::vector<std::unique_ptr<Tile>> autotiles;                 ///< An autotile's variants; empty otherwise.
     std::shared_ptr<std::map<int32_t, int32_t>> autotileMergeSet; ///< Stored only.
-    display::BitmapDataPtr pixels;     ///< The tile's own frame strip, or null.
-    std::vector<int32_t> durations;    ///< Milliseconds per frame, multiples of 10.
+    display::BitmapDataPtr pixels;                                ///< The tile's own frame strip, or null.
+    std::vector<int32_t> durations;                               ///< Milliseconds per frame, multiples of 10.
     int32_t currFrame = 0;
     int32_t currTime = 0;
-    bool updateSource = false;         ///< The frame changed; the tile layer refreshes and clears it.
-    display::TilesetPtr data;          ///< One rectangle per frame over `pixels`, or null.
+    bool updateSource = false; ///< The frame changed; the tile layer refreshes and clears it.
+    display::TilesetPtr data;  ///< One rectangle per frame over `pixels`, or null.
 
     static display::Rectangle dummyRect;
 };

@@ -42,6 +42,7 @@ void TileLayer::clear()
         tilemap->removeTiles();
     }
     noTiles = true;
+    shown_.valid = false;
     rows.assign(static_cast<size_t>(numRows), std::vector<Tile*>(static_cast<size_t>(numCols), nullptr));
     autotileData.assign(static_cast<size_t>(numRows), std::vector<int32_t>(static_cast<size_t>(numCols), 0));
 }
@@ -50,9 +51,6 @@ void TileLayer::draw(int viewX, int viewY)
 {
     if (noTiles || !scene) {
         return;
-    }
-    for (auto& [tileset, tilemap] : tilemaps) {
-        tilemap->removeTiles();
     }
     const int tw = scene->tileWidth;
     const int th = scene->tileHeight;
@@ -64,6 +62,15 @@ void TileLayer::draw(int viewX, int viewY)
     const int startRow = static_cast<int>(viewY / Engine::SCALE / th);
     const int endCol = std::min(startCol + Engine::screenWidth / tw + 2, numCols);
     const int endRow = std::min(startRow + Engine::screenHeight / th + 2, numRows);
+    // The tile maps keep what they show: the same window of still tiles, unchanged since, is left alone.
+    if (shown_.valid && !shown_.animated && shown_.generation == graphicsGeneration_ && shown_.startRow == startRow &&
+        shown_.endRow == endRow && shown_.startCol == startCol && shown_.endCol == endCol) {
+        return;
+    }
+    shown_ = {startRow, endRow, startCol, endCol, graphicsGeneration_, false, true};
+    for (auto& [tileset, tilemap] : tilemaps) {
+        tilemap->removeTiles();
+    }
     for (int row = std::max(0, startRow); row < endRow; ++row) {
         for (int col = std::max(0, startCol); col < endCol; ++col) {
             Tile* tile = getTileAt(row, col);
@@ -101,6 +108,7 @@ void TileLayer::draw(int viewX, int viewY)
             } else {
                 id = drawn->currFrame;
                 tilemap = getTilemap(drawn->data);
+                shown_.animated = true;
             }
             tilemap->addTile(std::make_unique<display::Tile>(id, col * tw * Engine::SCALE, row * th * Engine::SCALE));
         }
@@ -141,6 +149,7 @@ void TileLayer::setTileAt(int row, int col, Tile* tile, bool updateAutotiles)
     }
     cell = tile;
     autotileData[static_cast<size_t>(row)][static_cast<size_t>(col)] = 0;
+    shown_.valid = false;
     if (recompute) {
         updateAutotilesNear(row, col);
     }
@@ -183,6 +192,7 @@ void TileLayer::computeAutotile(int row, int col)
             flags |= flag;
         }
     }
+    shown_.valid = false;
     const auto& animIndex = tile->autotileFormat->animIndex;
     autotileData[static_cast<size_t>(row)][static_cast<size_t>(col)] =
         static_cast<size_t>(flags) < animIndex.size() ? animIndex[static_cast<size_t>(flags)] : 0;
@@ -190,6 +200,7 @@ void TileLayer::computeAutotile(int row, int col)
 
 void TileLayer::updateScale()
 {
+    shown_.valid = false;
     for (auto& [tileset, tilemap] : tilemaps) {
         tilemap->setWidth(static_cast<int>(Engine::sceneWidth * Engine::SCALE));
         tilemap->setHeight(static_cast<int>(Engine::sceneHeight * Engine::SCALE));

@@ -31,7 +31,8 @@ public:
     /// Empties every cell and every tile map (the tile maps stay children).
     void clear();
     /// Rebuilds the tile maps for the cells visible from (`viewX`, `viewY`), the layer's scrolled camera
-    /// position in scaled pixels. Nothing while the layer has never held a tile.
+    /// position in scaled pixels. Nothing while the layer has never held a tile, nor when the same window of
+    /// unchanged still tiles is already shown.
     void draw(int viewX, int viewY);
     /// The layer's tile map for `tileset`, created (and added on top) on first use.
     display::Tilemap* getTilemap(const display::TilesetPtr& tileset);
@@ -50,6 +51,8 @@ public:
     void setPosition(int x, int y);
     /// Drops the shared source-rectangle cache.
     static void resetStatics();
+    /// Tells every tile layer that tile images were loaded or dropped, so that the next draw rebuilds.
+    static void graphicsChanged() { ++graphicsGeneration_; }
 
     int32_t layerID;
     int32_t zOrder;
@@ -69,8 +72,19 @@ public:
     static const std::array<std::pair<int, display::Point>, 8> autotileFlagPointMap;
 
 private:
+    /// What the tile maps show: the window of cells and whether anything in it can change by itself.
+    struct Shown {
+        int startRow = 0, endRow = -1, startCol = 0, endCol = -1;
+        uint64_t generation = 0;
+        bool animated = false;
+        bool valid = false;
+    };
+
     bool inside(int row, int col) const { return col >= 0 && col < numCols && row >= 0 && row < numRows; }
     void computeAutotile(int row, int col);
+
+    Shown shown_;
+    static inline uint64_t graphicsGeneration_ = 0;
 };
 
 } // namespace kestrum

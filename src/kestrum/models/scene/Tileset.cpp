@@ -3,6 +3,7 @@
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/scene/ImageAssets.h"
+#include "kestrum/models/scene/TileLayer.h"
 
 #include <cmath>
 
@@ -23,14 +24,15 @@ void Tileset::loadGraphics()
     if (graphicsLoaded) {
         return;
     }
-    pixels = ImageAssets::getBitmapData("assets/graphics/" + Engine::IMG_BASE + "/tileset-" + std::to_string(ID) +
-                                        ".png");
+    pixels =
+        ImageAssets::getBitmapData("assets/graphics/" + Engine::IMG_BASE + "/tileset-" + std::to_string(ID) + ".png");
     for (auto& tile : tiles) {
         if (tile) {
             tile->loadGraphics();
         }
     }
     setupFLTileset();
+    TileLayer::graphicsChanged();
     if (pixels && Config::disposeImages && !readableImages) {
         pixels->dispose();
     }
@@ -47,6 +49,7 @@ void Tileset::unloadGraphics()
     }
     pixels = nullptr;
     flTileset = nullptr;
+    TileLayer::graphicsChanged();
     for (auto& tile : tiles) {
         if (tile) {
             tile->unloadGraphics();
@@ -90,8 +93,8 @@ display::BitmapDataPtr Tileset::convertPixels(const display::BitmapData& source)
     // A sheet of zero-sized tiles has no tiles to frame: it is kept as it is.
     const int across = tw > 0 ? source.width() / tw : 0;
     const int down = th > 0 ? source.height() / th : 0;
-    auto result = std::make_shared<display::BitmapData>(source.width() + 2 * across, source.height() + 2 * down,
-                                                        true, 0);
+    auto result =
+        std::make_shared<display::BitmapData>(source.width() + 2 * across, source.height() + 2 * down, true, 0);
     if (across == 0 || down == 0) {
         result->copyPixels(source, source.rect(), display::Point(0, 0));
         return result;

@@ -44,7 +44,7 @@ public:
 
     int32_t framesAcross;
     int32_t framesDown;
-    int32_t tileWidth;  ///< Unscaled pixels.
+    int32_t tileWidth; ///< Unscaled pixels.
     int32_t tileHeight;
     /// Indexed by tile ID; null where no tile has that ID.
     std::vector<std::unique_ptr<Tile>> tiles;

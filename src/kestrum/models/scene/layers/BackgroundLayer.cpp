@@ -13,8 +13,8 @@
 namespace kestrum {
 
 BackgroundLayer::BackgroundLayer(int32_t ID, std::string layerName, int32_t order, double scrollFactorX,
-                                 double scrollFactorY, double opacity, display::BlendMode blendMode,
-                                 int32_t resourceID, bool customScroll)
+                                 double scrollFactorY, double opacity, display::BlendMode blendMode, int32_t resourceID,
+                                 bool customScroll)
     : RegularLayer(ID, std::move(layerName), order, scrollFactorX, scrollFactorY, opacity, blendMode),
       resourceID(resourceID), customScroll(customScroll)
 {
@@ -68,8 +68,8 @@ void BackgroundLayer::load()
         sy = screenH < h && h < sceneH ? 1.0 - static_cast<double>(sceneH - h) / (sceneH - screenH) : 0;
     }
     if (auto* scrolling = dynamic_cast<ScrollingBackground*>(model)) {
-        bgChild = addChild(std::make_unique<ScrollingBitmap>(image, scrolling->xVelocity, scrolling->yVelocity, sx,
-                                                             sy, resourceID, scrolling->repeats));
+        bgChild = addChild(std::make_unique<ScrollingBitmap>(image, scrolling->xVelocity, scrolling->yVelocity, sx, sy,
+                                                             resourceID, scrolling->repeats));
     } else if (model->repeats) {
         bgChild = addChild(std::make_unique<ScrollingBitmap>(image, 0, 0, sx, sy, resourceID));
     } else {
@@ -84,6 +84,9 @@ void BackgroundLayer::load()
 void BackgroundLayer::reload(int32_t newResourceID)
 {
     if (bgChild) {
+        if (bgChild == bitmap) {
+            bitmap = nullptr; // it goes with the child
+        }
         removeChild(bgChild);
         bgChild = nullptr;
     }

@@ -56,7 +56,7 @@ private:
     void lookUpModel();
     void showFrame(int32_t index);
 
-    std::shared_ptr<ImageBackground> modelRef_;    ///< Keeps `model` alive.
+    std::shared_ptr<ImageBackground> modelRef_;   ///< Keeps `model` alive.
     display::Owned<display::Bitmap> spareBitmap_; ///< `bitmap` while it is not a child.
 };
 
