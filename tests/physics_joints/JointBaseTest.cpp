@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "JointScene.h"
+#include "physics/dynamics/RbTimeStep.h"
 #include "physics/joints/RbDistanceJoint.h"
 #include "physics/joints/RbFrictionJoint.h"
 #include "physics/joints/RbGearJoint.h"
@@ -200,6 +201,53 @@ TEST(Jacobian, ComputeAndZero)
     EXPECT_DOUBLE_EQ(j.compute({1.0, 1.0}, 1.0, {1.0, 1.0}, 1.0), 6.0);
     j.setZero();
     EXPECT_DOUBLE_EQ(j.compute({3.0, 4.0}, 5.0, {6.0, 7.0}, 8.0), 0.0);
+}
+
+} // namespace
+} // namespace kestrum::physics::test
+
+namespace kestrum::physics::test {
+namespace {
+
+// Every joint that carries impulses between steps drops them when a step does not warm-start.
+TEST(JointSolvers, StepWithoutWarmStartingClearsTheImpulses)
+{
+    JointScene scene;
+    RbBody* ground = scene.ground();
+    RbBody* a = scene.box({1.0, 0.0}, 0.25);
+    RbBody* b = scene.box({3.0, 0.0}, 0.25);
+    RbRevoluteJointDef hinge;
+    hinge.initialize(ground, a, {0.0, 0.0});
+    hinge.enableMotor = true;
+    hinge.maxMotorTorque = 5.0;
+    hinge.motorSpeed = 1.0;
+    auto* revolute = scene.create<RbRevoluteJoint>(hinge);
+    RbDistanceJointDef stick;
+    stick.initialize(a, b, {1.0, 0.0}, {3.0, 0.0});
+    RbWeldJointDef glue;
+    glue.initialize(ground, b, {3.0, 0.0});
+    RbFrictionJointDef brake;
+    brake.initialize(ground, a, {1.0, 0.0});
+    brake.maxForce = 1.0;
+    brake.maxTorque = 1.0;
+    RbJoint* joints[] = {revolute, scene.world->createJoint(stick), scene.world->createJoint(glue),
+                         scene.world->createJoint(brake)};
+    scene.run(20);
+    for (RbJoint* j : joints)
+        EXPECT_GT(j->getReactionForce(60.0).length() + std::abs(j->getReactionTorque(60.0)), 0.0) << j->getType();
+    EXPECT_NE(revolute->getMotorTorque(), 0.0);
+
+    RbTimeStep cold;
+    cold.dt = 1.0 / 60.0;
+    cold.inv_dt = 60.0;
+    cold.dtRatio = 1.0;
+    cold.warmStarting = false;
+    for (RbJoint* j : joints) {
+        j->initVelocityConstraints(cold);
+        EXPECT_EQ(j->getReactionForce(60.0), RbVec2(0.0, 0.0)) << j->getType();
+        EXPECT_EQ(j->getReactionTorque(60.0), 0.0) << j->getType();
+    }
+    EXPECT_EQ(revolute->getMotorTorque(), 0.0);
 }
 
 } // namespace
