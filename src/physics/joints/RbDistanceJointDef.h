@@ -2,12 +2,13 @@
 #pragma once
 
 #include "physics/common/RbVec2.h"
+#include "physics/joints/RbJoint.h"
 #include "physics/joints/RbJointDef.h"
 
 namespace kestrum::physics {
 
 struct RbDistanceJointDef : RbJointDef {
-    RbDistanceJointDef() { type = 3; }
+    RbDistanceJointDef() { type = RbJoint::e_distanceJoint; }
 
     /// Joins bA and bB at the world anchors anchorA and anchorB, rigid, at their current distance.
     void initialize(RbBody* bA, RbBody* bB, const RbVec2& anchorA, const RbVec2& anchorB);

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "physics/common/RbVec2.h"
+#include "physics/joints/RbJoint.h"
 #include "physics/joints/RbJointDef.h"
 
 namespace kestrum::physics {
 
 struct RbFrictionJointDef : RbJointDef {
-    RbFrictionJointDef() { type = 9; }
+    RbFrictionJointDef() { type = RbJoint::e_frictionJoint; }
 
     /// Joins bA and bB at the one world point anchor.
     void initialize(RbBody* bA, RbBody* bB, const RbVec2& anchor);

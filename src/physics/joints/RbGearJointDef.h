@@ -2,14 +2,13 @@
 // joints are borrowed, not owned.
 #pragma once
 
+#include "physics/joints/RbJoint.h"
 #include "physics/joints/RbJointDef.h"
 
 namespace kestrum::physics {
 
-class RbJoint;
-
 struct RbGearJointDef : RbJointDef {
-    RbGearJointDef() { type = 6; }
+    RbGearJointDef() { type = RbJoint::e_gearJoint; }
 
     RbJoint* joint1 = nullptr; ///< a revolute or prismatic joint
     RbJoint* joint2 = nullptr; ///< a revolute or prismatic joint

@@ -34,8 +34,9 @@ public:
     RbJoint& operator=(const RbJoint&) = delete;
     virtual ~RbJoint() = default;
 
-    /// A new joint of the definition's type, owned by the caller; null for a type with no joint or a
-    /// definition whose class does not match its type.
+    /// A new joint of the definition's type, owned by the caller; null for a type with no joint, a
+    /// definition whose class does not match its type, a pulley ratio not above 0 or a gear without
+    /// both joints. Throws "Assertion Failed" or "Invalid Cast" for a definition that cannot be built.
     static RbJoint* create(const RbJointDef& def);
     /// Frees a joint made by create.
     static void destroy(RbJoint* joint) { delete joint; }
@@ -57,6 +58,7 @@ public:
     [[nodiscard]] int getType() const { return m_type; }
     [[nodiscard]] RbBody* getBodyA() const { return m_bodyA; }
     [[nodiscard]] RbBody* getBodyB() const { return m_bodyB; }
+    /// The next joint of the world's list; read it before destroying this joint, which frees it.
     [[nodiscard]] RbJoint* getNext() const { return m_next; }
     [[nodiscard]] void* getUserData() const { return m_userData; }
     void setUserData(void* data) { m_userData = data; }

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "physics/common/RbVec2.h"
+#include "physics/joints/RbJoint.h"
 #include "physics/joints/RbJointDef.h"
 
 namespace kestrum::physics {
 
 struct RbLineJointDef : RbJointDef {
-    RbLineJointDef() { type = 7; }
+    RbLineJointDef() { type = RbJoint::e_lineJoint; }
 
     /// Slides bB along the world axis through the world point anchor; limit and motor fields are kept.
     void initialize(RbBody* bA, RbBody* bB, const RbVec2& anchor, const RbVec2& axis);

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "physics/common/RbVec2.h"
+#include "physics/joints/RbJoint.h"
 #include "physics/joints/RbJointDef.h"
 
 namespace kestrum::physics {
 
 struct RbMouseJointDef : RbJointDef {
-    RbMouseJointDef() { type = 5; }
+    RbMouseJointDef() { type = RbJoint::e_mouseJoint; }
 
     RbVec2 target;            ///< first target in world coordinates; also the grabbed point of body B
     double maxForce = 0.0;    ///< largest force the joint applies

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "physics/common/RbVec2.h"
+#include "physics/joints/RbJoint.h"
 #include "physics/joints/RbJointDef.h"
 
 namespace kestrum::physics {
 
 struct RbPrismaticJointDef : RbJointDef {
-    RbPrismaticJointDef() { type = 2; }
+    RbPrismaticJointDef() { type = RbJoint::e_prismaticJoint; }
 
     /// Slides bB along the world axis through the world point anchor, holding the current relative angle.
     void initialize(RbBody* bA, RbBody* bB, const RbVec2& anchor, const RbVec2& axis);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "physics/common/RbVec2.h"
+#include "physics/joints/RbJoint.h"
 #include "physics/joints/RbJointDef.h"
 
 namespace kestrum::physics {
@@ -9,7 +10,7 @@ namespace kestrum::physics {
 struct RbPulleyJointDef : RbJointDef {
     RbPulleyJointDef()
     {
-        type = 4;
+        type = RbJoint::e_pulleyJoint;
         collideConnected = true;
     }
 

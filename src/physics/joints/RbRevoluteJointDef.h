@@ -2,12 +2,13 @@
 #pragma once
 
 #include "physics/common/RbVec2.h"
+#include "physics/joints/RbJoint.h"
 #include "physics/joints/RbJointDef.h"
 
 namespace kestrum::physics {
 
 struct RbRevoluteJointDef : RbJointDef {
-    RbRevoluteJointDef() { type = 1; }
+    RbRevoluteJointDef() { type = RbJoint::e_revoluteJoint; }
 
     /// Hinges bA and bB at the world point anchor, with the current relative angle as angle 0.
     void initialize(RbBody* bA, RbBody* bB, const RbVec2& anchor);

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "physics/common/RbVec2.h"
+#include "physics/joints/RbJoint.h"
 #include "physics/joints/RbJointDef.h"
 
 namespace kestrum::physics {
 
 struct RbWeldJointDef : RbJointDef {
-    RbWeldJointDef() { type = 8; }
+    RbWeldJointDef() { type = RbJoint::e_weldJoint; }
 
     /// Glues bA and bB at the world point anchor, holding their current relative angle.
     void initialize(RbBody* bA, RbBody* bB, const RbVec2& anchor);
