@@ -1,9 +1,7 @@
 // Process entry: parses the flags, registers the classes, and runs the game. An error that nothing else
 // catches ends the process with the "Error" box and exit code -1.
 #include "kestrum/app/ApplicationMain.h"
-#include "kestrum/engine/Engine.h"
-#include "kestrum/input/InputClasses.h"
-#include "kestrum/utils/UtilsClasses.h"
+#include "kestrum/app/EngineClasses.h"
 #include "platform/app/MessageBox.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Random.h"
@@ -45,9 +43,7 @@ int main(int argc, char** argv)
         kestrum::rt::Random::seed(*ApplicationMain::options.seed);
     }
     kestrum::rt::registerRuntimeClasses();
-    kestrum::registerEngineClasses();
-    kestrum::registerInputClasses();
-    kestrum::registerUtilsClasses();
+    kestrum::registerAllEngineClasses();
     try {
         return ApplicationMain::main();
     } catch (const std::exception& e) {

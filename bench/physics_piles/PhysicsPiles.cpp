@@ -1,6 +1,14 @@
 // Times one world step of piles of 100, 500 and 1000 boxes resting in a bin, in this engine's
 // rigid-body world and in Chipmunk2D with the same geometry, step and iteration count, and prints
-// both with their ratio. Run by hand: build/bench/physics_piles/physics_piles [steps] [iterations] [bodies].
+// both with their ratio. Run by hand: build/bench/physics_piles [steps] [iterations] [bodies].
+//
+// Reading the numbers: each column is the thread CPU time of one step in microseconds, averaged
+// over the timed steps, best of a few interleaved runs. The ratio is Chipmunk's time over this
+// world's: above 1 this world is faster. On a shared machine single runs move by 10-15% (other
+// processes share the caches and cores), so compare the ratio printed by one run, and take several
+// runs before calling a change. Both libraries do the same velocity iterations; this world adds 3
+// position iterations that Chipmunk has no counterpart for, and Debian's Chipmunk build keeps its
+// debug checks on (its banner says so), as this world keeps its assertions.
 #include <chipmunk/chipmunk.h>
 
 #include <algorithm>

@@ -133,3 +133,26 @@ TEST(DisplayObjectContainerTest, MatrixOperationsApplyInCallOrder)
     EXPECT_NEAR(v.x, 6, 1e-9);
     EXPECT_NEAR(v.y, 8, 1e-9);
 }
+
+TEST(DisplayObjectContainerTest, HitTestPointAndBoundsAcrossSpaces)
+{
+    Stage stage(100, 100);
+    auto* group = stage.addChild(makeOwned<Sprite>());
+    group->setX(10);
+    group->setScaleX(2);
+    auto* dot = group->addChild(makeOwned<Shape>());
+    dot->setY(5);
+    dot->graphics().beginFill(0);
+    dot->graphics().drawRect(0, 0, 10, 10);
+    dot->graphics().endFill();
+    EXPECT_EQ(dot->getBounds(nullptr), Rectangle(10, 5, 20, 10));
+    EXPECT_EQ(dot->getBounds(group), Rectangle(0, 5, 10, 10));
+    EXPECT_EQ(group->getBounds(dot), Rectangle(0, 0, 10, 10));
+    EXPECT_TRUE(dot->hitTestPoint(25, 10));
+    EXPECT_FALSE(dot->hitTestPoint(35, 10));
+    EXPECT_TRUE(group->hitTestPoint(25, 10, true));
+    EXPECT_FALSE(group->hitTestPoint(5, 10, true));
+    const Point local = dot->globalToLocal({30, 15});
+    EXPECT_NEAR(local.x, 10, 1e-9);
+    EXPECT_NEAR(local.y, 10, 1e-9);
+}

@@ -1,4 +1,5 @@
 #include "kestrum/engine/Engine.h"
+#include "kestrum/models/scene/Layer.h"
 #include "kestrum/models/scene/Scene.h"
 #include "platform/app/Clock.h"
 

@@ -6,6 +6,7 @@
 #include "kestrum/graphics/BitmapAnimation.h"
 #include "kestrum/graphics/G.h"
 #include "kestrum/models/Config.h"
+#include "kestrum/models/actor/Animation.h"
 
 using namespace kestrum;
 
@@ -63,7 +64,10 @@ TEST(BitmapAnimationTest, AdvancesOneFrameAtATimeByDuration)
     FakeModel once = model({100, 100, 100}, false);
     BitmapAnimation a(&once);
     const Step steps[] = {
-        {150, 1, 50, true, false}, {100, 2, 50, true, false}, {100, 2, 50, false, true}, {30, 2, 80, false, true},
+        {150, 1, 50, true, false},
+        {100, 2, 50, true, false},
+        {100, 2, 50, false, true},
+        {30, 2, 80, false, true},
     };
     for (const Step& s : steps) {
         a.needsUpdate = false;
@@ -229,4 +233,20 @@ TEST_F(BitmapAnimationDrawTest, DrawsChosenFrames)
     Config::disposeImages = false;
     EXPECT_TRUE(tovrin::test::matchesGolden("graphics/animation_frames", render(), tovrin::test::kWindowWidth,
                                             tovrin::test::kWindowHeight));
+}
+
+TEST(BitmapAnimationTest, RunsOnAnAnimationResource)
+{
+    Animation resource(1, "run", nullptr, {}, {}, true, true, 16, 8, 0, 0, {50, 50}, 2, 2, 1);
+    BitmapAnimation a(&resource);
+    EXPECT_EQ(a.getNumFrames(), 2);
+    EXPECT_EQ(a.x(), -resource.frameWidth * 0.5 * Engine::SCALE);
+    resource.sharedFrameIndex = 1;
+    resource.sharedTimer = 20;
+    a.update(5);
+    EXPECT_EQ(a.getCurrentFrame(), 1);
+    EXPECT_DOUBLE_EQ(a.timer, 20);
+    resource.sync = false;
+    a.update(31);
+    EXPECT_EQ(a.getCurrentFrame(), 0);
 }

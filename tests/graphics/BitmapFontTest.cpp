@@ -75,13 +75,10 @@ TEST(BitmapFontTest, MeasuresWithSpacingScaleAndEscapes)
         double scale;
         int expected;
     } cases[] = {
-        {"", 3, 1, 0},
-        {"A", 3, 1, a},
-        {"AA", 3, 1, 2 * a + 3},
-        {"A", 0, 1.5, 8}, // 7.5 + 0.5, floored
-        {"~x0041", 0, 1, a},
-        {"~x0041", 1, 1, a + 5}, // six characters as written
-        {"A\x01", 2, 1, a + 2},  // a code without a glyph adds nothing but counts as a character
+        {"", 3, 1, 0},           {"A", 3, 1, a},
+        {"AA", 3, 1, 2 * a + 3}, {"A", 0, 1.5, 8},        // 7.5 + 0.5, floored
+        {"~x0041", 0, 1, a},     {"~x0041", 1, 1, a + 5}, // six characters as written
+        {"A\x01", 2, 1, a + 2}, // a code without a glyph adds nothing but counts as a character
     };
     for (const Case& c : cases) {
         EXPECT_EQ(font->getTextWidth(c.text, c.spacing, c.scale), c.expected) << c.text;
@@ -177,14 +174,15 @@ TEST(BitmapFontTest, MissingFilesFallBackToTheDefaultFont)
     EXPECT_EQ(BitmapFont::loadFromFiles((dir / "broken.fnt").string(), (dir / "none.png").string()), defaultFont());
     EXPECT_TRUE(log.contains("broken.fnt"));
 
-    std::ofstream(dir / "good.fnt") << R"(<font><chars><char id="65" width="2" height="2" xadvance="3"/></chars></font>)";
+    std::ofstream(dir / "good.fnt")
+        << R"(<font><chars><char id="65" width="2" height="2" xadvance="3"/></chars></font>)";
     log.clear();
     EXPECT_EQ(BitmapFont::loadFromFiles((dir / "good.fnt").string(), (dir / "none.png").string()), defaultFont());
     EXPECT_TRUE(log.contains("none.png"));
 
     auto sheet = display::BitmapData(4, 4, true, 0xFFFFFFFF).encodePng();
-    std::ofstream(dir / "good.png", std::ios::binary).write(reinterpret_cast<const char*>(sheet.data()),
-                                                             static_cast<std::streamsize>(sheet.size()));
+    std::ofstream(dir / "good.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(sheet.data()), static_cast<std::streamsize>(sheet.size()));
     auto loaded = BitmapFont::loadFromFiles((dir / "good.fnt").string(), (dir / "good.png").string());
     ASSERT_NE(loaded, defaultFont());
     EXPECT_EQ(loaded->glyph('A')->xadvance, 3);

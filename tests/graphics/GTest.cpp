@@ -177,6 +177,29 @@ TEST_F(GTest, DrawsShapesImagesAndTextAtATranslation)
     g->fillRect(-5, 72, 110, 14);
     g->drawString("Hello G!", 0, 75);
     g->drawString("~x0041BC", 60, 75);
-    EXPECT_TRUE(matchesGolden("graphics/g_drawing", render(), tovrin::test::kWindowWidth,
-                              tovrin::test::kWindowHeight));
+    EXPECT_TRUE(matchesGolden("graphics/g_drawing", render(), tovrin::test::kWindowWidth, tovrin::test::kWindowHeight));
+}
+
+TEST_F(GTest, EngineHandsItToSceneDrawingListenersAtTheScreenOrigin)
+{
+    engine->g = std::make_unique<G>();
+    G* seen = nullptr;
+    engine->whenDrawingListeners->push_back(rt::Dynamic(rt::Function::make([&](rt::Args args) {
+        seen = args[0].as<G>();
+        seen->fillColor = 0x00FF00;
+        seen->fillRect(5, 6, 10, 10);
+        return rt::Dynamic();
+    })));
+    engine->g->x = 40;
+    engine->g->alpha = 0.2;
+    engine->draw();
+    ASSERT_EQ(seen, engine->g.get());
+    EXPECT_EQ(seen->graphics, &engine->transitionLayer->graphics());
+    EXPECT_EQ(engine->transitionLayer->graphics().bounds().x, 5);
+    // The next frame starts from a clear surface and reset settings.
+    engine->whenDrawingListeners->clear();
+    engine->draw();
+    EXPECT_TRUE(engine->transitionLayer->graphics().isEmpty());
+    EXPECT_EQ(engine->g->alpha, 1);
+    EXPECT_EQ(engine->g->fillColor, 0);
 }

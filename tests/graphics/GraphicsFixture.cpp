@@ -2,6 +2,8 @@
 
 #include "kestrum/app/Universal.h"
 #include "kestrum/graphics/G.h"
+#include "kestrum/models/scene/Layer.h"
+#include "kestrum/models/scene/TileLayer.h"
 #include "platform/tween/Tweens.h"
 
 namespace tovrin::test {
@@ -49,7 +51,8 @@ void EngineShell::SetUp()
     engine->root = stage->addChild(display::makeOwned<display::Sprite>());
     engine->colorLayer = engine->root->addChild(display::makeOwned<display::Shape>());
     engine->master = engine->root->addChild(display::makeOwned<display::Sprite>());
-    engine->hudLayer = engine->root->addChild(display::makeOwned<display::Sprite>());
+    engine->hudLayer = engine->root->addChild(
+        display::makeOwned<Layer>(-1, "__hud__", -1, 0, 0, 1, display::BlendMode::Normal, nullptr));
     engine->transitionLayer = engine->root->addChild(display::makeOwned<display::Sprite>());
     engine->debugLayer = engine->root->addChild(display::makeOwned<display::Sprite>());
     engine->shaderLayer = engine->root->addChild(display::makeOwned<display::Sprite>());

@@ -237,8 +237,13 @@ TEST_F(AnimationTest, DroppedImagesAreReportedUnlessTheSpriteKeepsThem)
     Animation& run = *hero->animations.at(0);
     EXPECT_FALSE(run.frames[0]->readable());
     LogCapture log;
+    // The message names the actor type, whose ID is one below its sprite's, once it has been read; the message
+    // itself reads nothing.
     EXPECT_FALSE(run.checkImageReadable());
-    // The message names the actor type, whose ID is one below its sprite's.
+    EXPECT_TRUE(log.contains("Can't get actor image with disposeImages enabled: null"));
+    EXPECT_FALSE(Data::get().resources.exists(25));
+    Data::get().resources.get(25);
+    EXPECT_FALSE(run.checkImageReadable());
     EXPECT_TRUE(log.contains("Can't get actor image with disposeImages enabled: Hero"));
     // Dropped frames are replaced, not disposed, when unloading.
     run.unloadGraphics();

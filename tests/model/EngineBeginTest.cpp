@@ -12,8 +12,11 @@ using tovrin::test::ModelTest;
 
 TEST_F(ModelTest, BeginReachesTheGameDataAndMakesTheChannels)
 {
+    // No scene of the fixture is entered: this test is about what begin prepares before the scene loads.
+    Config::initSceneID = 99;
     display::Sprite root;
     Engine engine(&root);
+    Config::initSceneID = 0;
     EXPECT_TRUE(Data::exists());
     EXPECT_TRUE(GameModel::get().scenesLoaded);
     EXPECT_EQ(GameModel::get().scenes.size(), 2u);

@@ -89,9 +89,9 @@ TEST_F(ModelTest, ShapesAtlasesFormatsAndScenes)
     const auto& format = *model.autotileFormats.at(1);
     EXPECT_EQ(format.tilesAcross, 4);
     ASSERT_EQ(format.animCorners.size(), 3u);
-    EXPECT_EQ(format.animCorners[0]->topLeft.x, 3);
-    EXPECT_EQ(format.animCorners[1]->topLeft.x, 1);
-    EXPECT_FALSE(format.animCorners[2].has_value());
+    EXPECT_EQ(format.animCorners[0]->tl.x, 3);
+    EXPECT_EQ(format.animCorners[1]->tl.x, 1);
+    EXPECT_EQ(format.animCorners[2], nullptr);
 
     EXPECT_FALSE(model.scenesLoaded);
     model.loadScenes();
@@ -133,5 +133,14 @@ TEST_F(ModelTest, AGameFileOfTheWrongKindIsReported)
             }
         },
         rt::TextError);
+    EXPECT_FALSE(GameModel::exists());
+}
+
+TEST_F(ModelTest, HugeIdsInTheDataAreRefused)
+{
+    GameFileTexts t;
+    t.game = R"({"$type": "ZrbGame", "groups": [{"id": 1000000, "name": "Huge"}]})";
+    useGame(&t);
+    EXPECT_THROW(GameModel::get(), rt::TextError);
     EXPECT_FALSE(GameModel::exists());
 }

@@ -59,6 +59,7 @@ GameFileTexts fixtureGame()
             {"id": 0, "durations": [25, 30, 99], "autotile": -1},
             {"id": 1, "autotile": 1, "autotileMerge": [3, 5], "metadata": "grass"},
             {"id": 4, "autotile": 77},
+            {"id": 90000000},
             {"id": -1}]},
         {"$type": "ZrbBackground", "id": 20, "atlasID": 3, "name": "Sky", "numFrames": 0, "durations": [25, 30]},
         {"$type": "ZrbBackground", "id": 21, "atlasID": 3, "name": "Clouds", "numFrames": 2,

@@ -1,5 +1,5 @@
 #include "kestrum/engine/Engine.h"
-#include "kestrum/graphics/BitmapFont.h"
+#include "kestrum/graphics/fonts/BitmapFont.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/Font.h"
 #include "kestrum/models/ModelClasses.h"
@@ -127,4 +127,33 @@ TEST_F(ModelTest, AMissingFontIsTracedAndStaysUnloaded)
     score->loadGraphics();
     EXPECT_FALSE(score->graphicsLoaded);
     EXPECT_TRUE(log.contains("Font - Missing font image: assets/graphics/1x/font-7.png"));
+}
+
+#include "kestrum/io/ActorTypeReader.h"
+#include "kestrum/io/BackgroundReader.h"
+#include "kestrum/io/FontReader.h"
+#include "kestrum/io/SoundReader.h"
+#include "kestrum/io/SpriteReader.h"
+#include "kestrum/io/TilesetReader.h"
+
+TEST(ResourceReaders, EachAcceptsExactlyItsOwnTypeName)
+{
+    const std::vector<std::unique_ptr<AbstractReader>> readers = [] {
+        std::vector<std::unique_ptr<AbstractReader>> r;
+        r.push_back(std::make_unique<BackgroundReader>());
+        r.push_back(std::make_unique<SoundReader>());
+        r.push_back(std::make_unique<TilesetReader>());
+        r.push_back(std::make_unique<ActorTypeReader>());
+        r.push_back(std::make_unique<SpriteReader>());
+        r.push_back(std::make_unique<FontReader>());
+        return r;
+    }();
+    const std::pair<const char*, int> cases[] = {{"ZrbBackground", 0}, {"ZrbMusic", 1},        {"ZrbTileset", 2},
+                                                 {"ZrbActorType", 3},  {"ZrbSprite", 4},       {"ZrbFont", 5},
+                                                 {"zrbfont", -1},      {"ZrbCustomBlock", -1}, {"", -1}};
+    for (const auto& [name, expected] : cases) {
+        for (size_t i = 0; i < readers.size(); ++i) {
+            EXPECT_EQ(readers[i]->accepts(name), static_cast<int>(i) == expected) << name << " " << i;
+        }
+    }
 }

@@ -333,3 +333,27 @@ TEST_F(SoundChannelTest, ExtensionsActOnThePlayingInstances)
     EXPECT_EQ(audio::AudioDevice::get().playingCount(), 0u);
     SoundUtility::setLoopAllChannels(false); // nothing plays: nothing to do
 }
+
+TEST_F(SoundChannelTest, NoChannelIsHeldByANullClip)
+{
+    SoundChannel& c = channel(8);
+    c.playSound(&sound(6));
+    EXPECT_EQ(c.playSound(nullptr), nullptr);
+    EXPECT_EQ(c.currentSound, nullptr); // free again, not held by the stopped instance
+    c.loopSound(&sound(6));
+    EXPECT_EQ(c.loopSound(nullptr), nullptr);
+    EXPECT_EQ(c.currentSound, nullptr);
+    EXPECT_TRUE(c.looping);
+    EXPECT_EQ(audio::AudioDevice::get().playingCount(), 0u);
+}
+
+TEST_F(SoundChannelTest, LoadingAnAtlasTwiceDecodesOnce)
+{
+    Sound& hit = sound(6);
+    auto data = hit.src;
+    hit.loadGraphics();
+    EXPECT_EQ(hit.src, data);
+    hit.reloadGraphics(-1);
+    EXPECT_NE(hit.src, data);
+    EXPECT_TRUE(data->closed());
+}

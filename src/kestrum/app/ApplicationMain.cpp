@@ -2,6 +2,7 @@
 
 #include "kestrum/app/Universal.h"
 #include "kestrum/engine/Engine.h"
+#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/input/Joystick.h"
 #include "kestrum/input/InputEventSource.h"
@@ -208,6 +209,7 @@ void ApplicationMain::reloadGame()
     Utils::resetStatics();
     Data::resetStatics();
     Input::resetStatics();
+    TileLayer::resetStatics();
     Engine::resetStatics();
     if (app && universal) {
         app->stage().removeChild(universal);

@@ -1,13 +1,25 @@
 #include "kestrum/engine/Engine.h"
 
 #include "kestrum/app/Universal.h"
+#include "kestrum/graphics/G.h"
+#include "kestrum/graphics/GLUtil.h"
+#include "kestrum/graphics/shaders/PostProcess.h"
+#include "kestrum/graphics/transitions/Transition.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/SoundChannel.h"
+#include "kestrum/models/scene/Background.h"
+#include "kestrum/models/scene/Layer.h"
+#include "kestrum/models/scene/Scene.h"
+#include "kestrum/models/scene/Tile.h"
+#include "kestrum/models/scene/TileLayer.h"
+#include "kestrum/models/scene/layers/BackgroundLayer.h"
+#include "kestrum/utils/Utils.h"
 #include "platform/app/Clock.h"
 #include "platform/display/Event.h"
+#include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -101,7 +113,7 @@ Engine::Engine(display::Sprite* rootSprite)
 {
     isFullScreen = keyPollOccurred = sceneInitialized = isHUDZoomable = false;
     zoomMultiplier = 1;
-    auto shaders = std::make_unique<display::Sprite>();
+    auto shaderSprite = std::make_unique<display::Sprite>();
     rootSprite->setMouseEnabled(false);
     rootSprite->setMouseChildren(false);
     if (Config::debugDraw) {
@@ -115,6 +127,7 @@ Engine::Engine(display::Sprite* rootSprite)
     screenOffsetX = static_cast<int>(root->x());
     screenOffsetY = static_cast<int>(root->y());
     NO_PHYSICS = Config::physicsMode == 1;
+    GLUtil::initialize();
     addStageListeners();
     try {
         begin(Config::initSceneID);
@@ -124,7 +137,7 @@ Engine::Engine(display::Sprite* rootSprite)
         engine = nullptr;
         throw;
     }
-    shaderLayer = root->addChild(std::move(shaders));
+    shaderLayer = root->addChild(std::move(shaderSprite));
 }
 
 Engine::~Engine()
@@ -196,7 +209,8 @@ void Engine::begin(int initSceneID)
 
     colorLayer = root->addChild(std::make_unique<display::Shape>());
     master = root->addChild(std::make_unique<display::Sprite>());
-    hudLayer = root->addChild(std::make_unique<display::Sprite>());
+    hudLayer = root->addChild(
+        display::makeOwned<Layer>(-1, "__hud__", -1, 0, 0, 1, display::BlendMode::Normal, nullptr));
     hudLayer->setName("__hud__");
     transitionLayer = root->addChild(std::make_unique<display::Sprite>());
     debugLayer = root->addChild(std::make_unique<display::Sprite>());
@@ -211,8 +225,10 @@ void Engine::begin(int initSceneID)
     for (int i = 0; i < 32; ++i) {
         channels.push_back(std::make_shared<SoundChannel>(this, i));
     }
+    g = std::make_unique<G>();
 
     sceneToEnter = initSceneID;
+    loadScene(initSceneID);
     sceneInitialized = true;
 }
 
@@ -333,8 +349,22 @@ void Engine::onUpdate(display::Event*)
     totalElapsedTime += static_cast<int32_t>(elapsedTime);
     // Tweens run on game time in seconds; the clock moves only here, so every step of a frame sees one time.
     tween::Tweens::shared().setTime(totalElapsedTime / 1000.0);
-    if (!sceneInitialized) {
-        return;
+    if (leave) {
+        // The leaving transition's tweens move even before a scene exists.
+        tween::Tweens::shared().update();
+        if (leave->isComplete()) {
+            leave->deactivate();
+            enterScene();
+        }
+    } else {
+        if (enter && enter->isComplete()) {
+            enter->deactivate();
+            enter->cleanup();
+            enter = nullptr;
+        }
+        if (!sceneInitialized) {
+            return;
+        }
     }
     postUpdate(now);
 }
@@ -363,6 +393,34 @@ void Engine::update(double elapsed)
     pollKeyListeners();
     invokeListeners2(whenUpdatedListeners, rt::Dynamic(elapsed));
     keyPollOccurred = false;
+    updateAnimatedTiles(elapsed);
+    updateLayerPositions(elapsed);
+    if (leave && leave->isActive()) {
+        leave->update(elapsed);
+    } else if (enter && enter->isActive()) {
+        enter->update(elapsed);
+    }
+}
+
+void Engine::updateAnimatedTiles(double elapsed)
+{
+    if (!animatedTiles) {
+        return;
+    }
+    for (Tile* tile : *animatedTiles) {
+        tile->update(elapsed);
+        tileUpdated = tileUpdated || tile->updateSource;
+    }
+}
+
+void Engine::updateLayerPositions(double elapsed)
+{
+    if (!layers) {
+        return;
+    }
+    for (const auto& [id, layer] : *layers) {
+        layer->updatePosition(cameraX, cameraY, elapsed);
+    }
 }
 
 void Engine::updateMouse()
@@ -424,7 +482,157 @@ void Engine::pollKeyListeners()
     keyPollOccurred = true;
 }
 
-void Engine::draw() {}
+void Engine::draw()
+{
+    drawTileLayers();
+    if (g && transitionLayer) {
+        g->graphics = &transitionLayer->graphics();
+        g->graphics->clear();
+        g->translateToScreen();
+        g->resetGraphicsSettings();
+        invokeListeners4(whenDrawingListeners, rt::Dynamic(g.get()), rt::Dynamic(0), rt::Dynamic(0));
+    }
+    G::visitStringCache();
+    if (leave && leave->isActive()) {
+        leave->draw(nullptr);
+    } else if (enter && enter->isActive()) {
+        enter->draw(nullptr);
+    }
+    if (!shaders.empty()) {
+        shaders.front()->capture();
+    }
+}
+
+void Engine::drawTileLayers()
+{
+    // A tile layer is rebuilt only when the camera entered another cell of it or an animated tile changed.
+    for (Layer* layer : interactiveLayers) {
+        if ((layer->cameraMoved || tileUpdated) && layer->tiles) {
+            layer->tiles->draw(static_cast<int>(layer->scrollFactorX * cameraX),
+                               static_cast<int>(layer->scrollFactorY * cameraY));
+            layer->cameraMoved = false;
+        }
+    }
+    tileUpdated = false;
+}
+
+// --- Scene transitions ---------------------------------------------------------------------------------------
+
+void Engine::switchScene(int sceneID, std::shared_ptr<Transition> leaving, std::shared_ptr<Transition> entering)
+{
+    if ((enter && enter->isActive()) || (leave && leave->isActive())) {
+        return;
+    }
+    rt::trace("Switching to scene " + std::to_string(sceneID));
+    if (leaving && leaving->isComplete()) {
+        leaving->reset();
+    }
+    if (!leaving || leaving->duration == 0) {
+        leaving = std::make_shared<Transition>(0);
+    }
+    // A missing entering transition is one that never starts and never completes.
+    if (!entering || entering->duration == 0) {
+        entering = std::make_shared<Transition>(1.0);
+    }
+    leave = std::move(leaving);
+    enter = std::move(entering);
+    if (!leave->isComplete()) {
+        leave->start();
+    }
+    sceneToEnter = sceneID;
+}
+
+void Engine::enterScene()
+{
+    // Started before the old scene goes, so an entering transition that captures the screen sees it.
+    if (enter && !enter->isComplete()) {
+        enter->start();
+        if (leave) {
+            leave->cleanup();
+        }
+    }
+    leave = nullptr;
+    sceneInitialized = false;
+    if (sceneLoader) {
+        sceneLoader(sceneToEnter);
+    } else {
+        cleanup();
+        loadScene(sceneToEnter);
+    }
+    sceneInitialized = true;
+}
+
+bool Engine::isTransitioning() const
+{
+    return (enter && enter->isActive()) || (leave && leave->isActive());
+}
+
+bool Engine::isTransitioningOut() const
+{
+    return leave && leave->isActive();
+}
+
+// --- Shaders and the colour background -----------------------------------------------------------------------
+
+void Engine::addShader(const std::shared_ptr<PostProcess>& pass, bool addToDisplayTree)
+{
+    if (!pass) {
+        return;
+    }
+    // A pass whose program did not build would only draw black: it stays out, so the screen keeps drawing.
+    if (pass->failed()) {
+        rt::trace("A shader that failed to build is left out.");
+        return;
+    }
+    if (!pass->renderTo) {
+        for (const auto& existing : shaders) {
+            if (!existing->renderTo) {
+                rt::trace("Enabling a shader over an existing shader. Clearing existing shader first.");
+                clearShaders();
+                break;
+            }
+        }
+    }
+    if (addToDisplayTree && shaderLayer) {
+        pass->attachTo(*shaderLayer);
+    }
+    shaders.push_back(pass);
+}
+
+void Engine::clearShaders()
+{
+    for (const auto& pass : shaders) {
+        pass->detach();
+    }
+    if (shaderLayer) {
+        shaderLayer->removeChildren();
+    }
+    shaders.clear();
+}
+
+void Engine::resetShaders()
+{
+    for (const auto& pass : shaders) {
+        pass->rebuild();
+    }
+}
+
+void Engine::toggleShadersForHUD()
+{
+    if (shaderLayer && hudLayer && root) {
+        root->swapChildren(shaderLayer, hudLayer);
+    }
+}
+
+void Engine::setColorBackground(
+    const std::function<void(display::Graphics&, double, double, double, double)>& paint)
+{
+    if (!colorLayer || !paint) {
+        return;
+    }
+    colorLayer->graphics().clear();
+    paint(colorLayer->graphics(), 0, 0, static_cast<int>(screenWidth * SCALE), static_cast<int>(screenHeight * SCALE));
+}
 
 void Engine::addTask(const TimedTaskPtr& task)
 {
@@ -468,7 +676,428 @@ void registerEngineClasses()
         .method("update", &Engine::update)
         .method("draw", &Engine::draw)
         .method("postUpdate", &Engine::postUpdate)
-        .method("setOffscreenTolerance", &Engine::setOffscreenTolerance);
+        .method("setOffscreenTolerance", &Engine::setOffscreenTolerance)
+        .method("loadScene", &Engine::loadScene)
+        .method("initLayers", &Engine::initLayers)
+        .method("cleanup", &Engine::cleanup)
+        .method("getLayerById", &Engine::getLayerById)
+        .method("getLayerByName", &Engine::getLayerByName)
+        .method("getLayerByOrder", &Engine::getLayerByOrder)
+        .method("getTopLayer", [](Engine& e, rt::Args) { return rt::Dynamic(e.getTopLayer()); })
+        .method("getMiddleLayer", [](Engine& e, rt::Args) { return rt::Dynamic(e.getMiddleLayer()); })
+        .method("getBottomLayer", [](Engine& e, rt::Args) { return rt::Dynamic(e.getBottomLayer()); })
+        .method("getNextLayerID", [](Engine& e, rt::Args) { return rt::Dynamic(e.getNextLayerID()); })
+        .method("getNumberOfLayers", [](Engine& e, rt::Args) { return rt::Dynamic(e.getNumberOfLayers()); })
+        .method("getNumberOfActorsWithinLayer",
+                [](Engine& e, rt::Args a) {
+                    return rt::Dynamic(e.getNumberOfActorsWithinLayer(a.empty() ? nullptr : a[0].as<RegularLayer>()));
+                })
+        .method("getOrderOfLayer",
+                [](Engine& e, rt::Args a) {
+                    return rt::Dynamic(e.getOrderOfLayer(a.empty() ? nullptr : a[0].as<RegularLayer>()));
+                })
+        .method("refreshLayers", &Engine::refreshLayers)
+        .method("setLayerScrollFactor",
+                [](Engine& e, rt::Args a) {
+                    if (a.size() >= 2) {
+                        e.setLayerScrollFactor(a[0].as<RegularLayer>(), a[1].toFloat(),
+                                               a.size() > 2 && !a[2].isNull() ? std::optional(a[2].toFloat())
+                                                                              : std::nullopt);
+                    }
+                    return rt::Dynamic();
+                })
+        .method("setScrollFactor", [](Engine& e, rt::Args a) {
+            if (a.size() >= 2) {
+                e.setScrollFactor(a[0].toInt(), a[1].toFloat(),
+                                  a.size() > 2 && !a[2].isNull() ? std::optional(a[2].toFloat()) : std::nullopt);
+            }
+            return rt::Dynamic();
+        });
+}
+
+} // namespace kestrum
+
+// --- Scenes --------------------------------------------------------------------------------------------------
+
+namespace kestrum {
+
+std::array<ListenerList*, 19> Engine::sceneListenerLists()
+{
+    return {&whenAnyKeyPressedListeners, &whenAnyKeyReleasedListeners, &whenAnyGamepadPressedListeners,
+            &whenAnyGamepadReleasedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenMousePressedListeners,
+            &whenMouseReleasedListeners, &whenMouseMovedListeners, &whenMouseDraggedListeners, &whenPausedListeners,
+            &whenSwipedListeners, &whenMTStartListeners, &whenMTDragListeners, &whenMTEndListeners,
+            &whenFocusChangedListeners, &fullscreenListeners, &screenSizeListeners, &gameScaleListeners};
+}
+
+void Engine::removeEnterFrameListener()
+{
+    for (auto it = stageListeners_.begin(); it != stageListeners_.end(); ++it) {
+        if (it->first == display::Event::ENTER_FRAME) {
+            if (stage) {
+                stage->removeEventListener(it->first, it->second);
+            }
+            stageListeners_.erase(it);
+            return;
+        }
+    }
+}
+
+void Engine::loadScene(int sceneID)
+{
+    tasks.clear();
+    paddingLeft = paddingTop = paddingRight = paddingBottom = 0;
+
+    GameModel& model = GameModel::get();
+    auto found = sceneID == -1 ? model.scenes.end() : model.scenes.find(sceneID);
+    if (found == model.scenes.end()) {
+        found = model.scenes.find(Config::initSceneID);
+    }
+    if (found == model.scenes.end() || !found->second) {
+        rt::trace("Could not load scene: " + std::to_string(sceneID));
+        removeEnterFrameListener();
+        return;
+    }
+    Scene* next = found->second.get();
+    next->load();
+    scene = next;
+
+    // Unneeded atlases go before new ones load, so two scenes' images are never held at once.
+    std::map<int, int> needed;
+    for (const auto& [id, value] : loadedAtlases) {
+        const Atlas* atlas = model.findAtlas(id);
+        if (scene->retainsAtlases || (atlas && atlas->allScenes)) {
+            needed[id] = id;
+        }
+    }
+    if (!scene->retainsAtlases) {
+        for (int32_t id : scene->atlases) {
+            needed[id] = id;
+        }
+    }
+    for (const auto& [id, value] : atlasesToLoad) {
+        needed[id] = id;
+    }
+    for (const auto& [id, value] : atlasesToUnload) {
+        needed.erase(id);
+    }
+    for (auto it = loadedAtlases.begin(); it != loadedAtlases.end();) {
+        if (!needed.contains(it->first)) {
+            Data::get().unloadAtlas(it->first);
+            it = loadedAtlases.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& [id, value] : needed) {
+        if (!loadedAtlases.contains(id)) {
+            Data::get().loadAtlas(id);
+            loadedAtlases[id] = id;
+        }
+    }
+    atlasesToLoad.clear();
+    atlasesToUnload.clear();
+
+    sceneWidth = scene->sceneWidth;
+    sceneHeight = scene->sceneHeight;
+
+    // Fresh listener lists for the scene's behaviours; the old scene's went with its clean-up.
+    whenKeyPressedListeners = {};
+    hasKeyPressedListeners = false;
+    for (ListenerList* list : sceneListenerLists()) {
+        *list = newListenerList();
+    }
+    animatedTiles = std::make_shared<std::vector<Tile*>>();
+    actorsPerLayer.clear();
+    cameraX = cameraY = 0;
+
+    initLayers();
+}
+
+void Engine::initLayers()
+{
+    if (scene->colorBackground) {
+        scene->colorBackground->draw(colorLayer->graphics(), 0, 0, static_cast<int>(screenWidth * SCALE),
+                                     static_cast<int>(screenHeight * SCALE));
+    }
+    animatedTiles = scene->animatedTiles;
+    if (animatedTiles) {
+        for (Tile* tile : *animatedTiles) {
+            tile->currFrame = 0;
+            tile->currTime = 0;
+            tile->updateSource = true;
+        }
+    }
+    layers = scene->layers ? scene->layers : std::make_shared<std::map<int32_t, RegularLayer*>>();
+    scene->layers = layers;
+    layersToDraw.clear();
+    layersByName.clear();
+    interactiveLayers.clear();
+    backgroundLayers.clear();
+    topLayer = middleLayer = bottomLayer = nullptr;
+
+    if (layers->empty()) {
+        auto tiles = std::make_unique<TileLayer>(0, 0, scene, scene->numCols(), scene->numRows());
+        scene->adoptLayer(
+            display::makeOwned<Layer>(0, "default", 0, 1, 1, 1, display::BlendMode::Normal, std::move(tiles)));
+    }
+
+    int largestOrder = -1;
+    std::map<int, RegularLayer*> byOrder;
+    for (const auto& [id, layer] : *layers) {
+        largestOrder = std::max(largestOrder, layer->order);
+        byOrder[layer->order] = layer;
+        layersByName[layer->layerName] = layer;
+        if (auto* interactive = dynamic_cast<Layer*>(layer)) {
+            interactiveLayers.push_back(interactive);
+        } else if (auto* background = dynamic_cast<BackgroundLayer*>(layer)) {
+            backgroundLayers.push_back(background);
+        }
+    }
+    // In the data order 0 is the front; from here on 0 is the back.
+    for (int i = 0; i <= largestOrder; ++i) {
+        if (auto it = byOrder.find(i); it != byOrder.end()) {
+            it->second->order = largestOrder - i;
+            layersToDraw[largestOrder - i] = it->second;
+        }
+    }
+    const int middleIndex = static_cast<int>(interactiveLayers.size() * 0.5);
+    int interactiveSeen = 0;
+    for (int m = 0; m <= largestOrder; ++m) {
+        auto it = layersToDraw.find(m);
+        if (it == layersToDraw.end()) {
+            continue;
+        }
+        RegularLayer* layer = it->second;
+        display::Owned<RegularLayer> owned = scene->takeLayer(layer);
+        if (!owned) {
+            continue;
+        }
+        if (auto* background = dynamic_cast<BackgroundLayer*>(layer)) {
+            background->load();
+            master->addChild(std::move(owned));
+        } else if (auto* interactive = dynamic_cast<Layer*>(layer)) {
+            if (!bottomLayer) {
+                bottomLayer = interactive;
+            }
+            if (interactiveSeen == middleIndex && !middleLayer) {
+                middleLayer = interactive;
+            }
+            ++interactiveSeen;
+            master->addChild(std::move(owned));
+            actorsPerLayer[interactive->ID] = interactive->actorContainer;
+            topLayer = interactive;
+        }
+    }
+}
+
+void Engine::cleanup()
+{
+    for (Layer* layer : interactiveLayers) {
+        layer->clear();
+    }
+    if (hudLayer) {
+        hudLayer->clear();
+    }
+    if (master) {
+        Utils::removeAllChildren(*master);
+    }
+    if (scene) {
+        scene->unload();
+    }
+    layers = nullptr;
+    layersByName.clear();
+    interactiveLayers.clear();
+    backgroundLayers.clear();
+    actorsPerLayer.clear();
+    layersToDraw.clear();
+    animatedTiles = nullptr;
+    topLayer = middleLayer = bottomLayer = nullptr;
+    scene = nullptr;
+    tasks.clear();
+    whenKeyPressedListeners = {};
+    hasKeyPressedListeners = false;
+    for (ListenerList* list : sceneListenerLists()) {
+        *list = nullptr;
+    }
+    Input::update();
+}
+
+// --- Layers --------------------------------------------------------------------------------------------------
+
+RegularLayer* Engine::getLayerById(int id)
+{
+    Engine* e = engine ? engine : this;
+    if (id == -1) {
+        return nullptr;
+    }
+    if (e->layers) {
+        if (auto it = e->layers->find(id); it != e->layers->end()) {
+            return it->second;
+        }
+    }
+    rt::trace("Layer ID \"" + std::to_string(id) + "\" does not exist");
+    rt::trace("Assuming top layer");
+    return e->topLayer;
+}
+
+RegularLayer* Engine::getLayerByName(const std::string& name)
+{
+    Engine* e = engine ? engine : this;
+    if (auto it = e->layersByName.find(name); it != e->layersByName.end()) {
+        return it->second;
+    }
+    rt::trace("Layer name \"" + name + "\" does not exist");
+    rt::trace("Assuming top layer");
+    return e->topLayer;
+}
+
+RegularLayer* Engine::getLayerByOrder(int order)
+{
+    Engine* e = engine ? engine : this;
+    switch (order) {
+    case 0:
+        return e->topLayer;
+    case 1:
+        return e->middleLayer;
+    case 2:
+        return e->bottomLayer;
+    default:
+        rt::trace("Layer order identifier \"" + std::to_string(order) + "\" is not FRONT, MIDDLE, or BACK.");
+        rt::trace("Assuming top layer");
+        return e->topLayer;
+    }
+}
+
+RegularLayer* Engine::getLayer(bool byName, const rt::Dynamic& reference)
+{
+    if (byName) {
+        return getLayerByName(reference.toString());
+    }
+    return getLayerById(rt::Dynamic::parseInt(reference.toString()).value_or(0));
+}
+
+int Engine::getTopLayer() const
+{
+    return topLayer ? topLayer->ID : -1;
+}
+
+int Engine::getMiddleLayer() const
+{
+    return middleLayer ? middleLayer->ID : -1;
+}
+
+int Engine::getBottomLayer() const
+{
+    return bottomLayer ? bottomLayer->ID : -1;
+}
+
+int Engine::getNextLayerID() const
+{
+    return layers && !layers->empty() ? layers->rbegin()->first + 1 : 0;
+}
+
+int Engine::getNumberOfLayers() const
+{
+    return master ? master->numChildren() : 0;
+}
+
+int Engine::getNumberOfActorsWithinLayer(RegularLayer* layer) const
+{
+    auto* interactive = dynamic_cast<Layer*>(layer);
+    return interactive ? interactive->actorContainer->numChildren() : 0;
+}
+
+int Engine::getOrderOfLayer(RegularLayer* layer) const
+{
+    return layer ? layer->order : -1;
+}
+
+void Engine::insertLayer(display::Owned<RegularLayer> owned, int position)
+{
+    if (!owned || !master) {
+        return;
+    }
+    RegularLayer* layer = master->addChildAt(std::move(owned), position);
+    if (auto* background = dynamic_cast<BackgroundLayer*>(layer)) {
+        backgroundLayers.push_back(background);
+    } else if (auto* interactive = dynamic_cast<Layer*>(layer)) {
+        interactiveLayers.push_back(interactive);
+    }
+    if (!layers) {
+        layers = std::make_shared<std::map<int32_t, RegularLayer*>>();
+    }
+    (*layers)[layer->ID] = layer;
+    layersByName[layer->layerName] = layer;
+    refreshLayers();
+}
+
+void Engine::removeLayer(RegularLayer* layer)
+{
+    if (!layer || !master) {
+        return;
+    }
+    display::Owned<display::DisplayObject> removed = master->removeChild(layer);
+    std::erase(backgroundLayers, layer);
+    std::erase(interactiveLayers, layer);
+    if (layers) {
+        if (auto it = layers->find(layer->ID); it != layers->end() && it->second == layer) {
+            layers->erase(it);
+        }
+    }
+    if (auto it = layersByName.find(layer->layerName); it != layersByName.end() && it->second == layer) {
+        layersByName.erase(it);
+    }
+    for (auto it = layersToDraw.begin(); it != layersToDraw.end();) {
+        it = it->second == layer ? layersToDraw.erase(it) : std::next(it);
+    }
+    if (topLayer == layer || middleLayer == layer || bottomLayer == layer) {
+        topLayer = middleLayer = bottomLayer = nullptr;
+    }
+    refreshLayers();
+}
+
+void Engine::refreshLayers()
+{
+    if (!master) {
+        return;
+    }
+    const int middleIndex = static_cast<int>(interactiveLayers.size() * 0.5);
+    int interactiveSeen = 0;
+    bool bottomSet = false, middleSet = false;
+    for (int i = 0; i < master->numChildren(); ++i) {
+        auto* layer = dynamic_cast<RegularLayer*>(master->getChildAt(i));
+        if (!layer) {
+            throw rt::TextError("Invalid cast: a child of the master sprite is no layer");
+        }
+        layersToDraw[i] = layer;
+        if (auto* interactive = dynamic_cast<Layer*>(layer)) {
+            if (!bottomSet) {
+                bottomLayer = interactive;
+                bottomSet = true;
+            }
+            if (!middleSet && interactiveSeen == middleIndex) {
+                middleLayer = interactive;
+                middleSet = true;
+            }
+            ++interactiveSeen;
+            topLayer = interactive;
+        }
+    }
+}
+
+void Engine::setLayerScrollFactor(RegularLayer* layer, double x, std::optional<double> y)
+{
+    if (!layer) {
+        return;
+    }
+    layer->scrollFactorX = x;
+    layer->scrollFactorY = y.value_or(x);
+}
+
+void Engine::setScrollFactor(int layerID, double x, std::optional<double> y)
+{
+    setLayerScrollFactor(getLayerById(layerID), x, y);
 }
 
 } // namespace kestrum

@@ -4,11 +4,15 @@
 #pragma once
 
 #include "kestrum/behavior/TimedTask.h"
+#include "kestrum/models/scene/Layer.h"
+#include "platform/display/WalkGuard.h"
 #include "platform/runtime/Dynamic.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,15 +20,22 @@
 namespace kestrum {
 
 namespace display {
+class Graphics;
 class Sprite;
 class Shape;
 class Stage;
 class Event;
 } // namespace display
 
+class BackgroundLayer;
+class RegularLayer;
 class Scene;
+class Tile;
 class Sound;
 class SoundChannel;
+class G;
+class Transition;
+class PostProcess;
 
 /// A list of listener functions, walked by the `invokeListeners` family.
 using ListenerList = rt::ListPtr;
@@ -117,6 +128,87 @@ public:
     void addTask(const TimedTaskPtr& task);
     void removeTask(const TimedTaskPtr& task);
 
+    // --- Scenes --------------------------------------------------------------------------------------------
+    /// Makes scene `sceneID` (-1 or unknown: the configured first scene) the running scene: reads it, brings
+    /// the loaded atlases in line and builds its layers. Without any such scene it traces "Could not load
+    /// scene: " with the ID and stops the frame loop.
+    void loadScene(int sceneID);
+    /// Builds the layer tables from the scene's layers, places the layers on `master` back to front, draws
+    /// the scene background and restarts the animated tiles.
+    void initLayers();
+    /// Tears the current scene down: clears and removes its layers, unloads the scene model and drops every
+    /// per-scene table and listener list.
+    void cleanup();
+
+    // --- Layers ------------------------------------------------------------------------------------------
+    /// The layer with that ID; -1 gives null; an unknown ID is traced and gives the top layer.
+    RegularLayer* getLayerById(int id);
+    /// The layer with that name; an unknown name is traced and gives the top layer.
+    RegularLayer* getLayerByName(const std::string& name);
+    /// 0 front (top layer), 1 middle, 2 back (bottom layer); any other value is traced and gives the top layer.
+    RegularLayer* getLayerByOrder(int order);
+    /// By name (`byName`) or by ID parsed from the reference's text (no number counts as 0).
+    [[deprecated("Use getLayerById or getLayerByName")]] RegularLayer* getLayer(bool byName,
+                                                                               const rt::Dynamic& reference);
+    /// The IDs of the top, middle and bottom interactive layers.
+    int getTopLayer() const;
+    int getMiddleLayer() const;
+    int getBottomLayer() const;
+    /// One more than the largest layer ID; 0 without layers.
+    int getNextLayerID() const;
+    /// The number of layers on `master`.
+    int getNumberOfLayers() const;
+    /// The actors on an interactive layer; 0 for any other layer.
+    int getNumberOfActorsWithinLayer(RegularLayer* layer) const;
+    /// The layer's `order`.
+    int getOrderOfLayer(RegularLayer* layer) const;
+    /// Puts `layer` (taken over) on `master` at child index `position` and into the tables.
+    void insertLayer(display::Owned<RegularLayer> layer, int position);
+    /// Takes `layer` off `master` and out of the tables, and destroys it.
+    void removeLayer(RegularLayer* layer);
+    /// Rebuilds `layersToDraw` and the top, middle and bottom layers from the children of `master`.
+    void refreshLayers();
+    /// Sets both scroll factors (y defaults to x).
+    void setLayerScrollFactor(RegularLayer* layer, double x, std::optional<double> y = std::nullopt);
+    void setScrollFactor(int layerID, double x, std::optional<double> y = std::nullopt);
+
+    std::shared_ptr<std::map<int32_t, RegularLayer*>> layers; ///< The scene's layers by ID (the scene's table).
+    std::map<std::string, RegularLayer*> layersByName;
+    std::map<int, RegularLayer*> layersToDraw;                ///< By drawing position, 0 the back.
+    std::vector<Layer*> interactiveLayers;
+    std::vector<BackgroundLayer*> backgroundLayers;
+    Layer* topLayer = nullptr;
+    Layer* middleLayer = nullptr;
+    Layer* bottomLayer = nullptr;
+    std::map<int, display::Sprite*> actorsPerLayer;           ///< Layer ID to its actor container.
+    std::shared_ptr<std::vector<Tile*>> animatedTiles;        ///< The scene's animated tiles.
+    // --- Scene transitions -------------------------------------------------------------------------------
+    /// Asks for scene `sceneID` with a leaving and an entering transition (null: none); ignored while either
+    /// current transition is active.
+    void switchScene(int sceneID, std::shared_ptr<Transition> leaving = nullptr,
+                     std::shared_ptr<Transition> entering = nullptr);
+    /// The second half of a switch, once the leaving transition completed: starts the entering one and
+    /// replaces the scene.
+    void enterScene();
+    /// True while the entering or the leaving transition is active.
+    bool isTransitioning() const;
+    /// True while the leaving transition is active.
+    bool isTransitioningOut() const;
+
+    // --- Shaders and the colour background ---------------------------------------------------------------
+    /// Appends a post-processing pass; a second pass that renders to the screen replaces the whole chain.
+    /// With `addToDisplayTree` the pass joins the shader layer, where it is drawn.
+    void addShader(const std::shared_ptr<PostProcess>& pass, bool addToDisplayTree = true);
+    /// Removes every pass.
+    void clearShaders();
+    /// Rebuilds every pass for the current window size.
+    void resetShaders();
+    /// Swaps the places of the shader layer and the HUD layer (the HUD below is post-processed too).
+    void toggleShadersForHUD();
+    /// Paints a background into the colour layer over the screen: `paint` gets the layer's graphics, the
+    /// corner (0, 0) and the screen size in drawn pixels.
+    void setColorBackground(const std::function<void(display::Graphics&, double, double, double, double)>& paint);
+
     // --- Focus and window events -------------------------------------------------------------------------
     void onFocusLost(display::Event* event = nullptr);
     void onFocus(display::Event* event = nullptr);
@@ -134,7 +226,7 @@ public:
     display::Sprite* root = nullptr;
     display::Shape* colorLayer = nullptr;     ///< Owned by `root`.
     display::Sprite* master = nullptr;        ///< Owned by `root`.
-    display::Sprite* hudLayer = nullptr;      ///< Owned by `root`.
+    Layer* hudLayer = nullptr;                ///< Owned by `root`.
     display::Sprite* transitionLayer = nullptr;
     display::Sprite* debugLayer = nullptr;
     display::Sprite* shaderLayer = nullptr;   ///< Owned by the engine until `begin` hands it to `root`.
@@ -153,6 +245,13 @@ public:
     std::map<int, ListenerList> channelListeners;
     /// The atlases loaded for the current scene, and those the next scene load is to load or unload (ID to ID).
     std::map<int, int> loadedAtlases, atlasesToLoad, atlasesToUnload;
+    std::shared_ptr<Transition> leave;   ///< The leaving transition of a switch, until it completes.
+    std::shared_ptr<Transition> enter;   ///< The entering transition, until the frame loop retires it.
+    std::unique_ptr<G> g;                ///< The drawing context of drawing listeners.
+    std::vector<std::shared_ptr<PostProcess>> shaders; ///< The post-processing passes, in order.
+    /// When set, `enterScene` hands the scene change to it instead of `cleanup` and `loadScene` (tests that
+    /// switch without scene files).
+    std::function<void(int)> sceneLoader;
     bool tileUpdated = false;
 
     double lastTime = 0;
@@ -191,11 +290,17 @@ public:
     int64_t stepsRun = 0;
 
 private:
+    /// The engine-wide listener lists that belong to a scene: made anew by each load, dropped by clean-up.
+    std::array<ListenerList*, 19> sceneListenerLists();
     void addStageListeners();
     void removeStageListeners();
     void runTasks();
     void pollKeyListeners();
     void updateMouse();
+    void updateAnimatedTiles(double elapsed);
+    void updateLayerPositions(double elapsed);
+    void drawTileLayers();
+    void removeEnterFrameListener();
 
     std::vector<std::pair<std::string, std::shared_ptr<std::function<void(display::Event&)>>>> stageListeners_;
 };

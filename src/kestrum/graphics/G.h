@@ -12,6 +12,7 @@
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
 #include "platform/gl/BlendMode.h"
+#include "platform/runtime/Object.h"
 
 #include <cstdint>
 #include <map>
@@ -29,9 +30,10 @@ struct TemporaryImage {
     display::BitmapDataPtr img;
 };
 
-class G {
+class G : public rt::Object {
 public:
     G();
+    std::string toString() const override { return "G"; }
 
     // --- Settings and origin -------------------------------------------------------------------------------
     /// Alpha 1, no outline, colours 0, the default font.

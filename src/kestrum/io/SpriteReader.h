@@ -4,11 +4,14 @@
 
 #include "kestrum/io/AbstractReader.h"
 #include "kestrum/models/actor/Animation.h"
+
 #include <map>
+
 namespace kestrum {
 
 class Sprite;
 class ZrbAnimation;
+
 class SpriteReader : public AbstractReader {
 public:
     bool accepts(std::string_view type) const override { return type == "ZrbSprite"; }

@@ -6,8 +6,16 @@
 #include "kestrum/models/scene/AutotileFormat.h"
 #include "kestrum/models/scene/Tileset.h"
 #include "kestrum/zrb/ZrbIntList.h"
+#include "platform/runtime/Trace.h"
 
 namespace kestrum {
+
+namespace {
+
+/// The largest tile ID a tileset may use.
+constexpr int32_t kMaxTileID = 65535;
+
+} // namespace
 
 ResourcePtr TilesetReader::read(ZrbObject& record) const
 {
@@ -21,6 +29,12 @@ ResourcePtr TilesetReader::read(ZrbObject& record) const
         const int32_t id = tileRecord.getId();
         auto tile = readTile(tileRecord, *tileset);
         if (id < 0) {
+            continue;
+        }
+        if (id > kMaxTileID) {
+            // The tile list is indexed by ID: a stray huge ID would take all memory.
+            rt::trace("TilesetReader - Tile ID " + std::to_string(id) + " of tileset " + tileset->name + " is above " +
+                      std::to_string(kMaxTileID) + "; skipped.");
             continue;
         }
         if (tileset->tiles.size() <= static_cast<size_t>(id)) {

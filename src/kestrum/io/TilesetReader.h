@@ -3,11 +3,14 @@
 
 #include "kestrum/io/AbstractReader.h"
 #include "kestrum/models/scene/Tile.h"
+
 #include <memory>
+
 namespace kestrum {
 
 class Tileset;
 class ZrbTile;
+
 class TilesetReader : public AbstractReader {
 public:
     bool accepts(std::string_view type) const override { return type == "ZrbTileset"; }

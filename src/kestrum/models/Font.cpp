@@ -1,7 +1,7 @@
 #include "kestrum/models/Font.h"
 
 #include "kestrum/engine/Engine.h"
-#include "kestrum/graphics/BitmapFont.h"
+#include "kestrum/graphics/fonts/BitmapFont.h"
 #include "platform/app/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/runtime/Trace.h"
@@ -46,8 +46,9 @@ std::shared_ptr<display::BitmapData> loadImage(const std::string& path)
 } // namespace
 
 Font::Font(int32_t ID, int32_t atlasID, std::string name, bool isDefault)
-    : Resource(ID, std::move(name), atlasID), isDefault(isDefault)
+    : Resource(ID, std::move(name), atlasID), FontFace(ID, nullptr, 0, 0)
 {
+    this->isDefault = isDefault;
     if (isAtlasActive()) {
         loadGraphics();
     }
@@ -65,12 +66,15 @@ void Font::loadGraphics()
     }
     const std::string fnt = isDefault ? std::string("assets/graphics/default-font.fnt") : descriptionPath();
     const std::string png = fnt.substr(0, fnt.size() - 4) + ".png";
+    // A font whose files are missing draws with the default font, as an unloaded one does.
     tinyxml2::XMLDocument doc;
     if (!parseAsset(fnt, doc)) {
+        font = font ? font : defaultFont;
         return;
     }
     auto image = loadImage(png);
     if (!image) {
+        font = font ? font : defaultFont;
         return;
     }
     auto loaded = std::make_shared<BitmapFont>();

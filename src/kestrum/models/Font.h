@@ -3,6 +3,7 @@
 // Lifetime: owned by Data's cache (the default one by the drawing context); shares its bitmap font.
 #pragma once
 
+#include "kestrum/graphics/FontFace.h"
 #include "kestrum/models/Resource.h"
 
 #include <memory>
@@ -13,9 +14,8 @@ class XMLDocument;
 
 namespace kestrum {
 
-class BitmapFont;
-
-class Font : public Resource {
+/// The drawing context draws with it as a FontFace: `font`, `fontScale` and `letterSpacing` come from there.
+class Font : public Resource, public FontFace {
 public:
     /// Loads at once when its atlas is active.
     Font(int32_t ID, int32_t atlasID, std::string name, bool isDefault);
@@ -37,10 +37,7 @@ public:
     /// The default font resource's bitmap font, set by each of its loads.
     static std::shared_ptr<BitmapFont> defaultFont;
 
-    std::shared_ptr<BitmapFont> font;
-    double fontScale = 0;
-    int32_t letterSpacing = 0;
-    bool isDefault;
+    using Resource::ID;
     bool graphicsLoaded = false;
 
 private:

@@ -59,6 +59,11 @@ GameModel::GameModel(ZrbGame& root)
     collisionGroups = readCollisionGroups(root);
     int32_t maxID = 0;
     for (const GroupDef& group : groups) {
+        if (group.ID > MAX_GROUP_ID) {
+            // The collision table is square in the largest ID: a stray huge ID would take all memory.
+            throw rt::TextError("GameModel - Group " + group.name + " has the ID " + std::to_string(group.ID) +
+                                "; group IDs go up to " + std::to_string(MAX_GROUP_ID) + ".");
+        }
         maxID = std::max(maxID, group.ID);
     }
     std::vector<std::vector<bool>> table(static_cast<size_t>(maxID) + 1,
@@ -162,26 +167,25 @@ std::map<int32_t, std::shared_ptr<AutotileFormat>> GameModel::readAutotileFormat
     auto& list = root.getAutotileFormats();
     for (int32_t i = 0; i < list.length(); ++i) {
         auto& record = list.getNextObject();
-        std::vector<Corners> corners;
+        // Flags that name the same position in the corners list share one object, and so one variant.
+        std::vector<CornersPtr> corners;
         auto& cornerList = record.getCorners();
         for (int32_t c = 0; c < cornerList.length(); ++c) {
             auto& rec = cornerList.getNextObject();
             auto point = [](ZrbPoint& p) { return display::Point(p.getX(), p.getY()); };
-            corners.push_back({point(rec.getTopLeft()), point(rec.getTopRight()), point(rec.getBottomLeft()),
-                               point(rec.getBottomRight())});
+            corners.push_back(std::make_shared<Corners>(point(rec.getTopLeft()), point(rec.getTopRight()),
+                                                        point(rec.getBottomLeft()), point(rec.getBottomRight())));
         }
-        std::vector<std::optional<Corners>> mapped;
+        std::vector<CornersPtr> mapped;
         auto& flags = record.getFlags();
         for (int32_t f = 0; f < flags.length(); ++f) {
             int32_t index = flags.readInt();
-            if (index >= 0 && static_cast<size_t>(index) < corners.size()) {
-                mapped.emplace_back(corners[static_cast<size_t>(index)]);
-            } else {
-                mapped.emplace_back(std::nullopt);
-            }
+            mapped.push_back(index >= 0 && static_cast<size_t>(index) < corners.size()
+                                 ? corners[static_cast<size_t>(index)]
+                                 : nullptr);
         }
         result[record.getId()] = std::make_shared<AutotileFormat>(
-            std::string(record.getName()), record.getId(), record.getAcross(), record.getDown(), std::move(mapped));
+            std::string(record.getName()), record.getId(), record.getAcross(), record.getDown(), mapped);
     }
     return result;
 }

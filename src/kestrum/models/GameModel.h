@@ -21,8 +21,6 @@ class RbPolygonShape;
 class AutotileFormat;
 class Scene;
 class ZrbGame;
-class ZrbMapElement;
-template <class T> class ZrbRecordList;
 
 class GameModel {
 public:
@@ -32,6 +30,8 @@ public:
     static constexpr int32_t TERRAIN_ID = 1;
     static constexpr int32_t DOODAD_ID = 2;
     static constexpr int32_t ACTOR_ID = 3;
+    /// The largest group ID a game file may use.
+    static constexpr int32_t MAX_GROUP_ID = 4095;
 
     /// The model, built on the first call (after Data::get). Throws a TextError when the game file's root is
     /// no game record or the game reader is gone; nothing is kept then.

@@ -138,9 +138,9 @@ void registerModelClasses()
                 return std::make_unique<Font>(arg(a, 0).toInt(), arg(a, 1).toInt(),
                                               rt::fromDynamic<std::string>(arg(a, 2)), arg(a, 3).toBool());
             })
-            .field("fontScale", &Font::fontScale)
-            .field("letterSpacing", &Font::letterSpacing)
-            .field("isDefault", &Font::isDefault)
+            .property("fontScale", [](Font& f) { return f.fontScale; })
+            .property("letterSpacing", [](Font& f) { return f.letterSpacing; })
+            .property("isDefault", [](Font& f) { return f.isDefault; })
             .field("graphicsLoaded", &Font::graphicsLoaded)
             .method("getHeight", [](Font& f, rt::Args) { return rt::Dynamic(f.getHeight()); })
             .method("isBitmapFont", [](Font& f, rt::Args) { return rt::Dynamic(f.isBitmapFont()); })

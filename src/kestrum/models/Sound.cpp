@@ -23,7 +23,8 @@ Sound::~Sound() = default;
 
 void Sound::loadGraphics()
 {
-    if (streaming) {
+    // Loaded already (at construction, when the atlas was active): decoding again would drop the data in use.
+    if (streaming || src) {
         return;
     }
     const std::string path = "assets/sfx/sound-" + std::to_string(ID) + "." + ext;

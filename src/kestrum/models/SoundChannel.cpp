@@ -79,9 +79,12 @@ std::shared_ptr<audio::SoundChannel> SoundChannel::start(Sound* clip, bool loop)
     // A new sound always ends a pause: a resume would otherwise start a second instance over this one.
     paused = false;
     if (!clip) {
+        // The stopped instance is let go, so the channel counts as free again.
         position = 0;
         looping = loop;
-        return currentSound;
+        currentSound = nullptr;
+        currentSource = nullptr;
+        return nullptr;
     }
     clip->volume = volume * masterVolume;
     currentClip = clip;

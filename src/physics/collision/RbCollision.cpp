@@ -13,6 +13,27 @@ inline size_t at(int i)
     return static_cast<size_t>(i);
 }
 
+// The hill climb below calls this three or more times per polygon pair: kept inline there.
+[[gnu::always_inline]] inline double separationOfEdge(const RbPolygonShape& poly1, const RbTransform& xf1, int edge1,
+                                                       const RbPolygonShape& poly2, const RbTransform& xf2)
+{
+    const RbVec2 normal1World = RbMath::mulMV(xf1.R, poly1.m_normals[at(edge1)]);
+    const RbVec2 normal1 = RbMath::mulTMV(xf2.R, normal1World);
+    int index = 0;
+    double minDot = RbMath::MAX_VALUE;
+    const RbVec2* vertices2 = poly2.m_vertices.data();
+    for (int i = 0; i < poly2.m_vertexCount; ++i) {
+        const double dot = RbMath::dot(vertices2[i], normal1);
+        if (dot < minDot) {
+            minDot = dot;
+            index = i;
+        }
+    }
+    const RbVec2 v1 = RbMath::mulX(xf1, poly1.m_vertices[at(edge1)]);
+    const RbVec2 v2 = RbMath::mulX(xf2, vertices2[index]);
+    return RbMath::dot(v2 - v1, normal1World);
+}
+
 } // namespace
 
 void RbCollision::collideCircles(RbManifold& manifold, const RbCircleShape& circle1, const RbTransform& xf1,
@@ -104,21 +125,7 @@ void RbCollision::collidePolygonAndCircle(RbManifold& manifold, const RbPolygonS
 double RbCollision::edgeSeparation(const RbPolygonShape& poly1, const RbTransform& xf1, int edge1,
                                    const RbPolygonShape& poly2, const RbTransform& xf2)
 {
-    const RbVec2 normal1World = RbMath::mulMV(xf1.R, poly1.m_normals[at(edge1)]);
-    const RbVec2 normal1 = RbMath::mulTMV(xf2.R, normal1World);
-    int index = 0;
-    double minDot = RbMath::MAX_VALUE;
-    const RbVec2* vertices2 = poly2.m_vertices.data();
-    for (int i = 0; i < poly2.m_vertexCount; ++i) {
-        const double dot = RbMath::dot(vertices2[i], normal1);
-        if (dot < minDot) {
-            minDot = dot;
-            index = i;
-        }
-    }
-    const RbVec2 v1 = RbMath::mulX(xf1, poly1.m_vertices[at(edge1)]);
-    const RbVec2 v2 = RbMath::mulX(xf2, vertices2[index]);
-    return RbMath::dot(v2 - v1, normal1World);
+    return separationOfEdge(poly1, xf1, edge1, poly2, xf2);
 }
 
 double RbCollision::findMaxSeparation(int& edgeIndex, const RbPolygonShape& poly1, const RbTransform& xf1,
@@ -137,11 +144,11 @@ double RbCollision::findMaxSeparation(int& edgeIndex, const RbPolygonShape& poly
             edge = i;
         }
     }
-    const double s = edgeSeparation(poly1, xf1, edge, poly2, xf2);
+    const double s = separationOfEdge(poly1, xf1, edge, poly2, xf2);
     const int prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-    const double sPrev = edgeSeparation(poly1, xf1, prevEdge, poly2, xf2);
+    const double sPrev = separationOfEdge(poly1, xf1, prevEdge, poly2, xf2);
     const int nextEdge = edge + 1 < count1 ? edge + 1 : 0;
-    const double sNext = edgeSeparation(poly1, xf1, nextEdge, poly2, xf2);
+    const double sNext = separationOfEdge(poly1, xf1, nextEdge, poly2, xf2);
 
     int bestEdge;
     double bestSeparation;
@@ -166,7 +173,7 @@ double RbCollision::findMaxSeparation(int& edgeIndex, const RbPolygonShape& poly
         } else {
             edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
         }
-        const double sep = edgeSeparation(poly1, xf1, edge, poly2, xf2);
+        const double sep = separationOfEdge(poly1, xf1, edge, poly2, xf2);
         if (sep > bestSeparation) {
             bestEdge = edge;
             bestSeparation = sep;

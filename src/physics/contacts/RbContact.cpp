@@ -100,7 +100,7 @@ void RbContact::update(RbContactListener* listener)
         listener->beginContact(this);
     if (wasTouching && !touching)
         listener->endContact(this);
-    if ((m_flags & e_sensorFlag) == 0)
+    if ((m_flags & e_sensorFlag) == 0 && !RbContactListener::isSilent(listener))
         listener->preSolve(this, m_oldManifold);
 }
 

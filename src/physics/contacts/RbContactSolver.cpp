@@ -23,6 +23,16 @@ inline double cross(const RbVec2& a, const RbVec2& b)
     return a.x * b.y - a.y * b.x;
 }
 
+// RbMath::clamp for bounds with low <= high (or a NaN bound), written so that the compiler picks
+// max and min instructions instead of branches: the friction bound flips often between
+// iterations, and a mispredicted branch costs more than the whole clamp. Same result as
+// RbMath::clamp for such bounds, NaN and signed zeros included.
+inline double clampOrdered(double a, double low, double high)
+{
+    const double t = low > a ? low : a;
+    return high < t ? high : t;
+}
+
 // Turns the rotation R by the small angle turn (a short series, exact to the last bits below
 // 1e-3 rad); larger turns rebuild it from the angle a.
 inline void turnRotation(RbMat22& R, double turn, double a)
@@ -53,6 +63,19 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
 
     RbWorldManifold worldManifold;
     for (int i = 0; i < contactCount; ++i) {
+        // A contact's fixtures, shapes, bodies and manifold lie apart in memory: ask for them two
+        // contacts ahead (fixtures and manifold) and one ahead (what the fixtures point to).
+        if (i + 2 < contactCount) {
+            const RbContact* ahead = contacts[i + 2];
+            __builtin_prefetch(ahead->m_fixtureA);
+            __builtin_prefetch(ahead->m_fixtureB);
+            __builtin_prefetch(ahead->m_manifold);
+        }
+        if (i + 1 < contactCount) {
+            const RbContact* ahead = contacts[i + 1];
+            __builtin_prefetch(ahead->m_fixtureA->m_shape.get());
+            __builtin_prefetch(ahead->m_fixtureB->m_shape.get());
+        }
         RbContact* contact = contacts[i];
         RbContactConstraint& cc = m_constraints[static_cast<size_t>(i)];
         RbFixture* fixtureA = contact->m_fixtureA;
@@ -246,7 +269,7 @@ void RbContactSolver::solveVelocityConstraints()
                 continue; // the bound is 0 and nothing is to be taken back: the impulse stays 0
             const double vt = (vBx - vAx) * tx + (vBy - vAy) * ty + wB * vp.rtB - wA * vp.rtA;
             const double maxFriction = friction * vp.normalImpulse;
-            const double newImpulse = RbMath::clamp(vp.tangentImpulse - vp.tangentMass * vt, -maxFriction, maxFriction);
+            const double newImpulse = clampOrdered(vp.tangentImpulse - vp.tangentMass * vt, -maxFriction, maxFriction);
             const double lambda = newImpulse - vp.tangentImpulse;
             const double px = lambda * tx, py = lambda * ty;
             vAx -= imA * px;
@@ -440,7 +463,7 @@ bool RbContactSolver::solvePositionConstraints(double baumgarte)
         for (int j = 0; j < pc.pointCount; ++j) {
             const double separation = separations[j];
             minSeparation = RbMath::min(minSeparation, separation);
-            const double C = RbMath::clamp(baumgarte * (separation + RbSettings::rb_linearSlop),
+            const double C = clampOrdered(baumgarte * (separation + RbSettings::rb_linearSlop),
                                            -RbSettings::rb_maxLinearCorrection, 0.0);
             const double impulse = -pc.equalizedMass[j] * C;
             if (impulse == 0.0)

@@ -2,10 +2,7 @@
 
 namespace kestrum::physics {
 
-namespace {
-RbContactListener s_baseListener;
-}
-
-RbContactListener* RbContactListener::rb_defaultListener = &s_baseListener;
+RbContactListener RbContactListener::s_base;
+RbContactListener* RbContactListener::rb_defaultListener = &s_base;
 
 } // namespace kestrum::physics

@@ -23,6 +23,12 @@ public:
 
     /// The listener every new contact manager takes; never null.
     static RbContactListener* rb_defaultListener;
+    /// True for the built-in listener, which ignores every event: the step skips gathering what
+    /// it would be told.
+    [[nodiscard]] static bool isSilent(const RbContactListener* listener) { return listener == &s_base; }
+
+private:
+    static RbContactListener s_base; // the built-in listener
 };
 
 } // namespace kestrum::physics

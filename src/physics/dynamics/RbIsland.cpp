@@ -11,17 +11,6 @@
 
 namespace kestrum::physics {
 
-namespace {
-template <typename T> void append(std::vector<T*>& v, int& count, T* item)
-{
-    if (static_cast<size_t>(count) < v.size())
-        v[static_cast<size_t>(count)] = item;
-    else
-        v.push_back(item);
-    ++count;
-}
-} // namespace
-
 void RbIsland::initialize(int bodyCapacity, int contactCapacity, int jointCapacity, RbContactListener* listener,
                           RbContactSolver* contactSolver)
 {
@@ -37,22 +26,6 @@ void RbIsland::initialize(int bodyCapacity, int contactCapacity, int jointCapaci
         m_contacts.resize(static_cast<size_t>(contactCapacity));
     if (m_joints.size() < static_cast<size_t>(jointCapacity))
         m_joints.resize(static_cast<size_t>(jointCapacity));
-}
-
-void RbIsland::addBody(RbBody* body)
-{
-    body->m_islandIndex = m_bodyCount;
-    append(m_bodies, m_bodyCount, body);
-}
-
-void RbIsland::addContact(RbContact* contact)
-{
-    append(m_contacts, m_contactCount, contact);
-}
-
-void RbIsland::addJoint(RbJoint* joint)
-{
-    append(m_joints, m_jointCount, joint);
 }
 
 void RbIsland::integratePositions(const RbTimeStep& step)
@@ -225,7 +198,7 @@ void RbIsland::solveTOI(const RbTimeStep& step)
 
 void RbIsland::report(const std::vector<RbContactConstraint>& constraints)
 {
-    if (m_listener == nullptr)
+    if (m_listener == nullptr || RbContactListener::isSilent(m_listener))
         return;
     for (int i = 0; i < m_contactCount; ++i) {
         const RbContactConstraint& cc = constraints[static_cast<size_t>(i)];

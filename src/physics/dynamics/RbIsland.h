@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "physics/common/RbVec2.h"
+#include "physics/dynamics/RbBody.h"
 #include "physics/dynamics/RbContactImpulse.h"
 
 namespace kestrum::physics {
 
-class RbBody;
 class RbContact;
 class RbContactListener;
 class RbContactSolver;
@@ -28,9 +28,10 @@ public:
         m_contactCount = 0;
         m_jointCount = 0;
     }
-    void addBody(RbBody* body);
-    void addContact(RbContact* contact);
-    void addJoint(RbJoint* joint);
+    // Inline: the island walk calls these once per body and contact of every island.
+    inline void addBody(RbBody* body);
+    void addContact(RbContact* contact) { append(m_contacts, m_contactCount, contact); }
+    void addJoint(RbJoint* joint) { append(m_joints, m_jointCount, joint); }
 
     /// Integrates velocities, solves the constraints, integrates positions, reports and sleeps.
     void solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSleep);
@@ -52,8 +53,23 @@ public:
     int m_jointCapacity = 0;
 
 private:
+    // initialize sizes the arrays to the capacities, so the slot is normally there already.
+    template <typename T> static void append(std::vector<T*>& v, int& count, T* item)
+    {
+        if (static_cast<size_t>(count) < v.size())
+            v[static_cast<size_t>(count)] = item;
+        else
+            v.push_back(item);
+        ++count;
+    }
     void integratePositions(const RbTimeStep& step);
     RbContactImpulse m_impulse;
 };
+
+inline void RbIsland::addBody(RbBody* body)
+{
+    body->m_islandIndex = m_bodyCount;
+    append(m_bodies, m_bodyCount, body);
+}
 
 } // namespace kestrum::physics

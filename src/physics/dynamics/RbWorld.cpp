@@ -408,11 +408,13 @@ void RbWorld::solve(const RbTimeStep& step)
             if (b->m_type == RbBody::rb_staticBody)
                 continue;
 
+            // One test for the four flags: not yet in an island, no sensor, enabled and touching.
+            constexpr int k_walkFlags =
+                RbContact::e_islandFlag | RbContact::e_sensorFlag | RbContact::e_enabledFlag | RbContact::e_touchingFlag;
+            constexpr int k_walkable = RbContact::e_enabledFlag | RbContact::e_touchingFlag;
             for (RbContactEdge* cn = b->m_contactList; cn != nullptr; cn = cn->next) {
                 RbContact* contact = cn->contact;
-                if (contact->m_flags & RbContact::e_islandFlag)
-                    continue;
-                if (contact->isSensor() || !contact->isEnabled() || !contact->isTouching())
+                if ((contact->m_flags & k_walkFlags) != k_walkable)
                     continue;
                 island.addContact(contact);
                 contact->m_flags |= RbContact::e_islandFlag;
@@ -421,6 +423,9 @@ void RbWorld::solve(const RbTimeStep& step)
                     continue;
                 push(m_stack, stackSize++, other);
                 other->m_flags |= RbBody::e_islandFlag;
+                // The walk is a chase through contact lists scattered in memory; the pushed body's
+                // first contact is asked for now, so that it is at hand when the body is popped.
+                __builtin_prefetch(other->m_contactList);
             }
 
             for (RbJointEdge* jn = b->m_jointList; jn != nullptr; jn = jn->next) {

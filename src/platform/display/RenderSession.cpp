@@ -175,28 +175,38 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
     state.blend = object.blendMode() == gl::BlendMode::Normal ? base.blend : object.blendMode();
     state.clip = base.clip;
 
-    ColorTransform mine = own;
-    mine.alphaMultiplier *= std::clamp(object.alpha(), 0.0, 1.0);
+    const double alpha = std::clamp(object.alpha(), 0.0, 1.0);
     const auto& filters = object.filterList();
-    std::optional<gl::ColorMatrix> filterMatrix;
-    for (const auto& f : filters) {
-        if (const auto* cm = dynamic_cast<const ColorMatrixFilter*>(f.get())) {
-            const gl::ColorMatrix m = cm->toGlMatrix();
-            filterMatrix = filterMatrix ? compose(m, *filterMatrix) : m;
-        }
-    }
-    if (filterMatrix || base.colorMatrix) {
-        gl::ColorMatrix m = toMatrix(mine);
-        if (filterMatrix) {
-            m = compose(*filterMatrix, m);
-        }
-        m = compose(base.colorMatrix ? *base.colorMatrix : toMatrix(base.color), m);
-        state.colorMatrix = m;
-    } else {
-        state.color = mine;
-        state.color.concat(base.color);
-        if (!multipliersFitVertex(state.color)) {
+    if (filters.empty() && alpha == 1.0 && own.isIdentity()) {
+        // The common case: nothing of its own to add to the colour.
+        state.color = base.color;
+        state.colorMatrix = base.colorMatrix;
+        if (!state.colorMatrix && !multipliersFitVertex(state.color)) {
             state.colorMatrix = toMatrix(state.color);
+        }
+    } else {
+        ColorTransform mine = own;
+        mine.alphaMultiplier *= alpha;
+        std::optional<gl::ColorMatrix> filterMatrix;
+        for (const auto& f : filters) {
+            if (const auto* cm = dynamic_cast<const ColorMatrixFilter*>(f.get())) {
+                const gl::ColorMatrix m = cm->toGlMatrix();
+                filterMatrix = filterMatrix ? compose(m, *filterMatrix) : m;
+            }
+        }
+        if (filterMatrix || base.colorMatrix) {
+            gl::ColorMatrix m = toMatrix(mine);
+            if (filterMatrix) {
+                m = compose(*filterMatrix, m);
+            }
+            m = compose(base.colorMatrix ? *base.colorMatrix : toMatrix(base.color), m);
+            state.colorMatrix = m;
+        } else {
+            state.color = mine;
+            state.color.concat(base.color);
+            if (!multipliersFitVertex(state.color)) {
+                state.colorMatrix = toMatrix(state.color);
+            }
         }
     }
 
@@ -305,7 +315,7 @@ void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& stat
     if (!state.colorMatrix) {
         const ColorTransform& c = state.color;
         const double a = c.alphaMultiplier;
-        auto byte = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+        auto byte = [](double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
         mul[0] = byte(c.redMultiplier * a);
         mul[1] = byte(c.greenMultiplier * a);
         mul[2] = byte(c.blueMultiplier * a);

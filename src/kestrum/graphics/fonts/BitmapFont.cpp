@@ -319,8 +319,8 @@ bool BitmapFont::containsCharacter(std::string_view character) const
     return _glyphString && _glyphString->find(character) != std::string::npos;
 }
 
-void BitmapFont::render(display::Tilemap& tilemap, std::string_view text, double alpha, int x, int y,
-                        int letterSpacing, double fontScale, int)
+void BitmapFont::render(display::Tilemap& tilemap, std::string_view text, double alpha, int x, int y, int letterSpacing,
+                        double fontScale, int)
 {
     _point = display::Point(x, y);
     for (int code : codesOf(text)) {
@@ -338,8 +338,8 @@ void BitmapFont::render(display::Tilemap& tilemap, std::string_view text, double
     }
 }
 
-void BitmapFont::renderToImg(display::BitmapData& target, std::string_view text, int color, double alpha, int x,
-                             int y, int letterSpacing, double fontScale, int n, bool useColor)
+void BitmapFont::renderToImg(display::BitmapData& target, std::string_view text, int color, double alpha, int x, int y,
+                             int letterSpacing, double fontScale, int n, bool useColor)
 {
     display::Tilemap tilemap(target.width(), target.height(), _tileset);
     render(tilemap, text, alpha, x, y, letterSpacing, fontScale, n);

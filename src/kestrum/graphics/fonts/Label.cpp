@@ -2,6 +2,7 @@
 
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/fonts/DefaultFontGenerator.h"
+#include "kestrum/models/Font.h"
 #include "kestrum/utils/ColorMatrix.h"
 #include "kestrum/utils/Utils.h"
 #include "platform/display/ColorMatrixFilter.h"
@@ -93,8 +94,7 @@ BitmapFont::Ptr Label::set_font(BitmapFont::Ptr value)
 }
 
 // Stores a changed value and lays the label out again; an equal value changes nothing.
-template <class T>
-T Label::assign(T& field, T value)
+template <class T> T Label::assign(T& field, T value)
 {
     if (value != field) {
         field = value;
@@ -103,16 +103,46 @@ T Label::assign(T& field, T value)
     return value;
 }
 
-int Label::set_color(int value) { return assign(_color, value); }
-bool Label::set_useColor(bool value) { return assign(_useColor, value); }
-int Label::set_outlineColor(int value) { return assign(_outlineColor, value); }
-int Label::set_shadowColor(int value) { return assign(_shadowColor, value); }
-bool Label::set_background(bool value) { return assign(_background, value); }
-int Label::set_alignment(int value) { return assign(_alignment, value); }
-int Label::set_padding(int value) { return assign(_padding, value); }
-bool Label::set_multiLine(bool value) { return assign(_multiLine, value); }
-bool Label::set_wordWrap(bool value) { return assign(_wordWrap, value); }
-bool Label::set_fixedWidth(bool value) { return assign(_fixedWidth, value); }
+int Label::set_color(int value)
+{
+    return assign(_color, value);
+}
+bool Label::set_useColor(bool value)
+{
+    return assign(_useColor, value);
+}
+int Label::set_outlineColor(int value)
+{
+    return assign(_outlineColor, value);
+}
+int Label::set_shadowColor(int value)
+{
+    return assign(_shadowColor, value);
+}
+bool Label::set_background(bool value)
+{
+    return assign(_background, value);
+}
+int Label::set_alignment(int value)
+{
+    return assign(_alignment, value);
+}
+int Label::set_padding(int value)
+{
+    return assign(_padding, value);
+}
+bool Label::set_multiLine(bool value)
+{
+    return assign(_multiLine, value);
+}
+bool Label::set_wordWrap(bool value)
+{
+    return assign(_wordWrap, value);
+}
+bool Label::set_fixedWidth(bool value)
+{
+    return assign(_fixedWidth, value);
+}
 
 bool Label::set_outline(bool value)
 {
@@ -225,6 +255,16 @@ void Label::updatePosition()
 void Label::updateScale()
 {
     updatePosition();
+    if (_kestrumFont) {
+        set_font(_kestrumFont->font);
+    }
+}
+
+const std::shared_ptr<Font>& Label::set_kestrumFont(std::shared_ptr<Font> value)
+{
+    _kestrumFont = std::move(value);
+    set_font(_kestrumFont ? _kestrumFont->font : nullptr);
+    return _kestrumFont;
 }
 
 void Label::update()
@@ -243,6 +283,7 @@ void Label::tint(display::Tilemap& target, int color)
 
 void Label::destroy()
 {
+    _kestrumFont = nullptr;
     _font = nullptr;
     removeChildren();
     _outlineTilemap = _shadowTilemap = _characterTilemap = nullptr;
@@ -334,10 +375,9 @@ void Label::updateBitmapData()
     const int outlineExtra = _outline ? 2 : 0;
     const int shadowExtra = _shadow ? 1 : 0;
     const int labelWidth = width + 2 * _padding + outlineExtra;
-    const int labelHeight =
-        static_cast<int>(std::floor(2 * _padding + std::max(1.0, n * lineHeight * _fontScale + shadowExtra +
-                                                                     outlineExtra))) +
-        (n > 0 ? (n - 1) * _lineSpacing : 0);
+    const int labelHeight = static_cast<int>(std::floor(2 * _padding + std::max(1.0, n * lineHeight * _fontScale +
+                                                                                         shadowExtra + outlineExtra))) +
+                            (n > 0 ? (n - 1) * _lineSpacing : 0);
 
     graphics().clear();
     if (_background) {
@@ -375,8 +415,8 @@ void Label::updateBitmapData()
         if (_outline) {
             for (int a = 0; a < 3; ++a) {
                 for (int b = 0; b < 3; ++b) {
-                    _font->render(*_outlineTilemap, t, _alpha, ox + b + _padding, rowTop + a + _padding,
-                                  _letterSpacing, _fontScale);
+                    _font->render(*_outlineTilemap, t, _alpha, ox + b + _padding, rowTop + a + _padding, _letterSpacing,
+                                  _fontScale);
                 }
             }
             ox += 1;
@@ -386,8 +426,7 @@ void Label::updateBitmapData()
             _font->render(*_shadowTilemap, t, _alpha, ox + 1 + _padding, rowTop + oy + 1 + _padding, _letterSpacing,
                           _fontScale);
         }
-        _font->render(*_characterTilemap, t, _alpha, ox + _padding, rowTop + oy + _padding, _letterSpacing,
-                      _fontScale);
+        _font->render(*_characterTilemap, t, _alpha, ox + _padding, rowTop + oy + _padding, _letterSpacing, _fontScale);
     }
     _pendingTextChange = false;
 }

@@ -16,6 +16,7 @@ namespace kestrum {
 namespace display {
 class Tilemap;
 }
+class Font;
 
 class Label : public display::Sprite, public EngineScaleUpdateListener {
 public:
@@ -26,6 +27,10 @@ public:
     /// A backslash followed by "n" becomes a line break. Returns the stored text.
     const std::string& set_text(const std::string& value);
     const BitmapFont::Ptr& get_font() const { return _font; }
+    const std::shared_ptr<Font>& get_kestrumFont() const { return _kestrumFont; }
+    /// Draws with the font resource's bitmap font, and follows it after a change of screen scale. None leaves
+    /// the label without a font.
+    const std::shared_ptr<Font>& set_kestrumFont(std::shared_ptr<Font> value);
     /// A label without a font draws nothing and keeps its last drawing.
     BitmapFont::Ptr set_font(BitmapFont::Ptr value);
     int get_color() const { return _color; }
@@ -93,6 +98,7 @@ public:
     /// The rows of the last layout (for tests and measuring).
     const std::vector<std::string>& rows() const { return rows_; }
 
+    std::shared_ptr<Font> _kestrumFont;
     BitmapFont::Ptr _font;
     std::string _text;
     int _color = 0;
@@ -124,8 +130,7 @@ public:
     const display::Point* cacheParentAnchor;
 
 private:
-    template <class T>
-    T assign(T& field, T value);
+    template <class T> T assign(T& field, T value);
     void relayout();
     int measure(const std::string& text) const;
     void breakLine(const std::string& line, std::vector<std::string>& rows, int& width) const;

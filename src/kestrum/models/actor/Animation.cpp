@@ -1,6 +1,7 @@
 #include "kestrum/models/actor/Animation.h"
 
 #include "kestrum/engine/Engine.h"
+#include "kestrum/graphics/GLUtil.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
@@ -18,8 +19,9 @@ std::vector<Animation*> Animation::allAnimations;
 
 const Animation::BitmapPtr& Animation::UNLOADED()
 {
-    static const BitmapPtr placeholder = std::make_shared<display::BitmapData>(1, 1);
-    return placeholder;
+    // Kept for the whole process and never destroyed, so no texture outlives the GL context at exit.
+    static const BitmapPtr* placeholder = new BitmapPtr(std::make_shared<display::BitmapData>(1, 1));
+    return *placeholder;
 }
 
 namespace {
@@ -104,7 +106,7 @@ void Animation::loadGraphics()
     sheet->dispose();
     if (Config::disposeImages && !parent->readableImages) {
         for (auto& frame : frames) {
-            frame->uploadTexture(true);
+            GLUtil::uploadTexture(*frame, true);
         }
     }
     graphicsLoaded = true;
@@ -132,8 +134,10 @@ bool Animation::checkImageReadable()
     std::string owner = "null";
     if (parent) {
         // The actor type is stored just before its sprite, so its ID is one below.
-        if (ResourcePtr type = Data::get().resources.get(parent->ID - 1)) {
-            owner = type->name;
+        // Only a resource already read is named: the message must not load anything.
+        const auto& read = *Data::get().resources.map;
+        if (auto it = read.find(parent->ID - 1); it != read.end() && it->second) {
+            owner = it->second->name;
         }
     }
     rt::trace("Can't get actor image with disposeImages enabled: " + owner);

@@ -3,6 +3,7 @@
 // Lifetime: owned by its sprite; owns its frame images. `allAnimations` refers to animations until resetStatics.
 #pragma once
 
+#include "kestrum/graphics/AnimationModel.h"
 #include "kestrum/models/actor/FixtureTemplate.h"
 #include "kestrum/models/collision/Hitbox.h"
 
@@ -19,7 +20,7 @@ class BitmapData;
 }
 class Sprite;
 
-class Animation {
+class Animation : public AnimationModel {
 public:
     using BitmapPtr = std::shared_ptr<display::BitmapData>;
 
@@ -30,7 +31,7 @@ public:
               std::map<int32_t, FixtureTemplate> physicsShapes, bool looping, bool sync, int32_t imgWidth,
               int32_t imgHeight, double originX, double originY, std::vector<int32_t> durations, int32_t frameCount,
               int32_t framesAcross, int32_t framesDown);
-    ~Animation();
+    ~Animation() override;
     Animation(const Animation&) = delete;
     Animation& operator=(const Animation&) = delete;
 
@@ -40,7 +41,7 @@ public:
     /// Puts the placeholder back in every frame, disposing frames that are still readable.
     void unloadGraphics();
     /// True when the first frame still has its pixels; otherwise traces and returns false.
-    bool checkImageReadable();
+    bool checkImageReadable() override;
     /// Advances the shared frame timer by `elapsed` ms, passing at most one frame.
     void update(double elapsed);
 
@@ -73,6 +74,17 @@ public:
     int32_t framesAcross;
     int32_t framesDown;
     bool graphicsLoaded = false;
+
+    // What bitmap animations read of it.
+    bool isLooping() const override { return looping; }
+    bool isSynced() const override { return sync; }
+    const std::vector<int32_t>& frameDurations() const override { return durations; }
+    const std::vector<BitmapPtr>& frameImages() const override { return frames; }
+    int32_t frameWidthPixels() const override { return frameWidth; }
+    int32_t frameHeightPixels() const override { return frameHeight; }
+    double sharedTime() const override { return sharedTimer; }
+    int32_t sharedFrame() const override { return sharedFrameIndex; }
+    BitmapPtr unloadedImage() const override { return UNLOADED(); }
 
 private:
     void fillWithPlaceholders();

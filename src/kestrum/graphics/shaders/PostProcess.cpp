@@ -1,0 +1,336 @@
+#include "kestrum/graphics/shaders/PostProcess.h"
+
+#include "kestrum/app/Universal.h"
+#include "kestrum/engine/Engine.h"
+#include "platform/app/Assets.h"
+#include "platform/display/OpenGLView.h"
+#include "platform/display/Stage.h"
+#include "platform/gl/GlContext.h"
+#include "platform/runtime/Trace.h"
+#include "platform/tween/Tweens.h"
+
+#include <epoxy/gl.h>
+#include <tinyxml2.h>
+
+namespace kestrum {
+
+const std::string PostProcess::vertexShader = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+attribute vec4 aVertex;
+attribute vec2 aTexCoord;
+varying vec2 vTexCoord;
+void main() {
+    vTexCoord = aTexCoord;
+    gl_Position = vec4(aVertex.x, aVertex.y, 0.0, 1.0);
+}
+)";
+
+namespace {
+
+int windowWidth()
+{
+    return static_cast<int>(Universal::windowWidth);
+}
+
+int windowHeight()
+{
+    return static_cast<int>(Universal::windowHeight);
+}
+
+bool endsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+} // namespace
+
+std::vector<float> PostProcess::get_vertices()
+{
+    return {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, -1, 1, 0, 1, 1, 1, 1, -1, 1, 0, 1};
+}
+
+std::shared_ptr<PostProcess> PostProcess::create(const std::string& text, bool isText)
+{
+    std::shared_ptr<PostProcess> pass(new PostProcess());
+    if (isText) {
+        pass->build(vertexShader, text);
+        return pass;
+    }
+    std::string asset;
+    if (!app::Assets::getBytes(text, asset)) {
+        rt::trace("PostProcess - Missing shader file: " + text);
+        pass->build(vertexShader, "");
+        return pass;
+    }
+    if (text.size() > 6 && endsWith(text, ".glslx")) {
+        tinyxml2::XMLDocument doc;
+        const tinyxml2::XMLElement* root = nullptr;
+        if (doc.Parse(asset.c_str(), asset.size()) == tinyxml2::XML_SUCCESS) {
+            root = doc.FirstChildElement();
+        }
+        const tinyxml2::XMLElement* fragment = root ? root->FirstChildElement("fragment") : nullptr;
+        if (!fragment) {
+            rt::trace("PostProcess - No fragment program in " + text);
+            pass->build(vertexShader, "");
+            return pass;
+        }
+        const tinyxml2::XMLElement* vertex = root->FirstChildElement("vertex");
+        const char* vertexText = vertex ? vertex->GetText() : nullptr;
+        const char* fragmentText = fragment->GetText();
+        pass->build(vertexText ? vertexText : vertexShader, fragmentText ? fragmentText : "");
+        return pass;
+    }
+    pass->build(vertexShader, asset);
+    return pass;
+}
+
+void PostProcess::build(const std::string& vertexSource, const std::string& fragmentSource)
+{
+    if (!gl::GlContext::current()) {
+        rt::trace("PostProcess - No GL context; the pass is left out");
+        return;
+    }
+    generation_ = gl::GlContext::generation();
+    glGenFramebuffers(1, &framebuffer);
+    rebuild();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        if (status == GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT) {
+            rt::trace("FRAMEBUFFER_INCOMPLETE_ATTACHMENT");
+        } else if (status == GL_FRAMEBUFFER_UNSUPPORTED) {
+            rt::trace("GL_FRAMEBUFFER_UNSUPPORTED");
+        } else {
+            rt::trace("Check frame buffer: " + std::to_string(status));
+        }
+    }
+    const std::vector<float> quad = get_vertices();
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quad.size() * sizeof(float)), quad.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    fullScreenShader =
+        std::make_unique<Shader>(std::vector<Shader::Source>{{vertexSource, false}, {fragmentSource, true}});
+    imageUniform = fullScreenShader->uniform("uImage0");
+    timeUniform = fullScreenShader->uniform("uTime");
+    resolutionUniform = fullScreenShader->uniform("uResolution");
+    resolutionUsUniform = fullScreenShader->uniform("uResolutionUs");
+    vertexSlot = fullScreenShader->attribute("aVertex");
+    texCoordSlot = fullScreenShader->attribute("aTexCoord");
+}
+
+PostProcess::~PostProcess()
+{
+    detach();
+    // GL names of a context that has since closed are stale and must not be deleted.
+    if (generation_ != 0 && generation_ == gl::GlContext::generation()) {
+        if (texture) {
+            glDeleteTextures(1, &texture);
+        }
+        if (renderbuffer) {
+            glDeleteRenderbuffers(1, &renderbuffer);
+        }
+        if (framebuffer) {
+            glDeleteFramebuffers(1, &framebuffer);
+        }
+        if (buffer) {
+            glDeleteBuffers(1, &buffer);
+        }
+    } else if (fullScreenShader) {
+        fullScreenShader->program = 0;
+    }
+}
+
+void PostProcess::rebuild()
+{
+    if (!framebuffer || generation_ != gl::GlContext::generation()) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (texture) {
+        glDeleteTextures(1, &texture);
+        texture = 0;
+    }
+    if (renderbuffer) {
+        glDeleteRenderbuffers(1, &renderbuffer);
+        renderbuffer = 0;
+    }
+    createTexture(windowWidth(), windowHeight());
+    createRenderbuffer(windowWidth(), windowHeight());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void PostProcess::createTexture(int width, int height)
+{
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+}
+
+void PostProcess::createRenderbuffer(int width, int height)
+{
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
+}
+
+void PostProcess::capture()
+{
+    if (!framebuffer || generation_ != gl::GlContext::generation()) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, windowWidth(), windowHeight());
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+unsigned PostProcess::target() const
+{
+    // A successor that failed to build is out of the chain: draw to the window instead.
+    if (auto next = next_.lock(); next && !next->failed()) {
+        return next->framebuffer;
+    }
+    return 0;
+}
+
+void PostProcess::_render()
+{
+    time += timeScale * Engine::elapsedTime;
+    if (failed() || generation_ != gl::GlContext::generation()) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target());
+    glViewport(0, 0, windowWidth(), windowHeight());
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(fullScreenShader->program);
+    glEnableVertexAttribArray(static_cast<GLuint>(vertexSlot));
+    glEnableVertexAttribArray(static_cast<GLuint>(texCoordSlot));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glVertexAttribPointer(static_cast<GLuint>(vertexSlot), 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+    glVertexAttribPointer(static_cast<GLuint>(texCoordSlot), 2, GL_FLOAT, GL_FALSE, 16,
+                          reinterpret_cast<const void*>(8));
+    glUniform1i(imageUniform, 0);
+    glUniform1f(timeUniform, static_cast<float>(time));
+    int stageWidth = windowWidth();
+    int stageHeight = windowHeight();
+    if (Engine::stage) {
+        stageWidth = Engine::stage->stageWidth();
+        stageHeight = Engine::stage->stageHeight();
+    }
+    glUniform2f(resolutionUniform, static_cast<float>(stageWidth), static_cast<float>(stageHeight));
+    const double usX = Engine::screenScaleX * Engine::SCALE;
+    const double usY = Engine::screenScaleY * Engine::SCALE;
+    // A screen scale of 0 (before the screen is set up) would divide by zero: the size in game units is 0 then.
+    glUniform2f(resolutionUsUniform, usX != 0 ? static_cast<float>(static_cast<int>(stageWidth / usX)) : 0.0f,
+                usY != 0 ? static_cast<float>(static_cast<int>(stageHeight / usY)) : 0.0f);
+    for (const auto& [name, u] : uniforms) {
+        if (const auto* list = std::get_if<std::vector<double>>(&u.value)) {
+            std::vector<float> values(list->begin(), list->end());
+            glUniform1fv(u.id, static_cast<GLsizei>(values.size()), values.data());
+        } else {
+            glUniform1f(u.id, static_cast<float>(std::get<double>(u.value)));
+        }
+    }
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisableVertexAttribArray(static_cast<GLuint>(vertexSlot));
+    glDisableVertexAttribArray(static_cast<GLuint>(texCoordSlot));
+    glUseProgram(0);
+}
+
+const std::shared_ptr<PostProcess>& PostProcess::set_to(const std::shared_ptr<PostProcess>& next)
+{
+    next_ = next;
+    if (next) {
+        renderTo = next->framebuffer;
+    } else {
+        renderTo.reset();
+    }
+    return next;
+}
+
+void PostProcess::setUniform(const std::string& name, std::variant<double, std::vector<double>> value)
+{
+    if (auto it = uniforms.find(name); it != uniforms.end()) {
+        it->second.value = std::move(value);
+        return;
+    }
+    const int id = fullScreenShader ? fullScreenShader->uniform(name) : UNIFORM_NOT_FOUND;
+    if (id == UNIFORM_NOT_FOUND) {
+        return;
+    }
+    uniforms.emplace(name, Uniform{id, std::move(value)});
+}
+
+double PostProcess::getUniform(const std::string& name) const
+{
+    auto it = uniforms.find(name);
+    if (it == uniforms.end()) {
+        return -1.0;
+    }
+    if (const auto* number = std::get_if<double>(&it->second.value)) {
+        return *number;
+    }
+    const auto& list = std::get<std::vector<double>>(it->second.value);
+    return list.empty() ? -1.0 : list.front();
+}
+
+void PostProcess::tweenUniform(const std::string& name, double newValue, double duration, tween::Easing ease)
+{
+    auto it = uniforms.find(name);
+    if (it == uniforms.end()) {
+        return;
+    }
+    Uniform* u = &it->second;
+    tween::Tweens::shared()
+        .tween(*this, duration,
+               {{"uniform:" + name,
+                 [u] {
+                     const auto* number = std::get_if<double>(&u->value);
+                     return number ? *number : 0.0;
+                 },
+                 [u](double v) { u->value = v; }, newValue}})
+        .ease(ease ? ease : tween::Easing(tween::Linear::easeNone));
+}
+
+void PostProcess::attachTo(display::DisplayObjectContainer& layer)
+{
+    detach();
+    auto view = display::makeOwned<display::OpenGLView>();
+    std::weak_ptr<PostProcess> self = weak_from_this();
+    view->setRender([self](const display::Rectangle&) {
+        if (auto pass = self.lock()) {
+            pass->_render();
+        }
+    });
+    view_ = view->handle();
+    layer.addChild(std::move(view));
+}
+
+void PostProcess::detach()
+{
+    if (auto* view = view_.as<display::DisplayObject>(); view && view->parent()) {
+        view->parent()->removeChild(view);
+    }
+    view_ = rt::ObjectHandle();
+}
+
+bool PostProcess::attached() const
+{
+    return view_.get() != nullptr;
+}
+
+} // namespace kestrum

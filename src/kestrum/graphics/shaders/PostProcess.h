@@ -1,0 +1,96 @@
+// One full-screen post-processing pass: an off-screen framebuffer with a colour texture the size of the window,
+// a program of the built-in vertex program and a fragment program, a screen quad, and named float uniforms.
+// The engine captures the frame into the first pass; each pass draws its texture through its program into the
+// next pass's framebuffer, the last one into the window. A pass whose program failed to build is left out of
+// the chain (traced), so the screen keeps drawing.
+// Lifetime: shared (std::shared_ptr) by the engine's shader list and the effect that made it; it owns its GL
+// objects and deletes them with itself. Its view in the shader layer is owned by that layer and refers back to
+// the pass weakly.
+#pragma once
+
+#include "kestrum/graphics/shaders/Shader.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/runtime/Object.h"
+#include "platform/tween/Easing.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kestrum {
+
+class PostProcess : public rt::Object, public std::enable_shared_from_this<PostProcess> {
+public:
+    /// A uniform the caller set: its location and its value (a number or an array of numbers).
+    struct Uniform {
+        int id;
+        std::variant<double, std::vector<double>> value;
+    };
+
+    static constexpr int UNIFORM_NOT_FOUND = -1;
+    /// The vertex program shared by every pass.
+    static const std::string vertexShader;
+    /// The screen quad: six vertices of x, y (clip space), u, v.
+    static std::vector<float> get_vertices();
+
+    /// With `isText` the text is the fragment program; otherwise it names a text asset holding it (a ".glslx"
+    /// XML document with `vertex` and `fragment` elements, or a plain fragment program).
+    static std::shared_ptr<PostProcess> create(const std::string& text, bool isText = false);
+    ~PostProcess() override;
+    PostProcess(const PostProcess&) = delete;
+    PostProcess& operator=(const PostProcess&) = delete;
+
+    /// Makes the pass's framebuffer the target of what is rendered next.
+    void capture();
+    /// Draws the captured texture through the program into the next pass or the window.
+    void _render();
+    /// Recreates the texture and depth buffer at the window's size.
+    void rebuild();
+    /// Renders into `next` from now on (null: the window). Returns `next`.
+    const std::shared_ptr<PostProcess>& set_to(const std::shared_ptr<PostProcess>& next);
+    /// Sets a float (or float array) uniform; a name the program does not use is ignored.
+    void setUniform(const std::string& name, std::variant<double, std::vector<double>> value);
+    /// The uniform's value, -1 when it was never set.
+    double getUniform(const std::string& name) const;
+    /// Tweens a set uniform to `newValue` over `duration` seconds.
+    void tweenUniform(const std::string& name, double newValue, double duration = 1.0,
+                      tween::Easing ease = tween::Linear::easeNone);
+
+    /// Puts a view of the pass on top of `layer` (drawn there by the display list).
+    void attachTo(display::DisplayObjectContainer& layer);
+    /// Takes the pass's view out of its layer.
+    void detach();
+    /// Whether the pass has a view in a layer.
+    bool attached() const;
+    /// True when the program did not build (the pass then draws nothing).
+    bool failed() const { return !fullScreenShader || fullScreenShader->failed(); }
+
+    unsigned framebuffer = 0;
+    unsigned renderbuffer = 0;
+    unsigned texture = 0;
+    std::unique_ptr<Shader> fullScreenShader;
+    unsigned buffer = 0;
+    /// The framebuffer `_render` draws into: the next pass's, or null for the window.
+    std::optional<unsigned> renderTo;
+    double time = 0;
+    double timeScale = 1.0;
+    int vertexSlot = -1, texCoordSlot = -1;
+    int imageUniform = -1, resolutionUniform = -1, resolutionUsUniform = -1, timeUniform = -1;
+    std::map<std::string, Uniform> uniforms;
+
+private:
+    PostProcess() = default;
+    void build(const std::string& vertexSource, const std::string& fragmentSource);
+    void createTexture(int width, int height);
+    void createRenderbuffer(int width, int height);
+    unsigned target() const;
+
+    std::weak_ptr<PostProcess> next_;
+    rt::ObjectHandle view_;
+    unsigned generation_ = 0;
+};
+
+} // namespace kestrum

@@ -1,0 +1,260 @@
+#include "kestrum/models/scene/SceneClasses.h"
+
+#include "kestrum/models/scene/ActorInstance.h"
+#include "kestrum/models/scene/AutotileFormat.h"
+#include "kestrum/models/scene/ColorBackground.h"
+#include "kestrum/models/scene/Corners.h"
+#include "kestrum/models/scene/DeferredActor.h"
+#include "kestrum/models/scene/GradientBackground.h"
+#include "kestrum/models/scene/Layer.h"
+#include "kestrum/models/scene/RegionDef.h"
+#include "kestrum/models/scene/Scene.h"
+#include "kestrum/models/scene/ScrollingBackground.h"
+#include "kestrum/models/scene/ScrollingBitmap.h"
+#include "kestrum/models/scene/TerrainDef.h"
+#include "kestrum/models/scene/Tile.h"
+#include "kestrum/models/scene/TileLayer.h"
+#include "kestrum/models/scene/Tileset.h"
+#include "kestrum/models/scene/Wireframe.h"
+#include "kestrum/models/scene/layers/BackgroundLayer.h"
+#include "platform/runtime/ClassRegistry.h"
+
+namespace kestrum {
+
+namespace {
+
+display::BlendMode blendArg(const rt::Dynamic& value)
+{
+    return value.isNull() ? display::BlendMode::Normal : static_cast<display::BlendMode>(value.toInt());
+}
+
+rt::Dynamic arg(rt::Args args, size_t i)
+{
+    return i < args.size() ? args[i] : rt::Dynamic();
+}
+
+} // namespace
+
+void registerSceneClasses()
+{
+    using rt::Args;
+    using rt::Dynamic;
+
+    rt::ClassBuilder<Scene>("com.kestrum.models.Scene")
+        .factory([](Args a) { return std::make_unique<Scene>(arg(a, 0).toInt(), arg(a, 1).toString()); })
+        .field("ID", &Scene::ID)
+        .field("name", &Scene::name)
+        .field("sceneWidth", &Scene::sceneWidth)
+        .field("sceneHeight", &Scene::sceneHeight)
+        .field("tileWidth", &Scene::tileWidth)
+        .field("tileHeight", &Scene::tileHeight)
+        .field("gravityX", &Scene::gravityX)
+        .field("gravityY", &Scene::gravityY)
+        .field("behaviorValues", &Scene::behaviorValues)
+        .field("retainsAtlases", &Scene::retainsAtlases)
+        .field("currW", &Scene::currW)
+        .field("currH", &Scene::currH)
+        .method("getID", [](Scene& s, Args) { return Dynamic(s.getID()); })
+        .method("load", &Scene::load)
+        .method("unload", &Scene::unload);
+
+    rt::ClassBuilder<RegularLayer>("com.kestrum.models.scene.layers.RegularLayer")
+        .factory([](Args a) {
+            return std::make_unique<RegularLayer>(arg(a, 0).toInt(), arg(a, 1).toString(), arg(a, 2).toInt(),
+                                                  arg(a, 3).toFloat(), arg(a, 4).toFloat(), arg(a, 5).toFloat(),
+                                                  blendArg(arg(a, 6)));
+        })
+        .field("ID", &RegularLayer::ID)
+        .field("layerName", &RegularLayer::layerName)
+        .field("order", &RegularLayer::order)
+        .field("scrollFactorX", &RegularLayer::scrollFactorX)
+        .field("scrollFactorY", &RegularLayer::scrollFactorY)
+        .method("updatePosition", &RegularLayer::updatePosition);
+
+    rt::ClassBuilder<Layer>("com.kestrum.models.scene.Layer")
+        .extends<RegularLayer>()
+        .factory([](Args a) {
+            return std::make_unique<Layer>(arg(a, 0).toInt(), arg(a, 1).toString(), arg(a, 2).toInt(),
+                                           arg(a, 3).toFloat(), arg(a, 4).toFloat(), arg(a, 5).toFloat(),
+                                           blendArg(arg(a, 6)), nullptr);
+        })
+        .property("tiles", [](Layer& l) { return l.tiles; })
+        .property("actorContainer", [](Layer& l) { return l.actorContainer; })
+        .property("overlay", [](Layer& l) { return l.overlay; })
+        .field("cameraMoved", &Layer::cameraMoved)
+        .field("cameraOldX", &Layer::cameraOldX)
+        .field("cameraOldY", &Layer::cameraOldY)
+        .method("clear", &Layer::clear);
+
+    rt::ClassBuilder<BackgroundLayer>("com.kestrum.models.scene.layers.BackgroundLayer")
+        .extends<RegularLayer>()
+        .factory([](Args a) {
+            return std::make_unique<BackgroundLayer>(arg(a, 0).toInt(), arg(a, 1).toString(), arg(a, 2).toInt(),
+                                                     arg(a, 3).toFloat(), arg(a, 4).toFloat(), arg(a, 5).toFloat(),
+                                                     blendArg(arg(a, 6)), arg(a, 7).toInt(), arg(a, 8).toBool());
+        })
+        .field("resourceID", &BackgroundLayer::resourceID)
+        .field("customScroll", &BackgroundLayer::customScroll)
+        .field("isAnimated", &BackgroundLayer::isAnimated)
+        .field("frameCount", &BackgroundLayer::frameCount)
+        .field("currIndex", &BackgroundLayer::currIndex)
+        .field("currTime", &BackgroundLayer::currTime)
+        .field("cacheIndex", &BackgroundLayer::cacheIndex)
+        .field("cacheWidth", &BackgroundLayer::cacheWidth)
+        .field("cacheHeight", &BackgroundLayer::cacheHeight)
+        .method("load", &BackgroundLayer::load)
+        .method("reload", &BackgroundLayer::reload)
+        .method("setScrollFactor", &BackgroundLayer::setScrollFactor)
+        .method("setScrollSpeed", &BackgroundLayer::setScrollSpeed)
+        .method("updateAnimation", &BackgroundLayer::updateAnimation)
+        .method("getBitmap", [](BackgroundLayer& l, Args) { return Dynamic(l.getBitmap()); });
+
+    rt::ClassBuilder<TileLayer>("com.kestrum.models.scene.TileLayer")
+        .factory([](Args a) {
+            return std::make_unique<TileLayer>(arg(a, 0).toInt(), arg(a, 1).toInt(), arg(a, 2).as<Scene>(),
+                                               arg(a, 3).toInt(), arg(a, 4).toInt());
+        })
+        .field("layerID", &TileLayer::layerID)
+        .field("zOrder", &TileLayer::zOrder)
+        .field("numRows", &TileLayer::numRows)
+        .field("numCols", &TileLayer::numCols)
+        .field("noTiles", &TileLayer::noTiles)
+        .property("scene", [](TileLayer& l) { return l.scene; })
+        .method("clear", &TileLayer::clear)
+        .method("draw", &TileLayer::draw)
+        .method("getTileAt",
+                [](TileLayer& l, Args a) { return Dynamic(l.getTileAt(arg(a, 0).toInt(), arg(a, 1).toInt())); })
+        .method("setTileAt",
+                [](TileLayer& l, Args a) {
+                    l.setTileAt(arg(a, 0).toInt(), arg(a, 1).toInt(), arg(a, 2).as<Tile>(),
+                                a.size() < 4 || arg(a, 3).toBool());
+                    return Dynamic();
+                })
+        .method("updateAutotile", &TileLayer::updateAutotile)
+        .method("updateAutotilesNear", &TileLayer::updateAutotilesNear)
+        .method("updateScale", &TileLayer::updateScale)
+        .method("setPosition", &TileLayer::setPosition);
+
+    rt::ClassBuilder<Tile>("com.kestrum.models.scene.Tile")
+        .field("tileID", &Tile::tileID)
+        .field("collisionID", &Tile::collisionID)
+        .field("metadata", &Tile::metadata)
+        .field("frameIndex", &Tile::frameIndex)
+        .field("currFrame", &Tile::currFrame)
+        .field("currTime", &Tile::currTime)
+        .field("updateSource", &Tile::updateSource)
+        .property("parent", [](Tile& t) { return t.parent; })
+        .method("update", &Tile::update)
+        .method("loadGraphics", &Tile::loadGraphics)
+        .method("unloadGraphics", &Tile::unloadGraphics);
+
+    rt::ClassBuilder<Tileset>("com.kestrum.models.scene.Tileset")
+        .property("ID", [](Tileset& t) { return t.ID; })
+        .property("name", [](Tileset& t) { return t.name; })
+        .property("atlasID", [](Tileset& t) { return t.atlasID; })
+        .field("framesAcross", &Tileset::framesAcross)
+        .field("framesDown", &Tileset::framesDown)
+        .field("tileWidth", &Tileset::tileWidth)
+        .field("tileHeight", &Tileset::tileHeight)
+        .field("readableImages", &Tileset::readableImages)
+        .field("graphicsLoaded", &Tileset::graphicsLoaded)
+        .method("loadGraphics", &Tileset::loadGraphics)
+        .method("unloadGraphics", &Tileset::unloadGraphics)
+        .method("reloadGraphics", &Tileset::reloadGraphics)
+        .method("setupFLTileset", &Tileset::setupFLTileset);
+
+    rt::ClassBuilder<Corners>("com.kestrum.models.scene.Corners").defaultFactory();
+    rt::ClassBuilder<AutotileFormat>("com.kestrum.models.scene.AutotileFormat")
+        .defaultFactory()
+        .field("autotileArrayLength", &AutotileFormat::autotileArrayLength)
+        .field("defaultAnimationIndex", &AutotileFormat::defaultAnimationIndex)
+        .field("name", &AutotileFormat::name)
+        .field("id", &AutotileFormat::id)
+        .field("tilesAcross", &AutotileFormat::tilesAcross)
+        .field("tilesDown", &AutotileFormat::tilesDown);
+
+    rt::ClassBuilder<ColorBackground>("com.kestrum.models.background.ColorBackground")
+        .factory([](Args a) { return std::make_unique<ColorBackground>(arg(a, 0).toInt()); })
+        .field("bgColor", &ColorBackground::bgColor);
+    rt::ClassBuilder<GradientBackground>("com.kestrum.models.background.GradientBackground")
+        .factory([](Args a) { return std::make_unique<GradientBackground>(arg(a, 0).toInt(), arg(a, 1).toInt()); })
+        .field("topColor", &GradientBackground::topColor)
+        .field("bottomColor", &GradientBackground::bottomColor);
+    rt::ClassBuilder<ImageBackground>("com.kestrum.models.background.ImageBackground")
+        .field("currFrame", &ImageBackground::currFrame)
+        .field("currTime", &ImageBackground::currTime)
+        .field("parallaxX", &ImageBackground::parallaxX)
+        .field("parallaxY", &ImageBackground::parallaxY)
+        .field("repeats", &ImageBackground::repeats)
+        .field("repeated", &ImageBackground::repeated)
+        .field("graphicsLoaded", &ImageBackground::graphicsLoaded)
+        .method("loadGraphics", &ImageBackground::loadGraphics)
+        .method("unloadGraphics", &ImageBackground::unloadGraphics)
+        .method("reloadGraphics", &ImageBackground::reloadGraphics);
+    rt::ClassBuilder<ScrollingBackground>("com.kestrum.models.background.ScrollingBackground")
+        .extends<ImageBackground>()
+        .field("xVelocity", &ScrollingBackground::xVelocity)
+        .field("yVelocity", &ScrollingBackground::yVelocity);
+    rt::ClassBuilder<ScrollingBitmap>("com.kestrum.models.scene.ScrollingBitmap")
+        .field("speed", &ScrollingBitmap::speed)
+        .field("curStep", &ScrollingBitmap::curStep)
+        .field("running", &ScrollingBitmap::running)
+        .field("parallax", &ScrollingBitmap::parallax)
+        .field("scrolling", &ScrollingBitmap::scrolling)
+        .field("xP", &ScrollingBitmap::xP)
+        .field("yP", &ScrollingBitmap::yP)
+        .field("xPos", &ScrollingBitmap::xPos)
+        .field("yPos", &ScrollingBitmap::yPos)
+        .field("xVelocity", &ScrollingBitmap::xVelocity)
+        .field("yVelocity", &ScrollingBitmap::yVelocity)
+        .field("parallaxX", &ScrollingBitmap::parallaxX)
+        .field("parallaxY", &ScrollingBitmap::parallaxY)
+        .field("backgroundID", &ScrollingBitmap::backgroundID)
+        .field("repeats", &ScrollingBitmap::repeats)
+        .method("update", &ScrollingBitmap::update)
+        .method("resetPositions", &ScrollingBitmap::resetPositions)
+        .method("start", &ScrollingBitmap::start)
+        .method("stop", &ScrollingBitmap::stop);
+
+    rt::ClassBuilder<ActorInstance>("com.kestrum.models.scene.ActorInstance")
+        .defaultFactory()
+        .field("elementID", &ActorInstance::elementID)
+        .field("x", &ActorInstance::x)
+        .field("y", &ActorInstance::y)
+        .field("scaleX", &ActorInstance::scaleX)
+        .field("scaleY", &ActorInstance::scaleY)
+        .field("layerID", &ActorInstance::layerID)
+        .field("angle", &ActorInstance::angle)
+        .field("groupID", &ActorInstance::groupID)
+        .field("actorID", &ActorInstance::actorID)
+        .field("isCustomized", &ActorInstance::isCustomized)
+        .field("behaviorValues", &ActorInstance::behaviorValues);
+    rt::ClassBuilder<RegionDef>("com.kestrum.models.scene.RegionDef")
+        .defaultFactory()
+        .field("x", &RegionDef::x)
+        .field("y", &RegionDef::y)
+        .field("ID", &RegionDef::ID)
+        .field("name", &RegionDef::name)
+        .field("shapeID", &RegionDef::shapeID);
+    rt::ClassBuilder<TerrainDef>("com.kestrum.models.scene.TerrainDef")
+        .defaultFactory()
+        .field("x", &TerrainDef::x)
+        .field("y", &TerrainDef::y)
+        .field("ID", &TerrainDef::ID)
+        .field("name", &TerrainDef::name)
+        .field("groupID", &TerrainDef::groupID)
+        .field("fillColor", &TerrainDef::fillColor);
+    rt::ClassBuilder<Wireframe>("com.kestrum.models.scene.Wireframe")
+        .defaultFactory()
+        .field("x", &Wireframe::x)
+        .field("y", &Wireframe::y)
+        .field("width", &Wireframe::width)
+        .field("height", &Wireframe::height);
+    rt::ClassBuilder<DeferredActor>("com.kestrum.models.scene.DeferredActor")
+        .defaultFactory()
+        .field("x", &DeferredActor::x)
+        .field("y", &DeferredActor::y)
+        .field("layer", &DeferredActor::layer);
+}
+
+} // namespace kestrum

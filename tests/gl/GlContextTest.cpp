@@ -1,0 +1,63 @@
+// Opening, closing and reopening the GL context: objects made in a context that is gone are neither deleted in
+// the next one nor drawn from stale names; they upload again.
+#include "platform/display/Bitmap.h"
+#include "platform/display/Shader.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "platform/gl/GlContext.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrum;
+
+namespace {
+gl::GlContextOptions headless()
+{
+    gl::GlContextOptions options;
+    options.title = "gl tests";
+    options.width = 32;
+    options.height = 32;
+    options.headless = true;
+    return options;
+}
+} // namespace
+
+TEST(GlContextTest, OpensHeadlessAndReadsBack)
+{
+    gl::GlContext context;
+    ASSERT_TRUE(context.open(headless())) << context.error();
+    EXPECT_TRUE(context.isOpen());
+    EXPECT_EQ(gl::GlContext::current(), &context);
+    EXPECT_EQ(context.drawableWidth(), 32);
+    EXPECT_GE(context.maxTextureSize(), 1024);
+    display::Stage stage(32, 32, 0x112233);
+    stage.render();
+    EXPECT_EQ(stage.readPixels()[0], 0xFF112233u);
+    context.close();
+    EXPECT_EQ(gl::GlContext::current(), nullptr);
+    stage.render(); // no context: nothing happens
+    EXPECT_TRUE(stage.readPixels().empty());
+}
+
+TEST(GlContextTest, ObjectsSurviveAContextChange)
+{
+    auto image = std::make_shared<display::BitmapData>(4, 4, true, 0xFFFF0000);
+    auto shader = std::make_shared<display::Shader>();
+    display::Stage stage(32, 32, 0xFFFFFF);
+    auto* bitmap = stage.addChild(display::makeOwned<display::Bitmap>(image));
+    bitmap->setShader(shader);
+    auto* shape = stage.addChild(display::makeOwned<display::Shape>());
+    shape->setX(8);
+    shape->graphics().beginFill(0x0000FF);
+    shape->graphics().drawRect(0, 0, 4, 4);
+    shape->graphics().endFill();
+    for (int round = 0; round < 2; ++round) {
+        gl::GlContext context;
+        ASSERT_TRUE(context.open(headless())) << context.error();
+        stage.render();
+        const auto pixels = stage.readPixels();
+        EXPECT_EQ(pixels[0], 0xFFFF0000u) << "round " << round;
+        EXPECT_EQ(pixels[9], 0xFF0000FFu) << "round " << round;
+    }
+    // The objects outlive both contexts and are destroyed without one.
+}

@@ -1,0 +1,273 @@
+// Shader programs, post-processing passes and the engine's shader list: failures traced and left out, uniforms,
+// chains, the built-in effects' arithmetic, and a golden of two effects chained.
+#include "GraphicsFixture.h"
+#include "support/GoldenImage.h"
+#include "support/LogCapture.h"
+
+#include "kestrum/graphics/shaders/BloomShader.h"
+#include "kestrum/graphics/shaders/BlurShader.h"
+#include "kestrum/graphics/shaders/CSBShader.h"
+#include "kestrum/graphics/shaders/ExternalShader.h"
+#include "kestrum/graphics/shaders/GrainShader.h"
+#include "kestrum/graphics/shaders/GrayscaleShader.h"
+#include "kestrum/graphics/shaders/HueShader.h"
+#include "kestrum/graphics/shaders/InlineShader.h"
+#include "kestrum/graphics/shaders/InvertShader.h"
+#include "kestrum/graphics/shaders/ScanlineShader.h"
+#include "kestrum/graphics/shaders/SepiaShader.h"
+#include "kestrum/graphics/shaders/SharpenShader.h"
+#include "kestrum/graphics/shaders/TintShader.h"
+#include "kestrum/models/scene/Layer.h"
+#include "platform/app/Assets.h"
+
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+
+using namespace kestrum;
+using tovrin::test::kWindowHeight;
+using tovrin::test::kWindowWidth;
+using tovrin::test::pixelAt;
+
+namespace {
+
+const char* const kBrokenVertex = "void main() { this is not glsl }";
+const char* const kPlainFragment = "void main() { gl_FragColor = vec4(1.0); }";
+
+class PostProcessTest : public tovrin::test::EngineShell {
+protected:
+    /// Fills the scene with two colours: the left half `left`, the right half `right` (0xRRGGBB).
+    void paintScene(uint32_t left, uint32_t right)
+    {
+        auto& gr = engine->colorLayer->graphics();
+        gr.clear();
+        gr.beginFill(left);
+        gr.drawRect(0, 0, kWindowWidth / 2, kWindowHeight);
+        gr.endFill();
+        gr.beginFill(right);
+        gr.drawRect(kWindowWidth / 2, 0, kWindowWidth / 2, kWindowHeight);
+        gr.endFill();
+    }
+
+    /// One engine frame's drawing and the display list's render through the installed passes.
+    std::vector<uint32_t> frame()
+    {
+        engine->draw();
+        auto pixels = render();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return pixels;
+    }
+
+    void TearDown() override
+    {
+        engine->clearShaders();
+        EngineShell::TearDown();
+    }
+};
+
+int channel(uint32_t argb, int shift)
+{
+    return static_cast<int>((argb >> shift) & 0xFF);
+}
+
+} // namespace
+
+TEST_F(PostProcessTest, CompileAndLinkFailuresAreTracedAndTheSourceNotUsed)
+{
+    tovrin::test::LogCapture log;
+    Shader broken({{kBrokenVertex, false}, {"also broken", true}});
+    EXPECT_TRUE(broken.failed());
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[1], std::string("From source:\n") + kBrokenVertex);
+    EXPECT_EQ(broken.uniform("uImage0"), -1);
+
+    log.clear();
+    Shader unlinked({{PostProcess::vertexShader, false},
+                     {"float missing(); void main() { gl_FragColor = vec4(missing()); }", true}});
+    EXPECT_TRUE(unlinked.failed());
+    ASSERT_EQ(log.lines().size(), 3u);
+    EXPECT_EQ(log.lines()[1].rfind("VALIDATE_STATUS: ", 0), 0u);
+    EXPECT_EQ(log.lines()[2].rfind("ERROR: ", 0), 0u);
+
+    // A pass over a failed program is left out of the chain; the screen keeps showing the scene.
+    log.clear();
+    InlineShader bad("void main() { nonsense; }");
+    EXPECT_TRUE(bad.model->failed());
+    bad.enable();
+    EXPECT_TRUE(engine->shaders.empty());
+    EXPECT_TRUE(log.contains("left out"));
+    paintScene(0x336699, 0x336699);
+    EXPECT_EQ(pixelAt(frame(), 10, 10), 0xFF336699u);
+}
+
+TEST_F(PostProcessTest, UniformsAreSetOnlyForNamesTheProgramUses)
+{
+    InlineShader s("uniform float level; uniform float list[3]; varying vec2 vTexCoord;"
+                   "void main() { gl_FragColor = vec4(level + list[0] + list[1] + list[2]); }");
+    ASSERT_FALSE(s.model->failed());
+    EXPECT_EQ(s.getProperty("level"), -1.0);
+    s.setProperty("unused", 3.0);
+    EXPECT_TRUE(s.model->uniforms.empty());
+    s.setProperty("level", 0.5);
+    EXPECT_EQ(s.getProperty("level"), 0.5);
+    s.setProperty("list", std::vector<double>{0.1, 0.2, 0.3});
+    EXPECT_NEAR(s.getProperty("list"), 0.1, 1e-9);
+    s.setProperty("list", 0.25);
+    EXPECT_EQ(s.getProperty("list"), 0.25);
+
+    s.tweenProperty("level", 1.0, 2.0);
+    advanceTo(1.0);
+    EXPECT_DOUBLE_EQ(s.getProperty("level"), 0.75);
+    s.tweenProperty("unused", 1.0);
+    EXPECT_EQ(s.getProperty("unused"), -1.0);
+    EXPECT_EQ(PostProcess::get_vertices().size(), 24u);
+}
+
+TEST_F(PostProcessTest, EngineKeepsOneScreenPassAndChains)
+{
+    tovrin::test::LogCapture log;
+    GrayscaleShader a;
+    InvertShader b;
+    a.enable();
+    b.enable();
+    EXPECT_EQ(engine->shaders.size(), 1u);
+    EXPECT_EQ(engine->shaders.front(), b.model);
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& l) { return l.find("Enabling a shader over") != std::string::npos; }),
+              1);
+    b.disable();
+    EXPECT_TRUE(engine->shaders.empty());
+    EXPECT_FALSE(b.model->attached());
+    EXPECT_EQ(engine->shaderLayer->numChildren(), 0);
+
+    BasicShader& last = a.combine(b);
+    EXPECT_EQ(&last, &b);
+    last.enable();
+    ASSERT_EQ(engine->shaders.size(), 2u);
+    EXPECT_EQ(engine->shaders[0], a.model);
+    EXPECT_EQ(a.model->renderTo, b.model->framebuffer);
+    EXPECT_FALSE(b.model->renderTo);
+    a.model->set_to(nullptr);
+    EXPECT_FALSE(a.model->renderTo);
+
+    engine->clearShaders();
+    engine->addShader(a.model, false);
+    EXPECT_EQ(engine->shaders.size(), 1u);
+    EXPECT_EQ(engine->shaderLayer->numChildren(), 0);
+    engine->clearShaders();
+    engine->clearShaders();
+    EXPECT_TRUE(engine->shaders.empty());
+
+    const int hud = engine->root->getChildIndex(engine->hudLayer);
+    const int shader = engine->root->getChildIndex(engine->shaderLayer);
+    engine->toggleShadersForHUD();
+    EXPECT_EQ(engine->root->getChildIndex(engine->hudLayer), shader);
+    engine->toggleShadersForHUD();
+    EXPECT_EQ(engine->root->getChildIndex(engine->hudLayer), hud);
+    EXPECT_EQ(engine->root->getChildIndex(engine->shaderLayer), shader);
+}
+
+TEST_F(PostProcessTest, BuiltInEffectsSetTheirParameters)
+{
+    TintShader tint(0xFF8000);
+    EXPECT_EQ(tint.getProperty("red"), 1);
+    EXPECT_NEAR(tint.getProperty("green"), 128 / 255.0, 1e-6);
+    EXPECT_EQ(tint.getProperty("blue"), 0);
+    EXPECT_EQ(tint.getProperty("amount"), 1);
+    EXPECT_NEAR(HueShader(180).getProperty("hue"), std::numbers::pi, 1e-6);
+    EXPECT_NEAR(HueShader(3.14159, false).getProperty("hue"), 3.14159, 1e-6);
+    GrainShader grain(0.05, true);
+    EXPECT_EQ(grain.getProperty("colored"), 1.0);
+    grain.disableColor();
+    EXPECT_EQ(grain.getProperty("colored"), 0.0);
+    auto saturation = CSBShader::create("saturation", 0);
+    EXPECT_EQ(saturation->getProperty("saturation"), 0);
+    EXPECT_EQ(saturation->getProperty("contrast"), 1);
+    EXPECT_EQ(CSBShader::create("other", 2)->getProperty("brightness"), 2);
+    BloomShader bloom;
+    EXPECT_FLOAT_EQ(static_cast<float>(bloom.getProperty("highMultiplier")), 0.0075f);
+    for (BasicShader* s : std::initializer_list<BasicShader*>{&tint, &grain, &bloom}) {
+        EXPECT_FALSE(s->model->failed());
+    }
+}
+
+TEST_F(PostProcessTest, BuiltInEffectsComputeTheirFormulas)
+{
+    struct Case {
+        std::function<std::unique_ptr<BasicShader>()> make;
+        uint32_t in;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {[] { return std::make_unique<InvertShader>(); }, 0x3060C0, 0xCF9F3F},
+        {[] { return std::make_unique<GrayscaleShader>(); }, 0xFF0000, 0x4C4C4C},
+        {[] { return std::make_unique<SepiaShader>(); }, 0xFFFFFF, 0xFFFFEF},
+        {[] { return std::make_unique<CSBShader>(1, 1, 0); }, 0xFF0000, 0x363636},
+        {[] { return std::make_unique<TintShader>(0x0000FF, 0.5); }, 0xFF0000, 0x800080},
+        {[] { return std::make_unique<HueShader>(0); }, 0x3060C0, 0x3060C0},
+        {[] { return std::make_unique<BlurShader>(0); }, 0x3060C0, 0x3060C0},
+        {[] { return std::make_unique<SharpenShader>(); }, 0x3060C0, 0x3060C0},
+        {[] { return std::make_unique<GrainShader>(0.05, false, 0.6, 1.6, 1.0); }, 0x000000, 0x000000},
+    };
+    for (const Case& c : cases) {
+        auto effect = c.make();
+        ASSERT_FALSE(effect->model->failed());
+        effect->enable();
+        paintScene(c.in, c.in);
+        const uint32_t got = pixelAt(frame(), 40, 60);
+        for (int shift : {16, 8, 0}) {
+            EXPECT_NEAR(channel(got, shift), channel(c.expected, shift), 2)
+                << std::hex << c.in << " -> " << got << " (expected " << c.expected << ")";
+        }
+        effect->disable();
+    }
+}
+
+TEST_F(PostProcessTest, ExternalProgramsAreReadFromTheDataFolder)
+{
+    const auto root = std::filesystem::temp_directory_path() / "graphics_shader_test";
+    std::filesystem::create_directories(root / "assets" / "data");
+    const std::string saved = app::Assets::defaultRootPath;
+    app::Assets::defaultRootPath = root.string() + "/";
+    std::ofstream(root / "assets/data/red.frag") << "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }";
+    std::ofstream(root / "assets/data/green.glslx")
+        << "<shader><fragment>void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }</fragment></shader>";
+    std::ofstream(root / "assets/data/empty.glslx") << "<shader><vertex>void main() {}</vertex></shader>";
+
+    tovrin::test::LogCapture log;
+    ExternalShader red("red.frag");
+    EXPECT_FALSE(red.model->failed());
+    red.enable();
+    EXPECT_EQ(pixelAt(frame(), 5, 5), 0xFFFF0000u);
+    ExternalShader green("green.glslx");
+    green.enable();
+    EXPECT_EQ(pixelAt(frame(), 5, 5), 0xFF00FF00u);
+    green.disable();
+
+    ExternalShader missing("nowhere.frag");
+    EXPECT_TRUE(missing.model->failed());
+    EXPECT_TRUE(log.contains("nowhere.frag"));
+    ExternalShader noFragment("empty.glslx");
+    EXPECT_TRUE(noFragment.model->failed());
+    EXPECT_TRUE(log.contains("No fragment program in assets/data/empty.glslx"));
+
+    app::Assets::defaultRootPath = saved;
+    std::filesystem::remove_all(root);
+}
+
+TEST_F(PostProcessTest, TwoEffectsChained)
+{
+    // The scene: two halves and a white disc, tinted towards red and then cut into scanlines.
+    paintScene(0x2060C0, 0x40B040);
+    auto* disc = engine->master->addChild(display::makeOwned<display::Shape>());
+    disc->graphics().beginFill(0xFFFFFF);
+    disc->graphics().drawCircle(80, 60, 30);
+    disc->graphics().endFill();
+    TintShader tint(0xFF0000, 0.4);
+    ScanlineShader lines(4);
+    tint.combine(lines).enable();
+    ASSERT_EQ(engine->shaders.size(), 2u);
+    EXPECT_TRUE(tovrin::test::matchesGolden("graphics/post_tint_scanlines", frame(), kWindowWidth, kWindowHeight));
+}

@@ -1,0 +1,146 @@
+// Switching scenes through the frame loop: a crossfade ends on the new scene, the old scene's layers and tiles
+// are released, and fifty switches leave nothing behind.
+#include "scene/SceneFixture.h"
+
+#include "kestrum/graphics/transitions/CrossfadeTransition.h"
+#include "kestrum/models/Data.h"
+#include "kestrum/models/GameModel.h"
+#include "kestrum/models/scene/Layer.h"
+#include "kestrum/models/scene/Scene.h"
+#include "kestrum/models/scene/TileLayer.h"
+#include "platform/app/Clock.h"
+#include "platform/display/Sprite.h"
+#include "platform/gl/GlContext.h"
+#include "platform/gl/RenderDevice.h"
+#include "platform/tween/Tweens.h"
+#include "support/LogCapture.h"
+
+using namespace kestrum;
+using tovrin::test::sceneJson;
+using tovrin::test::tileFileBytes;
+
+namespace {
+
+gl::GlContext& switchGl()
+{
+    static gl::GlContext context;
+    if (!context.isOpen()) {
+        gl::GlContextOptions options;
+        options.title = "scene tests";
+        options.width = 640;
+        options.height = 480;
+        options.headless = true;
+        EXPECT_TRUE(context.open(options)) << context.error();
+    }
+    return context;
+}
+
+int descendants(const display::DisplayObjectContainer& container)
+{
+    int n = container.numChildren();
+    for (int i = 0; i < container.numChildren(); ++i) {
+        if (auto* inner = dynamic_cast<const display::DisplayObjectContainer*>(container.getChildAt(i))) {
+            n += descendants(*inner);
+        }
+    }
+    return n;
+}
+
+struct SceneSwitch : tovrin::test::SceneFixture {
+    void SetUp() override
+    {
+        switchGl();
+        SceneFixture::SetUp();
+        tween::Tweens::shared().reset();
+        app::Clock::setFixedFrameTime(0);
+        app::Clock::setSimulatedTime(0);
+        writeScene(0, sceneJson(0, 1, R"([{"$type": "ZrbInteractiveLayer", "id": 3, "name": "play", "order": 0,
+                                       "opacity": 100, "scrollFactorX": 1, "scrollFactorY": 1}])"),
+                   tileFileBytes({{3, 0, {{0, 5, 1, 40}}}}));
+        writeScene(1, sceneJson(1, 0, R"([
+            {"$type": "ZrbInteractiveLayer", "id": 1, "name": "front", "order": 0, "opacity": 100,
+             "scrollFactorX": 1, "scrollFactorY": 1},
+            {"$type": "ZrbInteractiveLayer", "id": 2, "name": "back", "order": 1, "opacity": 100,
+             "scrollFactorX": 1, "scrollFactorY": 1}])"));
+        start();
+        engine->lastTime = 0;
+    }
+    void TearDown() override
+    {
+        SceneFixture::TearDown();
+        tween::Tweens::shared().reset();
+        app::Clock::setFixedFrameTime(0);
+    }
+
+    void frame(int ms = 16)
+    {
+        app::Clock::setSimulatedTime(app::Clock::getTimer() + ms);
+        engine->onUpdate();
+    }
+
+    /// Switches with a crossfade of 0.1 s and runs frames until it is retired.
+    void crossfadeTo(int sceneID)
+    {
+        engine->switchScene(sceneID, nullptr, std::make_shared<CrossfadeTransition>(engine->root, 0.1));
+        for (int i = 0; i < 30 && (engine->leave || engine->enter); ++i) {
+            frame();
+        }
+        EXPECT_EQ(engine->enter, nullptr);
+        EXPECT_EQ(engine->scene, GameModel::get().scenes.at(sceneID).get());
+    }
+};
+
+} // namespace
+
+TEST_F(SceneSwitch, ACrossfadeEndsOnTheNewSceneAndReleasesTheOldOne)
+{
+    Scene* first = GameModel::get().scenes.at(0).get();
+    Scene* second = GameModel::get().scenes.at(1).get();
+    ASSERT_EQ(engine->scene, first);
+    ASSERT_EQ(engine->animatedTiles->size(), 1u);
+    const rt::ObjectHandle oldLayer = engine->getLayerById(3)->handle();
+    const rt::ObjectHandle oldTiles = dynamic_cast<Layer*>(engine->getLayerById(3))->tiles->handle();
+
+    tovrin::test::LogCapture log;
+    engine->switchScene(1, nullptr, std::make_shared<CrossfadeTransition>(engine->root, 0.1));
+    EXPECT_TRUE(log.contains("Switching to scene 1"));
+    frame();
+    // The zero-length leaving transition completed at once: the next frame entered the new scene under the
+    // crossfade's picture of the old one.
+    EXPECT_EQ(engine->scene, second);
+    EXPECT_TRUE(engine->isTransitioning());
+    EXPECT_EQ(engine->transitionLayer->numChildren(), 1);
+    EXPECT_FALSE(oldLayer) << "the old scene's layers are gone";
+    EXPECT_FALSE(oldTiles);
+    EXPECT_EQ(first->layers, nullptr);
+    EXPECT_EQ(first->animatedTiles, nullptr);
+    EXPECT_TRUE(engine->animatedTiles->empty());
+    ASSERT_EQ(engine->master->numChildren(), 2);
+    EXPECT_EQ(engine->getTopLayer(), 1);
+    EXPECT_EQ(engine->getBottomLayer(), 2);
+
+    for (int i = 0; i < 30 && engine->enter; ++i) {
+        frame();
+    }
+    EXPECT_EQ(engine->enter, nullptr);
+    EXPECT_FALSE(engine->isTransitioning());
+    EXPECT_EQ(engine->transitionLayer->numChildren(), 0);
+    EXPECT_EQ(engine->scene, second);
+}
+
+TEST_F(SceneSwitch, FiftySwitchesLeaveNothingBehind)
+{
+    crossfadeTo(1);
+    crossfadeTo(0);
+    const int objects = descendants(*engine->root);
+    const size_t resources = Data::get().resources.map->size();
+    for (int i = 0; i < 50; ++i) {
+        crossfadeTo(i % 2 == 0 ? 1 : 0);
+    }
+    EXPECT_EQ(engine->scene, GameModel::get().scenes.at(0).get());
+    EXPECT_EQ(descendants(*engine->root), objects);
+    EXPECT_EQ(Data::get().resources.map->size(), resources);
+    EXPECT_EQ(engine->animatedTiles->size(), 1u);
+    EXPECT_EQ(engine->interactiveLayers.size(), 1u);
+    EXPECT_EQ(GameModel::get().scenes.at(1)->layers, nullptr);
+}
