@@ -22,8 +22,8 @@ public:
     /// An empty record type: size 0, no parent, no fields, no instantiator.
     explicit ComposedType(std::string name) : ZrbType(std::move(name), 0) {}
 
-    /// The process-wide record type built from `spec` (its parent first), made on first request.
-    static ComposedType& ofSpec(const RecordSpec& spec);
+    /// The process-wide record type built from `layout` (its parent first), made on first request.
+    static ComposedType& ofSpec(const RecordSpec& layout);
 
     /// Records `parent` as the parent; the size becomes the parent's size. Call before createField.
     void inherit(const ComposedType& parent);

@@ -3,7 +3,7 @@
 // constant, under one range check of the whole record (a record running past the data is read field by
 // field); once stored type information has moved a field, every read takes the descriptor's offset and
 // checks itself. List getters re-point a member cursor and inline-record getters a member view, so nothing
-// is allocated per record. Field names are checked against the spec when compiled.
+// is allocated per record. Field names are checked against the layout when compiled.
 // Lifetime: a view does not own its store; it owns its member cursors and views. Re-pointed, not copied.
 #pragma once
 
@@ -42,16 +42,16 @@ template <> struct ZrbCursorElement<ZrbDynamicList> {
     static constexpr std::string_view name = "dynamic";
 };
 template <class T> struct ZrbCursorElement<ZrbRecordList<T>> {
-    static constexpr std::string_view name = T::spec.name;
+    static constexpr std::string_view name = T::layout.name;
 };
 
 template <const RecordSpec& Spec, class Base = ZrbObject> class ZrbRecordView : public Base {
 public:
-    static constexpr const RecordSpec& spec = Spec;
+    static constexpr const RecordSpec& layout = Spec;
 
     explicit ZrbRecordView(ZrbIO* io) : Base(io) {}
 
-    /// The record type of this view class, built from its spec once per process.
+    /// The record type of this view class, built from its layout once per process.
     static ComposedType& recordType()
     {
         static ComposedType& type = ComposedType::ofSpec(Spec);
@@ -188,7 +188,7 @@ protected:
     template <FixedName Name, class View> View& inlineRecord(View& view)
     {
         static_assert(ownField<Name>().kind == FieldKind::Record, "not an inline record field");
-        static_assert(ownField<Name>().record == &View::spec, "member view of the wrong record type");
+        static_assert(ownField<Name>().record == &View::layout, "member view of the wrong record type");
         view.setAddress(position<Name>());
         return view;
     }
