@@ -200,3 +200,60 @@ TEST(EngineStartup, BuildsTheRootChildrenInOrderAndHalvesTheScreen)
     kestrum::Data::resetStatics();
     kestrum::Config::data = {};
 }
+
+#include "kestrum/models/actor/Animation.h"
+
+TEST_F(LoopFixture, SharedAnimationTimersAdvanceAfterTheUpdateListenersOfEachStep)
+{
+    kestrum::Animation animation(0, "walk", nullptr, {}, {}, true, true, 2, 1, 0, 0, {100, 100}, 2, 2, 1);
+    kestrum::Animation::allAnimations.push_back(&animation);
+    std::vector<double> seen;
+    engine.whenUpdatedListeners->push_back(Dynamic(Function::make([&](Args) {
+        seen.push_back(animation.sharedTimer);
+        return Dynamic();
+    })));
+    EXPECT_EQ(frameAt(35), 3);
+    EXPECT_EQ(seen, (std::vector<double>{0, 10, 20}));
+    EXPECT_EQ(animation.sharedTimer, 30);
+}
+
+TEST_F(LoopFixture, TheDebugViewFollowsTheCameraOnlyWithPhysicsAndDebugDrawing)
+{
+    struct Case {
+        bool noPhysics;
+        bool debugDraw;
+        double expectedX;
+    };
+    const Case cases[] = {{false, true, -30}, {true, true, 0}, {false, false, 0}};
+    kestrum::display::Sprite debugLayer;
+    engine.debugLayer = &debugLayer;
+    for (const auto& c : cases) {
+        debugLayer.setX(0);
+        debugLayer.setY(0);
+        Engine::NO_PHYSICS = c.noPhysics;
+        Engine::DEBUG_DRAW = c.debugDraw;
+        Engine::cameraX = 30;
+        Engine::cameraY = 40;
+        engine.update(10);
+        EXPECT_EQ(debugLayer.x(), c.expectedX) << c.noPhysics << c.debugDraw;
+        EXPECT_EQ(debugLayer.y(), c.expectedX == 0 ? 0 : -40) << c.noPhysics << c.debugDraw;
+    }
+    engine.debugLayer = nullptr;
+    Engine::resetStatics();
+}
+
+TEST_F(LoopFixture, EachFrameStartsWithEmptyLayerAndHUDOverlays)
+{
+    using kestrum::Layer;
+    Layer layer(1, "play", 0, 1, 1, 1, kestrum::display::BlendMode::Normal, nullptr);
+    Layer hud(-1, "__hud__", -1, 0, 0, 1, kestrum::display::BlendMode::Normal, nullptr);
+    engine.interactiveLayers = {&layer};
+    engine.hudLayer = &hud;
+    layer.overlay->graphics().drawRect(0, 0, 4, 4);
+    hud.overlay->graphics().drawRect(0, 0, 4, 4);
+    engine.draw();
+    EXPECT_TRUE(layer.overlay->graphics().isEmpty());
+    EXPECT_TRUE(hud.overlay->graphics().isEmpty());
+    engine.interactiveLayers.clear();
+    engine.hudLayer = nullptr;
+}

@@ -9,6 +9,7 @@
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
+#include "kestrum/models/actor/Animation.h"
 #include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/Layer.h"
@@ -392,9 +393,14 @@ void Engine::update(double elapsed)
     runTasks();
     pollKeyListeners();
     invokeListeners2(whenUpdatedListeners, rt::Dynamic(elapsed));
+    Animation::updateAll(elapsed);
     keyPollOccurred = false;
     updateAnimatedTiles(elapsed);
     updateLayerPositions(elapsed);
+    if (!NO_PHYSICS && DEBUG_DRAW && debugLayer) {
+        debugLayer->setX(-cameraX);
+        debugLayer->setY(-cameraY);
+    }
     if (leave && leave->isActive()) {
         leave->update(elapsed);
     } else if (enter && enter->isActive()) {
@@ -484,10 +490,21 @@ void Engine::pollKeyListeners()
 
 void Engine::draw()
 {
-    drawTileLayers();
+    // Every surface that listeners draw on starts the frame empty.
+    for (Layer* layer : interactiveLayers) {
+        layer->overlay->graphics().clear();
+    }
+    if (hudLayer) {
+        hudLayer->overlay->graphics().clear();
+    }
     if (g && transitionLayer) {
         g->graphics = &transitionLayer->graphics();
         g->graphics->clear();
+        g->resetGraphicsSettings();
+    }
+    drawTileLayers();
+    if (g && transitionLayer) {
+        g->graphics = &transitionLayer->graphics();
         g->translateToScreen();
         g->resetGraphicsSettings();
         invokeListeners4(whenDrawingListeners, rt::Dynamic(g.get()), rt::Dynamic(0), rt::Dynamic(0));
