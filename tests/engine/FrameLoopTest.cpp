@@ -257,3 +257,13 @@ TEST_F(LoopFixture, EachFrameStartsWithEmptyLayerAndHUDOverlays)
     engine.interactiveLayers.clear();
     engine.hudLayer = nullptr;
 }
+
+TEST(EngineCleanup, DropsTheEndOfSoundListenersOfTheScene)
+{
+    Engine engine;
+    engine.soundListeners[nullptr] = kestrum::newListenerList();
+    engine.channelListeners[3] = kestrum::newListenerList();
+    engine.cleanup();
+    EXPECT_TRUE(engine.soundListeners.empty());
+    EXPECT_TRUE(engine.channelListeners.empty());
+}

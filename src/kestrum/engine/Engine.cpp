@@ -821,6 +821,8 @@ void Engine::loadScene(int sceneID)
     // Fresh listener lists for the scene's behaviours; the old scene's went with its clean-up.
     whenKeyPressedListeners = {};
     hasKeyPressedListeners = false;
+    soundListeners.clear();
+    channelListeners.clear();
     for (ListenerList* list : sceneListenerLists()) {
         *list = newListenerList();
     }
@@ -934,6 +936,9 @@ void Engine::cleanup()
     tasks.clear();
     whenKeyPressedListeners = {};
     hasKeyPressedListeners = false;
+    // The end-of-sound listeners belong to the scene's behaviours, which are gone with it.
+    soundListeners.clear();
+    channelListeners.clear();
     for (ListenerList* list : sceneListenerLists()) {
         *list = nullptr;
     }
