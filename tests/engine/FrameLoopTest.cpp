@@ -267,3 +267,21 @@ TEST(EngineCleanup, DropsTheEndOfSoundListenersOfTheScene)
     EXPECT_TRUE(engine.soundListeners.empty());
     EXPECT_TRUE(engine.channelListeners.empty());
 }
+
+TEST(EngineLayers, ARemovedLayerLeavesNoActorContainerBehind)
+{
+    Engine::resetStatics();
+    Engine engine;
+    kestrum::display::Sprite master;
+    engine.master = &master;
+    auto* layer = engine.master->addChild(kestrum::display::makeOwned<kestrum::Layer>(
+        5, "play", 0, 1, 1, 1, kestrum::display::BlendMode::Normal, nullptr));
+    engine.interactiveLayers = {layer};
+    engine.refreshLayers();
+    engine.actorsPerLayer[5] = layer->actorContainer;
+    engine.removeLayer(layer);
+    EXPECT_EQ(engine.actorsPerLayer.count(5), 0u);
+    EXPECT_EQ(master.numChildren(), 0);
+    EXPECT_EQ(engine.getTopLayer(), -1);
+    engine.master = nullptr;
+}

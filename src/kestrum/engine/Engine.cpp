@@ -1073,6 +1073,13 @@ void Engine::removeLayer(RegularLayer* layer)
     for (auto it = layersToDraw.begin(); it != layersToDraw.end();) {
         it = it->second == layer ? layersToDraw.erase(it) : std::next(it);
     }
+    // The layer is destroyed below: its actor container must not stay reachable.
+    if (auto* interactive = dynamic_cast<Layer*>(layer)) {
+        if (auto it = actorsPerLayer.find(interactive->ID);
+            it != actorsPerLayer.end() && it->second == interactive->actorContainer) {
+            actorsPerLayer.erase(it);
+        }
+    }
     if (topLayer == layer || middleLayer == layer || bottomLayer == layer) {
         topLayer = middleLayer = bottomLayer = nullptr;
     }
