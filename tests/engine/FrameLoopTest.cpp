@@ -285,3 +285,29 @@ TEST(EngineLayers, ARemovedLayerLeavesNoActorContainerBehind)
     EXPECT_EQ(engine.getTopLayer(), -1);
     engine.master = nullptr;
 }
+
+#include "kestrum/input/Input.h"
+
+TEST_F(LoopFixture, AKeyListenerMayRegisterListenersForOtherControlsDuringThePoll)
+{
+    using kestrum::Input;
+    Input::define("jump", {65});
+    Input::simulateKeyPress("jump");
+    int calls = 0;
+    auto list = kestrum::newListenerList();
+    list->push_back(Dynamic(Function::make([&](Args args) {
+        ++calls;
+        EXPECT_TRUE(args[0].toBool());
+        // Enough new controls to make the map move its entries.
+        for (int i = 0; i < 64; ++i) {
+            engine.whenKeyPressedListeners["extra" + std::to_string(i)] = kestrum::newListenerList();
+        }
+        return Dynamic();
+    })));
+    engine.whenKeyPressedListeners["jump"] = list;
+    engine.hasKeyPressedListeners = true;
+    engine.update(10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(engine.whenKeyPressedListeners.size(), 65u);
+    Input::resetStatics();
+}

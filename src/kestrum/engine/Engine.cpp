@@ -477,7 +477,10 @@ void Engine::runTasks()
 void Engine::pollKeyListeners()
 {
     if (hasKeyPressedListeners) {
-        for (const auto& [control, list] : whenKeyPressedListeners) {
+        // By index, with the entry copied: a listener may register a key listener for another control, which
+        // grows the map under the walk.
+        for (size_t i = 0; i < whenKeyPressedListeners.size(); ++i) {
+            auto [control, list] = *(whenKeyPressedListeners.begin() + static_cast<std::ptrdiff_t>(i));
             bool pressed = Input::pressed(control);
             bool released = Input::released(control);
             if (pressed || released) {
