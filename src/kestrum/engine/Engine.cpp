@@ -550,6 +550,11 @@ void Engine::switchScene(int sceneID, std::shared_ptr<Transition> leaving, std::
     if (!leaving || leaving->duration == 0) {
         leaving = std::make_shared<Transition>(0);
     }
+    // An entering transition that already ran once runs again too; left complete, it would never start,
+    // and the leaving transition's picture would stay over the new scene.
+    if (entering && entering->isComplete()) {
+        entering->reset();
+    }
     // A missing entering transition is one that never starts and never completes.
     if (!entering || entering->duration == 0) {
         entering = std::make_shared<Transition>(1.0);
