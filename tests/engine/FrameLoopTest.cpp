@@ -311,3 +311,59 @@ TEST_F(LoopFixture, AKeyListenerMayRegisterListenersForOtherControlsDuringThePol
     EXPECT_EQ(engine.whenKeyPressedListeners.size(), 65u);
     Input::resetStatics();
 }
+
+TEST_F(LoopFixture, TasksFollowTheirOwnFlagsAndCancellation)
+{
+    // What a task does to itself (or what is done to it from outside before step 1), and the steps in which
+    // it is called over five steps.
+    struct Case {
+        const char* name;
+        int32_t interval;
+        bool repeats;
+        std::function<void(TimedTask&)> inside;
+        bool cancelFirst;
+        std::vector<int64_t> calls;
+        bool keptAtEnd;
+    };
+    const Case cases[] = {
+        {"cancelled before it fires", 10, false, nullptr, true, {}, false},
+        {"sets its own done", 10, true, [](TimedTask& t) { t.done = true; }, false, {1, 2, 3, 4, 5}, true},
+        {"clears its own repeats", 10, true, [](TimedTask& t) { t.repeats = false; }, false, {1}, false},
+        {"periodic with no interval", 0, true, nullptr, false, {1, 2, 3, 4, 5}, true},
+        {"one-shot with a negative delay", -5, false, nullptr, false, {1}, false},
+    };
+    for (const auto& c : cases) {
+        engine.tasks.clear();
+        const int64_t start = engine.stepsRun;
+        std::vector<int64_t> calls;
+        auto task = std::make_shared<TimedTask>(
+            [&](TimedTask& self) {
+                calls.push_back(engine.stepsRun - start);
+                if (c.inside) {
+                    c.inside(self);
+                }
+            },
+            c.interval, c.repeats);
+        engine.addTask(task);
+        task->done = c.cancelFirst;
+        for (int i = 0; i < 5; ++i) {
+            engine.update(10);
+        }
+        EXPECT_EQ(calls, c.calls) << c.name;
+        EXPECT_EQ(engine.tasks.size(), c.keptAtEnd ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(LoopFixture, RemoveTaskTakesOutTheFirstEntryOnly)
+{
+    int calls = 0;
+    auto task = std::make_shared<TimedTask>([&](TimedTask&) { ++calls; }, 10, true);
+    engine.addTask(task);
+    engine.addTask(task);
+    engine.removeTask(task);
+    ASSERT_EQ(engine.tasks.size(), 1u);
+    engine.removeTask(std::make_shared<TimedTask>(nullptr, 10, false));
+    EXPECT_EQ(engine.tasks.size(), 1u);
+    engine.update(10);
+    EXPECT_EQ(calls, 1);
+}
