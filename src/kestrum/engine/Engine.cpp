@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace kestrum {
 
@@ -779,7 +780,10 @@ void Engine::loadScene(int sceneID)
         found = model.scenes.find(Config::initSceneID);
     }
     if (found == model.scenes.end() || !found->second) {
-        rt::trace("Could not load scene: " + std::to_string(sceneID));
+        const std::string message = "Could not load scene: " + std::to_string(sceneID);
+        rt::trace(message);
+        // Traces are off in release builds, and the frame loop stops here: the reason must still be visible.
+        std::fprintf(stderr, "%s\n", message.c_str());
         removeEnterFrameListener();
         return;
     }
