@@ -135,6 +135,8 @@ TEST_F(SceneSwitch, FiftySwitchesLeaveNothingBehind)
     crossfadeTo(0);
     const int objects = descendants(*engine->root);
     const size_t resources = Data::get().resources.map->size();
+    const size_t tweens = tween::Tweens::shared().size();
+    const size_t atlases = engine->loadedAtlases.size();
     for (int i = 0; i < 50; ++i) {
         crossfadeTo(i % 2 == 0 ? 1 : 0);
     }
@@ -144,6 +146,9 @@ TEST_F(SceneSwitch, FiftySwitchesLeaveNothingBehind)
     EXPECT_EQ(engine->animatedTiles->size(), 1u);
     EXPECT_EQ(engine->interactiveLayers.size(), 1u);
     EXPECT_EQ(GameModel::get().scenes.at(1)->layers, nullptr);
+    EXPECT_EQ(tween::Tweens::shared().size(), tweens) << "the crossfades' tweens are released";
+    EXPECT_EQ(engine->loadedAtlases.size(), atlases);
+    EXPECT_EQ(engine->transitionLayer->numChildren(), 0);
 }
 
 TEST_F(SceneSwitch, ASwitchToAMissingSceneIsTracedAndWrittenToStderrAndLeavesNoScene)
