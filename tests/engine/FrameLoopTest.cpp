@@ -367,3 +367,54 @@ TEST_F(LoopFixture, RemoveTaskTakesOutTheFirstEntryOnly)
     engine.update(10);
     EXPECT_EQ(calls, 1);
 }
+
+#include "kestrum/graphics/transitions/Transition.h"
+
+TEST_F(LoopFixture, APressAndAMoveInOneStepRunPressedThenMovedButNotDragged)
+{
+    using kestrum::Input;
+    std::vector<std::string> order;
+    auto record = [&](const char* name) {
+        return Dynamic(Function::make([&order, name](Args) {
+            order.push_back(name);
+            return Dynamic();
+        }));
+    };
+    engine.whenMousePressedListeners->push_back(record("pressed"));
+    engine.whenMouseMovedListeners->push_back(record("moved"));
+    engine.whenMouseDraggedListeners->push_back(record("dragged"));
+    Input::mouseX = 5.7;
+    Input::mouseY = 3;
+    Input::mousePressed = Input::mouseDown = true;
+    engine.update(10);
+    EXPECT_EQ(order, (std::vector<std::string>{"pressed", "moved"}));
+    EXPECT_EQ(Engine::mousePressX, 5);
+    order.clear();
+    Input::mousePressed = false;
+    Input::mouseX = 8;
+    engine.update(10);
+    EXPECT_EQ(order, (std::vector<std::string>{"moved", "dragged"}));
+    Input::resetStatics();
+    Input::mouseX = Input::mouseY = 0;
+    Input::mousePressed = Input::mouseDown = false;
+}
+
+TEST_F(LoopFixture, ALeavingTransitionWithoutASceneStillCountsStepsAndDraws)
+{
+    using kestrum::Layer;
+    engine.scene = nullptr;
+    engine.sceneInitialized = false;
+    auto leaving = std::make_shared<kestrum::Transition>(1.0);
+    leaving->active = true;
+    engine.leave = leaving;
+    Layer layer(1, "play", 0, 1, 1, 1, kestrum::display::BlendMode::Normal, nullptr);
+    engine.interactiveLayers = {&layer};
+    layer.overlay->graphics().drawRect(0, 0, 4, 4);
+    kestrum::Input::mousePressed = true;
+    EXPECT_EQ(frameAt(35), 3);
+    EXPECT_DOUBLE_EQ(engine.acc, 5);
+    EXPECT_FALSE(kestrum::Input::mousePressed) << "the input was updated after the steps";
+    EXPECT_TRUE(layer.overlay->graphics().isEmpty()) << "the frame was drawn";
+    engine.interactiveLayers.clear();
+    engine.leave = nullptr;
+}
