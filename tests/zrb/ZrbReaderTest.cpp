@@ -3,6 +3,7 @@
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/io/zrb/scene/ZrbScene.h"
 #include "kestrum/io/zrb/shape/ZrbCircle.h"
+#include "kestrum/io/zrb/shape/ZrbPoint.h"
 #include "kestrum/zrb/ZrbError.h"
 #include "kestrum/zrb/ZrbWriter.h"
 #include "platform/runtime/DynamicJson.h"
@@ -69,12 +70,22 @@ TEST(ZrbReader, ReadsAtTheEdgesOfTheData)
     EXPECT_EQ(reader.readFloat(29), 1.0);
     // A value straddling the end keeps its existing bytes as the high part; one before the start as the low.
     EXPECT_EQ(static_cast<uint32_t>(reader.readInt(size - 2)), 0xABCD0000u);
+    EXPECT_EQ(static_cast<uint32_t>(reader.readInt(size - 3)), 0x00ABCD00u);
+    EXPECT_EQ(static_cast<uint32_t>(reader.readInt(size - 4)), 0x0000ABCDu);
     EXPECT_EQ(reader.readInt(-3), 0x000000);
     EXPECT_EQ(reader.readInt(-1), 0x000000);
     EXPECT_EQ(reader.readInt(1), 0x00000157);
     EXPECT_EQ(reader.readInt(-4), 0);
     EXPECT_EQ(reader.readInt(INT32_MAX), 0);
     EXPECT_EQ(reader.readInt(INT32_MIN), 0);
+    // A view of a record that runs past the end reads each field as the store does.
+    ZrbPoint point(&reader);
+    point.setAddress(size - 6);
+    EXPECT_EQ(point.getX(), 1.0);
+    EXPECT_EQ(point.getY(), reader.readFloat(size - 2));
+    point.setAddress(-4);
+    EXPECT_EQ(point.getX(), 0.0);
+    EXPECT_EQ(point.getY(), reader.readFloat(0));
 }
 
 TEST(ZrbReader, MinimalFileWithoutStrings)

@@ -8,19 +8,19 @@
 
 namespace kestrum {
 
-ComposedType& ComposedType::ofSpec(const RecordSpec& spec)
+ComposedType& ComposedType::ofSpec(const RecordSpec& layout)
 {
-    // Keyed by the spec's address: specs are inline constexpr objects, one per process.
+    // Keyed by the layout's address: layouts are inline constexpr objects, one per process.
     static std::unordered_map<const RecordSpec*, std::unique_ptr<ComposedType>> built;
-    if (auto found = built.find(&spec); found != built.end()) {
+    if (auto found = built.find(&layout); found != built.end()) {
         return *found->second;
     }
-    const ComposedType* parent = spec.parent ? &ofSpec(*spec.parent) : nullptr;
-    auto type = std::make_unique<ComposedType>(std::string(spec.name));
+    const ComposedType* parent = layout.parent ? &ofSpec(*layout.parent) : nullptr;
+    auto type = std::make_unique<ComposedType>(std::string(layout.name));
     if (parent) {
         type->inherit(*parent);
     }
-    for (const FieldSpec& field : spec.fields) {
+    for (const FieldSpec& field : layout.fields) {
         switch (field.kind) {
         case FieldKind::Boolean:
             type->createField(std::string(field.name), ZrbTypes::BOOLEAN);
@@ -45,8 +45,8 @@ ComposedType& ComposedType::ofSpec(const RecordSpec& spec)
             break;
         }
     }
-    assert(type->getSize() == recordSize(spec));
-    return *built.emplace(&spec, std::move(type)).first->second;
+    assert(type->getSize() == recordSize(layout));
+    return *built.emplace(&layout, std::move(type)).first->second;
 }
 
 void ComposedType::inherit(const ComposedType& parent)

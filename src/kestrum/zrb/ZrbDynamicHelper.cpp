@@ -56,21 +56,8 @@ int32_t ZrbDynamicHelper::recordAddress(ZrbIO& io, int32_t address, const ZrbTyp
     return record;
 }
 
-rt::Dynamic ZrbDynamicHelper::readDynamic(ZrbIO& io, int32_t address)
+rt::Dynamic ZrbDynamicHelper::readComposite(ZrbIO& io, int32_t address, const ZrbType& type)
 {
-    const ZrbType& type = io.readTypecode(address);
-    if (&type == &ZrbTypes::BOOLEAN) {
-        return io.readBool(address + 4);
-    }
-    if (&type == &ZrbTypes::FLOAT) {
-        return io.readFloat(address + 4);
-    }
-    if (&type == &ZrbTypes::INTEGER) {
-        return static_cast<int>(io.readInt(address + 4));
-    }
-    if (&type == &ZrbTypes::STRING) {
-        return io.readString(address + 4);
-    }
     if (&type == &ZrbTypes::LIST) {
         return readList(io, address);
     }

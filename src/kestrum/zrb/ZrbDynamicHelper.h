@@ -4,16 +4,17 @@
 // Lifetime: static operations only; a pool is owned by its caller.
 #pragma once
 
+#include "kestrum/zrb/ZrbIO.h"
+#include "kestrum/zrb/ZrbTypes.h"
 #include "platform/runtime/Dynamic.h"
 
+#include <bit>
 #include <memory>
 #include <unordered_map>
 
 namespace kestrum {
 
-class ZrbIO;
 class ZrbObject;
-class ZrbType;
 
 /// One reusable view per record type (readDynamicUsingPool).
 using ZrbObjectPool = std::unordered_map<const ZrbType*, std::shared_ptr<ZrbObject>>;
@@ -22,7 +23,17 @@ class ZrbDynamicHelper {
 public:
     /// The value at `address` of `io`. A list address 0 gives null. A record view is pointed at the
     /// payload address, which must hold a whole record of its type inside the data.
-    static rt::Dynamic readDynamic(ZrbIO& io, int32_t address);
+    static rt::Dynamic readDynamic(ZrbIO& io, int32_t address)
+    {
+        // Booleans, numbers and strings are decoded here, inline in the getters; lists and records go
+        // out of line. The typecode is read first: a bad one throws before the payload means anything.
+        if (io.holds(address, 8)) [[likely]] {
+            const ZrbType& type = io.readTypecodeInside(address);
+            return decode(io, address, type, io.readIntInside(address + 4));
+        }
+        const ZrbType& type = io.readTypecode(address);
+        return decode(io, address, type, io.readInt(address + 4));
+    }
     /// As readDynamic, but a record view comes from `pool` (made on first use) and is re-pointed.
     static rt::Dynamic readDynamicUsingPool(ZrbIO& io, int32_t address, ZrbObjectPool& pool);
     /// Encodes `value` at `address`: bool, int, float and string as themselves, a record view as its
@@ -32,6 +43,25 @@ public:
     static ZrbObjectPool createObjectPool() { return {}; }
 
 private:
+    /// The value of `type` at `address` whose 4-byte payload is `payload`.
+    static rt::Dynamic decode(ZrbIO& io, int32_t address, const ZrbType& type, int32_t payload)
+    {
+        if (&type == &ZrbTypes::INTEGER) {
+            return static_cast<int>(payload);
+        }
+        if (&type == &ZrbTypes::FLOAT) {
+            return static_cast<double>(std::bit_cast<float>(payload));
+        }
+        if (&type == &ZrbTypes::STRING) {
+            return io.stringAt(payload, address + 4);
+        }
+        if (&type == &ZrbTypes::BOOLEAN) {
+            return io.readBool(address + 4); // the payload's first byte
+        }
+        return readComposite(io, address, type);
+    }
+    /// readDynamic of a list or a record of `type`.
+    static rt::Dynamic readComposite(ZrbIO& io, int32_t address, const ZrbType& type);
     static rt::Dynamic readList(ZrbIO& io, int32_t address);
     static int32_t recordAddress(ZrbIO& io, int32_t address, const ZrbType& type);
 };

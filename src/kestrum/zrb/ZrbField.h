@@ -1,6 +1,7 @@
 // The descriptor of one field of a record type: name, type and byte offset inside the record.
-// Lifetime: owned by its record type. Views read `address` at every access, so moving a field (stored type
-// information) moves where every view of that type reads.
+// Lifetime: owned by its record type. Views of compiled types read at the compiled offsets until
+// ZrbReader::reconfigureComposition moves a field (stored type information); from then on they read
+// `address` at every access, so the move applies to every view of that type.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // Lifetime: the store owns its bytes and must outlive every view and cursor made on it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -25,39 +26,58 @@ public:
     /// The big-endian 32-bit signed integer at `address`; missing bytes read as 0.
     int32_t readInt(int32_t address) const
     {
-        if (address >= 0 && static_cast<uint64_t>(address) + 4 <= size_) {
-            const uint8_t* p = bytes_ + address;
-            return static_cast<int32_t>((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) |
-                                        uint32_t(p[3]));
+        // One unsigned compare: a negative address turns into one above 2 GiB, past any data held.
+        if (static_cast<uint32_t>(address) < intEnd_) [[likely]] {
+            return readIntInside(address);
         }
         return readIntSlow(address);
     }
     /// The IEEE single whose bits are readInt at `address`, widened.
-    double readFloat(int32_t address) const
-    {
-        uint32_t bits = static_cast<uint32_t>(readInt(address));
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
+    double readFloat(int32_t address) const { return std::bit_cast<float>(readInt(address)); }
     /// The string-table entry whose index is readInt at `address`. Valid while the store lives.
-    std::string_view readString(int32_t address) const
+    std::string_view readString(int32_t address) const { return stringAt(readInt(address), address); }
+
+    /// True when [address, address + size) lies inside the store's bytes. With a constant size this is one
+    /// compare, the same for every field of a record, so a record's reads can share it.
+    bool holds(int32_t address, uint32_t size) const
     {
-        int32_t index = readInt(address);
+        return static_cast<uint64_t>(static_cast<uint32_t>(address)) + size <= size_;
+    }
+    /// The reads above without the range check, for an address whose bytes are known to be inside (holds).
+    int32_t readIntInside(int32_t address) const
+    {
+        uint32_t raw;
+        std::memcpy(&raw, bytes_ + address, sizeof raw);
+        if constexpr (std::endian::native == std::endian::little) {
+            raw = __builtin_bswap32(raw);
+        }
+        return static_cast<int32_t>(raw);
+    }
+    bool readBoolInside(int32_t address) const { return bytes_[address] != 0; }
+    double readFloatInside(int32_t address) const { return std::bit_cast<float>(readIntInside(address)); }
+    /// The string index is still checked.
+    std::string_view readStringInside(int32_t address) const { return stringAt(readIntInside(address), address); }
+    /// The typecode is still checked.
+    const ZrbType& readTypecodeInside(int32_t address) const { return typeAt(readIntInside(address), address); }
+
+    /// String-table entry `index`, read at `address` (named in the error when the index is bad).
+    std::string_view stringAt(int32_t index, int32_t address) const
+    {
         if (static_cast<uint32_t>(index) >= stringCount_) {
             badString(index, address);
         }
         return strings_[index];
     }
-    /// The type whose typecode is readInt at `address`.
-    const ZrbType& readTypecode(int32_t address) const
+    /// The type of `typecode`, read at `address` (named in the error when the typecode is bad).
+    const ZrbType& typeAt(int32_t typecode, int32_t address) const
     {
-        int32_t typecode = readInt(address);
         if (static_cast<uint32_t>(typecode) >= typeCount_ || !types_[typecode]) {
             badTypecode(typecode, address);
         }
         return *types_[typecode];
     }
+    /// The type whose typecode is readInt at `address`.
+    const ZrbType& readTypecode(int32_t address) const { return typeAt(readInt(address), address); }
 
     virtual void writeInt(int32_t address, int32_t value) = 0;
     virtual void writeBool(int32_t address, bool value) = 0;
@@ -70,6 +90,8 @@ public:
 
     virtual bool isReader() const = 0;
     virtual bool isWriter() const = 0;
+    /// isReader without the virtual call: true when lists and records are read where they lie.
+    bool readsInPlace() const { return readsInPlace_; }
 
     /// True when [address, address + size) lies inside the store's bytes.
     bool contains(int64_t address, int64_t size) const
@@ -101,10 +123,12 @@ public:
     const uint8_t* bytes() const { return bytes_; }
 
 protected:
+    /// The bytes the reads serve; `size` is at most INT32_MAX, which the one-compare range checks rely on.
     void setBytes(const uint8_t* bytes, uint32_t size)
     {
         bytes_ = bytes;
         size_ = size;
+        intEnd_ = size >= 4 ? size - 3 : 0;
     }
     /// The tables that readString and readTypecode index; the store keeps them alive.
     void setStrings(const std::string_view* strings, uint32_t count)
@@ -117,11 +141,10 @@ protected:
         types_ = types;
         typeCount_ = count;
     }
-    uint8_t readByte(int32_t address) const
-    {
-        return address >= 0 && static_cast<uint32_t>(address) < size_ ? bytes_[address] : 0;
-    }
+    uint8_t readByte(int32_t address) const { return static_cast<uint32_t>(address) < size_ ? bytes_[address] : 0; }
     std::string name_;
+    /// Set once by a reading store's constructor (see readsInPlace).
+    bool readsInPlace_ = false;
 
 private:
     // Kept out of line so that the callers' fast paths carry none of the message building.
@@ -131,13 +154,16 @@ private:
     {
         outOfRange(address, size, describe());
     }
-    int32_t readIntSlow(int32_t address) const;
+    // Pure (reads only): the callers' fast paths need not reload the store's fields after it.
+    [[gnu::pure]] int32_t readIntSlow(int32_t address) const;
     [[noreturn]] void badString(int32_t index, int32_t address) const;
     [[noreturn]] void badTypecode(int32_t typecode, int32_t address) const;
     [[noreturn]] void outOfRange(int64_t address, int64_t size, std::string_view what) const;
 
     const uint8_t* bytes_ = nullptr;
     uint32_t size_ = 0;
+    /// One past the last address at which a whole 4-byte value lies (0 when none does).
+    uint32_t intEnd_ = 0;
     const std::string_view* strings_ = nullptr;
     uint32_t stringCount_ = 0;
     const ZrbType* const* types_ = nullptr;

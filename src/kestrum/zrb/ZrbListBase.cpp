@@ -15,36 +15,6 @@ ZrbListBase::ZrbListBase(ZrbIO* io, const ZrbType* type) : ZrbObject(io), type_(
     }
 }
 
-void ZrbListBase::setAddress(int32_t address)
-{
-    address_ = address;
-    if (!data_->isReader()) {
-        return;
-    }
-    if (address == 0) {
-        type_ = nullptr;
-        _length = 0;
-        elementSize_ = 0;
-        elementAddress_ = 0;
-        return;
-    }
-    if (!data_->contains(address, 8)) [[unlikely]] {
-        badList(address);
-    }
-    int32_t count = data_->readInt(address);
-    const ZrbType& type = data_->readTypecode(address + 4);
-    // Every element takes at least one byte of the data, even one of a zero-sized record type: that keeps
-    // a walk by `length` bounded by the file's size.
-    int64_t bytes = static_cast<int64_t>(count) * std::max<int32_t>(type.getSize(), 1);
-    if (count < 0 || !data_->contains(static_cast<int64_t>(address) + 8, bytes)) [[unlikely]] {
-        badList(address);
-    }
-    type_ = &type;
-    _length = count;
-    elementSize_ = type.getSize();
-    elementAddress_ = address + 8;
-}
-
 void ZrbListBase::badList(int32_t address) const
 {
     data_->checkRange(address, 8, "List header");

@@ -3,7 +3,9 @@
 // does not own its store.
 #pragma once
 
+#include "kestrum/zrb/ZrbIO.h"
 #include "kestrum/zrb/ZrbObject.h"
+#include "kestrum/zrb/ZrbType.h"
 
 namespace kestrum {
 
@@ -15,7 +17,37 @@ public:
     /// Points the cursor at the list at `address` and restarts the walk. On a reader the count and the
     /// element type are read from the list's header (a count that cannot fit in the data is rejected);
     /// address 0 gives an empty cursor.
-    void setAddress(int32_t address) override;
+    /// Final, so that the list getters of views call it directly.
+    void setAddress(int32_t address) final
+    {
+        address_ = address;
+        if (!data_->readsInPlace()) {
+            return;
+        }
+        if (address == 0) {
+            type_ = nullptr;
+            _length = 0;
+            elementSize_ = 0;
+            elementAddress_ = 0;
+            return;
+        }
+        if (!data_->holds(address, 8)) [[unlikely]] {
+            badList(address);
+        }
+        int32_t count = data_->readIntInside(address);
+        const ZrbType& type = data_->readTypecodeInside(address + 4);
+        // Every element takes at least one byte of the data, even one of a zero-sized record type: that keeps
+        // a walk by `length` bounded by the file's size.
+        int32_t size = type.getSize();
+        int64_t bytes = static_cast<int64_t>(count) * (size > 0 ? size : 1);
+        if (count < 0 || !data_->contains(static_cast<int64_t>(address) + 8, bytes)) [[unlikely]] {
+            badList(address);
+        }
+        type_ = &type;
+        _length = count;
+        elementSize_ = size;
+        elementAddress_ = address + 8;
+    }
     /// Number of elements of the list last pointed at.
     int32_t length() const { return _length; }
 

@@ -7,6 +7,8 @@
 #include "kestrum/zrb/header/ZrbFieldInfo.h"
 #include "kestrum/zrb/header/ZrbTypeInfo.h"
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <unordered_map>
@@ -23,6 +25,7 @@ ZrbReader::ZrbReader(const ZrbTypedefSet& typedefSet, bool readStoredTypeInforma
     : typedefSet_(typedefSet), readStoredTypeInformation_(readStoredTypeInformation), initStringList_(initStringList),
       header_(this)
 {
+    readsInPlace_ = true;
     header_.setAddress(0);
 }
 
@@ -35,7 +38,8 @@ std::optional<std::string> ZrbReader::canRead(std::span<const uint8_t> bytes)
     if (bytes.size() < headerSize) {
         message = "Missing header";
     }
-    setBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    // Only the header is read; the store's reads assume at most 2 GiB of data.
+    setBytes(bytes.data(), static_cast<uint32_t>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
     if (header_.getVersion() != 1) {
         message = "Mismatched version -- " + std::to_string(header_.getVersion());
     }
@@ -246,7 +250,10 @@ void ZrbReader::reconfigureComposition(ComposedType& type) const
     for (const auto& field : type.getFields()) {
         for (const auto& storedField : stored->getFields()) {
             if (storedField->name == field->name) {
-                field->address = storedField->address;
+                if (field->address != storedField->address) {
+                    ComposedType::markCompiledLayoutMoved();
+                    field->address = storedField->address;
+                }
                 break;
             }
         }

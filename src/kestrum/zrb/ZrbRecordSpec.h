@@ -1,5 +1,5 @@
 // The compile-time description of a record type: its name, parent and fields in storage order.
-// Lifetime: specs are constexpr tables with static storage; everything else (record types, views, the
+// Lifetime: layouts are constexpr tables with static storage; everything else (record types, views, the
 // writer, the registry and its fingerprint check) is derived from them and never restates a layout.
 #pragma once
 
@@ -17,7 +17,7 @@ enum class FieldKind : uint8_t { Boolean, Integer, Float, String, List, Dynamic,
 struct RecordSpec;
 
 /// One field of a record type. `element` names the element type of a list ("integer", "dynamic" or a
-/// record type name); `record` is the spec of an inline record.
+/// record type name); `record` is the layout of an inline record.
 struct FieldSpec {
     std::string_view name;
     FieldKind kind;
@@ -47,32 +47,32 @@ constexpr int32_t kindSize(FieldKind kind)
     }
 }
 
-/// The size of a record of `spec`, parent fields included.
-constexpr int32_t recordSize(const RecordSpec& spec)
+/// The size of a record of `layout`, parent fields included.
+constexpr int32_t recordSize(const RecordSpec& layout)
 {
-    int32_t size = spec.parent ? recordSize(*spec.parent) : 0;
-    for (const FieldSpec& field : spec.fields) {
+    int32_t size = layout.parent ? recordSize(*layout.parent) : 0;
+    for (const FieldSpec& field : layout.fields) {
         size += field.kind == FieldKind::Record ? recordSize(*field.record) : kindSize(field.kind);
     }
     return size;
 }
 
-/// The compiled byte offset of own field `index` of `spec`.
-constexpr int32_t fieldOffset(const RecordSpec& spec, std::size_t index)
+/// The compiled byte offset of own field `index` of `layout`.
+constexpr int32_t fieldOffset(const RecordSpec& layout, std::size_t index)
 {
-    int32_t offset = spec.parent ? recordSize(*spec.parent) : 0;
+    int32_t offset = layout.parent ? recordSize(*layout.parent) : 0;
     for (std::size_t i = 0; i < index; ++i) {
-        const FieldSpec& field = spec.fields[i];
+        const FieldSpec& field = layout.fields[i];
         offset += field.kind == FieldKind::Record ? recordSize(*field.record) : kindSize(field.kind);
     }
     return offset;
 }
 
-/// The position of own field `name` in `spec`, or -1.
-constexpr int fieldIndex(const RecordSpec& spec, std::string_view name)
+/// The position of own field `name` in `layout`, or -1.
+constexpr int fieldIndex(const RecordSpec& layout, std::string_view name)
 {
-    for (std::size_t i = 0; i < spec.fields.size(); ++i) {
-        if (spec.fields[i].name == name) {
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+        if (layout.fields[i].name == name) {
             return static_cast<int>(i);
         }
     }
@@ -91,8 +91,8 @@ template <std::size_t N> struct FixedName {
     constexpr std::string_view view() const { return {text, N - 1}; }
 };
 
-/// FNV-1a over the names, kinds and element types of `specs`, in order: pins a schema's shape.
-constexpr uint32_t schemaDigest(std::span<const RecordSpec* const> specs)
+/// FNV-1a over the names, kinds and element types of `layouts`, in order: pins a schema's shape.
+constexpr uint32_t schemaDigest(std::span<const RecordSpec* const> layouts)
 {
     uint32_t hash = 2166136261u;
     auto mix = [&hash](std::string_view text) {
@@ -101,10 +101,10 @@ constexpr uint32_t schemaDigest(std::span<const RecordSpec* const> specs)
         }
         hash = (hash ^ 0xFFu) * 16777619u;
     };
-    for (const RecordSpec* spec : specs) {
-        mix(spec->name);
-        mix(spec->parent ? spec->parent->name : std::string_view{});
-        for (const FieldSpec& field : spec->fields) {
+    for (const RecordSpec* layout : layouts) {
+        mix(layout->name);
+        mix(layout->parent ? layout->parent->name : std::string_view{});
+        for (const FieldSpec& field : layout->fields) {
             mix(field.name);
             hash = (hash ^ static_cast<uint8_t>(field.kind)) * 16777619u;
             mix(field.record ? field.record->name : field.element);

@@ -1,7 +1,9 @@
 // The pattern every record view follows: a view of one record type, bound at compile time to the type's
-// RecordSpec. A view's getters read their field at the view's address plus the field descriptor's offset,
-// looked up at every access; list getters re-point a member cursor and inline-record getters a member
-// view, so nothing is allocated per record. Field names are checked against the spec when compiled.
+// RecordSpec. A view's getters read their field at the view's address plus the field's compiled offset, a
+// constant, under one range check of the whole record (a record running past the data is read field by
+// field); once stored type information has moved a field, every read takes the descriptor's offset and
+// checks itself. List getters re-point a member cursor and inline-record getters a member view, so nothing
+// is allocated per record. Field names are checked against the layout when compiled.
 // Lifetime: a view does not own its store; it owns its member cursors and views. Re-pointed, not copied.
 #pragma once
 
@@ -40,16 +42,16 @@ template <> struct ZrbCursorElement<ZrbDynamicList> {
     static constexpr std::string_view name = "dynamic";
 };
 template <class T> struct ZrbCursorElement<ZrbRecordList<T>> {
-    static constexpr std::string_view name = T::spec.name;
+    static constexpr std::string_view name = T::layout.name;
 };
 
 template <const RecordSpec& Spec, class Base = ZrbObject> class ZrbRecordView : public Base {
 public:
-    static constexpr const RecordSpec& spec = Spec;
+    static constexpr const RecordSpec& layout = Spec;
 
     explicit ZrbRecordView(ZrbIO* io) : Base(io) {}
 
-    /// The record type of this view class, built from its spec once per process.
+    /// The record type of this view class, built from its layout once per process.
     static ComposedType& recordType()
     {
         static ComposedType& type = ComposedType::ofSpec(Spec);
@@ -77,13 +79,54 @@ protected:
         static const ZrbField& field = *recordType().getFields()[ownIndex<Name>()];
         return field;
     }
-    template <FixedName Name> int32_t position() const { return this->address_ + descriptor<Name>().address; }
+    /// The field's address in the viewed record: the compiled offset, a constant, until a reader moves
+    /// any compiled field; from then on the descriptor's offset, read at every access.
+    template <FixedName Name> int32_t position() const
+    {
+        constexpr int32_t compiled = fieldOffset(Spec, ownIndex<Name>());
+        if (!ComposedType::compiledLayoutMoved()) [[likely]] {
+            return this->address_ + compiled;
+        }
+        return this->address_ + movedOffset<Name>();
+    }
+    /// The descriptor's offset, out of line. Declared pure: besides reading the offset it may only build
+    /// the process-wide record type once, which no caller can observe, so the getters' fast paths keep
+    /// the view's and the store's fields in registers across it.
+    template <FixedName Name> [[gnu::noinline, gnu::cold, gnu::pure]] static int32_t movedOffset()
+    {
+        return descriptor<Name>().address;
+    }
+
+    /// True when the fields sit at their compiled offsets and the whole record lies inside the data: then
+    /// every field's bytes are inside and need no check of their own.
+    bool compiledInside() const
+    {
+        return !ComposedType::compiledLayoutMoved() && this->data_->holds(this->address_, recordSize(Spec));
+    }
 
     /// Reads a boolean, integer, float, string or dynamic field.
     template <FixedName Name> auto get() const
     {
         constexpr FieldKind kind = ownField<Name>().kind;
         const ZrbIO& io = *this->data_;
+        if constexpr (kind != FieldKind::Dynamic) {
+            // The common case: compiled layout and the whole record inside the data. The check is the same
+            // for every field of the record, so consecutive reads share it; otherwise each read checks itself.
+            if (compiledInside()) [[likely]] {
+                constexpr int32_t offset = fieldOffset(Spec, ownIndex<Name>());
+                int32_t at = this->address_ + offset;
+                if constexpr (kind == FieldKind::Boolean) {
+                    return io.readBoolInside(at);
+                } else if constexpr (kind == FieldKind::Integer) {
+                    return io.readIntInside(at);
+                } else if constexpr (kind == FieldKind::Float) {
+                    return io.readFloatInside(at);
+                } else {
+                    static_assert(kind == FieldKind::String, "lists and inline records have their own accessors");
+                    return io.readStringInside(at);
+                }
+            }
+        }
         if constexpr (kind == FieldKind::Boolean) {
             return io.readBool(position<Name>());
         } else if constexpr (kind == FieldKind::Integer) {
@@ -122,7 +165,12 @@ protected:
     {
         static_assert(ownField<Name>().kind == FieldKind::List, "not a list field");
         static_assert(ownField<Name>().element == ZrbCursorElement<Cursor>::name, "cursor of the wrong kind");
-        cursor.setAddress(this->data_->readInt(position<Name>()));
+        if (compiledInside()) [[likely]] {
+            constexpr int32_t offset = fieldOffset(Spec, ownIndex<Name>());
+            cursor.setAddress(this->data_->readIntInside(this->address_ + offset));
+        } else {
+            cursor.setAddress(this->data_->readInt(position<Name>()));
+        }
         return cursor;
     }
 
@@ -140,7 +188,7 @@ protected:
     template <FixedName Name, class View> View& inlineRecord(View& view)
     {
         static_assert(ownField<Name>().kind == FieldKind::Record, "not an inline record field");
-        static_assert(ownField<Name>().record == &View::spec, "member view of the wrong record type");
+        static_assert(ownField<Name>().record == &View::layout, "member view of the wrong record type");
         view.setAddress(position<Name>());
         return view;
     }

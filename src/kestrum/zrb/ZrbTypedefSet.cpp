@@ -11,7 +11,7 @@ namespace {
 
 template <class View> const ZrbType* headerType()
 {
-    ComposedType& type = ComposedType::ofSpec(View::spec);
+    ComposedType& type = ComposedType::ofSpec(View::layout);
     type.setInstantiator([](ZrbIO* io) { return std::make_shared<View>(io); });
     return &type;
 }

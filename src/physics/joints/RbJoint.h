@@ -23,16 +23,20 @@ public:
     static constexpr int e_weldJoint = 8;
     static constexpr int e_frictionJoint = 9;
 
-    explicit RbJoint(const RbJointDef& def)
-        : m_type(def.type), m_bodyA(def.bodyA), m_bodyB(def.bodyB), m_collideConnected(def.collideConnected),
-          m_userData(def.userData)
-    {
-    }
+    static constexpr int e_inactiveLimit = 0;
+    static constexpr int e_atLowerLimit = 1;
+    static constexpr int e_atUpperLimit = 2;
+    static constexpr int e_equalLimits = 3;
+
+    /// Copies the common fields; throws "Assertion Failed" when bodyA and bodyB are the same (or both null).
+    explicit RbJoint(const RbJointDef& def);
     RbJoint(const RbJoint&) = delete;
     RbJoint& operator=(const RbJoint&) = delete;
     virtual ~RbJoint() = default;
 
-    /// A new joint of the definition's type, owned by the caller; null for a type with no joint.
+    /// A new joint of the definition's type, owned by the caller; null for a type with no joint, a
+    /// definition whose class does not match its type, a pulley ratio not above 0 or a gear without
+    /// both joints. Throws "Assertion Failed" or "Invalid Cast" for a definition that cannot be built.
     static RbJoint* create(const RbJointDef& def);
     /// Frees a joint made by create.
     static void destroy(RbJoint* joint) { delete joint; }
@@ -54,7 +58,12 @@ public:
     [[nodiscard]] int getType() const { return m_type; }
     [[nodiscard]] RbBody* getBodyA() const { return m_bodyA; }
     [[nodiscard]] RbBody* getBodyB() const { return m_bodyB; }
+    /// The next joint of the world's list; read it before destroying this joint, which frees it.
     [[nodiscard]] RbJoint* getNext() const { return m_next; }
+    [[nodiscard]] void* getUserData() const { return m_userData; }
+    void setUserData(void* data) { m_userData = data; }
+    /// True when both bodies are active.
+    [[nodiscard]] bool isActive() const;
 
     int m_type = e_unknownJoint;
     RbJoint* m_prev = nullptr; ///< the world's joint list
@@ -66,6 +75,14 @@ public:
     bool m_islandFlag = false;
     bool m_collideConnected = false;
     void* m_userData = nullptr;
+    // Mass data the line and prismatic joints copy from their bodies each step.
+    RbVec2 m_localCenterA;
+    RbVec2 m_localCenterB;
+    double m_invMassA = 0.0;
+    double m_invMassB = 0.0;
+    double m_invIA = 0.0;
+    double m_invIB = 0.0;
+    int ID = 0; ///< the joint's key in the engine's joint table
 };
 
 } // namespace kestrum::physics
