@@ -200,3 +200,221 @@ TEST(EngineStartup, BuildsTheRootChildrenInOrderAndHalvesTheScreen)
     kestrum::Data::resetStatics();
     kestrum::Config::data = {};
 }
+
+#include "kestrum/models/actor/Animation.h"
+
+TEST_F(LoopFixture, SharedAnimationTimersAdvanceAfterTheUpdateListenersOfEachStep)
+{
+    kestrum::Animation animation(0, "walk", nullptr, {}, {}, true, true, 2, 1, 0, 0, {100, 100}, 2, 2, 1);
+    kestrum::Animation::allAnimations.push_back(&animation);
+    std::vector<double> seen;
+    engine.whenUpdatedListeners->push_back(Dynamic(Function::make([&](Args) {
+        seen.push_back(animation.sharedTimer);
+        return Dynamic();
+    })));
+    EXPECT_EQ(frameAt(35), 3);
+    EXPECT_EQ(seen, (std::vector<double>{0, 10, 20}));
+    EXPECT_EQ(animation.sharedTimer, 30);
+}
+
+TEST_F(LoopFixture, TheDebugViewFollowsTheCameraOnlyWithPhysicsAndDebugDrawing)
+{
+    struct Case {
+        bool noPhysics;
+        bool debugDraw;
+        double expectedX;
+    };
+    const Case cases[] = {{false, true, -30}, {true, true, 0}, {false, false, 0}};
+    kestrum::display::Sprite debugLayer;
+    engine.debugLayer = &debugLayer;
+    for (const auto& c : cases) {
+        debugLayer.setX(0);
+        debugLayer.setY(0);
+        Engine::NO_PHYSICS = c.noPhysics;
+        Engine::DEBUG_DRAW = c.debugDraw;
+        Engine::cameraX = 30;
+        Engine::cameraY = 40;
+        engine.update(10);
+        EXPECT_EQ(debugLayer.x(), c.expectedX) << c.noPhysics << c.debugDraw;
+        EXPECT_EQ(debugLayer.y(), c.expectedX == 0 ? 0 : -40) << c.noPhysics << c.debugDraw;
+    }
+    engine.debugLayer = nullptr;
+    Engine::resetStatics();
+}
+
+TEST_F(LoopFixture, EachFrameStartsWithEmptyLayerAndHUDOverlays)
+{
+    using kestrum::Layer;
+    Layer layer(1, "play", 0, 1, 1, 1, kestrum::display::BlendMode::Normal, nullptr);
+    Layer hud(-1, "__hud__", -1, 0, 0, 1, kestrum::display::BlendMode::Normal, nullptr);
+    engine.interactiveLayers = {&layer};
+    engine.hudLayer = &hud;
+    layer.overlay->graphics().drawRect(0, 0, 4, 4);
+    hud.overlay->graphics().drawRect(0, 0, 4, 4);
+    engine.draw();
+    EXPECT_TRUE(layer.overlay->graphics().isEmpty());
+    EXPECT_TRUE(hud.overlay->graphics().isEmpty());
+    engine.interactiveLayers.clear();
+    engine.hudLayer = nullptr;
+}
+
+TEST(EngineCleanup, DropsTheEndOfSoundListenersOfTheScene)
+{
+    Engine engine;
+    engine.soundListeners[nullptr] = kestrum::newListenerList();
+    engine.channelListeners[3] = kestrum::newListenerList();
+    engine.cleanup();
+    EXPECT_TRUE(engine.soundListeners.empty());
+    EXPECT_TRUE(engine.channelListeners.empty());
+}
+
+TEST(EngineLayers, ARemovedLayerLeavesNoActorContainerBehind)
+{
+    Engine::resetStatics();
+    Engine engine;
+    kestrum::display::Sprite master;
+    engine.master = &master;
+    auto* layer = engine.master->addChild(kestrum::display::makeOwned<kestrum::Layer>(
+        5, "play", 0, 1, 1, 1, kestrum::display::BlendMode::Normal, nullptr));
+    engine.interactiveLayers = {layer};
+    engine.refreshLayers();
+    engine.actorsPerLayer[5] = layer->actorContainer;
+    engine.removeLayer(layer);
+    EXPECT_EQ(engine.actorsPerLayer.count(5), 0u);
+    EXPECT_EQ(master.numChildren(), 0);
+    EXPECT_EQ(engine.getTopLayer(), -1);
+    engine.master = nullptr;
+}
+
+#include "kestrum/input/Input.h"
+
+TEST_F(LoopFixture, AKeyListenerMayRegisterListenersForOtherControlsDuringThePoll)
+{
+    using kestrum::Input;
+    Input::define("jump", {65});
+    Input::simulateKeyPress("jump");
+    int calls = 0;
+    auto list = kestrum::newListenerList();
+    list->push_back(Dynamic(Function::make([&](Args args) {
+        ++calls;
+        EXPECT_TRUE(args[0].toBool());
+        // Enough new controls to make the map move its entries.
+        for (int i = 0; i < 64; ++i) {
+            engine.whenKeyPressedListeners["extra" + std::to_string(i)] = kestrum::newListenerList();
+        }
+        return Dynamic();
+    })));
+    engine.whenKeyPressedListeners["jump"] = list;
+    engine.hasKeyPressedListeners = true;
+    engine.update(10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(engine.whenKeyPressedListeners.size(), 65u);
+    Input::resetStatics();
+}
+
+TEST_F(LoopFixture, TasksFollowTheirOwnFlagsAndCancellation)
+{
+    // What a task does to itself (or what is done to it from outside before step 1), and the steps in which
+    // it is called over five steps.
+    struct Case {
+        const char* name;
+        int32_t interval;
+        bool repeats;
+        std::function<void(TimedTask&)> inside;
+        bool cancelFirst;
+        std::vector<int64_t> calls;
+        bool keptAtEnd;
+    };
+    const Case cases[] = {
+        {"cancelled before it fires", 10, false, nullptr, true, {}, false},
+        {"sets its own done", 10, true, [](TimedTask& t) { t.done = true; }, false, {1, 2, 3, 4, 5}, true},
+        {"clears its own repeats", 10, true, [](TimedTask& t) { t.repeats = false; }, false, {1}, false},
+        {"periodic with no interval", 0, true, nullptr, false, {1, 2, 3, 4, 5}, true},
+        {"one-shot with a negative delay", -5, false, nullptr, false, {1}, false},
+    };
+    for (const auto& c : cases) {
+        engine.tasks.clear();
+        const int64_t start = engine.stepsRun;
+        std::vector<int64_t> calls;
+        auto task = std::make_shared<TimedTask>(
+            [&](TimedTask& self) {
+                calls.push_back(engine.stepsRun - start);
+                if (c.inside) {
+                    c.inside(self);
+                }
+            },
+            c.interval, c.repeats);
+        engine.addTask(task);
+        task->done = c.cancelFirst;
+        for (int i = 0; i < 5; ++i) {
+            engine.update(10);
+        }
+        EXPECT_EQ(calls, c.calls) << c.name;
+        EXPECT_EQ(engine.tasks.size(), c.keptAtEnd ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(LoopFixture, RemoveTaskTakesOutTheFirstEntryOnly)
+{
+    int calls = 0;
+    auto task = std::make_shared<TimedTask>([&](TimedTask&) { ++calls; }, 10, true);
+    engine.addTask(task);
+    engine.addTask(task);
+    engine.removeTask(task);
+    ASSERT_EQ(engine.tasks.size(), 1u);
+    engine.removeTask(std::make_shared<TimedTask>(nullptr, 10, false));
+    EXPECT_EQ(engine.tasks.size(), 1u);
+    engine.update(10);
+    EXPECT_EQ(calls, 1);
+}
+
+#include "kestrum/graphics/transitions/Transition.h"
+
+TEST_F(LoopFixture, APressAndAMoveInOneStepRunPressedThenMovedButNotDragged)
+{
+    using kestrum::Input;
+    std::vector<std::string> order;
+    auto record = [&](const char* name) {
+        return Dynamic(Function::make([&order, name](Args) {
+            order.push_back(name);
+            return Dynamic();
+        }));
+    };
+    engine.whenMousePressedListeners->push_back(record("pressed"));
+    engine.whenMouseMovedListeners->push_back(record("moved"));
+    engine.whenMouseDraggedListeners->push_back(record("dragged"));
+    Input::mouseX = 5.7;
+    Input::mouseY = 3;
+    Input::mousePressed = Input::mouseDown = true;
+    engine.update(10);
+    EXPECT_EQ(order, (std::vector<std::string>{"pressed", "moved"}));
+    EXPECT_EQ(Engine::mousePressX, 5);
+    order.clear();
+    Input::mousePressed = false;
+    Input::mouseX = 8;
+    engine.update(10);
+    EXPECT_EQ(order, (std::vector<std::string>{"moved", "dragged"}));
+    Input::resetStatics();
+    Input::mouseX = Input::mouseY = 0;
+    Input::mousePressed = Input::mouseDown = false;
+}
+
+TEST_F(LoopFixture, ALeavingTransitionWithoutASceneStillCountsStepsAndDraws)
+{
+    using kestrum::Layer;
+    engine.scene = nullptr;
+    engine.sceneInitialized = false;
+    auto leaving = std::make_shared<kestrum::Transition>(1.0);
+    leaving->active = true;
+    engine.leave = leaving;
+    Layer layer(1, "play", 0, 1, 1, 1, kestrum::display::BlendMode::Normal, nullptr);
+    engine.interactiveLayers = {&layer};
+    layer.overlay->graphics().drawRect(0, 0, 4, 4);
+    kestrum::Input::mousePressed = true;
+    EXPECT_EQ(frameAt(35), 3);
+    EXPECT_DOUBLE_EQ(engine.acc, 5);
+    EXPECT_FALSE(kestrum::Input::mousePressed) << "the input was updated after the steps";
+    EXPECT_TRUE(layer.overlay->graphics().isEmpty()) << "the frame was drawn";
+    engine.interactiveLayers.clear();
+    engine.leave = nullptr;
+}

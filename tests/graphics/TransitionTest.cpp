@@ -312,3 +312,33 @@ TEST_F(TransitionTest, EngineSwitchesThroughTheFrameLoop)
     EXPECT_FALSE(out->isComplete());
     app::Clock::setFixedFrameTime(0);
 }
+
+TEST_F(TransitionTest, ReusedTransitionsRunAgainAndLeaveNothingOverTheNewScene)
+{
+    std::vector<int> loaded;
+    engine->sceneLoader = [&](int id) { loaded.push_back(id); };
+    engine->sceneInitialized = true;
+    app::Clock::setFixedFrameTime(0);
+    app::Clock::setSimulatedTime(0);
+    engine->lastTime = 0;
+    auto frame = [&](int ms) {
+        app::Clock::setSimulatedTime(app::Clock::getTimer() + ms);
+        engine->onUpdate();
+        tween::Tweens::shared().update();
+    };
+    auto out = std::make_shared<FadeOutTransition>(0.1);
+    auto in = std::make_shared<FadeInTransition>(0.1);
+    for (int sceneID : {7, 8}) {
+        engine->switchScene(sceneID, out, in);
+        for (int i = 0; i < 20 && (engine->leave || engine->enter); ++i) {
+            frame(20);
+            if (!engine->leave && engine->enter) {
+                EXPECT_TRUE(in->isActive() || in->isComplete()) << sceneID;
+            }
+        }
+        EXPECT_EQ(engine->leave, nullptr) << sceneID;
+        EXPECT_EQ(engine->enter, nullptr) << sceneID;
+        EXPECT_EQ(engine->transitionLayer->numChildren(), 0) << "nothing stays over scene " << sceneID;
+    }
+    EXPECT_EQ(loaded, (std::vector<int>{7, 8}));
+}

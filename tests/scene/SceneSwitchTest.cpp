@@ -3,6 +3,7 @@
 #include "scene/SceneFixture.h"
 
 #include "kestrum/graphics/transitions/CrossfadeTransition.h"
+#include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/scene/Layer.h"
@@ -134,6 +135,8 @@ TEST_F(SceneSwitch, FiftySwitchesLeaveNothingBehind)
     crossfadeTo(0);
     const int objects = descendants(*engine->root);
     const size_t resources = Data::get().resources.map->size();
+    const size_t tweens = tween::Tweens::shared().size();
+    const size_t atlases = engine->loadedAtlases.size();
     for (int i = 0; i < 50; ++i) {
         crossfadeTo(i % 2 == 0 ? 1 : 0);
     }
@@ -143,4 +146,26 @@ TEST_F(SceneSwitch, FiftySwitchesLeaveNothingBehind)
     EXPECT_EQ(engine->animatedTiles->size(), 1u);
     EXPECT_EQ(engine->interactiveLayers.size(), 1u);
     EXPECT_EQ(GameModel::get().scenes.at(1)->layers, nullptr);
+    EXPECT_EQ(tween::Tweens::shared().size(), tweens) << "the crossfades' tweens are released";
+    EXPECT_EQ(engine->loadedAtlases.size(), atlases);
+    EXPECT_EQ(engine->transitionLayer->numChildren(), 0);
+}
+
+TEST_F(SceneSwitch, ASwitchToAMissingSceneIsTracedAndWrittenToStderrAndLeavesNoScene)
+{
+    const int configured = Config::initSceneID;
+    Config::initSceneID = 99;
+    tovrin::test::LogCapture log;
+    engine->switchScene(42);
+    ::testing::internal::CaptureStderr();
+    frame();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    Config::initSceneID = configured;
+    EXPECT_TRUE(log.contains("Could not load scene: 42"));
+    EXPECT_NE(err.find("Could not load scene: 42"), std::string::npos);
+    EXPECT_EQ(engine->scene, nullptr);
+    EXPECT_TRUE(engine->interactiveLayers.empty());
+    EXPECT_EQ(engine->master->numChildren(), 0);
+    frame();
+    EXPECT_EQ(engine->scene, nullptr);
 }

@@ -10,6 +10,7 @@
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
+#include "kestrum/models/actor/Animation.h"
 #include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/Layer.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace kestrum {
 
@@ -415,9 +417,14 @@ void Engine::update(double elapsed)
     runTasks();
     pollKeyListeners();
     invokeListeners2(whenUpdatedListeners, rt::Dynamic(elapsed));
+    Animation::updateAll(elapsed);
     keyPollOccurred = false;
     updateAnimatedTiles(elapsed);
     updateLayerPositions(elapsed);
+    if (!NO_PHYSICS && DEBUG_DRAW && debugLayer) {
+        debugLayer->setX(-cameraX);
+        debugLayer->setY(-cameraY);
+    }
     if (leave && leave->isActive()) {
         leave->update(elapsed);
     } else if (enter && enter->isActive()) {
@@ -494,7 +501,10 @@ void Engine::runTasks()
 void Engine::pollKeyListeners()
 {
     if (hasKeyPressedListeners) {
-        for (const auto& [control, list] : whenKeyPressedListeners) {
+        // By index, with the entry copied: a listener may register a key listener for another control, which
+        // grows the map under the walk.
+        for (size_t i = 0; i < whenKeyPressedListeners.size(); ++i) {
+            auto [control, list] = *(whenKeyPressedListeners.begin() + static_cast<std::ptrdiff_t>(i));
             bool pressed = Input::pressed(control);
             bool released = Input::released(control);
             if (pressed || released) {
@@ -507,10 +517,21 @@ void Engine::pollKeyListeners()
 
 void Engine::draw()
 {
-    drawTileLayers();
+    // Every surface that listeners draw on starts the frame empty.
+    for (Layer* layer : interactiveLayers) {
+        layer->overlay->graphics().clear();
+    }
+    if (hudLayer) {
+        hudLayer->overlay->graphics().clear();
+    }
     if (g && transitionLayer) {
         g->graphics = &transitionLayer->graphics();
         g->graphics->clear();
+        g->resetGraphicsSettings();
+    }
+    drawTileLayers();
+    if (g && transitionLayer) {
+        g->graphics = &transitionLayer->graphics();
         g->translateToScreen();
         g->resetGraphicsSettings();
         invokeListeners4(whenDrawingListeners, rt::Dynamic(g.get()), rt::Dynamic(0), rt::Dynamic(0));
@@ -552,6 +573,11 @@ void Engine::switchScene(int sceneID, std::shared_ptr<Transition> leaving, std::
     }
     if (!leaving || leaving->duration == 0) {
         leaving = std::make_shared<Transition>(0);
+    }
+    // An entering transition that already ran once runs again too; left complete, it would never start,
+    // and the leaving transition's picture would stay over the new scene.
+    if (entering && entering->isComplete()) {
+        entering->reset();
     }
     // A missing entering transition is one that never starts and never completes.
     if (!entering || entering->duration == 0) {
@@ -777,7 +803,10 @@ void Engine::loadScene(int sceneID)
         found = model.scenes.find(Config::initSceneID);
     }
     if (found == model.scenes.end() || !found->second) {
-        rt::trace("Could not load scene: " + std::to_string(sceneID));
+        const std::string message = "Could not load scene: " + std::to_string(sceneID);
+        rt::trace(message);
+        // Traces are off in release builds, and the frame loop stops here: the reason must still be visible.
+        std::fprintf(stderr, "%s\n", message.c_str());
         removeEnterFrameListener();
         return;
     }
@@ -827,6 +856,8 @@ void Engine::loadScene(int sceneID)
     // Fresh listener lists for the scene's behaviours; the old scene's went with its clean-up.
     whenKeyPressedListeners = {};
     hasKeyPressedListeners = false;
+    soundListeners.clear();
+    channelListeners.clear();
     for (ListenerList* list : sceneListenerLists()) {
         *list = newListenerList();
     }
@@ -940,6 +971,9 @@ void Engine::cleanup()
     tasks.clear();
     whenKeyPressedListeners = {};
     hasKeyPressedListeners = false;
+    // The end-of-sound listeners belong to the scene's behaviours, which are gone with it.
+    soundListeners.clear();
+    channelListeners.clear();
     for (ListenerList* list : sceneListenerLists()) {
         *list = nullptr;
     }
@@ -1073,6 +1107,13 @@ void Engine::removeLayer(RegularLayer* layer)
     }
     for (auto it = layersToDraw.begin(); it != layersToDraw.end();) {
         it = it->second == layer ? layersToDraw.erase(it) : std::next(it);
+    }
+    // The layer is destroyed below: its actor container must not stay reachable.
+    if (auto* interactive = dynamic_cast<Layer*>(layer)) {
+        if (auto it = actorsPerLayer.find(interactive->ID);
+            it != actorsPerLayer.end() && it->second == interactive->actorContainer) {
+            actorsPerLayer.erase(it);
+        }
     }
     if (topLayer == layer || middleLayer == layer || bottomLayer == layer) {
         topLayer = middleLayer = bottomLayer = nullptr;
