@@ -135,6 +135,14 @@ int ApplicationMain::create(const rt::Dynamic& config)
         throw rt::TextError(error);
     }
     app = application.get();
+    // However create ends, the statics must not outlive the application they point into.
+    struct ForgetApplication {
+        ~ForgetApplication()
+        {
+            app = nullptr;
+            universal = nullptr;
+        }
+    } forget;
     audio::AudioOptions sound;
     sound.nullOutput = options.headless;
     audio::AudioDevice::open(sound);
@@ -171,8 +179,6 @@ int ApplicationMain::create(const rt::Dynamic& config)
     }
     int code = app->exec();
     InputEventSource::closeAll();
-    app = nullptr;
-    universal = nullptr;
     return code;
 }
 
