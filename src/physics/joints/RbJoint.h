@@ -75,13 +75,6 @@ public:
     bool m_islandFlag = false;
     bool m_collideConnected = false;
     void* m_userData = nullptr;
-    // Mass data the line and prismatic joints copy from their bodies each step.
-    RbVec2 m_localCenterA;
-    RbVec2 m_localCenterB;
-    double m_invMassA = 0.0;
-    double m_invMassB = 0.0;
-    double m_invIA = 0.0;
-    double m_invIB = 0.0;
     int ID = 0; ///< the joint's key in the engine's joint table
 };
 
