@@ -27,6 +27,40 @@ double direction(RbVec2& u)
     return length;
 }
 
+// One side's rope limit in a velocity iteration: pushes body b back along the unit rope u (from the
+// ground anchor to its anchor at arm r), keeping the accumulated impulse at or above zero.
+void solveRopeVelocity(RbBody* b, const RbVec2& r, const RbVec2& u, double limitMass, double& accumulated)
+{
+    const RbVec2 vp = b->m_linearVelocity + RbMath::crossFV(b->m_angularVelocity, r);
+    const double Cdot = -RbMath::dot(u, vp);
+    double impulse = -limitMass * Cdot;
+    const double old = accumulated;
+    accumulated = RbMath::max(0.0, accumulated + impulse);
+    impulse = accumulated - old;
+    const RbVec2 P = -impulse * u;
+    b->m_linearVelocity += b->m_invMass * P;
+    b->m_angularVelocity += b->m_invI * RbMath::crossVV(r, P);
+}
+
+// One side's rope limit in a position iteration: recomputes the rope u from the ground point s to
+// the body's anchor and moves the body back within maxLength; returns how far the rope was over it.
+double solveRopePosition(RbBody* b, const RbVec2& localAnchor, const RbVec2& s, double maxLength, double limitMass,
+                         RbVec2& u)
+{
+    const RbVec2 r = b->m_xf.R.multiplyV(localAnchor - b->m_sweep.localCenter);
+    u = b->m_sweep.c + r - s;
+    const double length = direction(u);
+    double C = maxLength - length;
+    const double error = -C;
+    C = RbMath::clamp(C + RbSettings::rb_linearSlop, -RbSettings::rb_maxLinearCorrection, 0.0);
+    const double impulse = -limitMass * C;
+    const RbVec2 P = -impulse * u;
+    b->m_sweep.c += b->m_invMass * P;
+    b->m_sweep.a += b->m_invI * RbMath::crossVV(r, P);
+    b->synchronizeTransform();
+    return error;
+}
+
 } // namespace
 
 void RbPulleyJointDef::initialize(RbBody* bA, RbBody* bB, const RbVec2& gaA, const RbVec2& gaB, const RbVec2& anchorA,
@@ -176,28 +210,10 @@ void RbPulleyJoint::solveVelocityConstraints(const RbTimeStep&)
         bB->m_linearVelocity += bB->m_invMass * P2;
         bB->m_angularVelocity += bB->m_invI * RbMath::crossVV(r2, P2);
     }
-    if (m_limitState1 == e_atUpperLimit) {
-        const RbVec2 vp1 = bA->m_linearVelocity + RbMath::crossFV(bA->m_angularVelocity, r1);
-        const double Cdot = -RbMath::dot(m_u1, vp1);
-        double impulse = -m_limitMass1 * Cdot;
-        const double old = m_limitImpulse1;
-        m_limitImpulse1 = RbMath::max(0.0, m_limitImpulse1 + impulse);
-        impulse = m_limitImpulse1 - old;
-        const RbVec2 P1 = -impulse * m_u1;
-        bA->m_linearVelocity += bA->m_invMass * P1;
-        bA->m_angularVelocity += bA->m_invI * RbMath::crossVV(r1, P1);
-    }
-    if (m_limitState2 == e_atUpperLimit) {
-        const RbVec2 vp2 = bB->m_linearVelocity + RbMath::crossFV(bB->m_angularVelocity, r2);
-        const double Cdot = -RbMath::dot(m_u2, vp2);
-        double impulse = -m_limitMass2 * Cdot;
-        const double old = m_limitImpulse2;
-        m_limitImpulse2 = RbMath::max(0.0, m_limitImpulse2 + impulse);
-        impulse = m_limitImpulse2 - old;
-        const RbVec2 P2 = -impulse * m_u2;
-        bB->m_linearVelocity += bB->m_invMass * P2;
-        bB->m_angularVelocity += bB->m_invI * RbMath::crossVV(r2, P2);
-    }
+    if (m_limitState1 == e_atUpperLimit)
+        solveRopeVelocity(bA, r1, m_u1, m_limitMass1, m_limitImpulse1);
+    if (m_limitState2 == e_atUpperLimit)
+        solveRopeVelocity(bB, r2, m_u2, m_limitMass2, m_limitImpulse2);
 }
 
 bool RbPulleyJoint::solvePositionConstraints(double)
@@ -229,32 +245,12 @@ bool RbPulleyJoint::solvePositionConstraints(double)
         bA->synchronizeTransform();
         bB->synchronizeTransform();
     }
-    if (m_limitState1 == e_atUpperLimit) {
-        const RbVec2 r1 = bA->m_xf.R.multiplyV(m_localAnchor1 - bA->m_sweep.localCenter);
-        m_u1 = bA->m_sweep.c + r1 - s1;
-        const double length1 = direction(m_u1);
-        double C = m_maxLength1 - length1;
-        linearError = RbMath::max(linearError, -C);
-        C = RbMath::clamp(C + RbSettings::rb_linearSlop, -maxCorrection, 0.0);
-        const double impulse = -m_limitMass1 * C;
-        const RbVec2 P1 = -impulse * m_u1;
-        bA->m_sweep.c += bA->m_invMass * P1;
-        bA->m_sweep.a += bA->m_invI * RbMath::crossVV(r1, P1);
-        bA->synchronizeTransform();
-    }
-    if (m_limitState2 == e_atUpperLimit) {
-        const RbVec2 r2 = bB->m_xf.R.multiplyV(m_localAnchor2 - bB->m_sweep.localCenter);
-        m_u2 = bB->m_sweep.c + r2 - s2;
-        const double length2 = direction(m_u2);
-        double C = m_maxLength2 - length2;
-        linearError = RbMath::max(linearError, -C);
-        C = RbMath::clamp(C + RbSettings::rb_linearSlop, -maxCorrection, 0.0);
-        const double impulse = -m_limitMass2 * C;
-        const RbVec2 P2 = -impulse * m_u2;
-        bB->m_sweep.c += bB->m_invMass * P2;
-        bB->m_sweep.a += bB->m_invI * RbMath::crossVV(r2, P2);
-        bB->synchronizeTransform();
-    }
+    if (m_limitState1 == e_atUpperLimit)
+        linearError =
+            RbMath::max(linearError, solveRopePosition(bA, m_localAnchor1, s1, m_maxLength1, m_limitMass1, m_u1));
+    if (m_limitState2 == e_atUpperLimit)
+        linearError =
+            RbMath::max(linearError, solveRopePosition(bB, m_localAnchor2, s2, m_maxLength2, m_limitMass2, m_u2));
     return linearError < RbSettings::rb_linearSlop;
 }
 
