@@ -49,11 +49,7 @@ void RbFrictionJoint::initVelocityConstraints(const RbTimeStep& step)
     const RbVec2 rB = bB->m_xf.R.multiplyV(m_localAnchorB - bB->m_sweep.localCenter);
     const double mA = bA->m_invMass, mB = bB->m_invMass, iA = bA->m_invI, iB = bB->m_invI;
 
-    RbMat22 K;
-    K.col1.x = mA + mB + iA * rA.y * rA.y + iB * rB.y * rB.y;
-    K.col2.x = -iA * rA.x * rA.y - iB * rB.x * rB.y;
-    K.col1.y = K.col2.x;
-    K.col2.y = mA + mB + iA * rA.x * rA.x + iB * rB.x * rB.x;
+    const RbMat22 K = pointMassMatrix(mA, mB, iA, iB, rA, rB);
     K.getInverse(m_linearMass);
 
     m_angularMass = iA + iB;

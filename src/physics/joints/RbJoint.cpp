@@ -69,4 +69,14 @@ bool RbJoint::isActive() const
     return m_bodyA->isActive() && m_bodyB->isActive();
 }
 
+RbMat22 RbJoint::pointMassMatrix(double mA, double mB, double iA, double iB, const RbVec2& rA, const RbVec2& rB)
+{
+    RbMat22 K;
+    K.col1.x = mA + mB + iA * rA.y * rA.y + iB * rB.y * rB.y;
+    K.col2.x = -iA * rA.x * rA.y - iB * rB.x * rB.y;
+    K.col1.y = K.col2.x;
+    K.col2.y = mA + mB + iA * rA.x * rA.x + iB * rB.x * rB.x;
+    return K;
+}
+
 } // namespace kestrum::physics

@@ -2,6 +2,7 @@
 // frees them in destroyJoint, destroyBody or its own destruction.
 #pragma once
 
+#include "physics/common/RbMat22.h"
 #include "physics/common/RbVec2.h"
 #include "physics/joints/RbJointDef.h"
 #include "physics/joints/RbJointEdge.h"
@@ -76,6 +77,11 @@ public:
     bool m_collideConnected = false;
     void* m_userData = nullptr;
     int ID = 0; ///< the joint's key in the engine's joint table
+
+protected:
+    /// The 2x2 mass matrix of a point held by both bodies: inverse masses mA, mB and inverse inertias iA, iB,
+    /// with rA, rB the point's arms from the bodies' centres of mass in world axes.
+    static RbMat22 pointMassMatrix(double mA, double mB, double iA, double iB, const RbVec2& rA, const RbVec2& rB);
 };
 
 } // namespace kestrum::physics

@@ -238,11 +238,7 @@ bool RbRevoluteJoint::solvePositionConstraints(double)
         C = (bB->m_sweep.c + rB) - (bA->m_sweep.c + rA);
     }
 
-    RbMat22 K;
-    K.col1.x = mA + mB + iA * rA.y * rA.y + iB * rB.y * rB.y;
-    K.col2.x = -iA * rA.x * rA.y - iB * rB.x * rB.y;
-    K.col1.y = K.col2.x;
-    K.col2.y = mA + mB + iA * rA.x * rA.x + iB * rB.x * rB.x;
+    const RbMat22 K = pointMassMatrix(mA, mB, iA, iB, rA, rB);
     RbVec2 impulse;
     K.solve(impulse, -C.x, -C.y);
 
