@@ -125,6 +125,15 @@ bool RbAxisJoint::updateLimitState(double t)
     return clear;
 }
 
+double RbAxisJoint::clampLimitImpulse(double impulse) const
+{
+    if (m_limitState == e_atLowerLimit)
+        return RbMath::max(impulse, 0.0);
+    if (m_limitState == e_atUpperLimit)
+        return RbMath::min(impulse, 0.0);
+    return impulse;
+}
+
 void RbAxisJoint::solveMotor(const RbTimeStep& step, RbVec2& vA, double& wA, RbVec2& vB, double& wB)
 {
     const double mA = m_invMassA, mB = m_invMassB, iA = m_invIA, iB = m_invIB;

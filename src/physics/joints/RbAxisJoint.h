@@ -74,6 +74,9 @@ protected:
     RbVec2 initAxes();
     /// Updates the limit state from the translation t along the axis; true when the limit impulse must be cleared.
     [[nodiscard]] bool updateLimitState(double t);
+    /// The accumulated limit impulse kept pushing away from the reached limit: not below 0 at the lower limit,
+    /// not above 0 at the upper one; unchanged for equal limits.
+    [[nodiscard]] double clampLimitImpulse(double impulse) const;
     /// Applies the motor impulse along the axis to the given velocities.
     void solveMotor(const RbTimeStep& step, RbVec2& vA, double& wA, RbVec2& vB, double& wB);
 

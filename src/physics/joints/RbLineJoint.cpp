@@ -89,10 +89,7 @@ void RbLineJoint::solveVelocityConstraints(const RbTimeStep& step)
         RbVec2 df;
         m_K.solve(df, -Cdot1, -Cdot2);
         m_impulse += df;
-        if (m_limitState == e_atLowerLimit)
-            m_impulse.y = RbMath::max(m_impulse.y, 0.0);
-        else if (m_limitState == e_atUpperLimit)
-            m_impulse.y = RbMath::min(m_impulse.y, 0.0);
+        m_impulse.y = clampLimitImpulse(m_impulse.y);
 
         // Solve across the axis again with the clamped limit impulse.
         const double b = -Cdot1 - (m_impulse.y - f1.y) * m_K.col2.x;

@@ -92,10 +92,7 @@ void RbPrismaticJoint::solveVelocityConstraints(const RbTimeStep& step)
         const RbVec3 f1 = m_impulse;
         m_K.solve33(df, -Cdot1x, -Cdot1y, -Cdot2);
         m_impulse.add(df);
-        if (m_limitState == e_atLowerLimit)
-            m_impulse.z = RbMath::max(m_impulse.z, 0.0);
-        else if (m_limitState == e_atUpperLimit)
-            m_impulse.z = RbMath::min(m_impulse.z, 0.0);
+        m_impulse.z = clampLimitImpulse(m_impulse.z);
 
         // Solve the first two rows again with the clamped limit impulse.
         const double dz = m_impulse.z - f1.z;
