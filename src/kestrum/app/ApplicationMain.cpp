@@ -106,13 +106,8 @@ void ManifestResources::init(const rt::Dynamic& config)
 {
     preloadLibraries.clear();
     preloadLibraryNames.clear();
-    std::string root;
-    const rt::Dynamic* rootPath = config.isMap() ? config.asMap()->find("rootPath") : nullptr;
-    if (rootPath && !rootPath->isNull()) {
-        root = rootPath->toString();
-    } else {
-        root = app::Paths::executableDir();
-    }
+    rt::Dynamic rootPath = config.member("rootPath");
+    std::string root = rootPath.isNull() ? app::Paths::executableDir() : rootPath.toString();
     app::Assets::defaultRootPath = root;
     app::Assets::libraryPaths["default"] = root + "manifest/default.json";
     if (app::Assets::getLibrary("default")) {

@@ -91,15 +91,6 @@ rt::Dynamic Config::loadMap(const rt::Dynamic& source, const rt::Dynamic& target
 
 namespace {
 
-rt::Dynamic member(const std::string& key)
-{
-    if (!Config::data.isMap()) {
-        return {};
-    }
-    const rt::Dynamic* v = Config::data.asMap()->find(key);
-    return v ? *v : rt::Dynamic();
-}
-
 bool toBool(const rt::Dynamic& v)
 {
     if (v.isBool()) {
@@ -128,31 +119,31 @@ std::string toText(const rt::Dynamic& v)
 
 void Config::setStaticFields()
 {
-    landscape = toBool(member("landscape"));
-    autorotate = toBool(member("autorotate"));
-    scaleMode = ScaleMode::fromString(toText(member("scaleMode")));
-    stageWidth = toInt(member("stageWidth"));
-    stageHeight = toInt(member("stageHeight"));
-    initSceneID = toInt(member("initSceneID"));
-    physicsMode = PhysicsMode::fromString(toText(member("physicsMode")));
-    gameScale = toFloat(member("gameScale"));
-    forceHiResAssets = toBool(member("forceHiResAssets"));
-    antialias = toBool(member("antialias"));
-    pixelsnap = toBool(member("pixelsnap"));
-    startInFullScreen = toBool(member("startInFullScreen"));
-    disposeImages = toBool(member("disposeImages"));
-    adPositionBottom = toBool(member("adPositionBottom"));
-    testAds = toBool(member("testAds"));
-    releaseMode = toBool(member("releaseMode"));
-    showConsole = toBool(member("showConsole"));
-    debugDraw = toBool(member("debugDraw"));
-    disableBackButton = toBool(member("disableBackButton"));
-    useGciLogging = toBool(member("useGciLogging"));
-    keys = asMap(member("keys"));
+    landscape = toBool(data.member("landscape"));
+    autorotate = toBool(data.member("autorotate"));
+    scaleMode = ScaleMode::fromString(toText(data.member("scaleMode")));
+    stageWidth = toInt(data.member("stageWidth"));
+    stageHeight = toInt(data.member("stageHeight"));
+    initSceneID = toInt(data.member("initSceneID"));
+    physicsMode = PhysicsMode::fromString(toText(data.member("physicsMode")));
+    gameScale = toFloat(data.member("gameScale"));
+    forceHiResAssets = toBool(data.member("forceHiResAssets"));
+    antialias = toBool(data.member("antialias"));
+    pixelsnap = toBool(data.member("pixelsnap"));
+    startInFullScreen = toBool(data.member("startInFullScreen"));
+    disposeImages = toBool(data.member("disposeImages"));
+    adPositionBottom = toBool(data.member("adPositionBottom"));
+    testAds = toBool(data.member("testAds"));
+    releaseMode = toBool(data.member("releaseMode"));
+    showConsole = toBool(data.member("showConsole"));
+    debugDraw = toBool(data.member("debugDraw"));
+    disableBackButton = toBool(data.member("disableBackButton"));
+    useGciLogging = toBool(data.member("useGciLogging"));
+    keys = asMap(data.member("keys"));
 
     scales.clear();
     hasScales = false;
-    rt::Dynamic list = member("scales");
+    rt::Dynamic list = data.member("scales");
     if (list.isList()) {
         for (const auto& item : *list.asList()) {
             scales.push_back(Scale::fromString(item.isNull() ? std::string_view() : item.toString()));
@@ -160,10 +151,10 @@ void Config::setStaticFields()
         hasScales = !scales.empty();
     }
 
-    rt::Dynamic host = member("toolsetInterfaceHost");
+    rt::Dynamic host = data.member("toolsetInterfaceHost");
     toolsetInterfaceHost = host.isNull() ? rt::Dynamic() : rt::Dynamic(host.toString());
-    toolsetInterfacePort = member("toolsetInterfacePort");
-    buildConfig = member("buildConfig");
+    toolsetInterfacePort = data.member("toolsetInterfacePort");
+    buildConfig = data.member("buildConfig");
 }
 
 std::string Config::scalesText()
@@ -195,9 +186,9 @@ void Config::loadFromString(std::string_view text, bool applyChanges)
     bool screenReload = false;
     bool gameReload = false;
     for (const auto& [key, oldValue] : *old.asMap()) {
-        const rt::Dynamic* now = data.asMap()->find(key);
+        // A member missing from the new text reads as null, whose text form is "null".
         std::string a = oldValue.toString();
-        std::string b = now ? now->toString() : "null";
+        std::string b = data.member(key).toString();
         if (a == b) {
             continue;
         }

@@ -12,17 +12,6 @@
 
 namespace kestrum::app {
 
-namespace {
-rt::Dynamic field(const rt::Dynamic& object, const char* name)
-{
-    if (!object.isMap()) {
-        return {};
-    }
-    const rt::Dynamic* v = object.asMap()->find(name);
-    return v ? *v : rt::Dynamic();
-}
-} // namespace
-
 Application::Application(rt::Dynamic config, RunOptions options)
     : config_(std::move(config)), options_(std::move(options))
 {
@@ -37,16 +26,16 @@ Application::~Application()
 
 bool Application::create(std::string& error)
 {
-    rt::Dynamic windows = field(config_, "windows");
+    rt::Dynamic windows = config_.member("windows");
     rt::Dynamic first = windows.isList() && !windows.asList()->empty() ? windows.asList()->front() : rt::Dynamic();
     gl::GlContextOptions opts;
-    opts.title = field(first, "title").isNull() ? "tovrin" : field(first, "title").toString();
-    opts.width = field(first, "width").isNull() ? 1280 : field(first, "width").toInt();
-    opts.height = field(first, "height").isNull() ? 720 : field(first, "height").toInt();
-    opts.vsync = field(first, "vsync").toBool() && options_.frameMs == 0;
-    opts.resizable = field(first, "resizable").toBool();
+    opts.title = first.member("title").isNull() ? "tovrin" : first.member("title").toString();
+    opts.width = first.member("width").isNull() ? 1280 : first.member("width").toInt();
+    opts.height = first.member("height").isNull() ? 720 : first.member("height").toInt();
+    opts.vsync = first.member("vsync").toBool() && options_.frameMs == 0;
+    opts.resizable = first.member("resizable").toBool();
     opts.headless = options_.headless;
-    fps_ = field(config_, "fps").isNull() ? 60 : field(config_, "fps").toInt();
+    fps_ = config_.member("fps").isNull() ? 60 : config_.member("fps").toInt();
 
     window_ = std::make_unique<gl::GlContext>();
     if (!window_->open(opts)) {
@@ -57,7 +46,7 @@ bool Application::create(std::string& error)
         Clock::setFixedFrameTime(options_.frameMs);
     }
     stage_ = std::make_unique<display::Stage>(window_->drawableWidth(), window_->drawableHeight(),
-                                              static_cast<uint32_t>(field(first, "background").toInt()));
+                                              static_cast<uint32_t>(first.member("background").toInt()));
     stage_->setFrameRate(fps_);
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {

@@ -221,6 +221,15 @@ Object* Dynamic::asObject() const
     return std::get<ObjectRef>(value_).get();
 }
 
+Dynamic Dynamic::member(std::string_view name) const
+{
+    if (!isMap()) {
+        return {};
+    }
+    const Dynamic* value = asMap()->find(name);
+    return value ? *value : Dynamic();
+}
+
 Dynamic Dynamic::operator()(Args args) const
 {
     if (!isFunction()) {

@@ -97,6 +97,9 @@ public:
         return dynamic_cast<T*>(asObject());
     }
 
+    /// The member `name` of a map value; null when this is no map or the map has no such member.
+    Dynamic member(std::string_view name) const;
+
     /// Calls a function value; throws TextError "Null Function Pointer" when this is no function.
     Dynamic operator()(Args args = {}) const;
 
