@@ -275,11 +275,14 @@ void Engine::onWindowResize(display::Event*) {}
 
 // --- Listener dispatch ---------------------------------------------------------------------------------------
 
-void Engine::invokeListenersNamed(const char* member, const ListenerList& listeners, rt::Args values)
+void Engine::invokeListenerWalk(const ListenerList& listeners, rt::Args values)
 {
     if (!listeners) {
         return;
     }
+    static constexpr const char* kMembers[] = {"invokeListeners",  "invokeListeners2", "invokeListeners3",
+                                               "invokeListeners4", "invokeListeners5", "invokeListeners6"};
+    const char* member = values.size() < std::size(kMembers) ? kMembers[values.size()] : kMembers[0];
     // Arguments: the event's values, then the list itself.
     std::vector<rt::Dynamic> args(values.begin(), values.end());
     args.emplace_back(listeners);
@@ -303,40 +306,40 @@ void Engine::invokeListenersNamed(const char* member, const ListenerList& listen
 
 void Engine::invokeListeners(const ListenerList& listeners)
 {
-    invokeListenersNamed("invokeListeners", listeners, {});
+    invokeListenerWalk(listeners, {});
 }
 
 void Engine::invokeListeners2(const ListenerList& listeners, const rt::Dynamic& a)
 {
     std::array values{a};
-    invokeListenersNamed("invokeListeners2", listeners, values);
+    invokeListenerWalk(listeners, values);
 }
 
 void Engine::invokeListeners3(const ListenerList& listeners, const rt::Dynamic& a, const rt::Dynamic& b)
 {
     std::array values{a, b};
-    invokeListenersNamed("invokeListeners3", listeners, values);
+    invokeListenerWalk(listeners, values);
 }
 
 void Engine::invokeListeners4(const ListenerList& listeners, const rt::Dynamic& a, const rt::Dynamic& b,
                               const rt::Dynamic& c)
 {
     std::array values{a, b, c};
-    invokeListenersNamed("invokeListeners4", listeners, values);
+    invokeListenerWalk(listeners, values);
 }
 
 void Engine::invokeListeners5(const ListenerList& listeners, const rt::Dynamic& a, const rt::Dynamic& b,
                               const rt::Dynamic& c, const rt::Dynamic& d)
 {
     std::array values{a, b, c, d};
-    invokeListenersNamed("invokeListeners5", listeners, values);
+    invokeListenerWalk(listeners, values);
 }
 
 void Engine::invokeListeners6(const ListenerList& listeners, const rt::Dynamic& a, const rt::Dynamic& b,
                               const rt::Dynamic& c, const rt::Dynamic& d, const rt::Dynamic& e)
 {
     std::array values{a, b, c, d, e};
-    invokeListenersNamed("invokeListeners6", listeners, values);
+    invokeListenerWalk(listeners, values);
 }
 
 // --- Start-up ------------------------------------------------------------------------------------------------

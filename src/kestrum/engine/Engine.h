@@ -116,8 +116,9 @@ public:
                                  const rt::Dynamic& c, const rt::Dynamic& d);
     static void invokeListeners6(const ListenerList& listeners, const rt::Dynamic& a, const rt::Dynamic& b,
                                  const rt::Dynamic& c, const rt::Dynamic& d, const rt::Dynamic& e);
-    /// The walk behind the family; `member` names the operation in traces.
-    static void invokeListenersNamed(const char* member, const ListenerList& listeners, rt::Args values);
+    /// The walk behind the family, for any number of values; traces name the member of that many values
+    /// (`invokeListeners` for none, `invokeListeners2` for one, ...). Code that dispatches in place calls it.
+    static void invokeListenerWalk(const ListenerList& listeners, rt::Args values);
 
     // --- Start-up ----------------------------------------------------------------------------------------
     /// Prepares the game-wide state and loads the first scene `initSceneID`.

@@ -1,5 +1,6 @@
 #include "kestrum/input/Input.h"
 
+#include "kestrum/engine/Engine.h"
 #include "kestrum/input/EngineInputHost.h"
 #include "kestrum/input/InputEventSource.h"
 #include "kestrum/input/Key.h"
@@ -50,26 +51,10 @@ rt::ListPtr Input::hostListeners(InputListeners which)
     return host()->listeners(which);
 }
 
-// The engine's guarded listener walk, done here in place: a listener that removes itself is not skipped over,
-// a thrown text is traced and the walk goes on, anything else propagates.
+// Input's handlers dispatch through the engine's one guarded listener walk.
 void Input::invokeListeners(const rt::ListPtr& list, std::initializer_list<rt::Dynamic> args)
 {
-    if (!list) {
-        return;
-    }
-    std::vector<rt::Dynamic> callArgs(args);
-    callArgs.emplace_back(list);
-    for (size_t i = 0; i < list->size();) {
-        rt::Dynamic fn = (*list)[i];
-        try {
-            fn(callArgs);
-        } catch (const rt::TextError& error) {
-            rt::trace(error.text());
-        }
-        if (std::find(list->begin(), list->end(), fn) != list->end()) {
-            ++i;
-        }
-    }
+    Engine::invokeListenerWalk(list, rt::Args(args.begin(), args.size()));
 }
 
 // ---- Control map ---------------------------------------------------------------------------------------------
