@@ -3,10 +3,10 @@
 #include "kestrum/input/InputEventSource.h"
 #include "kestrum/input/Key.h"
 #include "kestrum/input/SdlKeys.h"
+#include "platform/runtime/FileIO.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 namespace kestrum {
@@ -117,14 +117,12 @@ void expectArgs(const std::vector<std::string>& w, size_t least, size_t most, co
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file, std::string& error)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!rt::readFile(file.string(), text)) {
         error = "Input script " + file.string() + ": cannot be read";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string(), error);
+    return parse(text, file.string(), error);
 }
 
 std::optional<InputScript> InputScript::parse(std::string_view text, const std::string& source, std::string& error)

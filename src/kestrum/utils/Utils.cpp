@@ -7,14 +7,13 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/PngCodec.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/FileIO.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 #include "platform/store/SharedObject.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace kestrum {
 
@@ -474,11 +473,11 @@ std::string Utils::getConfigText(const std::string& path)
 
 std::vector<uint8_t> Utils::getConfigBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!rt::readFile(path, bytes)) {
         return {};
     }
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytes;
 }
 
 double Utils::set_volume(double value)

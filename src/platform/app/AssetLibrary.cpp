@@ -1,6 +1,7 @@
 #include "platform/app/AssetLibrary.h"
 
 #include "platform/app/Paths.h"
+#include "platform/runtime/FileIO.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,7 +34,7 @@ bool AssetLibrary::loadManifest(const std::string& manifestPath, const std::stri
     rootPath_ = rootPath;
     entries_.clear();
     std::string text;
-    if (!Paths::readFile(manifestPath, text)) {
+    if (!rt::readFile(manifestPath, text)) {
         error = "Could not read the asset manifest \"" + manifestPath + "\"";
         return false;
     }

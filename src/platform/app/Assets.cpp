@@ -1,6 +1,7 @@
 #include "platform/app/Assets.h"
 
 #include "platform/app/Paths.h"
+#include "platform/runtime/FileIO.h"
 
 #include <filesystem>
 
@@ -66,13 +67,13 @@ bool Assets::exists(const std::string& id)
 
 bool Assets::getBytes(const std::string& id, std::string& out)
 {
-    return Paths::readFile(getPath(id), out);
+    return rt::readFile(getPath(id), out);
 }
 
 std::string Assets::getConfigText(const std::string& path)
 {
     std::string text;
-    if (!Paths::readFile(defaultRootPath + path, text)) {
+    if (!rt::readFile(defaultRootPath + path, text)) {
         return "";
     }
     return text;

@@ -1,8 +1,9 @@
 #include "platform/display/PngCodec.h"
 
+#include "platform/runtime/FileIO.h"
+
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -69,14 +70,13 @@ std::optional<DecodedImage> decode(const std::vector<uint8_t>& bytes, std::strin
 
 std::optional<DecodedImage> load(const std::string& path, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!rt::readFile(path, bytes)) {
         if (error) {
             *error = "cannot open " + path;
         }
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return decode(bytes, error);
 }
 

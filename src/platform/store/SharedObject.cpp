@@ -1,5 +1,6 @@
 #include "platform/store/SharedObject.h"
 
+#include "platform/runtime/FileIO.h"
 #include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
@@ -8,9 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <pwd.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,14 +164,11 @@ void SharedObject::load()
         damaged_ = true;
         data_ = rt::Dynamic::map();
     };
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
+    std::string bytes;
+    if (!rt::readFile(path_.string(), bytes)) {
         damagedFile("cannot be read");
         return;
     }
-    std::string bytes = text.str();
     if (!nestingWithin(bytes, kMaxDepth)) {
         damagedFile("nested too deeply");
         return;
