@@ -8,9 +8,10 @@
 #include "ShopArt.h"
 #include "SoundSynth.h"
 
+#include "platform/runtime/FileIO.h"
+
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace artgen {
 
@@ -33,17 +34,7 @@ bool splitCharacterAnim(const std::string& name, std::string& base, bool& right,
 
 bool writeText(const std::string& path, const std::string& text, std::string& error)
 {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary);
-        out << text;
-        if (!out.flush()) {
-            error = "Could not write " + path;
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    if (!kestrum::rt::writeFileAtomically(path, text)) {
         error = "Could not write " + path;
         return false;
     }

@@ -6,6 +6,7 @@
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/zrb/ZrbWriter.h"
 #include "platform/runtime/DynamicJson.h"
+#include "platform/runtime/FileIO.h"
 #include "platform/runtime/TextError.h"
 
 #include <cstdio>
@@ -64,12 +65,8 @@ std::string entryLabel(const Json& j)
 
 void saveBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (f && std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!kestrum::rt::writeFileAtomically(path, view)) {
         throw ContentError(path, "", "the file cannot be written");
     }
 }

@@ -2,12 +2,13 @@
 
 #include "ContentError.h"
 
+#include "platform/runtime/FileIO.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace zrbc {
@@ -52,17 +53,7 @@ int ManifestWriter::write(const std::string& outDir)
 
     fs::create_directories(root / "manifest", ec);
     const fs::path target = root / "manifest" / "default.json";
-    const std::string temp = target.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary);
-        out << manifest.dump(1) << "\n";
-        if (!out.flush()) {
-            std::remove(temp.c_str());
-            throw ContentError(target.string(), "", "the file cannot be written");
-        }
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
+    if (!kestrum::rt::writeFileAtomically(target.string(), manifest.dump(1) + "\n")) {
         throw ContentError(target.string(), "", "the file cannot be written");
     }
     return static_cast<int>(files.size());

@@ -5,11 +5,11 @@
 #include "kestrum/zrb/ZrbListBase.h"
 #include "kestrum/zrb/ZrbTypedefSet.h"
 #include "kestrum/zrb/ZrbTypes.h"
+#include "platform/runtime/FileIO.h"
 #include "platform/runtime/TextError.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 namespace kestrum {
 
@@ -338,18 +338,8 @@ void ZrbWriter::layOutStringTable()
 void ZrbWriter::saveFile(const std::string& path, bool withTypeTable)
 {
     std::vector<uint8_t> bytes = finish(withTypeTable);
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            throw rt::TextError("Can't write " + path);
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!rt::writeFileAtomically(path, view)) {
         throw rt::TextError("Can't write " + path);
     }
 }

@@ -3,7 +3,6 @@
 #include "platform/runtime/FileIO.h"
 
 #include <cstdio>
-#include <fstream>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -82,25 +81,11 @@ std::optional<DecodedImage> load(const std::string& path, std::string* error)
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error)
 {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            if (error) {
-                *error = "cannot write " + path;
-            }
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!rt::writeFileAtomically(path, view)) {
         if (error) {
             *error = "cannot write " + path;
         }
-        std::remove(temp.c_str());
         return false;
     }
     return true;
