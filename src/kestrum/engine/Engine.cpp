@@ -20,6 +20,10 @@
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
 #include "kestrum/utils/Utils.h"
 #include "physics/common/RbVec2.h"
+#include "physics/dynamics/RbDebugDraw.h"
+#include "physics/dynamics/RbDestructionListener.h"
+#include "physics/dynamics/RbWorld.h"
+#include "kestrum/physics/SpriteDebugGraphics.h"
 #include "platform/app/Clock.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
@@ -151,6 +155,7 @@ Engine::Engine(display::Sprite* rootSprite)
 
 Engine::~Engine()
 {
+    destroyWorld();
     if (engine == this) {
         removeStageListeners();
         engine = nullptr;
@@ -416,10 +421,16 @@ void Engine::update(double elapsed)
         return;
     }
     tween::Tweens::shared().update();
+    if (!NO_PHYSICS) {
+        updateActiveArea();
+    }
     updateMouse();
     runTasks();
     pollKeyListeners();
     invokeListeners2(whenUpdatedListeners, rt::Dynamic(elapsed));
+    if (!NO_PHYSICS) {
+        stepWorld();
+    }
     Animation::updateAll(elapsed);
     keyPollOccurred = false;
     updateAnimatedTiles(elapsed);
@@ -866,9 +877,19 @@ void Engine::loadScene(int sceneID)
     }
     animatedTiles = std::make_shared<std::vector<Tile*>>();
     actorsPerLayer.clear();
+    joints.clear();
     cameraX = cameraY = 0;
 
+    if (!NO_PHYSICS) {
+        initPhysics();
+    }
+    gravityX = scene->gravityX;
+    gravityY = scene->gravityY;
+
     initLayers();
+    if (!NO_PHYSICS) {
+        loadJoints();
+    }
 }
 
 void Engine::initLayers()
@@ -950,6 +971,9 @@ void Engine::initLayers()
 
 void Engine::cleanup()
 {
+    if (debugDrawer && debugDrawer->getSprite()) {
+        debugDrawer->getSprite()->clear();
+    }
     for (Layer* layer : interactiveLayers) {
         layer->clear();
     }
@@ -959,6 +983,8 @@ void Engine::cleanup()
     if (master) {
         Utils::removeAllChildren(*master);
     }
+    // Every body, joint and contact goes with the world; no actor is left holding one.
+    destroyWorld();
     if (scene) {
         scene->unload();
     }
