@@ -10,6 +10,7 @@
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
+#include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/Animation.h"
 #include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/scene/Background.h"
