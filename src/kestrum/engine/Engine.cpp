@@ -421,6 +421,7 @@ void Engine::update(double elapsed)
     runTasks();
     pollKeyListeners();
     invokeListeners2(whenUpdatedListeners, rt::Dynamic(elapsed));
+    beginCollisionStep();
     Animation::updateAll(elapsed);
     keyPollOccurred = false;
     updateAnimatedTiles(elapsed);
@@ -798,6 +799,7 @@ void Engine::removeEnterFrameListener()
 
 void Engine::loadScene(int sceneID)
 {
+    initCollisionPairs();
     tasks.clear();
     paddingLeft = paddingTop = paddingRight = paddingBottom = 0;
 
@@ -945,6 +947,7 @@ void Engine::initLayers()
             master->addChild(std::move(owned));
             actorsPerLayer[interactive->ID] = interactive->actorContainer;
             topLayer = interactive;
+
         }
     }
 }
@@ -971,6 +974,7 @@ void Engine::cleanup()
     layersToDraw.clear();
     animatedTiles = nullptr;
     topLayer = middleLayer = bottomLayer = nullptr;
+    cleanupCollisions();
     scene = nullptr;
     tasks.clear();
     whenKeyPressedListeners = {};
