@@ -15,6 +15,8 @@
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Animation.h"
+#include "kestrum/models/collision/Collision.h"
+#include "kestrum/models/collision/CollisionInfo.h"
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Paths.h"
@@ -214,6 +216,8 @@ void ApplicationMain::reloadGame()
     Joystick::resetStatics();
     SoundChannel::resetStatics();
     Animation::resetStatics();
+    Collision::resetStatics();
+    CollisionInfo::resetStatics();
     TileLayer::resetStatics();
     Utils::resetStatics();
     Data::resetStatics();

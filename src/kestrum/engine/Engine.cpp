@@ -432,6 +432,7 @@ void Engine::update(double elapsed)
     if (!NO_PHYSICS) {
         stepWorld();
     }
+    beginCollisionStep();
     Animation::updateAll(elapsed);
     keyPollOccurred = false;
     updateAnimatedTiles(elapsed);
@@ -809,6 +810,7 @@ void Engine::removeEnterFrameListener()
 
 void Engine::loadScene(int sceneID)
 {
+    initCollisionPairs();
     tasks.clear();
     paddingLeft = paddingTop = paddingRight = paddingBottom = 0;
 
@@ -966,6 +968,7 @@ void Engine::initLayers()
             master->addChild(std::move(owned));
             actorsPerLayer[interactive->ID] = interactive->actorContainer;
             topLayer = interactive;
+
         }
     }
 }
@@ -997,6 +1000,7 @@ void Engine::cleanup()
     layersToDraw.clear();
     animatedTiles = nullptr;
     topLayer = middleLayer = bottomLayer = nullptr;
+    cleanupCollisions();
     scene = nullptr;
     tasks.clear();
     whenKeyPressedListeners = {};

@@ -17,6 +17,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kestrum {
@@ -38,11 +39,15 @@ class RbDistanceJoint;
 class RbJoint;
 class RbLineJoint;
 class RbRevoluteJoint;
+class RbShape;
 class RbWorld;
 } // namespace physics
 
 class Actor;
 class ActorInstance;
+class Collision;
+class Region;
+class Terrain;
 class ActorType;
 class BackgroundLayer;
 class DeferredActor;
@@ -470,6 +475,28 @@ public:
 
     Actor* camera = nullptr; ///< The camera actor of the scene (owned like every actor).
 
+    // --- Collision dispatch (EngineCollision.cpp) ----------------------------------------------------------
+    /// Calls the scene collision listeners of the types and groups of the two actors of `record`, reported by
+    /// `a` (its `thisActor`): type listeners, then group listeners, each forward with the record and mirrored
+    /// with a copy seen from the other side. A pair of actors is dispatched once per step.
+    void handleCollision(Actor* a, const std::shared_ptr<Collision>& record);
+    /// Step part: forgets the pairs dispatched in the last step and takes back the copies no listener kept.
+    void beginCollisionStep();
+    /// Scene load: a new, empty pair table. Clean-up: no pair table, no copies held.
+    void initCollisionPairs();
+    void cleanupCollisions();
+
+    /// Two actors whose collision was dispatched in this step, the lower address first.
+    using CollisionPair = std::pair<const Actor*, const Actor*>;
+    struct CollisionPairHash {
+        size_t operator()(const CollisionPair& p) const
+        {
+            return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+        }
+    };
+    /// The pairs dispatched in this step; made by the scene load, dropped by clean-up.
+    std::unique_ptr<std::unordered_set<CollisionPair, CollisionPairHash>> collisionPairs;
+
     /// Where the mouse was last pressed and released, in game pixels (the script interface reads them).
     static inline double mousePressX = 0, mousePressY = 0, mouseReleaseX = 0, mouseReleaseY = 0;
 
@@ -503,6 +530,12 @@ private:
     std::vector<std::function<void()>> afterStep_;          ///< Changes asked for while the world stepped.
     std::unique_ptr<physics::RbDestructionListener> jointKeeper_;
     static std::unique_ptr<SpriteDebugGraphics> debugGraphics_;
+
+    // Collision dispatch: one listener list under two keys; the mirrored copies handed out in this step.
+    bool dispatchCollision(int32_t key1, int32_t key2, const std::shared_ptr<Collision>& record);
+    bool hasListeners(int32_t key1, int32_t key2) const;
+    std::shared_ptr<Collision> mirrorOf(const std::shared_ptr<Collision>& record);
+    std::vector<std::shared_ptr<Collision>> dispatchedMirrors_;
 
     // The actors of the scene that are on no layer (layers own the others), and those removed in this step.
     std::map<const Actor*, display::Owned<Actor>> offLayerActors_;
