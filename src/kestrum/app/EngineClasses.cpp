@@ -4,6 +4,7 @@
 #include "kestrum/graphics/GraphicsClasses.h"
 #include "kestrum/input/InputClasses.h"
 #include "kestrum/models/ModelClasses.h"
+#include "kestrum/models/collision/CollisionClasses.h"
 #include "kestrum/models/scene/SceneClasses.h"
 #include "kestrum/utils/UtilsClasses.h"
 
@@ -15,6 +16,7 @@ void registerAllEngineClasses()
     registerModelClasses();
     registerGraphicsClasses();
     registerSceneClasses();
+    registerCollisionClasses();
     registerInputClasses();
     registerEngineClasses();
 }
