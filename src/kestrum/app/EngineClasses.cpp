@@ -3,6 +3,7 @@
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/GraphicsClasses.h"
 #include "kestrum/input/InputClasses.h"
+#include "kestrum/models/actor/ActorClasses.h"
 #include "kestrum/models/ModelClasses.h"
 #include "kestrum/models/collision/CollisionClasses.h"
 #include "kestrum/models/scene/SceneClasses.h"
@@ -19,6 +20,7 @@ void registerAllEngineClasses()
     registerCollisionClasses();
     registerInputClasses();
     registerEngineClasses();
+    registerActorClasses();
 }
 
 } // namespace kestrum
