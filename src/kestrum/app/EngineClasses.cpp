@@ -3,7 +3,9 @@
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/GraphicsClasses.h"
 #include "kestrum/input/InputClasses.h"
+#include "kestrum/models/actor/ActorClasses.h"
 #include "kestrum/models/ModelClasses.h"
+#include "kestrum/models/collision/CollisionClasses.h"
 #include "kestrum/models/scene/SceneClasses.h"
 #include "kestrum/utils/UtilsClasses.h"
 
@@ -15,8 +17,10 @@ void registerAllEngineClasses()
     registerModelClasses();
     registerGraphicsClasses();
     registerSceneClasses();
+    registerCollisionClasses();
     registerInputClasses();
     registerEngineClasses();
+    registerActorClasses();
 }
 
 } // namespace kestrum

@@ -412,7 +412,9 @@ void Engine::postUpdate(double now)
         Input::update();
     }
     lastTime = now;
+    refreshActors();
     draw();
+    freeRemovedActors();
 }
 
 void Engine::update(double elapsed)
@@ -434,6 +436,7 @@ void Engine::update(double elapsed)
     }
     beginCollisionStep();
     Animation::updateAll(elapsed);
+    updateActors(elapsed);
     keyPollOccurred = false;
     updateAnimatedTiles(elapsed);
     updateLayerPositions(elapsed);
@@ -441,6 +444,7 @@ void Engine::update(double elapsed)
         debugLayer->setX(-cameraX);
         debugLayer->setY(-cameraY);
     }
+    applyScreenShake();
     if (leave && leave->isActive()) {
         leave->update(elapsed);
     } else if (enter && enter->isActive()) {
@@ -545,6 +549,7 @@ void Engine::draw()
         g->graphics->clear();
         g->resetGraphicsSettings();
     }
+    drawActors();
     drawTileLayers();
     if (g && transitionLayer) {
         g->graphics = &transitionLayer->graphics();
@@ -870,6 +875,29 @@ void Engine::loadScene(int sceneID)
     sceneWidth = scene->sceneWidth;
     sceneHeight = scene->sceneHeight;
 
+    // The actor tables of the scene start empty (the previous scene's clean-up released their actors).
+    nextID = 0;
+    allActors.clear();
+    actorsOfType.clear();
+    recycledActorsOfType.clear();
+    whenTypeGroupCreatedListeners.clear();
+    whenTypeGroupDiesListeners.clear();
+    typeGroupPositionListeners.clear();
+    collisionListeners.clear();
+    disableCollisionList.clear();
+    groups.clear();
+    reverseGroups.clear();
+    for (const GroupDef& def : model.groups) {
+        auto group = std::make_unique<Group>(def.ID, def.name);
+        reverseGroups[def.name] = group.get();
+        groups[def.ID] = std::move(group);
+    }
+    auto regionsGroup = std::make_unique<Group>(GameModel::REGION_ID, "Regions");
+    reverseGroups["Regions"] = regionsGroup.get();
+    groups[GameModel::REGION_ID] = std::move(regionsGroup);
+    gravityX = scene->gravityX;
+    gravityY = scene->gravityY;
+
     // Fresh listener lists for the scene's behaviours; the old scene's went with its clean-up.
     whenKeyPressedListeners = {};
     hasKeyPressedListeners = false;
@@ -886,13 +914,16 @@ void Engine::loadScene(int sceneID)
     if (!NO_PHYSICS) {
         initPhysics();
     }
-    gravityX = scene->gravityX;
-    gravityY = scene->gravityY;
 
     initLayers();
+    loadActors();
+    loadCamera();
+    // Joints come after every actor of the scene exists, so both ends can be found.
     if (!NO_PHYSICS) {
         loadJoints();
     }
+    loadDeferredActors();
+    initActorScripts();
 }
 
 void Engine::initLayers()
@@ -978,6 +1009,9 @@ void Engine::cleanup()
     if (debugDrawer && debugDrawer->getSprite()) {
         debugDrawer->getSprite()->clear();
     }
+    // Each actor destroys its own body (once), ending its contacts with the actors still there; the world then
+    // goes with what no actor holds.
+    cleanupActors();
     for (Layer* layer : interactiveLayers) {
         layer->clear();
     }

@@ -382,11 +382,19 @@ public:
     /// A new actor of `type` at (x, y) truncated to whole pixels on layer `layerID`, its behaviours started and
     /// the created listeners of its type and group called; null (traced) for a null type.
     Actor* createActorOfType(ActorType* type, double x, double y, int layerID);
+    /// The first steps of createActorOfType: the actor of `type` at (x, y) truncated to whole pixels on layer
+    /// `layerID`, registered and placed, its behaviours not started and no listener called; null for a null type.
+    Actor* createActorFromType(ActorType* type, double x, double y, int layerID);
+    /// Calls the created listeners of the actor's type and then those of its group.
+    void invokeCreatedListeners(Actor* actor);
     /// Queues an actor for the next scene, created once that scene has loaded.
     void createActorInNextScene(ActorType* type, double x, double y, int layerID);
     /// The first recycled actor of the type's pool, revived at exactly (x, y) on layer `layerID` with its old ID;
     /// a new one when none is recycled.
     Actor* getRecycledActorOfTypeOnLayer(ActorType* type, double x, double y, int layerID);
+    /// The first recycled actor of the type's pool brought back into play at exactly (x, y) on layer `layerID`,
+    /// its behaviours not started and no listener called yet; null when none is recycled.
+    Actor* takeRecycledActor(ActorType* type, double x, double y, int layerID);
     /// The same on the layer of an order identifier (0 front, 1 middle, 2 back).
     Actor* getRecycledActorOfType(ActorType* type, double x, double y, int order);
     /// Takes an actor out of play into its type's pool (nothing for null or an already recycled one).
@@ -540,11 +548,10 @@ private:
     // The actors of the scene that are on no layer (layers own the others), and those removed in this step.
     std::map<const Actor*, display::Owned<Actor>> offLayerActors_;
     std::vector<display::Owned<Actor>> removedActors_;
+    std::vector<const Actor*> recycling_; ///< Actors whose recycling is under way.
     /// Ownership of `actor` handed back from its layer's container or the off-layer store (null when neither
     /// holds it: the actor is still being built).
     display::Owned<Actor> takeActor(Actor* actor);
-    /// Calls the created listeners of the actor's type and then those of its group.
-    void invokeCreatedListeners(Actor* actor);
 };
 
 /// Registers the engine's classes with the class registry.

@@ -74,7 +74,7 @@ struct ActorArgs {
     int32_t layerID = -1; ///< -1 joins no layer.
     double width = 32;
     double height = 32;
-    Sprite* sprite = nullptr;
+    kestrum::Sprite* sprite = nullptr; ///< The sprite resource (not the display base class).
     rt::MapPtr behaviorValues;
     ActorType* type = nullptr;
     const physics::RbBodyDef* bodyDef = nullptr;
@@ -500,7 +500,7 @@ public:
     std::string currAnimationName;
     /// Every display animation by name; the current one is a display child, the others are held aside.
     std::map<std::string, BitmapAnimation*> animationMap;
-    Sprite* sprite = nullptr;
+    kestrum::Sprite* sprite = nullptr; ///< The sprite resource (not the display base class).
     std::map<std::string, AnimationShapes> shapeMap;
     std::map<std::string, physics::RbVec2> originMap;
     std::optional<std::string> defaultAnim;

@@ -1,0 +1,96 @@
+// The actors' part of the frame loop: their fixed step, their refresh after the steps of a frame, and their
+// drawing listeners.
+#include "kestrum/engine/Engine.h"
+
+#include "kestrum/graphics/BitmapAnimation.h"
+#include "kestrum/graphics/G.h"
+#include "kestrum/models/actor/Actor.h"
+#include "kestrum/models/actor/PhysicsMode.h"
+#include "physics/dynamics/RbBody.h"
+
+namespace kestrum {
+
+void Engine::updateActors(double elapsed)
+{
+    disableCollisionList.clear();
+    const double viewX = cameraX / SCALE;
+    const double viewY = cameraY / SCALE;
+    allActors.forEach([&](Actor* a) {
+        if (a->dead || a->recycled) {
+            return;
+        }
+        const bool normal = a->physicsMode == PhysicsMode::NORMAL_PHYSICS;
+        bool onScreen = false;
+        if (!normal || (a->body && a->body->isActive())) {
+            onScreen = a->colX + a->cacheWidth >= viewX - paddingLeft &&
+                       a->colY + a->cacheHeight >= viewY - paddingTop && a->colX < screenWidth + viewX + paddingRight &&
+                       a->colY < screenHeight + viewY + paddingBottom;
+        }
+        a->isOnScreenCache = onScreen || a->isHUD;
+        if (normal && !a->body) {
+            return;
+        }
+        if (a->killLeaveScreen && !onScreen) {
+            recycleActor(a);
+            return;
+        }
+        const bool runs = normal ? a->body->isActive() : onScreen;
+        if (runs || a->alwaysSimulate || a->isHUD) {
+            a->innerUpdate(elapsed, false);
+        }
+        if (a->dead) {
+            disableCollisionList.push_back(a->handle());
+        }
+    });
+    for (const rt::ObjectHandle& handle : disableCollisionList) {
+        if (auto* a = handle.as<Actor>()) {
+            a->handlesCollisions = false;
+        }
+    }
+}
+
+void Engine::refreshActors()
+{
+    if (allActors.empty()) {
+        return;
+    }
+    allActors.forEach([this](Actor* a) {
+        const bool bodiless = a->physicsMode == PhysicsMode::NORMAL_PHYSICS && !a->body;
+        if (!bodiless && a->currAnimation && a->currAnimation->needsBitmapUpdate()) {
+            a->currAnimation->updateBitmap();
+        }
+        // A dead actor goes even without a body, or it would stay in play for the rest of the scene.
+        if (a->dead || a->dying) {
+            removeActor(a);
+            return;
+        }
+        if (bodiless) {
+            return;
+        }
+        if (a->updateMatrix || a->resetOrigin) {
+            a->updateDrawingMatrix();
+            a->updateMatrix = a->resetOrigin = false;
+        } else if (a->smoothMove && (a->drawX != a->realX || a->drawY != a->realY)) {
+            a->updateDrawingMatrix();
+        }
+    });
+}
+
+void Engine::drawActors()
+{
+    if (!g) {
+        return;
+    }
+    allActors.forEach([this](Actor* a) {
+        if (!a->whenDrawingListeners || a->whenDrawingListeners->empty() || !a->layer || !a->layer->overlay) {
+            return;
+        }
+        g->graphics = &a->layer->overlay->graphics();
+        g->translateToActor(a);
+        g->resetGraphicsSettings();
+        ListenerList list = a->whenDrawingListeners;
+        invokeListeners4(list, rt::Dynamic(g.get()), rt::Dynamic(0), rt::Dynamic(0));
+    });
+}
+
+} // namespace kestrum

@@ -1,0 +1,187 @@
+#include "kestrum/models/collision/CollisionClasses.h"
+
+#include "kestrum/models/actor/Actor.h"
+#include "kestrum/models/collision/Collision.h"
+#include "kestrum/models/collision/CollisionInfo.h"
+#include "kestrum/models/collision/Grid.h"
+#include "kestrum/models/collision/Hitbox.h"
+#include "kestrum/models/collision/Masklist.h"
+#include "kestrum/models/collision/Pixelmask.h"
+#include "platform/runtime/ClassRegistry.h"
+
+namespace kestrum {
+
+namespace {
+
+rt::Dynamic arg(rt::Args args, size_t i)
+{
+    return i < args.size() ? args[i] : rt::Dynamic();
+}
+
+/// An Int argument, or its default when it is absent or null.
+int32_t intArg(rt::Args args, size_t i, int32_t fallback)
+{
+    const rt::Dynamic a = arg(args, i);
+    return a.isNull() ? fallback : a.toInt();
+}
+
+void registerMasks()
+{
+    rt::ClassBuilder<Mask>("com.kestrum.models.collision.Mask")
+        .defaultFactory()
+        .field("parent", &Mask::parent)
+        .field("groupID", &Mask::groupID)
+        .field("lastCheckedMask", &Mask::lastCheckedMask)
+        .field("lastColID", &Mask::lastColID)
+        .field("solid", &Mask::solid)
+        .property("_class", [](Mask& m) { return std::string(m.className()); })
+        .method("collide", [](Mask& m, rt::Args a) {
+            Mask* other = arg(a, 0).as<Mask>();
+            return rt::Dynamic(other && m.collide(*other));
+        })
+        .method("assignTo", [](Mask& m, rt::Args a) {
+            m.assignTo(arg(a, 0).as<Actor>());
+            return rt::Dynamic();
+        })
+        .method("update", [](Mask& m, rt::Args) {
+            m.update();
+            return rt::Dynamic();
+        });
+    rt::ClassBuilder<Hitbox>("com.kestrum.models.collision.Hitbox")
+        .extends<Mask>()
+        .factory([](rt::Args a) {
+            return std::make_unique<Hitbox>(intArg(a, 0, 1), intArg(a, 1, 1), intArg(a, 2, 0), intArg(a, 3, 0),
+                                            arg(a, 4).isNull() ? true : arg(a, 4).toBool(), intArg(a, 5, 0));
+        })
+        .field("_width", &Hitbox::_width)
+        .field("_height", &Hitbox::_height)
+        .field("_x", &Hitbox::_x)
+        .field("_y", &Hitbox::_y)
+        .property("width", &Hitbox::get_width)
+        .property("height", &Hitbox::get_height)
+        .property("x", &Hitbox::get_x)
+        .property("y", &Hitbox::get_y);
+    rt::ClassBuilder<Grid>("com.kestrum.models.collision.Grid")
+        .extends<Hitbox>()
+        .factory([](rt::Args a) {
+            return std::make_unique<Grid>(intArg(a, 0, 0), intArg(a, 1, 0), intArg(a, 2, 0), intArg(a, 3, 0),
+                                          intArg(a, 4, 0), intArg(a, 5, 0));
+        })
+        .field("usePositions", &Grid::usePositions)
+        .field("columns", &Grid::columns)
+        .field("rows", &Grid::rows)
+        .property("tileWidth", &Grid::get_tileWidth)
+        .property("tileHeight", &Grid::get_tileHeight)
+        .method("setTile", [](Grid& g, rt::Args a) {
+            g.setTile(intArg(a, 0, 0), intArg(a, 1, 0), arg(a, 2).isNull() ? true : arg(a, 2).toBool());
+            return rt::Dynamic();
+        })
+        .method("clearTile", [](Grid& g, rt::Args a) {
+            g.clearTile(intArg(a, 0, 0), intArg(a, 1, 0));
+            return rt::Dynamic();
+        })
+        .method("getTile", [](Grid& g, rt::Args a) { return rt::Dynamic(g.getTile(intArg(a, 0, 0), intArg(a, 1, 0))); })
+        .method("checkTile",
+                [](Grid& g, rt::Args a) { return rt::Dynamic(g.checkTile(intArg(a, 0, 0), intArg(a, 1, 0))); })
+        .method("setRect", [](Grid& g, rt::Args a) {
+            g.setRect(intArg(a, 0, 0), intArg(a, 1, 0), intArg(a, 2, 1), intArg(a, 3, 1),
+                      arg(a, 4).isNull() ? true : arg(a, 4).toBool());
+            return rt::Dynamic();
+        })
+        .method("clearRect", [](Grid& g, rt::Args a) {
+            g.clearRect(intArg(a, 0, 0), intArg(a, 1, 0), intArg(a, 2, 1), intArg(a, 3, 1));
+            return rt::Dynamic();
+        });
+    rt::ClassBuilder<Pixelmask>("com.kestrum.models.collision.Pixelmask")
+        .extends<Hitbox>()
+        .field("threshold", &Pixelmask::threshold);
+    rt::ClassBuilder<Masklist>("com.kestrum.models.collision.Masklist")
+        .extends<Hitbox>()
+        .factory([](rt::Args a) {
+            std::vector<MaskPtr> masks;
+            return std::make_unique<Masklist>(std::move(masks), arg(a, 1).as<Actor>());
+        })
+        .property("count", &Masklist::get_count)
+        .method("getMask", [](Masklist& l, rt::Args a) {
+            return rt::Dynamic(static_cast<rt::Object*>(l.getMask(intArg(a, 0, 0))));
+        })
+        .method("removeAt", [](Masklist& l, rt::Args a) {
+            l.removeAt(intArg(a, 0, 0));
+            return rt::Dynamic();
+        })
+        .method("removeAll", [](Masklist& l, rt::Args) {
+            l.removeAll();
+            return rt::Dynamic();
+        });
+    rt::ClassBuilder<CollisionInfo>("com.kestrum.models.collision.CollisionInfo")
+        .defaultFactory()
+        .field("max", &CollisionInfo::max)
+        .field("min", &CollisionInfo::min)
+        .field("maskA", &CollisionInfo::maskA)
+        .field("maskB", &CollisionInfo::maskB)
+        .field("solidCollision", &CollisionInfo::solidCollision);
+}
+
+void registerRecords()
+{
+    rt::ClassBuilder<CollisionPoint>("com.kestrum.models.actor.CollisionPoint")
+        .factory([](rt::Args a) {
+            return std::make_unique<CollisionPoint>(arg(a, 0).toFloat(), arg(a, 1).toFloat(), arg(a, 2).toFloat(),
+                                                    arg(a, 3).toFloat());
+        })
+        .field("x", &CollisionPoint::x)
+        .field("y", &CollisionPoint::y)
+        .field("normalX", &CollisionPoint::normalX)
+        .field("normalY", &CollisionPoint::normalY);
+    rt::ClassBuilder<Collision>("com.kestrum.models.actor.Collision")
+        .defaultFactory()
+        .field("thisFromTop", &Collision::thisFromTop)
+        .field("thisFromLeft", &Collision::thisFromLeft)
+        .field("thisFromBottom", &Collision::thisFromBottom)
+        .field("thisFromRight", &Collision::thisFromRight)
+        .field("thisCollidedWithActor", &Collision::thisCollidedWithActor)
+        .field("thisCollidedWithTile", &Collision::thisCollidedWithTile)
+        .field("thisCollidedWithSensor", &Collision::thisCollidedWithSensor)
+        .field("thisCollidedWithTerrain", &Collision::thisCollidedWithTerrain)
+        .field("otherFromTop", &Collision::otherFromTop)
+        .field("otherFromLeft", &Collision::otherFromLeft)
+        .field("otherFromBottom", &Collision::otherFromBottom)
+        .field("otherFromRight", &Collision::otherFromRight)
+        .field("otherCollidedWithActor", &Collision::otherCollidedWithActor)
+        .field("otherCollidedWithTile", &Collision::otherCollidedWithTile)
+        .field("otherCollidedWithSensor", &Collision::otherCollidedWithSensor)
+        .field("otherCollidedWithTerrain", &Collision::otherCollidedWithTerrain)
+        .property("points",
+                  [](Collision& c) {
+                      auto list = std::make_shared<rt::DynamicList>();
+                      for (const CollisionPoint& p : *c.points) {
+                          list->push_back(rt::Dynamic::owned(std::make_shared<CollisionPoint>(p)));
+                      }
+                      return list;
+                  })
+        .field("thisActor", &Collision::thisActor)
+        .field("otherActor", &Collision::otherActor)
+        .field("actorA", &Collision::actorA)
+        .field("actorB", &Collision::actorB)
+        .field("maskA", &Collision::maskA)
+        .field("maskB", &Collision::maskB)
+        .field("groupA", &Collision::groupA)
+        .field("groupB", &Collision::groupB)
+        .field("useBounds", &Collision::useBounds)
+        .field("remove", &Collision::remove)
+        .field("solidCollision", &Collision::solidCollision)
+        .property("linkedCollision", [](Collision& c) {
+            CollisionPtr linked = c.linked();
+            return linked ? rt::Dynamic::owned(linked) : rt::Dynamic();
+        });
+}
+
+} // namespace
+
+void registerCollisionClasses()
+{
+    registerMasks();
+    registerRecords();
+}
+
+} // namespace kestrum
