@@ -423,6 +423,7 @@ void Engine::update(double elapsed)
     runTasks();
     pollKeyListeners();
     invokeListeners2(whenUpdatedListeners, rt::Dynamic(elapsed));
+    updateRegions(elapsed);
     beginCollisionStep();
     Animation::updateAll(elapsed);
     updateActors(elapsed);
@@ -900,6 +901,8 @@ void Engine::loadScene(int sceneID)
     cameraX = cameraY = 0;
 
     initLayers();
+    loadRegions();
+    loadTerrainRegions();
     loadActors();
     loadCamera();
     loadDeferredActors();
@@ -979,6 +982,9 @@ void Engine::initLayers()
             master->addChild(std::move(owned));
             actorsPerLayer[interactive->ID] = interactive->actorContainer;
             topLayer = interactive;
+            if (NO_PHYSICS && interactive->tiles) {
+                interactive->tiles->mountGrid();
+            }
 
         }
     }
@@ -986,6 +992,7 @@ void Engine::initLayers()
 
 void Engine::cleanup()
 {
+    cleanupRegions();
     cleanupActors();
     for (Layer* layer : interactiveLayers) {
         layer->clear();
