@@ -434,6 +434,7 @@ void Engine::update(double elapsed)
     if (!NO_PHYSICS) {
         stepWorld();
     }
+    updateRegions(elapsed);
     beginCollisionStep();
     Animation::updateAll(elapsed);
     updateActors(elapsed);
@@ -916,6 +917,8 @@ void Engine::loadScene(int sceneID)
     }
 
     initLayers();
+    loadRegions();
+    loadTerrainRegions();
     loadActors();
     loadCamera();
     // Joints come after every actor of the scene exists, so both ends can be found.
@@ -999,6 +1002,9 @@ void Engine::initLayers()
             master->addChild(std::move(owned));
             actorsPerLayer[interactive->ID] = interactive->actorContainer;
             topLayer = interactive;
+            if (NO_PHYSICS && interactive->tiles) {
+                interactive->tiles->mountGrid();
+            }
 
         }
     }
@@ -1011,6 +1017,7 @@ void Engine::cleanup()
     }
     // Each actor destroys its own body (once), ending its contacts with the actors still there; the world then
     // goes with what no actor holds.
+    cleanupRegions();
     cleanupActors();
     for (Layer* layer : interactiveLayers) {
         layer->clear();

@@ -35,14 +35,16 @@ void registerMasks()
         .field("lastColID", &Mask::lastColID)
         .field("solid", &Mask::solid)
         .property("_class", [](Mask& m) { return std::string(m.className()); })
-        .method("collide", [](Mask& m, rt::Args a) {
-            Mask* other = arg(a, 0).as<Mask>();
-            return rt::Dynamic(other && m.collide(*other));
-        })
-        .method("assignTo", [](Mask& m, rt::Args a) {
-            m.assignTo(arg(a, 0).as<Actor>());
-            return rt::Dynamic();
-        })
+        .method("collide",
+                [](Mask& m, rt::Args a) {
+                    Mask* other = arg(a, 0).as<Mask>();
+                    return rt::Dynamic(other && m.collide(*other));
+                })
+        .method("assignTo",
+                [](Mask& m, rt::Args a) {
+                    m.assignTo(arg(a, 0).as<Actor>());
+                    return rt::Dynamic();
+                })
         .method("update", [](Mask& m, rt::Args) {
             m.update();
             return rt::Dynamic();
@@ -72,22 +74,25 @@ void registerMasks()
         .field("rows", &Grid::rows)
         .property("tileWidth", &Grid::get_tileWidth)
         .property("tileHeight", &Grid::get_tileHeight)
-        .method("setTile", [](Grid& g, rt::Args a) {
-            g.setTile(intArg(a, 0, 0), intArg(a, 1, 0), arg(a, 2).isNull() ? true : arg(a, 2).toBool());
-            return rt::Dynamic();
-        })
-        .method("clearTile", [](Grid& g, rt::Args a) {
-            g.clearTile(intArg(a, 0, 0), intArg(a, 1, 0));
-            return rt::Dynamic();
-        })
+        .method("setTile",
+                [](Grid& g, rt::Args a) {
+                    g.setTile(intArg(a, 0, 0), intArg(a, 1, 0), arg(a, 2).isNull() ? true : arg(a, 2).toBool());
+                    return rt::Dynamic();
+                })
+        .method("clearTile",
+                [](Grid& g, rt::Args a) {
+                    g.clearTile(intArg(a, 0, 0), intArg(a, 1, 0));
+                    return rt::Dynamic();
+                })
         .method("getTile", [](Grid& g, rt::Args a) { return rt::Dynamic(g.getTile(intArg(a, 0, 0), intArg(a, 1, 0))); })
         .method("checkTile",
                 [](Grid& g, rt::Args a) { return rt::Dynamic(g.checkTile(intArg(a, 0, 0), intArg(a, 1, 0))); })
-        .method("setRect", [](Grid& g, rt::Args a) {
-            g.setRect(intArg(a, 0, 0), intArg(a, 1, 0), intArg(a, 2, 1), intArg(a, 3, 1),
-                      arg(a, 4).isNull() ? true : arg(a, 4).toBool());
-            return rt::Dynamic();
-        })
+        .method("setRect",
+                [](Grid& g, rt::Args a) {
+                    g.setRect(intArg(a, 0, 0), intArg(a, 1, 0), intArg(a, 2, 1), intArg(a, 3, 1),
+                              arg(a, 4).isNull() ? true : arg(a, 4).toBool());
+                    return rt::Dynamic();
+                })
         .method("clearRect", [](Grid& g, rt::Args a) {
             g.clearRect(intArg(a, 0, 0), intArg(a, 1, 0), intArg(a, 2, 1), intArg(a, 3, 1));
             return rt::Dynamic();
@@ -102,13 +107,13 @@ void registerMasks()
             return std::make_unique<Masklist>(std::move(masks), arg(a, 1).as<Actor>());
         })
         .property("count", &Masklist::get_count)
-        .method("getMask", [](Masklist& l, rt::Args a) {
-            return rt::Dynamic(static_cast<rt::Object*>(l.getMask(intArg(a, 0, 0))));
-        })
-        .method("removeAt", [](Masklist& l, rt::Args a) {
-            l.removeAt(intArg(a, 0, 0));
-            return rt::Dynamic();
-        })
+        .method("getMask", [](Masklist& l,
+                              rt::Args a) { return rt::Dynamic(static_cast<rt::Object*>(l.getMask(intArg(a, 0, 0)))); })
+        .method("removeAt",
+                [](Masklist& l, rt::Args a) {
+                    l.removeAt(intArg(a, 0, 0));
+                    return rt::Dynamic();
+                })
         .method("removeAll", [](Masklist& l, rt::Args) {
             l.removeAll();
             return rt::Dynamic();

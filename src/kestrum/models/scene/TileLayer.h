@@ -51,6 +51,9 @@ public:
     void updateScale() override;
     /// Does nothing: the layer is placed by its Layer.
     void setPosition(int x, int y);
+    /// Without the rigid-body world: puts `grid` on an invisible owner actor of the terrain group at the scene
+    /// origin (the engine keeps it), through which actors collide with the solid cells. Nothing without a grid.
+    void mountGrid();
 
     /// Drops the shared source-rectangle cache.
     static void resetStatics();
