@@ -916,7 +916,7 @@ void Engine::loadScene(int sceneID)
         initPhysics();
     }
 
-    initLayers();
+    loadTerrain();
     loadRegions();
     loadTerrainRegions();
     loadActors();

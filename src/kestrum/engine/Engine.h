@@ -249,6 +249,9 @@ public:
     /// continuous physics off, puts the active area on the screen, attaches the engine's contact listener,
     /// contact filter and joint bookkeeping, and makes the debug drawer on `debugLayer`.
     void initPhysics();
+    /// Builds the layers, then (with the world) one invisible, static terrain actor of group 1 for each of the
+    /// scene's outlines, on the top layer; they are not in the actor tables.
+    void loadTerrain();
     /// Lets the world's bodies fall asleep, or not. Without a world nothing happens.
     void enableGlobalSleeping();
     void disableGlobalSleeping();
@@ -300,6 +303,7 @@ public:
 
     std::unique_ptr<physics::RbWorld> world;                ///< The scene's world; null without physics.
     std::map<int, physics::RbJoint*> joints;                ///< By joint ID; the world owns them.
+    std::vector<rt::ObjectHandle> terrain;                  ///< The actors of the scene's terrain outlines.
     static std::unique_ptr<physics::RbDebugDraw> debugDrawer; ///< Draws the world on `debugLayer`.
 
     // --- Focus and window events -------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 // scene's joint definitions at load and destroyed with the world at clean-up.
 #include "kestrum/engine/Engine.h"
 
+#include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/scene/Scene.h"
+#include "kestrum/physics/EngineContactListener.h"
 #include "physics/dynamics/RbBody.h"
 #include "physics/dynamics/RbWorld.h"
 #include "physics/joints/RbDistanceJoint.h"
@@ -22,13 +24,12 @@ namespace {
 /// The centre of the box of the actor owning `body`, in the body's frame; none without an actor.
 std::optional<physics::RbVec2> boxCentreOfActor(physics::RbBody* body)
 {
-    return std::nullopt;
-}
-
-/// The body of the scene actor with that ID; null when there is no such actor or it has no body.
-physics::RbBody* bodyOfActor(int actorID)
-{
-    return nullptr;
+    const Actor* actor = EngineContactListener::actorOf(body);
+    if (!actor) {
+        return std::nullopt;
+    }
+    return physics::RbVec2(Engine::toPhysicalUnits(actor->cacheWidth) * 0.5,
+                           Engine::toPhysicalUnits(actor->cacheHeight) * 0.5);
 }
 
 /// For a static body owned by an actor, the centre of the actor's box in the body's frame: such bodies have
@@ -245,6 +246,10 @@ void Engine::loadJoints()
             continue;
         }
         const std::string name = "Joint " + std::to_string(def->ID);
+        auto bodyOfActor = [this](int actorID) -> physics::RbBody* {
+            const Actor* actor = allActors.get(actorID);
+            return actor && actor->physicsMode == 0 ? actor->body : nullptr;
+        };
         physics::RbBody* one = bodyOfActor(def->actor1);
         if (!one) {
             rt::trace(name + " skipped: actor " + std::to_string(def->actor1) + " does not exist or has no body.");

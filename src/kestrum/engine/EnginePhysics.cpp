@@ -2,6 +2,8 @@
 // changes held back while the world steps, and the world's end at clean-up.
 #include "kestrum/engine/Engine.h"
 
+#include "kestrum/models/GameModel.h"
+#include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/scene/Scene.h"
 #include "kestrum/physics/EngineContactFilter.h"
 #include "kestrum/physics/EngineContactListener.h"
@@ -12,6 +14,7 @@
 #include "physics/dynamics/RbDebugDraw.h"
 #include "physics/dynamics/RbWorld.h"
 #include "physics/joints/RbJoint.h"
+#include "physics/shapes/RbEdgeShape.h"
 #include "platform/display/Sprite.h"
 
 namespace kestrum {
@@ -45,6 +48,42 @@ void Engine::initPhysics()
     debugDrawer->setFillAlpha(0);
     debugDrawer->setFlags(physics::RbDebugDraw::e_shapeBit | physics::RbDebugDraw::e_jointBit);
     world->setDebugDraw(debugDrawer.get());
+}
+
+void Engine::loadTerrain()
+{
+    initLayers();
+    terrain.clear();
+    if (NO_PHYSICS || !scene || !scene->wireframes) {
+        return;
+    }
+    for (const auto& wireframe : *scene->wireframes) {
+        if (!wireframe) {
+            continue;
+        }
+        ActorArgs args;
+        args.engine = this;
+        args.ID = 100000000;
+        args.groupID = GameModel::TERRAIN_ID;
+        args.x = wireframe->x;
+        args.y = wireframe->y;
+        args.layerID = topLayer ? topLayer->ID : -1;
+        args.width = static_cast<int32_t>(wireframe->width);
+        args.height = static_cast<int32_t>(wireframe->height);
+        args.behaviorValues = std::make_shared<rt::DynamicStringMap>();
+        args.isStationary = true;
+        std::vector<std::shared_ptr<physics::RbShape>> edges(wireframe->shape.edges.begin(),
+                                                             wireframe->shape.edges.end());
+        args.shape = std::move(edges);
+        Actor* outline = adoptActor(display::makeOwned<Actor>(args));
+        outline->setName("Terrain");
+        outline->typeID = -1;
+        outline->setVisible(false);
+        if (auto it = groups.find(GameModel::TERRAIN_ID); it != groups.end() && it->second) {
+            it->second->addChild(outline);
+        }
+        terrain.push_back(outline->handle());
+    }
 }
 
 void Engine::enableGlobalSleeping()
@@ -126,6 +165,13 @@ void Engine::destroyWorld()
         joint = next;
     }
     joints.clear();
+    // The terrain outlines are not in the actor tables: they end here, each with its body.
+    for (const rt::ObjectHandle& handle : terrain) {
+        if (auto* outline = handle.as<Actor>()) {
+            outline->destroy();
+        }
+    }
+    terrain.clear();
     // Bodies an actor still holds are taken from it first, so that the actor never reaches a freed body, its
     // contacts or its fixtures; the world's end then frees everything without reporting to anyone.
     for (physics::RbBody* body = world->getBodyList(); body != nullptr; body = body->getNext()) {

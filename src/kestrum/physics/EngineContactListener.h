@@ -13,6 +13,8 @@
 
 namespace kestrum {
 
+class Actor;
+
 namespace physics {
 class RbBody;
 class RbContact;
@@ -37,8 +39,12 @@ public:
     /// The key for the next contact (KEY_LOCK, then advanced).
     static int32_t nextKey();
 
-    /// Takes the body from its actor and clears the actor from the body and its fixtures (the world is about to
-    /// free the body without reports).
+    /// The actor a fixture or body belongs to (its user data), or null.
+    static Actor* actorOf(const physics::RbFixture* fixture);
+    static Actor* actorOf(const physics::RbBody* body);
+
+    /// Takes the body from its actor (the actor's body, contacts and records are dropped) and clears the actor
+    /// from the body and its fixtures, so that whatever happens to the body later never reaches the actor.
     static void releaseBody(physics::RbBody* body);
 };
 
