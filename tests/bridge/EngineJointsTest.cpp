@@ -2,6 +2,7 @@
 // that stays consistent when joints go directly, with their bodies or with the world.
 #include "bridge/BridgeFixture.h"
 
+#include "kestrum/models/actor/Actor.h"
 #include "physics/dynamics/RbBody.h"
 #include "physics/dynamics/RbBodyDef.h"
 #include "physics/dynamics/RbFixtureDef.h"
@@ -11,6 +12,8 @@
 #include "physics/joints/RbRevoluteJoint.h"
 #include "physics/shapes/RbPolygonShape.h"
 #include "support/LogCapture.h"
+
+#include <cmath>
 
 using namespace kestrum;
 using tovrin::test::LogCapture;
@@ -202,4 +205,97 @@ TEST_F(EngineJointsTest, JointsAreRefusedWithoutTwoBodiesOfTheWorldOrWhileItStep
     engine->world->m_flags &= ~physics::RbWorld::e_locked;
     engine->update(Engine::STEP_SIZE);
     EXPECT_EQ(engine->world->getJointCount(), 0);
+}
+
+// --- Joints from the scene's records ---------------------------------------------------------------------------
+
+namespace {
+
+using tovrin::test::instanceJson;
+
+struct SceneJointsTest : tovrin::test::BridgeFixture {
+    void SetUp() override
+    {
+        BridgeFixture::SetUp();
+        // Crates 1 and 2 on a rigid stick; crate 3 hinged to the world; crate 4 sliding down its axis at most
+        // 50 pixels; and two records that cannot be built.
+        const std::string instances = "[" + instanceJson(1, tovrin::test::Crate, 100, 100) + "," +
+                                      instanceJson(2, tovrin::test::Crate, 200, 100) + "," +
+                                      instanceJson(3, tovrin::test::Crate, 300, 100) + "," +
+                                      instanceJson(4, tovrin::test::Crate, 400, 100) + "]";
+        writeScene(0, physicsSceneJson(0, R"("gravityY": 20, "actorInstances": )" + instances + R"(, "joints": [
+            {"$type": "ZrbStickJoint", "id": 1, "actor1": 1, "actor2": 2, "damping": 0.5, "frequency": 0},
+            {"$type": "ZrbHingeJoint", "id": 2, "actor1": 3, "actor2": -1, "speed": 2},
+            {"$type": "ZrbSlidingJoint", "id": 3, "actor1": 4, "actor2": -1, "limit": true, "lower": -50,
+             "upper": 50, "x": 0, "y": 1},
+            {"$type": "ZrbStickJoint", "id": 4, "actor1": 1, "actor2": 99},
+            {"$type": "ZrbStickJoint", "id": 5, "actor1": 2, "actor2": -1}], )"));
+        start();
+        engine->setOffscreenTolerance(400, 400, 400, 400);
+    }
+    Actor* actor(int id) const { return engine->allActors.get(id); }
+};
+
+} // namespace
+
+TEST_F(SceneJointsTest, StickHingeAndSlidingJointsHoldTheirBodiesAsTheRecordsSay)
+{
+    ASSERT_EQ(engine->joints.size(), 3u);
+    auto* stick = dynamic_cast<physics::RbDistanceJoint*>(engine->getJoint(1));
+    auto* hinge = dynamic_cast<physics::RbRevoluteJoint*>(engine->getJoint(2));
+    auto* slide = dynamic_cast<physics::RbLineJoint*>(engine->getJoint(3));
+    ASSERT_NE(stick, nullptr);
+    ASSERT_NE(hinge, nullptr);
+    ASSERT_NE(slide, nullptr);
+    EXPECT_DOUBLE_EQ(stick->getDampingRatio(), 0.5) << "the record's damping is kept";
+    EXPECT_DOUBLE_EQ(hinge->m_motorSpeed, -2) << "a scene hinge's motor speed is negated";
+    EXPECT_EQ(hinge->getBodyB(), engine->world->getGroundBody());
+    EXPECT_DOUBLE_EQ(slide->getUpperLimit(), 5) << "the record's translations are pixels";
+
+    const double stickLength = actor(2)->getXCenter() - actor(1)->getXCenter();
+    const double hingeX = actor(3)->getXCenter(), hingeY = actor(3)->getYCenter();
+    const double slideX = actor(4)->getXCenter(), slideY = actor(4)->getYCenter();
+    step(200);
+    const double dx = actor(2)->getXCenter() - actor(1)->getXCenter();
+    const double dy = actor(2)->getYCenter() - actor(1)->getYCenter();
+    EXPECT_GT(actor(1)->getYCenter(), 200) << "the stick's crates fall";
+    EXPECT_NEAR(std::hypot(dx, dy), stickLength, 1.5);
+    EXPECT_NEAR(actor(3)->getXCenter(), hingeX, 1.5) << "the hinged crate hangs at its hinge";
+    EXPECT_NEAR(actor(3)->getYCenter(), hingeY, 1.5);
+    EXPECT_NEAR(actor(4)->getXCenter(), slideX, 1.5) << "the sliding crate keeps to its axis";
+    EXPECT_NEAR(actor(4)->getYCenter(), slideY + 50, 1.5) << "and stops at its upper limit";
+}
+
+TEST_F(SceneJointsTest, RecordsThatCannotBeBuiltAreTracedAndSkipped)
+{
+    // The load has happened in SetUp; load again to see the traces.
+    LogCapture log;
+    engine->joints.clear();
+    engine->loadJoints();
+    EXPECT_TRUE(log.contains("Joint 4 skipped: actor 99 does not exist"));
+    EXPECT_TRUE(log.contains("Joint 5 skipped: a stick joint needs a second actor"));
+}
+
+TEST_F(SceneJointsTest, AnActorWithJointsRemovedLeavesEveryListConsistent)
+{
+    Actor* first = actor(1);
+    Actor* second = actor(2);
+    physics::RbBody* secondBody = second->body;
+    ASSERT_NE(secondBody->getJointList(), nullptr);
+    const int joints = engine->world->getJointCount();
+    engine->removeActor(first);
+    step(3);
+    EXPECT_EQ(engine->getJoint(1), nullptr);
+    EXPECT_EQ(engine->world->getJointCount(), joints - 1);
+    EXPECT_EQ(secondBody->getJointList(), nullptr);
+    for (physics::RbJoint* j = engine->world->getJointList(); j != nullptr; j = j->getNext()) {
+        EXPECT_NE(j->getBodyA(), secondBody);
+        EXPECT_NE(j->getBodyB(), secondBody);
+    }
+    engine->destroyJoint(engine->getJoint(2));
+    EXPECT_EQ(engine->world->getJointCount(), joints - 2);
+    step(3);
+    engine->cleanup();
+    EXPECT_EQ(engine->world, nullptr);
+    EXPECT_TRUE(engine->joints.empty());
 }
