@@ -10,10 +10,12 @@
 #include "physics/contacts/RbContact.h"
 #include "physics/dynamics/RbContactListener.h"
 #include "physics_world/WorldFixture.h"
+#include "platform/runtime/ClassRegistry.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,10 @@ TEST_F(SimpleRegions, KilledAndRemovedActorsLeaveTheRegion)
     EXPECT_TRUE(events.take().empty());
     EXPECT_TRUE(zone->containsActor(kept));
     EXPECT_EQ(zone->getContainedActors().size(), 1u);
+    // The removed actor also left its group, which simple collision walks.
+    const auto& crates = engine->getGroup(CratesGroup)->list;
+    EXPECT_EQ(std::count(crates.begin(), crates.end(), removed), 0);
+    EXPECT_EQ(std::count(crates.begin(), crates.end(), kept), 1);
 }
 
 TEST_F(SimpleRegions, NotificationsAreQueuedAndDispatchedInTheRegionsStep)
@@ -223,6 +229,25 @@ TEST_F(SimpleRegions, TheSceneRegionsAreNumberedAndFoundBySimpleCollision)
     EXPECT_FALSE(engine->isInRegion(crate, ring));
     EXPECT_TRUE(log.contains("Region does not exist."));
     step(2);
+}
+
+TEST_F(SimpleRegions, ARegionIsReachedByName)
+{
+    start();
+    auto& registry = kestrum::rt::ClassRegistry::instance();
+    std::unique_ptr<kestrum::rt::Object> made = registry.create("com.kestrum.models.Region");
+    auto* empty = dynamic_cast<Region*>(made.get());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(registry.getField(*empty, "regionWidth").toFloat(), 0);
+    EXPECT_FALSE(registry.getField(*empty, "isCircle").toBool());
+
+    Region* zone = engine->createBoxRegion(0, 0, 50, 50);
+    Actor* crate = make(Crate, 10, 10);
+    const std::vector<Dynamic> args{Dynamic(static_cast<kestrum::rt::Object*>(crate))};
+    registry.call(*zone, "addActor", args);
+    EXPECT_TRUE(registry.call(*zone, "containsActor", args).toBool());
+    EXPECT_EQ(registry.getField(*zone, "regionWidth").toFloat(), 50);
+    EXPECT_EQ(registry.call(*zone, "getContainedActors").asMap()->size(), 1u);
 }
 
 // --- With the world --------------------------------------------------------------------------------------------

@@ -268,5 +268,19 @@ TEST_F(SimpleCollision, AnActorLeavingPlayIsNoLongerReportedByTheOthers)
     step(3);
 }
 
+TEST_F(SimpleCollision, ATorqueTurnsASimpleActorTheWayItTurnsABody)
+{
+    start();
+    Actor* crate = make(Crate, 50, 50);
+    crate->fixedRotation = false;
+    crate->applyTorque(90);
+    EXPECT_EQ(crate->rSpeed, 90);
+    step(10);
+    EXPECT_GT(crate->realAngle, 0) << "a positive torque raises the angle, as it raises a body's";
+    crate->fixedRotation = true;
+    crate->applyTorque(45);
+    EXPECT_EQ(crate->rSpeed, 90) << "with a fixed rotation the torque adds nothing";
+}
+
 } // namespace
 } // namespace tovrin::test

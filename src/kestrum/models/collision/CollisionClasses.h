@@ -3,7 +3,9 @@
 
 namespace kestrum {
 
-/// Registers the masks, the collision records and points, `Region` and `Terrain`.
+/// Registers the masks and the collision records and points.
 void registerCollisionClasses();
+/// Registers `Region` and `Terrain` (after `Actor`, which they extend).
+void registerRegionClasses();
 
 } // namespace kestrum
