@@ -91,7 +91,7 @@ void retire(const CollisionPtr& c)
     Collision::recycle(c);
 }
 
-/// Moves `actor` along one axis by `d` pixels, one pixel at a time against `groups` (Part of moveActorBy).
+/// Moves `actor` along one axis by `d` pixels, one pixel at a time against `groups` (one axis of moveActorBy).
 void moveAxis(Actor& actor, bool horizontal, double d, const std::vector<int32_t>& groups, bool step)
 {
     double& real = horizontal ? actor.realX : actor.realY;

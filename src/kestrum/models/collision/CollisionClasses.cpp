@@ -211,8 +211,83 @@ void registerCollisionClasses()
     registerRecords();
 }
 
+namespace {
+
+rt::Dynamic ref(rt::Object* object)
+{
+    return rt::Dynamic(object);
+}
+
+/// A table by ID as a string-keyed map of (weak) references.
+template <class T> rt::MapPtr refMap(const std::map<int32_t, T*>& table)
+{
+    auto map = std::make_shared<rt::DynamicStringMap>();
+    for (const auto& [id, entry] : table) {
+        map->set(std::to_string(id), ref(entry));
+    }
+    return map;
+}
+
+/// The engine's region, terrain and collision operations, reachable by name.
+void registerEngineRegionMethods()
+{
+    rt::ClassBuilder<Engine>("com.kestrum.Engine")
+        .method("createBoxRegion",
+                [](Engine& e, rt::Args a) {
+                    return ref(e.createBoxRegion(arg(a, 0).toFloat(), arg(a, 1).toFloat(), arg(a, 2).toFloat(),
+                                                 arg(a, 3).toFloat()));
+                })
+        .method("createCircularRegion",
+                [](Engine& e, rt::Args a) {
+                    return ref(e.createCircularRegion(arg(a, 0).toFloat(), arg(a, 1).toFloat(), arg(a, 2).toFloat()));
+                })
+        .method("removeRegion",
+                [](Engine& e, rt::Args a) {
+                    e.removeRegion(arg(a, 0).toInt());
+                    return rt::Dynamic();
+                })
+        .method("getRegion", [](Engine& e, rt::Args a) { return ref(e.getRegion(arg(a, 0).toInt())); })
+        .method("getRegions", [](Engine& e, rt::Args) { return rt::Dynamic(refMap(e.getRegions())); })
+        .method("isInRegion",
+                [](Engine& e, rt::Args a) {
+                    return rt::Dynamic(e.isInRegion(arg(a, 0).as<Actor>(), arg(a, 1).as<Region>()));
+                })
+        .method("nextRegionID", [](Engine& e, rt::Args) { return rt::Dynamic(e.nextRegionID()); })
+        .method("createBoxTerrainRegion",
+                [](Engine& e, rt::Args a) {
+                    return ref(e.createBoxTerrainRegion(arg(a, 0).toFloat(), arg(a, 1).toFloat(), arg(a, 2).toFloat(),
+                                                        arg(a, 3).toFloat(), intArg(a, 4, 1)));
+                })
+        .method("createCircularTerrainRegion",
+                [](Engine& e, rt::Args a) {
+                    return ref(e.createCircularTerrainRegion(arg(a, 0).toFloat(), arg(a, 1).toFloat(),
+                                                             arg(a, 2).toFloat(), intArg(a, 3, 1)));
+                })
+        .method("removeTerrainRegion",
+                [](Engine& e, rt::Args a) {
+                    e.removeTerrainRegion(arg(a, 0).toInt());
+                    return rt::Dynamic();
+                })
+        .method("getTerrainRegion", [](Engine& e, rt::Args a) { return ref(e.getTerrainRegion(arg(a, 0).toInt())); })
+        .method("getTerrainRegions", [](Engine& e, rt::Args) { return rt::Dynamic(refMap(e.getTerrainRegions())); })
+        .method("nextTerrainRegionID", [](Engine& e, rt::Args) { return rt::Dynamic(e.nextTerrainRegionID()); })
+        .method("getPhysicalWidth", [](Engine& e, rt::Args) { return rt::Dynamic(e.getPhysicalWidth()); })
+        .method("getPhysicalHeight", [](Engine& e, rt::Args) { return rt::Dynamic(e.getPhysicalHeight()); })
+        .method("handleCollision", [](Engine& e, rt::Args a) {
+            // Only a shared record can be handed on (listeners may keep it).
+            auto* record = arg(a, 1).as<Collision>();
+            if (CollisionPtr shared = record ? record->weak_from_this().lock() : nullptr) {
+                e.handleCollision(arg(a, 0).as<Actor>(), shared);
+            }
+            return rt::Dynamic();
+        });
+}
+
+} // namespace
+
 void registerRegionClasses()
 {
+    registerEngineRegionMethods();
     rt::ClassBuilder<Region>("com.kestrum.models.Region")
         .extends<Actor>()
         .factory([](rt::Args a) -> std::unique_ptr<Region> {

@@ -1,4 +1,5 @@
 // Registration of the collision classes (masks, collision records, regions and terrain) with the registry.
+// Lifetime: the registrations last as long as the process.
 #pragma once
 
 namespace kestrum {
