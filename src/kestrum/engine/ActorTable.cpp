@@ -1,5 +1,7 @@
 #include "kestrum/engine/ActorTable.h"
 
+#include "kestrum/models/actor/Actor.h"
+
 namespace kestrum {
 
 Actor* ActorTable::get(int32_t id) const
@@ -49,6 +51,20 @@ std::vector<Actor*> ActorTable::actors() const
         }
     }
     return result;
+}
+
+void ActorTable::prefetchFields(const Actor* actor)
+{
+    if (actor) {
+        actor->prefetchFields();
+    }
+}
+
+void ActorTable::prefetchParts(const Actor* actor)
+{
+    if (actor) {
+        actor->prefetchParts();
+    }
 }
 
 void ActorTable::compactIfSparse()

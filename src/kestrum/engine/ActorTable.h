@@ -43,6 +43,13 @@ public:
             }
         } done{*this};
         for (size_t i = 0; i < slots_.size(); ++i) {
+            // Actors lie apart in memory: fetching a few ahead hides most of the wait for each.
+            if (i + kFieldsAhead < slots_.size()) {
+                prefetchFields(slots_[i + kFieldsAhead].actor);
+            }
+            if (i + kPartsAhead < slots_.size()) {
+                prefetchParts(slots_[i + kPartsAhead].actor);
+            }
             if (Actor* actor = slots_[i].actor) {
                 visit(actor);
             }
@@ -50,6 +57,11 @@ public:
     }
 
 private:
+    static constexpr size_t kFieldsAhead = 16;
+    static constexpr size_t kPartsAhead = 8;
+    static void prefetchFields(const Actor* actor);
+    static void prefetchParts(const Actor* actor);
+
     struct Slot {
         int32_t id;
         Actor* actor; ///< Null once removed.

@@ -516,6 +516,10 @@ private:
     std::map<const Actor*, display::Owned<Actor>> offLayerActors_;
     std::vector<display::Owned<Actor>> removedActors_;
     std::vector<const Actor*> recycling_; ///< Actors whose recycling is under way.
+    /// The actors with drawing listeners, noted by the refresh just before the drawing pass of a frame (they stay
+    /// allocated until the frame ends); the pass walks every actor when the refresh did not run first.
+    std::vector<Actor*> drawingActors_;
+    bool drawingActorsNoted_ = false;
     /// Ownership of `actor` handed back from its layer's container or the off-layer store (null when neither
     /// holds it: the actor is still being built).
     display::Owned<Actor> takeActor(Actor* actor);

@@ -6,6 +6,7 @@
 #include "kestrum/graphics/G.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/PhysicsMode.h"
+#include "kestrum/models/scene/Layer.h"
 #include "physics/dynamics/RbBody.h"
 
 namespace kestrum {
@@ -49,8 +50,19 @@ void Engine::updateActors(double elapsed)
     }
 }
 
+namespace {
+
+bool drawsWithListeners(const Actor& a)
+{
+    return a.whenDrawingListeners && !a.whenDrawingListeners->empty() && a.layer && a.layer->overlay;
+}
+
+} // namespace
+
 void Engine::refreshActors()
 {
+    drawingActors_.clear();
+    drawingActorsNoted_ = true;
     if (allActors.empty()) {
         return;
     }
@@ -63,6 +75,9 @@ void Engine::refreshActors()
         if (a->dead || a->dying) {
             removeActor(a);
             return;
+        }
+        if (drawsWithListeners(*a)) {
+            drawingActors_.push_back(a);
         }
         if (bodiless) {
             return;
@@ -81,8 +96,8 @@ void Engine::drawActors()
     if (!g) {
         return;
     }
-    allActors.forEach([this](Actor* a) {
-        if (!a->whenDrawingListeners || a->whenDrawingListeners->empty() || !a->layer || !a->layer->overlay) {
+    auto drawOne = [this](Actor* a) {
+        if (a->destroyed || !drawsWithListeners(*a)) {
             return;
         }
         g->graphics = &a->layer->overlay->graphics();
@@ -90,7 +105,20 @@ void Engine::drawActors()
         g->resetGraphicsSettings();
         ListenerList list = a->whenDrawingListeners;
         invokeListeners4(list, rt::Dynamic(g.get()), rt::Dynamic(0), rt::Dynamic(0));
-    });
+    };
+    if (drawingActorsNoted_) {
+        // The refresh just walked every actor: only those it found with drawing listeners need a visit.
+        drawingActorsNoted_ = false;
+        std::vector<Actor*> noted;
+        noted.swap(drawingActors_);
+        for (Actor* a : noted) {
+            if (allActors.get(a->ID) == a) {
+                drawOne(a);
+            }
+        }
+        return;
+    }
+    allActors.forEach(drawOne);
 }
 
 } // namespace kestrum

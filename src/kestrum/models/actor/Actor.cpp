@@ -14,6 +14,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 
+#include <array>
 #include <cmath>
 
 namespace kestrum {
@@ -73,13 +74,16 @@ Actor::Actor(Kind kind, const ActorArgs& args)
     drawActor = true;
     resetOrigin = true;
 
-    whenCreatedListeners = newListenerList();
-    whenUpdatedListeners = newListenerList();
-    whenDrawingListeners = newListenerList();
-    whenKilledListeners = newListenerList();
-    mouseOverListeners = newListenerList();
-    positionListeners = newListenerList();
-    collisionListeners = newListenerList();
+    // The seven lists share one allocation (each keeps its own identity): a step looks into three of them for
+    // every actor, and one block is fewer cache misses than seven.
+    auto lists = std::make_shared<std::array<rt::DynamicList, 7>>();
+    mouseOverListeners = ActorListenerList(lists, &(*lists)[0]);
+    whenUpdatedListeners = ActorListenerList(lists, &(*lists)[1]);
+    whenDrawingListeners = ActorListenerList(lists, &(*lists)[2]);
+    whenCreatedListeners = ActorListenerList(lists, &(*lists)[3]);
+    whenKilledListeners = ActorListenerList(lists, &(*lists)[4]);
+    positionListeners = ActorListenerList(lists, &(*lists)[5]);
+    collisionListeners = ActorListenerList(lists, &(*lists)[6]);
 
     setName("Unknown");
     ID = args.ID;

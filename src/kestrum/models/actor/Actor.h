@@ -429,6 +429,17 @@ public:
     void addRegionContact(physics::RbContact* contact);
     void removeRegionContact(physics::RbContact* contact);
 
+    /// Asks the processor to fetch the fields a step or refresh reads (first stage: the actor's own fields;
+    /// second stage: its current animation and listener lists), ahead of a walk reaching this actor.
+    void prefetchFields() const
+    {
+        __builtin_prefetch(&recycled);
+        __builtin_prefetch(&colX);
+        __builtin_prefetch(&lastAngle);
+        __builtin_prefetch(&transformMatrix);
+    }
+    void prefetchParts() const;
+
     // --- DrawnActor: what the drawing context reads ---------------------------------------------------------
     bool drawnOnHUD() const override { return isHUD; }
     bool drawsSmoothly() const override { return smoothMove; }
@@ -441,38 +452,47 @@ public:
     double offsetX() const override { return currOffset.x; }
     double offsetY() const override { return currOffset.y; }
 
-    // --- Fields, in declaration order ------------------------------------------------------------------------
-    Engine* engine = nullptr;
-    double createTime = 0;
-    int32_t ID = 0;
-    int32_t groupID = 0;
-    Layer* cachedLayer = nullptr;
-    Layer* layer = nullptr;
-    int32_t typeID = 0;
-    ActorType* type = nullptr;
-    /// The groups this actor's group collides with (the game model's list), or null.
-    const std::vector<int32_t>* groupsToCollideWith = nullptr;
+    // --- Fields ---------------------------------------------------------------------------------------------
+    // The fields every step, refresh and drawing pass reads come first, together, so that walking many actors
+    // touches few cache lines of each; the others follow in the model's declaration order (names, not places,
+    // are what access by name and the model rely on).
     bool recycled = false;
-    bool paused = false;
-    bool isRegion = false;
-    bool isTerrainRegion = false;
-    bool isTerrain = false;
-    bool destroyed = false;
-    bool drawActor = false;
-    bool isHUD = false;
-    bool alwaysSimulate = false;
-    bool isCamera = false;
-    bool killLeaveScreen = false;
-    int32_t physicsMode = 0;
-    bool autoScale = false;
     bool dead = false;
     bool dying = false;
-    bool fixedRotation = false;
+    bool paused = false;
+    bool isCamera = false;
+    bool destroyed = false;
+    bool isHUD = false;
+    bool alwaysSimulate = false;
+    bool killLeaveScreen = false;
+    bool isOnScreenCache = false;
     bool ignoreGravity = false;
-    bool defaultGravity = false;
-    bool collidable = false;
-    bool solid = false;
+    bool fixedRotation = false;
+    bool autoScale = false;
+    bool updateMatrix = false;
     bool resetOrigin = false;
+    bool smoothMove = false;
+    int32_t physicsMode = 0;
+    int32_t groupID = 0;
+    int32_t collisionListenerCount = 0;
+    int32_t positionListenerCount = 0;
+    int32_t activePositionTweens = 0;
+    int32_t activeAngleTweens = 0;
+    Engine* engine = nullptr;
+    ActorType* type = nullptr;
+    physics::RbBody* body = nullptr; ///< Owned by the physics world.
+    /// The groups this actor's group collides with (the game model's list), or null.
+    const std::vector<int32_t>* groupsToCollideWith = nullptr;
+    BitmapAnimation* currAnimation = nullptr;
+    Layer* layer = nullptr;
+    Label* label = nullptr;
+    ActorListenerList mouseOverListeners;
+    ActorListenerList whenUpdatedListeners;
+    ActorListenerList whenDrawingListeners;
+    double colX = 0;
+    double colY = 0;
+    double cacheWidth = 0;
+    double cacheHeight = 0;
     double realX = 0;
     double realY = 0;
     double realAngle = 0;
@@ -482,21 +502,31 @@ public:
     double lastY = 0;
     double lastAngle = 0;
     display::Point lastScale;
-    double colX = 0;
-    double colY = 0;
     double xSpeed = 0;
     double ySpeed = 0;
     double rSpeed = 0;
+    double drawX = 0;
+    double drawY = 0;
+    physics::RbVec2 currOrigin;
+    display::Point transformPoint;
+    display::Matrix transformMatrix;
+
+    double createTime = 0;
+    int32_t ID = 0;
+    Layer* cachedLayer = nullptr;
+    int32_t typeID = 0;
+    bool isRegion = false;
+    bool isTerrainRegion = false;
+    bool isTerrain = false;
+    bool drawActor = false;
+    bool defaultGravity = false;
+    bool collidable = false;
+    bool solid = false;
     bool continuousCollision = false;
     /// What position tweens drive (tweened on the actor as "tweenLoc.x" and "tweenLoc.y").
     display::Point tweenLoc;
     /// What angle tweens drive.
     AngleHolder tweenAngle;
-    int32_t activeAngleTweens = 0;
-    int32_t activePositionTweens = 0;
-    double cacheWidth = 0;
-    double cacheHeight = 0;
-    BitmapAnimation* currAnimation = nullptr;
     std::string currAnimationName;
     /// Every display animation by name; the current one is a display child, the others are held aside.
     std::map<std::string, BitmapAnimation*> animationMap;
@@ -504,20 +534,12 @@ public:
     std::map<std::string, AnimationShapes> shapeMap;
     std::map<std::string, physics::RbVec2> originMap;
     std::optional<std::string> defaultAnim;
-    physics::RbVec2 currOrigin;
     physics::RbVec2 currOffset;
     display::Point cacheAnchor;
-    display::Point transformPoint;
-    display::Matrix transformMatrix;
-    bool updateMatrix = false;
     display::Matrix drawMatrix;
-    Label* label = nullptr;
     std::vector<BitmapWrapper*> attachedImages;
-    bool smoothMove = false;
     bool firstMove = false;
     bool snapOnSet = false;
-    double drawX = 0;
-    double drawY = 0;
     double moveMultiplier = 0;
     double moveXDistance = 0;
     double moveYDistance = 0;
@@ -528,19 +550,12 @@ public:
     std::map<int32_t, ActorListenerList> allListeners;
     std::vector<ActorListenerList> allListenerReferences;
     ActorListenerList whenCreatedListeners;
-    ActorListenerList whenUpdatedListeners;
-    ActorListenerList whenDrawingListeners;
     ActorListenerList whenKilledListeners;
-    ActorListenerList mouseOverListeners;
     ActorListenerList positionListeners;
     ActorListenerList collisionListeners;
-    int32_t positionListenerCount = 0;
-    int32_t collisionListenerCount = 0;
     int32_t mouseState = 0;
     bool lastScreenState = false;
     bool lastSceneState = false;
-    bool isOnScreenCache = false;
-    physics::RbBody* body = nullptr; ///< Owned by the physics world.
     std::optional<physics::RbBodyDef> bodyDef;
     std::optional<physics::RbMassData> md;
     display::Point bodyScale;

@@ -25,6 +25,16 @@ bool hasListeners(const ActorListenerList& list)
 
 } // namespace
 
+void Actor::prefetchParts() const
+{
+    if (currAnimation) {
+        __builtin_prefetch(&currAnimation->model);
+        __builtin_prefetch(&currAnimation->frameIndex);
+        __builtin_prefetch(&currAnimation->needsUpdate);
+    }
+    __builtin_prefetch(mouseOverListeners.get());
+}
+
 void Actor::update(double elapsed)
 {
     innerUpdate(elapsed, true);
