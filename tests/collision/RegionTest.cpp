@@ -275,8 +275,8 @@ public:
 private:
     static std::pair<Region*, Actor*> sides(kestrum::physics::RbContact* contact)
     {
-        auto* a = static_cast<Actor*>(contact->getFixtureA()->getUserData());
-        auto* b = static_cast<Actor*>(contact->getFixtureB()->getUserData());
+        auto* a = dynamic_cast<Actor*>(static_cast<kestrum::rt::Object*>(contact->getFixtureA()->getUserData()));
+        auto* b = dynamic_cast<Actor*>(static_cast<kestrum::rt::Object*>(contact->getFixtureB()->getUserData()));
         if (auto* r = dynamic_cast<Region*>(a); r && !dynamic_cast<Region*>(b)) {
             return {r, b};
         }
@@ -308,7 +308,7 @@ TEST(PhysicsRegion, CrossingFromPieceToPieceOfAConcaveRegionIsNoExit)
         RbFixtureDef def;
         def.shape = &piece;
         def.isSensor = true;
-        def.userData = static_cast<Actor*>(&region);
+        def.userData = static_cast<kestrum::rt::Object*>(&region);
         region.body->createFixture(def);
     }
     Events events;
@@ -318,7 +318,7 @@ TEST(PhysicsRegion, CrossingFromPieceToPieceOfAConcaveRegionIsNoExit)
     Actor mover;
     mover.ID = 7;
     mover.body = scene.box({-1.0, 1.0}, 0.25);
-    mover.body->getFixtureList()->SetUserData(&mover);
+    mover.body->getFixtureList()->SetUserData(static_cast<kestrum::rt::Object*>(&mover));
     double lastInsideY = 0;
     for (int i = 0; i < 600; ++i) {
         const RbVec2& p = mover.body->getPosition();

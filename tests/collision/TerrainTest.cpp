@@ -75,7 +75,7 @@ TEST(TerrainTest, AResizedTerrainStaysSolidGroundOfItsGroup)
     EXPECT_FALSE(fixture->isSensor());
     EXPECT_EQ(fixture->groupID, 5);
     EXPECT_EQ(fixture->getFriction(), 1);
-    EXPECT_EQ(fixture->getUserData(), static_cast<Actor*>(&ground));
+    EXPECT_EQ(fixture->getUserData(), static_cast<rt::Object*>(&ground));
 
     // Something dropped on it stands on it.
     RbBody* crate = scene.box({12.0, 6.0}, 0.5);

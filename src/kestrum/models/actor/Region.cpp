@@ -96,7 +96,7 @@ Region::Region(Engine* engine, double x, double y, const ShapeList& shapes,
                     physics::RbFixtureDef def;
                     def.shape = shape.get();
                     def.isSensor = true;
-                    def.userData = static_cast<Actor*>(this);
+                    def.userData = static_cast<rt::Object*>(this);
                     def.friction = 1;
                     def.density = 0.1;
                     def.restitution = 0;
@@ -160,7 +160,7 @@ bool Region::stillTouches(const Actor& actor) const
             continue;
         }
         for (physics::RbFixture* fixture : {contact->getFixtureA(), contact->getFixtureB()}) {
-            if (fixture && static_cast<Actor*>(fixture->getUserData()) == this) {
+            if (fixture && static_cast<rt::Object*>(fixture->getUserData()) == static_cast<const rt::Object*>(this)) {
                 return true;
             }
         }
@@ -254,7 +254,7 @@ void Region::setRegionSize(double width, double height)
         physics::RbFixtureDef def;
         def.shape = shape.get();
         def.isSensor = true;
-        def.userData = static_cast<Actor*>(this);
+        def.userData = static_cast<rt::Object*>(this);
         def.groupID = GameModel::INHERIT_ID;
         destroyFixtures(*body);
         body->createFixture(def);

@@ -103,7 +103,7 @@ void Terrain::addPiece(const physics::RbShape& shape)
     def.density = 0.1;
     def.restitution = 0;
     def.isSensor = false;
-    def.userData = static_cast<Actor*>(this);
+    def.userData = static_cast<rt::Object*>(this);
     def.groupID = groupID;
     body->createFixture(def);
 }
