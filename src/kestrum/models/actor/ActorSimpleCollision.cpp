@@ -491,8 +491,12 @@ void Actor::handleCollisionsSimple()
             continue;
         }
         lastCollided = c->otherActor ? c->otherActor->handle() : rt::ObjectHandle();
-        if (collisionListeners) {
-            Engine::invokeListeners2(collisionListeners, rt::Dynamic::owned(c));
+        // Held for the walk: a listener that ends this actor drops the actor's lists.
+        if (const ActorListenerList listeners = collisionListeners) {
+            Engine::invokeListeners2(listeners, rt::Dynamic::owned(c));
+        }
+        if (destroyed) {
+            return;
         }
         if (engine) {
             engine->handleCollision(this, c);

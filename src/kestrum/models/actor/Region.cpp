@@ -295,11 +295,14 @@ void Region::findLeavers()
 
 void Region::dispatch(std::vector<rt::ObjectHandle>& queue, const ActorListenerList& listeners)
 {
+    // Held for the walk: a listener may replace the region's list or end the region.
+    const ActorListenerList held = listeners;
     while (!queue.empty()) {
         rt::ObjectHandle next = queue.back();
         queue.pop_back();
-        if (auto* actor = next.as<Actor>(); actor && listeners) {
-            Engine::invokeListeners2(listeners, rt::Dynamic(static_cast<rt::Object*>(actor)));
+        // An actor freed since it was queued has no one to report.
+        if (auto* actor = next.as<Actor>(); actor && held) {
+            Engine::invokeListeners2(held, rt::Dynamic(static_cast<rt::Object*>(actor)));
         }
     }
 }
