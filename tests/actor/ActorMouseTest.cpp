@@ -117,4 +117,32 @@ TEST_F(ActorFixture, MouseStatesFromEnteringToLeaving)
     EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 3, 4, 5, 5, -1, 0, 1, -1}));
 }
 
+TEST_F(ActorFixture, MouseEventsReachTheActorThroughTheFrameLoop)
+{
+    start();
+    Input::setScreenTransform({2, 2, 10, 0, 1}); // a window twice the game's size, offset by 10 pixels
+    Actor* a = make(GHOST, 100, 100);
+    std::vector<int> states;
+    a->mouseOverListeners->push_back(Dynamic(Function::make([&states](Args args) {
+        if (states.empty() || states.back() != args[0].toInt()) {
+            states.push_back(args[0].toInt());
+        }
+        return Dynamic();
+    })));
+    // Window pixel (10 + 2 x 110, 2 x 110) is game pixel (110, 110), inside the box.
+    Input::setStagePointer(10 + 2 * 110, 220);
+    frame(20); // the position is taken after the first step
+    frame(20);
+    Input::onMouseDown();
+    frame(11);
+    frame(20);
+    Input::onMouseUp();
+    frame(11);
+    Input::setStagePointer(0, 0);
+    frame(11);
+    frame(11);
+    frame(11);
+    EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 3, 4, 5, 2, -1, 0}));
+}
+
 } // namespace tovrin::test
