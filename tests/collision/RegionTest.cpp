@@ -10,10 +10,12 @@
 #include "physics/contacts/RbContact.h"
 #include "physics/dynamics/RbContactListener.h"
 #include "physics_world/WorldFixture.h"
+#include "platform/runtime/ClassRegistry.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,10 @@ TEST_F(SimpleRegions, KilledAndRemovedActorsLeaveTheRegion)
     EXPECT_TRUE(events.take().empty());
     EXPECT_TRUE(zone->containsActor(kept));
     EXPECT_EQ(zone->getContainedActors().size(), 1u);
+    // The removed actor also left its group, which simple collision walks.
+    const auto& crates = engine->getGroup(CratesGroup)->list;
+    EXPECT_EQ(std::count(crates.begin(), crates.end(), removed), 0);
+    EXPECT_EQ(std::count(crates.begin(), crates.end(), kept), 1);
 }
 
 TEST_F(SimpleRegions, NotificationsAreQueuedAndDispatchedInTheRegionsStep)
@@ -225,6 +231,25 @@ TEST_F(SimpleRegions, TheSceneRegionsAreNumberedAndFoundBySimpleCollision)
     step(2);
 }
 
+TEST_F(SimpleRegions, ARegionIsReachedByName)
+{
+    start();
+    auto& registry = kestrum::rt::ClassRegistry::instance();
+    std::unique_ptr<kestrum::rt::Object> made = registry.create("com.kestrum.models.Region");
+    auto* empty = dynamic_cast<Region*>(made.get());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(registry.getField(*empty, "regionWidth").toFloat(), 0);
+    EXPECT_FALSE(registry.getField(*empty, "isCircle").toBool());
+
+    Region* zone = engine->createBoxRegion(0, 0, 50, 50);
+    Actor* crate = make(Crate, 10, 10);
+    const std::vector<Dynamic> args{Dynamic(static_cast<kestrum::rt::Object*>(crate))};
+    registry.call(*zone, "addActor", args);
+    EXPECT_TRUE(registry.call(*zone, "containsActor", args).toBool());
+    EXPECT_EQ(registry.getField(*zone, "regionWidth").toFloat(), 50);
+    EXPECT_EQ(registry.call(*zone, "getContainedActors").asMap()->size(), 1u);
+}
+
 // --- With the world --------------------------------------------------------------------------------------------
 
 /// The engine's contact listener as far as regions go: a contact with a region enters the actor and is kept in
@@ -250,8 +275,8 @@ public:
 private:
     static std::pair<Region*, Actor*> sides(kestrum::physics::RbContact* contact)
     {
-        auto* a = static_cast<Actor*>(contact->getFixtureA()->getUserData());
-        auto* b = static_cast<Actor*>(contact->getFixtureB()->getUserData());
+        auto* a = dynamic_cast<Actor*>(static_cast<kestrum::rt::Object*>(contact->getFixtureA()->getUserData()));
+        auto* b = dynamic_cast<Actor*>(static_cast<kestrum::rt::Object*>(contact->getFixtureB()->getUserData()));
         if (auto* r = dynamic_cast<Region*>(a); r && !dynamic_cast<Region*>(b)) {
             return {r, b};
         }
@@ -283,7 +308,7 @@ TEST(PhysicsRegion, CrossingFromPieceToPieceOfAConcaveRegionIsNoExit)
         RbFixtureDef def;
         def.shape = &piece;
         def.isSensor = true;
-        def.userData = static_cast<Actor*>(&region);
+        def.userData = static_cast<kestrum::rt::Object*>(&region);
         region.body->createFixture(def);
     }
     Events events;
@@ -293,7 +318,7 @@ TEST(PhysicsRegion, CrossingFromPieceToPieceOfAConcaveRegionIsNoExit)
     Actor mover;
     mover.ID = 7;
     mover.body = scene.box({-1.0, 1.0}, 0.25);
-    mover.body->getFixtureList()->SetUserData(&mover);
+    mover.body->getFixtureList()->SetUserData(static_cast<kestrum::rt::Object*>(&mover));
     double lastInsideY = 0;
     for (int i = 0; i < 600; ++i) {
         const RbVec2& p = mover.body->getPosition();

@@ -268,5 +268,40 @@ TEST_F(SimpleCollision, AnActorLeavingPlayIsNoLongerReportedByTheOthers)
     step(3);
 }
 
+TEST_F(SimpleCollision, ListenersMayEndEitherActorOfTheCollisionTheyHear)
+{
+    start(100);
+    make(Wall, 100, 80);
+    Actor* self = make(Crate, 108, 64);
+    Actor* other = make(Crate, 108, 48); // stands on the first crate
+    const int32_t selfID = self->ID;
+    int heard = 0;
+    self->collisionListeners->push_back(kestrum::rt::Function::make([&](kestrum::rt::Args) {
+        ++heard;
+        engine->removeActor(other);
+        engine->removeActor(self);
+        return Dynamic();
+    }));
+    ++self->collisionListenerCount;
+    step(5);
+    EXPECT_GE(heard, 1);
+    EXPECT_EQ(engine->getActor(selfID), nullptr);
+    step(5);
+}
+
+TEST_F(SimpleCollision, ATorqueTurnsASimpleActorTheWayItTurnsABody)
+{
+    start();
+    Actor* crate = make(Crate, 50, 50);
+    crate->fixedRotation = false;
+    crate->applyTorque(90);
+    EXPECT_EQ(crate->rSpeed, 90);
+    step(10);
+    EXPECT_GT(crate->realAngle, 0) << "a positive torque raises the angle, as it raises a body's";
+    crate->fixedRotation = true;
+    crate->applyTorque(45);
+    EXPECT_EQ(crate->rSpeed, 90) << "with a fixed rotation the torque adds nothing";
+}
+
 } // namespace
 } // namespace tovrin::test

@@ -21,6 +21,7 @@ void registerAllEngineClasses()
     registerInputClasses();
     registerEngineClasses();
     registerActorClasses();
+    registerRegionClasses();
 }
 
 } // namespace kestrum

@@ -21,7 +21,9 @@ int32_t sideGroup(const physics::RbFixture* shape, const Actor* actor)
         return shape->groupID;
     }
     const physics::RbBody* body = shape->getBody();
-    const auto* owner = body ? static_cast<const Actor*>(body->getUserData()) : nullptr;
+    // User data are runtime objects: the engine stores its actors as such.
+    const auto* owner =
+        body ? dynamic_cast<const Actor*>(static_cast<const rt::Object*>(body->getUserData())) : nullptr;
     return owner ? owner->groupID : GameModel::INHERIT_ID;
 }
 

@@ -204,7 +204,7 @@ public:
     void pushInDirection(double angle, double force);
     void applyImpulse(double dirX, double dirY, double magnitude);
     void applyImpulseInDirection(double angle, double force);
-    /// Simple physics: rSpeed -= torque (unless fixedRotation); normal: the body's torque.
+    /// Simple physics: rSpeed += torque (unless fixedRotation), the way a body turns; normal: the body's torque.
     void applyTorque(double torque);
     /// Radians per second.
     double getAngularVelocity();

@@ -91,7 +91,7 @@ void retire(const CollisionPtr& c)
     Collision::recycle(c);
 }
 
-/// Moves `actor` along one axis by `d` pixels, one pixel at a time against `groups` (Part of moveActorBy).
+/// Moves `actor` along one axis by `d` pixels, one pixel at a time against `groups` (one axis of moveActorBy).
 void moveAxis(Actor& actor, bool horizontal, double d, const std::vector<int32_t>& groups, bool step)
 {
     double& real = horizontal ? actor.realX : actor.realY;
@@ -491,8 +491,12 @@ void Actor::handleCollisionsSimple()
             continue;
         }
         lastCollided = c->otherActor ? c->otherActor->handle() : rt::ObjectHandle();
-        if (collisionListeners) {
-            Engine::invokeListeners2(collisionListeners, rt::Dynamic::owned(c));
+        // Held for the walk: a listener that ends this actor drops the actor's lists.
+        if (const ActorListenerList listeners = collisionListeners) {
+            Engine::invokeListeners2(listeners, rt::Dynamic::owned(c));
+        }
+        if (destroyed) {
+            return;
         }
         if (engine) {
             engine->handleCollision(this, c);

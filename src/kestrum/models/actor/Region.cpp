@@ -96,7 +96,7 @@ Region::Region(Engine* engine, double x, double y, const ShapeList& shapes,
                     physics::RbFixtureDef def;
                     def.shape = shape.get();
                     def.isSensor = true;
-                    def.userData = static_cast<Actor*>(this);
+                    def.userData = static_cast<rt::Object*>(this);
                     def.friction = 1;
                     def.density = 0.1;
                     def.restitution = 0;
@@ -160,7 +160,7 @@ bool Region::stillTouches(const Actor& actor) const
             continue;
         }
         for (physics::RbFixture* fixture : {contact->getFixtureA(), contact->getFixtureB()}) {
-            if (fixture && static_cast<Actor*>(fixture->getUserData()) == this) {
+            if (fixture && static_cast<rt::Object*>(fixture->getUserData()) == static_cast<const rt::Object*>(this)) {
                 return true;
             }
         }
@@ -254,7 +254,7 @@ void Region::setRegionSize(double width, double height)
         physics::RbFixtureDef def;
         def.shape = shape.get();
         def.isSensor = true;
-        def.userData = static_cast<Actor*>(this);
+        def.userData = static_cast<rt::Object*>(this);
         def.groupID = GameModel::INHERIT_ID;
         destroyFixtures(*body);
         body->createFixture(def);
@@ -295,11 +295,14 @@ void Region::findLeavers()
 
 void Region::dispatch(std::vector<rt::ObjectHandle>& queue, const ActorListenerList& listeners)
 {
+    // Held for the walk: a listener may replace the region's list or end the region.
+    const ActorListenerList held = listeners;
     while (!queue.empty()) {
         rt::ObjectHandle next = queue.back();
         queue.pop_back();
-        if (auto* actor = next.as<Actor>(); actor && listeners) {
-            Engine::invokeListeners2(listeners, rt::Dynamic(static_cast<rt::Object*>(actor)));
+        // An actor freed since it was queued has no one to report.
+        if (auto* actor = next.as<Actor>(); actor && held) {
+            Engine::invokeListeners2(held, rt::Dynamic(static_cast<rt::Object*>(actor)));
         }
     }
 }

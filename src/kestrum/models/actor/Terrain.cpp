@@ -85,6 +85,9 @@ Terrain::Terrain(Engine* engine, double x, double y, const ShapeList& shapes, in
         isCircle = true;
         regionWidth = originalWidth = regionHeight = originalHeight = Engine::toPixelUnits(copy->m_radius * 2);
     }
+    // The box of a terrain is its size: its left and top edges are its centre less half of it.
+    cacheWidth = regionWidth;
+    cacheHeight = regionHeight;
 }
 
 Terrain::~Terrain() = default;
@@ -100,7 +103,7 @@ void Terrain::addPiece(const physics::RbShape& shape)
     def.density = 0.1;
     def.restitution = 0;
     def.isSensor = false;
-    def.userData = static_cast<Actor*>(this);
+    def.userData = static_cast<rt::Object*>(this);
     def.groupID = groupID;
     body->createFixture(def);
 }
@@ -142,8 +145,8 @@ void Terrain::setRegionSize(double width, double height)
         }
         // The same material as the pieces it replaces: a resized terrain stays ground, not a sensor.
         addPiece(*shape);
-        regionWidth = Engine::toPixelUnits(w);
-        regionHeight = Engine::toPixelUnits(h);
+        regionWidth = cacheWidth = Engine::toPixelUnits(w);
+        regionHeight = cacheHeight = Engine::toPixelUnits(h);
     }
     setLocation(getX() + (regionWidth - oldWidth) * 0.5, getY() + (regionHeight - oldHeight) * 0.5);
 }

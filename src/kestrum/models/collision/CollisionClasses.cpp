@@ -1,6 +1,9 @@
 #include "kestrum/models/collision/CollisionClasses.h"
 
+#include "kestrum/engine/Engine.h"
 #include "kestrum/models/actor/Actor.h"
+#include "kestrum/models/actor/Region.h"
+#include "kestrum/models/actor/Terrain.h"
 #include "kestrum/models/collision/Collision.h"
 #include "kestrum/models/collision/CollisionInfo.h"
 #include "kestrum/models/collision/Grid.h"
@@ -181,12 +184,193 @@ void registerRecords()
         });
 }
 
+/// A method of a region or terrain that takes an actor and gives nothing.
+template <class T> std::function<rt::Dynamic(T&, rt::Args)> withActor(void (T::*fn)(Actor*))
+{
+    return [fn](T& self, rt::Args a) {
+        (self.*fn)(arg(a, 0).as<Actor>());
+        return rt::Dynamic();
+    };
+}
+
+/// A map from Int to Int as a string-keyed map value (the runtime's maps are keyed by text).
+rt::MapPtr idMap(const std::map<int32_t, int32_t>& ids)
+{
+    auto map = std::make_shared<rt::DynamicStringMap>();
+    for (const auto& [id, same] : ids) {
+        map->set(std::to_string(id), rt::Dynamic(same));
+    }
+    return map;
+}
+
 } // namespace
 
 void registerCollisionClasses()
 {
     registerMasks();
     registerRecords();
+}
+
+namespace {
+
+rt::Dynamic ref(rt::Object* object)
+{
+    return rt::Dynamic(object);
+}
+
+/// A table by ID as a string-keyed map of (weak) references.
+template <class T> rt::MapPtr refMap(const std::map<int32_t, T*>& table)
+{
+    auto map = std::make_shared<rt::DynamicStringMap>();
+    for (const auto& [id, entry] : table) {
+        map->set(std::to_string(id), ref(entry));
+    }
+    return map;
+}
+
+/// The engine's region, terrain and collision operations, reachable by name.
+void registerEngineRegionMethods()
+{
+    rt::ClassBuilder<Engine>("com.kestrum.Engine")
+        .method("createBoxRegion",
+                [](Engine& e, rt::Args a) {
+                    return ref(e.createBoxRegion(arg(a, 0).toFloat(), arg(a, 1).toFloat(), arg(a, 2).toFloat(),
+                                                 arg(a, 3).toFloat()));
+                })
+        .method("createCircularRegion",
+                [](Engine& e, rt::Args a) {
+                    return ref(e.createCircularRegion(arg(a, 0).toFloat(), arg(a, 1).toFloat(), arg(a, 2).toFloat()));
+                })
+        .method("removeRegion",
+                [](Engine& e, rt::Args a) {
+                    e.removeRegion(arg(a, 0).toInt());
+                    return rt::Dynamic();
+                })
+        .method("getRegion", [](Engine& e, rt::Args a) { return ref(e.getRegion(arg(a, 0).toInt())); })
+        .method("getRegions", [](Engine& e, rt::Args) { return rt::Dynamic(refMap(e.getRegions())); })
+        .method("isInRegion",
+                [](Engine& e, rt::Args a) {
+                    return rt::Dynamic(e.isInRegion(arg(a, 0).as<Actor>(), arg(a, 1).as<Region>()));
+                })
+        .method("nextRegionID", [](Engine& e, rt::Args) { return rt::Dynamic(e.nextRegionID()); })
+        .method("createBoxTerrainRegion",
+                [](Engine& e, rt::Args a) {
+                    return ref(e.createBoxTerrainRegion(arg(a, 0).toFloat(), arg(a, 1).toFloat(), arg(a, 2).toFloat(),
+                                                        arg(a, 3).toFloat(), intArg(a, 4, 1)));
+                })
+        .method("createCircularTerrainRegion",
+                [](Engine& e, rt::Args a) {
+                    return ref(e.createCircularTerrainRegion(arg(a, 0).toFloat(), arg(a, 1).toFloat(),
+                                                             arg(a, 2).toFloat(), intArg(a, 3, 1)));
+                })
+        .method("removeTerrainRegion",
+                [](Engine& e, rt::Args a) {
+                    e.removeTerrainRegion(arg(a, 0).toInt());
+                    return rt::Dynamic();
+                })
+        .method("getTerrainRegion", [](Engine& e, rt::Args a) { return ref(e.getTerrainRegion(arg(a, 0).toInt())); })
+        .method("getTerrainRegions", [](Engine& e, rt::Args) { return rt::Dynamic(refMap(e.getTerrainRegions())); })
+        .method("nextTerrainRegionID", [](Engine& e, rt::Args) { return rt::Dynamic(e.nextTerrainRegionID()); })
+        .method("getPhysicalWidth", [](Engine& e, rt::Args) { return rt::Dynamic(e.getPhysicalWidth()); })
+        .method("getPhysicalHeight", [](Engine& e, rt::Args) { return rt::Dynamic(e.getPhysicalHeight()); })
+        .method("handleCollision", [](Engine& e, rt::Args a) {
+            // Only a shared record can be handed on (listeners may keep it).
+            auto* record = arg(a, 1).as<Collision>();
+            if (CollisionPtr shared = record ? record->weak_from_this().lock() : nullptr) {
+                e.handleCollision(arg(a, 0).as<Actor>(), shared);
+            }
+            return rt::Dynamic();
+        });
+}
+
+} // namespace
+
+void registerRegionClasses()
+{
+    registerEngineRegionMethods();
+    rt::ClassBuilder<Region>("com.kestrum.models.Region")
+        .extends<Actor>()
+        .factory([](rt::Args a) -> std::unique_ptr<Region> {
+            if (a.empty()) {
+                return std::make_unique<Region>();
+            }
+            // Physics shapes and rectangles are no values of the runtime: a region made by name has neither.
+            return std::make_unique<Region>(arg(a, 0).as<Engine>(), arg(a, 1).toFloat(), arg(a, 2).toFloat(),
+                                            ShapeList{}, display::Rectangle());
+        })
+        .field("isCircle", &Region::isCircle)
+        .property("containedActors", [](Region& r) { return idMap(r.containedActors); })
+        .field("regionWidth", &Region::regionWidth)
+        .field("regionHeight", &Region::regionHeight)
+        .field("originalWidth", &Region::originalWidth)
+        .field("originalHeight", &Region::originalHeight)
+        .field("whenActorEntersListeners", &Region::whenActorEntersListeners)
+        .field("whenActorExitsListeners", &Region::whenActorExitsListeners)
+        .method("containsActor",
+                [](Region& r, rt::Args a) { return rt::Dynamic(r.containsActor(arg(a, 0).as<Actor>())); })
+        .method("getContainedActors", [](Region& r, rt::Args) { return rt::Dynamic(idMap(r.containedActors)); })
+        .method("addActor", withActor(&Region::addActor))
+        .method("removeActor", withActor(&Region::removeActor))
+        .method("follow", withActor<Region>(&Region::follow))
+        .method("resetSize",
+                [](Region& r, rt::Args) {
+                    r.resetSize();
+                    return rt::Dynamic();
+                })
+        .method("setRegionDiameter",
+                [](Region& r, rt::Args a) {
+                    r.setRegionDiameter(arg(a, 0).toFloat());
+                    return rt::Dynamic();
+                })
+        .method("setRegionSize",
+                [](Region& r, rt::Args a) {
+                    r.setRegionSize(arg(a, 0).toFloat(), arg(a, 1).toFloat());
+                    return rt::Dynamic();
+                })
+        .method("setLocation",
+                [](Region& r, rt::Args a) {
+                    r.setLocation(arg(a, 0).toFloat(), arg(a, 1).toFloat());
+                    return rt::Dynamic();
+                })
+        .method("getWidth", [](Region& r, rt::Args) { return rt::Dynamic(r.getWidth()); })
+        .method("getHeight", [](Region& r, rt::Args) { return rt::Dynamic(r.getHeight()); })
+        .method("isMouseOver", [](Region& r, rt::Args) { return rt::Dynamic(r.isMouseOver()); })
+        .method("innerUpdate", [](Region& r, rt::Args a) {
+            r.innerUpdate(arg(a, 0).toFloat(), arg(a, 1).toBool());
+            return rt::Dynamic();
+        });
+    rt::ClassBuilder<Terrain>("com.kestrum.models.Terrain")
+        .extends<Actor>()
+        .defaultFactory()
+        .field("isCircle", &Terrain::isCircle)
+        .field("fillColor", &Terrain::fillColor)
+        .field("originalWidth", &Terrain::originalWidth)
+        .field("originalHeight", &Terrain::originalHeight)
+        .field("regionWidth", &Terrain::regionWidth)
+        .field("regionHeight", &Terrain::regionHeight)
+        .method("follow", withActor<Terrain>(&Terrain::follow))
+        .method("getFillColor", [](Terrain& t, rt::Args) { return rt::Dynamic(t.getFillColor()); })
+        .method("getWidth", [](Terrain& t, rt::Args) { return rt::Dynamic(t.getWidth()); })
+        .method("getHeight", [](Terrain& t, rt::Args) { return rt::Dynamic(t.getHeight()); })
+        .method("setLocation",
+                [](Terrain& t, rt::Args a) {
+                    t.setLocation(arg(a, 0).toFloat(), arg(a, 1).toFloat());
+                    return rt::Dynamic();
+                })
+        .method("setRegionSize",
+                [](Terrain& t, rt::Args a) {
+                    t.setRegionSize(arg(a, 0).toFloat(), arg(a, 1).toFloat());
+                    return rt::Dynamic();
+                })
+        .method("setRegionDiameter",
+                [](Terrain& t, rt::Args a) {
+                    t.setRegionDiameter(arg(a, 0).toFloat());
+                    return rt::Dynamic();
+                })
+        .method("resetSize", [](Terrain& t, rt::Args) {
+            t.resetSize();
+            return rt::Dynamic();
+        });
 }
 
 } // namespace kestrum
