@@ -55,11 +55,13 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
     m_step.set(step);
     m_constraintCount = contactCount;
     m_positionsHeld = false;
-    if (m_constraints.size() < static_cast<size_t>(contactCount)) {
-        m_constraints.resize(static_cast<size_t>(contactCount));
+    if (m_velocityConstraints.size() < static_cast<size_t>(contactCount)) {
         m_velocityConstraints.resize(static_cast<size_t>(contactCount));
         m_positionConstraints.resize(static_cast<size_t>(contactCount));
+        m_manifolds.resize(static_cast<size_t>(contactCount));
+        m_slots.resize(static_cast<size_t>(contactCount));
     }
+    order(contacts, contactCount);
 
     RbWorldManifold worldManifold;
     for (int i = 0; i < contactCount; ++i) {
@@ -77,7 +79,6 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
             __builtin_prefetch(ahead->m_fixtureB->m_shape.get());
         }
         RbContact* contact = contacts[i];
-        RbContactConstraint& cc = m_constraints[static_cast<size_t>(i)];
         RbFixture* fixtureA = contact->m_fixtureA;
         RbFixture* fixtureB = contact->m_fixtureB;
         const double radiusA = fixtureA->m_shape->m_radius;
@@ -95,9 +96,9 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
         worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
         const RbVec2 n = worldManifold.m_normal;
 
-        VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(i)];
-        cc.bodyA = bodyA;
-        cc.bodyB = bodyB;
+        const size_t slot = static_cast<size_t>(m_slots[static_cast<size_t>(i)]);
+        VelocityConstraint& vc = m_velocityConstraints[slot];
+        m_manifolds[slot] = manifold;
         vc.indexA = bodyA->m_islandIndex;
         vc.indexB = bodyB->m_islandIndex;
         vc.imA = bodyA->m_invMass;
@@ -107,90 +108,119 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
         vc.nx = n.x;
         vc.ny = n.y;
         vc.friction = friction;
-        cc.manifold = manifold;
-        cc.normal = n;
-        cc.pointCount = manifold->m_pointCount;
-        cc.friction = friction;
-        cc.restitution = restitution;
-        cc.localPlaneNormal = manifold->m_localPlaneNormal;
-        cc.localPoint = manifold->m_localPoint;
-        cc.radius = radiusA + radiusB;
-        cc.type = manifold->m_type;
+        int pointCount = manifold->m_pointCount;
 
         const double mA = bodyA->m_mass, imA = bodyA->m_invMass, iIA = bodyA->m_invI;
         const double mB = bodyB->m_mass, imB = bodyB->m_invMass, iIB = bodyB->m_invI;
         const RbVec2 t{n.y, -n.x};
 
-        for (int k = 0; k < cc.pointCount; ++k) {
+        PositionConstraint& pc = m_positionConstraints[slot];
+        for (int k = 0; k < pointCount; ++k) {
             const RbManifoldPoint& mp = manifold->m_points[k];
-            RbContactConstraintPoint& ccp = cc.points[k];
-            ccp.normalImpulse = mp.m_normalImpulse;
-            ccp.tangentImpulse = mp.m_tangentImpulse;
-            ccp.localPoint = mp.m_localPoint;
-            ccp.rA = worldManifold.m_points[k] - bodyA->m_sweep.c;
-            ccp.rB = worldManifold.m_points[k] - bodyB->m_sweep.c;
+            const RbVec2 rA = worldManifold.m_points[k] - bodyA->m_sweep.c;
+            const RbVec2 rB = worldManifold.m_points[k] - bodyB->m_sweep.c;
 
             VelocityPoint& vp = vc.points[k];
-            vp.normalImpulse = ccp.normalImpulse;
-            vp.tangentImpulse = ccp.tangentImpulse;
-            const double rnA = cross(ccp.rA, n), rnB = cross(ccp.rB, n);
+            vp.normalImpulse = mp.m_normalImpulse;
+            vp.tangentImpulse = mp.m_tangentImpulse;
+            const double rnA = cross(rA, n), rnB = cross(rB, n);
             vp.rnA = rnA;
             vp.rnB = rnB;
-            ccp.normalMass = 1.0 / (imA + imB + iIA * rnA * rnA + iIB * rnB * rnB);
-            ccp.equalizedMass = 1.0 / (mA * imA + mB * imB + mA * iIA * rnA * rnA + mB * iIB * rnB * rnB);
-            const double rtA = cross(ccp.rA, t), rtB = cross(ccp.rB, t);
+            vp.normalMass = 1.0 / (imA + imB + iIA * rnA * rnA + iIB * rnB * rnB);
+            pc.equalizedMass[k] = 1.0 / (mA * imA + mB * imB + mA * iIA * rnA * rnA + mB * iIB * rnB * rnB);
+            pc.localPoints[k] = mp.m_localPoint;
+            const double rtA = cross(rA, t), rtB = cross(rB, t);
             vp.rtA = rtA;
             vp.rtB = rtB;
-            ccp.tangentMass = 1.0 / (imA + imB + iIA * rtA * rtA + iIB * rtB * rtB);
-            vp.normalMass = ccp.normalMass;
-            vp.tangentMass = ccp.tangentMass;
+            vp.tangentMass = 1.0 / (imA + imB + iIA * rtA * rtA + iIB * rtB * rtB);
 
-            ccp.velocityBias = 0.0;
-            const RbVec2 dv = vB + crossSV(wB, ccp.rB) - vA - crossSV(wA, ccp.rA);
+            vp.velocityBias = 0.0;
+            const RbVec2 dv = vB + crossSV(wB, rB) - vA - crossSV(wA, rA);
             const double vRel = RbMath::dot(n, dv);
             if (vRel < -RbSettings::rb_velocityThreshold)
-                ccp.velocityBias = -restitution * vRel;
-            vp.velocityBias = ccp.velocityBias;
+                vp.velocityBias = -restitution * vRel;
         }
 
-        if (cc.pointCount == 2) {
-            const RbContactConstraintPoint& p1 = cc.points[0];
-            const RbContactConstraintPoint& p2 = cc.points[1];
-            const double rn1A = cross(p1.rA, n), rn1B = cross(p1.rB, n);
-            const double rn2A = cross(p2.rA, n), rn2B = cross(p2.rB, n);
+        if (pointCount == 2) {
+            const double rn1A = vc.points[0].rnA, rn1B = vc.points[0].rnB;
+            const double rn2A = vc.points[1].rnA, rn2B = vc.points[1].rnB;
             const double k11 = imA + imB + iIA * rn1A * rn1A + iIB * rn1B * rn1B;
             const double k22 = imA + imB + iIA * rn2A * rn2A + iIB * rn2B * rn2B;
             const double k12 = imA + imB + iIA * rn1A * rn2A + iIB * rn1B * rn2B;
             // Solve both points together only while K is well conditioned.
             if (k11 * k11 < 100.0 * (k11 * k22 - k12 * k12)) {
-                cc.K.col1 = {k11, k12};
-                cc.K.col2 = {k12, k22};
-                cc.K.getInverse(cc.normalMass);
                 vc.k11 = k11;
                 vc.k12 = k12;
                 vc.k22 = k22;
-                vc.m11 = cc.normalMass.col1.x;
-                vc.m12 = cc.normalMass.col2.x;
-                vc.m21 = cc.normalMass.col1.y;
-                vc.m22 = cc.normalMass.col2.y;
+                // The inverse of K as RbMat22::getInverse finds it (K is symmetric, and so is its inverse).
+                double det = k11 * k22 - k12 * k12;
+                if (det != 0.0)
+                    det = 1.0 / det;
+                vc.m11 = det * k22;
+                vc.m12 = -det * k12;
+                vc.m22 = det * k11;
             } else {
-                cc.pointCount = 1;
+                pointCount = 1;
             }
         }
-        vc.pointCount = cc.pointCount;
+        vc.pointCount = pointCount;
 
-        PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(i)];
-        pc.localPlaneNormal = cc.localPlaneNormal;
-        pc.localPoint = cc.localPoint;
-        for (int k = 0; k < cc.pointCount; ++k) {
-            pc.localPoints[k] = cc.points[k].localPoint;
-            pc.equalizedMass[k] = cc.points[k].equalizedMass;
-        }
-        pc.radius = cc.radius;
-        pc.type = cc.type;
-        pc.pointCount = cc.pointCount;
+        pc.localPlaneNormal = manifold->m_localPlaneNormal;
+        pc.localPoint = manifold->m_localPoint;
+        pc.radius = radiusA + radiusB;
+        pc.type = manifold->m_type;
+        pc.pointCount = pointCount;
         pc.indexA = vc.indexA;
         pc.indexB = vc.indexB;
+    }
+}
+
+void RbContactSolver::order(RbContact* const* contacts, int contactCount)
+{
+    // A constraint's wave is one more than the latest wave of a moving body it touches (bodies
+    // that cannot move keep their velocity and pose through every pass, and so tie nothing).
+    // Two constraints of one wave share no moving body, and each body meets its constraints in
+    // the contacts' order: solving wave after wave gives every body the very same sequence of
+    // impulses, and so the same numbers, while the constraints within a wave need not wait for
+    // each other's results.
+    m_bodyIndices.resize(2 * static_cast<size_t>(contactCount));
+    int lastWave = 0;
+    for (int i = 0; i < contactCount; ++i) {
+        const RbContact* c = contacts[i];
+        const RbBody* bA = c->m_fixtureA->m_body;
+        const RbBody* bB = c->m_fixtureB->m_body;
+        const int iA = bA->m_invMass != 0.0 || bA->m_invI != 0.0 ? bA->m_islandIndex : -1;
+        const int iB = bB->m_invMass != 0.0 || bB->m_invI != 0.0 ? bB->m_islandIndex : -1;
+        const int top = iA > iB ? iA : iB;
+        if (top >= 0 && m_bodyWaves.size() <= static_cast<size_t>(top))
+            m_bodyWaves.resize(static_cast<size_t>(top) + 1, 0);
+        const int wA = iA >= 0 ? m_bodyWaves[static_cast<size_t>(iA)] : 0;
+        const int wB = iB >= 0 ? m_bodyWaves[static_cast<size_t>(iB)] : 0;
+        const int wave = (wA > wB ? wA : wB) + 1;
+        if (iA >= 0)
+            m_bodyWaves[static_cast<size_t>(iA)] = wave;
+        if (iB >= 0)
+            m_bodyWaves[static_cast<size_t>(iB)] = wave;
+        m_slots[static_cast<size_t>(i)] = wave;
+        m_bodyIndices[2 * static_cast<size_t>(i)] = iA;
+        m_bodyIndices[2 * static_cast<size_t>(i) + 1] = iB;
+        lastWave = wave > lastWave ? wave : lastWave;
+    }
+    // Counting sort by wave, keeping the contacts' order within a wave; the bodies' marks are
+    // cleared for the next island.
+    m_waveStarts.assign(static_cast<size_t>(lastWave) + 2, 0);
+    for (int i = 0; i < contactCount; ++i)
+        ++m_waveStarts[static_cast<size_t>(m_slots[static_cast<size_t>(i)]) + 1];
+    for (size_t w = 1; w < m_waveStarts.size(); ++w)
+        m_waveStarts[w] += m_waveStarts[w - 1];
+    for (int i = 0; i < contactCount; ++i) {
+        int& slot = m_slots[static_cast<size_t>(i)];
+        slot = m_waveStarts[static_cast<size_t>(slot)]++;
+        for (int k = 0; k < 2; ++k) {
+            const int b = m_bodyIndices[2 * static_cast<size_t>(i) + static_cast<size_t>(k)];
+            if (b >= 0)
+                m_bodyWaves[static_cast<size_t>(b)] = 0;
+        }
     }
 }
 
@@ -309,7 +339,7 @@ void RbContactSolver::solveVelocityConstraints()
             const double b2 = vn2 - cp2.velocityBias - (c.k12 * a1 + c.k22 * a2);
 
             double x1 = -(c.m11 * b1 + c.m12 * b2);
-            double x2 = -(c.m21 * b1 + c.m22 * b2);
+            double x2 = -(c.m12 * b1 + c.m22 * b2);
             bool accepted = true;
             if (!(x1 >= 0.0 && x2 >= 0.0)) {
                 x1 = -cp1.normalMass * b1;
@@ -347,27 +377,23 @@ void RbContactSolver::solveVelocityConstraints()
     }
 }
 
-void RbContactSolver::storeImpulses()
+void RbContactSolver::getImpulses(int index, RbContactImpulse& impulse) const
 {
-    for (int i = 0; i < m_constraintCount; ++i) {
-        RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
-        const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(i)];
-        for (int j = 0; j < c.pointCount; ++j) {
-            c.points[j].normalImpulse = vc.points[j].normalImpulse;
-            c.points[j].tangentImpulse = vc.points[j].tangentImpulse;
-        }
+    const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(m_slots[static_cast<size_t>(index)])];
+    for (int j = 0; j < vc.pointCount; ++j) {
+        impulse.normalImpulses[j] = vc.points[j].normalImpulse;
+        impulse.tangentImpulses[j] = vc.points[j].tangentImpulse;
     }
 }
 
 void RbContactSolver::finalizeVelocityConstraints()
 {
-    storeImpulses();
     for (int i = 0; i < m_constraintCount; ++i) {
-        const RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
-        RbManifold* m = c.manifold;
-        for (int j = 0; j < c.pointCount; ++j) {
-            m->m_points[j].m_normalImpulse = c.points[j].normalImpulse;
-            m->m_points[j].m_tangentImpulse = c.points[j].tangentImpulse;
+        const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(i)];
+        RbManifold* m = m_manifolds[static_cast<size_t>(i)];
+        for (int j = 0; j < vc.pointCount; ++j) {
+            m->m_points[j].m_normalImpulse = vc.points[j].normalImpulse;
+            m->m_points[j].m_tangentImpulse = vc.points[j].tangentImpulse;
         }
     }
 }

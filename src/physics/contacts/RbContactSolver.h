@@ -5,7 +5,9 @@
 
 #include <vector>
 
-#include "physics/contacts/RbContactConstraint.h"
+#include "physics/collision/RbManifold.h"
+#include "physics/common/RbMat22.h"
+#include "physics/dynamics/RbContactImpulse.h"
 #include "physics/dynamics/RbTimeStep.h"
 
 namespace kestrum::physics {
@@ -28,11 +30,11 @@ public:
     void initVelocityConstraints(const RbTimeStep& step);
     /// One velocity iteration over every constraint.
     void solveVelocityConstraints();
-    /// Stores the accumulated impulses into the manifolds for the next step's warm start (and into
-    /// the constraints).
+    /// Stores the accumulated impulses into the manifolds for the next step's warm start.
     void finalizeVelocityConstraints();
-    /// Copies the accumulated impulses into m_constraints (for the island's report).
-    void storeImpulses();
+    /// The accumulated impulses of constraint index (the index-th contact given to initialize),
+    /// written into the first slots of impulse (for the island's report).
+    void getImpulses(int index, RbContactImpulse& impulse) const;
     /// Copies the poses of the bodies given to loadVelocities into the solver, for a run of position
     /// iterations; storePositions writes them back.
     void loadPositions();
@@ -41,8 +43,7 @@ public:
     bool solvePositionConstraints(double baumgarte);
 
     RbTimeStep m_step;
-    std::vector<RbContactConstraint> m_constraints; ///< the first m_constraintCount are in use
-    int m_constraintCount = 0;
+    int m_constraintCount = 0; ///< constraints in use, one per contact given to initialize
 
 private:
     struct Velocity {
@@ -60,8 +61,8 @@ private:
         VelocityPoint points[RbSettings::rb_maxManifoldPoints];
         double nx, ny, friction;
         double imA, imB, iIA, iIB;
-        double k11, k12, k22;      // K (symmetric)
-        double m11, m12, m21, m22; // its inverse, by rows
+        double k11, k12, k22; // K (symmetric)
+        double m11, m12, m22; // its inverse (symmetric too)
         int indexA, indexB, pointCount;
     };
     // The island's bodies' poses during the position pass (same indices as the velocities).
@@ -86,6 +87,14 @@ private:
     std::vector<VelocityConstraint> m_velocityConstraints;
     std::vector<PositionConstraint> m_positionConstraints;
     std::vector<Position> m_positions;
+    std::vector<RbManifold*> m_manifolds; // of each constraint's contact, for the warm start kept
+    // Constraints are stored and solved in waves (see order): m_slots[i] is where the i-th contact's
+    // constraint lies.
+    void order(RbContact* const* contacts, int contactCount);
+    std::vector<int> m_slots;
+    std::vector<int> m_bodyWaves;   // per island body: the latest wave that moves it
+    std::vector<int> m_bodyIndices; // per contact: its moving bodies' island indices, or -1
+    std::vector<int> m_waveStarts;
     RbBody* const* m_bodies = nullptr; // the island's bodies, as given to loadVelocities
     int m_bodyCount = 0;
     bool m_positionsHeld = false;

@@ -125,7 +125,7 @@ void RbIsland::solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSl
     }
     solver.storePositions();
 
-    report(solver.m_constraints);
+    report();
 
     if (!allowSleep)
         return;
@@ -192,20 +192,15 @@ void RbIsland::solveTOI(const RbTimeStep& step)
     }
     solver.storePositions();
 
-    solver.storeImpulses();
-    report(solver.m_constraints);
+    report();
 }
 
-void RbIsland::report(const std::vector<RbContactConstraint>& constraints)
+void RbIsland::report()
 {
     if (m_listener == nullptr || RbContactListener::isSilent(m_listener))
         return;
     for (int i = 0; i < m_contactCount; ++i) {
-        const RbContactConstraint& cc = constraints[static_cast<size_t>(i)];
-        for (int j = 0; j < cc.pointCount; ++j) {
-            m_impulse.normalImpulses[j] = cc.points[j].normalImpulse;
-            m_impulse.tangentImpulses[j] = cc.points[j].tangentImpulse;
-        }
+        m_contactSolver->getImpulses(i, m_impulse);
         m_listener->postSolve(m_contacts[static_cast<size_t>(i)], &m_impulse);
     }
 }

@@ -37,8 +37,8 @@ public:
     void solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSleep);
     /// The continuous pass's sub-step: no gravity, no warm start, no sleep.
     void solveTOI(const RbTimeStep& step);
-    /// Hands each contact's impulses to the listener.
-    void report(const std::vector<RbContactConstraint>& constraints);
+    /// Hands each contact's impulses, as the contact solver left them, to the listener.
+    void report();
 
     RbContactListener* m_listener = nullptr;
     RbContactSolver* m_contactSolver = nullptr;
