@@ -18,8 +18,9 @@ class RbContact;
 class RbContactSolver {
 public:
     /// One constraint per contact (contacts must be touching: a contact without points throws
-    /// "Assertion Failed").
-    void initialize(const RbTimeStep& step, RbContact* const* contacts, int contactCount);
+    /// "Assertion Failed"); contactParts, when given, names the batch part of each contact.
+    void initialize(const RbTimeStep& step, RbContact* const* contacts, int contactCount,
+                    const int* contactParts = nullptr);
     /// Copies the island's body velocities into the solver (indexed by each body's m_islandIndex);
     /// the velocity operations below work on these copies.
     void loadVelocities(RbBody* const* bodies, int bodyCount);
@@ -41,6 +42,10 @@ public:
     void storePositions();
     /// One position iteration; true when the worst separation is above -1.5 linear slops.
     bool solvePositionConstraints(double baumgarte);
+    /// One position iteration over the poses held by loadPositions, for a batch of islands: the
+    /// constraints of parts marked done are left out, and each part's worst separation is
+    /// lowered into separations[part] (the caller starts them at 0).
+    void solvePositionConstraints(double baumgarte, const unsigned char* done, double* separations);
 
     RbTimeStep m_step;
     int m_constraintCount = 0; ///< constraints in use, one per contact given to initialize
@@ -58,12 +63,12 @@ private:
         double velocityBias;
     };
     struct VelocityConstraint {
-        VelocityPoint points[RbSettings::rb_maxManifoldPoints];
+        int indexA, indexB, pointCount; // first: the pass starts from the bodies' velocities
         double nx, ny, friction;
         double imA, imB, iIA, iIB;
+        VelocityPoint points[RbSettings::rb_maxManifoldPoints];
         double k11, k12, k22; // K (symmetric)
         double m11, m12, m22; // its inverse (symmetric too)
-        int indexA, indexB, pointCount;
     };
     // The island's bodies' poses during the position pass (same indices as the velocities).
     struct Position {
@@ -82,16 +87,19 @@ private:
         double equalizedMass[RbSettings::rb_maxManifoldPoints];
         double radius;
         int type, pointCount, indexA, indexB;
+        int part; // the island of the batch that the contact belongs to
     };
     std::vector<Velocity> m_velocities;
     std::vector<VelocityConstraint> m_velocityConstraints;
     std::vector<PositionConstraint> m_positionConstraints;
     std::vector<Position> m_positions;
     std::vector<RbManifold*> m_manifolds; // of each constraint's contact, for the warm start kept
-    // Constraints are stored and solved in waves (see order): m_slots[i] is where the i-th contact's
-    // constraint lies.
-    void order(RbContact* const* contacts, int contactCount);
-    std::vector<int> m_slots;
+    // Constraints are solved in waves (see assignWave): m_order lists them wave after wave.
+    int assignWave(int i, const RbBody* bA, const RbBody* bB, int lastWave);
+    void order(int contactCount, int lastWave);
+    inline void solvePosition(const PositionConstraint& pc, double baumgarte, double& minSeparation);
+    std::vector<int> m_order;       // constraint indices, wave after wave
+    std::vector<int> m_waves;       // per constraint: its wave
     std::vector<int> m_bodyWaves;   // per island body: the latest wave that moves it
     std::vector<int> m_bodyIndices; // per contact: its moving bodies' island indices, or -1
     std::vector<int> m_waveStarts;
