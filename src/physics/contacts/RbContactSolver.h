@@ -1,6 +1,6 @@
-// Sequential-impulse solver of one island's contacts, with warm starting, a two-point block solver
-// and a position pass. Owned by its world and refilled for every island; the constraints it makes
-// are its own and reused.
+// Sequential-impulse solver of one island's contacts (or a batch of islands'), with warm starting, a two-point block
+// solver and a position pass. Owned by its world and refilled for every island; the constraints it makes are its own
+// and reused.
 #pragma once
 
 #include <vector>
