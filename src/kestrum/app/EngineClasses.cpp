@@ -3,6 +3,7 @@
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/GraphicsClasses.h"
 #include "kestrum/input/InputClasses.h"
+#include "kestrum/models/actor/ActorClasses.h"
 #include "kestrum/models/ModelClasses.h"
 #include "kestrum/models/scene/SceneClasses.h"
 #include "kestrum/utils/UtilsClasses.h"
@@ -17,6 +18,7 @@ void registerAllEngineClasses()
     registerSceneClasses();
     registerInputClasses();
     registerEngineClasses();
+    registerActorClasses();
 }
 
 } // namespace kestrum

@@ -20,6 +20,7 @@ public:
     Work toExecute;
     int32_t interval;
     bool repeats;
+    rt::ObjectHandle actor; ///< The actor the task belongs to (none: the engine's); recycling it ends the task.
     int32_t timer;
     bool done = false;
 

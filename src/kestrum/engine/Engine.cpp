@@ -10,6 +10,7 @@
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
+#include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/Animation.h"
 #include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/scene/Background.h"
@@ -406,7 +407,9 @@ void Engine::postUpdate(double now)
         Input::update();
     }
     lastTime = now;
+    refreshActors();
     draw();
+    freeRemovedActors();
 }
 
 void Engine::update(double elapsed)
@@ -421,6 +424,7 @@ void Engine::update(double elapsed)
     pollKeyListeners();
     invokeListeners2(whenUpdatedListeners, rt::Dynamic(elapsed));
     Animation::updateAll(elapsed);
+    updateActors(elapsed);
     keyPollOccurred = false;
     updateAnimatedTiles(elapsed);
     updateLayerPositions(elapsed);
@@ -428,6 +432,7 @@ void Engine::update(double elapsed)
         debugLayer->setX(-cameraX);
         debugLayer->setY(-cameraY);
     }
+    applyScreenShake();
     if (leave && leave->isActive()) {
         leave->update(elapsed);
     } else if (enter && enter->isActive()) {
@@ -532,6 +537,7 @@ void Engine::draw()
         g->graphics->clear();
         g->resetGraphicsSettings();
     }
+    drawActors();
     drawTileLayers();
     if (g && transitionLayer) {
         g->graphics = &transitionLayer->graphics();
@@ -856,6 +862,29 @@ void Engine::loadScene(int sceneID)
     sceneWidth = scene->sceneWidth;
     sceneHeight = scene->sceneHeight;
 
+    // The actor tables of the scene start empty (the previous scene's clean-up released their actors).
+    nextID = 0;
+    allActors.clear();
+    actorsOfType.clear();
+    recycledActorsOfType.clear();
+    whenTypeGroupCreatedListeners.clear();
+    whenTypeGroupDiesListeners.clear();
+    typeGroupPositionListeners.clear();
+    collisionListeners.clear();
+    disableCollisionList.clear();
+    groups.clear();
+    reverseGroups.clear();
+    for (const GroupDef& def : model.groups) {
+        auto group = std::make_unique<Group>(def.ID, def.name);
+        reverseGroups[def.name] = group.get();
+        groups[def.ID] = std::move(group);
+    }
+    auto regionsGroup = std::make_unique<Group>(GameModel::REGION_ID, "Regions");
+    reverseGroups["Regions"] = regionsGroup.get();
+    groups[GameModel::REGION_ID] = std::move(regionsGroup);
+    gravityX = scene->gravityX;
+    gravityY = scene->gravityY;
+
     // Fresh listener lists for the scene's behaviours; the old scene's went with its clean-up.
     whenKeyPressedListeners = {};
     hasKeyPressedListeners = false;
@@ -869,6 +898,10 @@ void Engine::loadScene(int sceneID)
     cameraX = cameraY = 0;
 
     initLayers();
+    loadActors();
+    loadCamera();
+    loadDeferredActors();
+    initActorScripts();
 }
 
 void Engine::initLayers()
@@ -950,6 +983,7 @@ void Engine::initLayers()
 
 void Engine::cleanup()
 {
+    cleanupActors();
     for (Layer* layer : interactiveLayers) {
         layer->clear();
     }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "kestrum/behavior/TimedTask.h"
+#include "kestrum/engine/ActorTable.h"
+#include "kestrum/models/actor/Group.h"
 #include "kestrum/models/scene/Layer.h"
 #include "platform/display/WalkGuard.h"
 #include "platform/runtime/Dynamic.h"
@@ -31,7 +33,11 @@ namespace physics {
 struct RbVec2;
 } // namespace physics
 
+class Actor;
+class ActorInstance;
+class ActorType;
 class BackgroundLayer;
+class DeferredActor;
 class EventMaster;
 class RegularLayer;
 class Scene;
@@ -293,6 +299,114 @@ public:
     ListenerList whenMTEndListeners = newListenerList();
     ListenerList whenFocusChangedListeners = newListenerList();
 
+    // --- Actors: creation, pools, recycling and removal (EngineActors.cpp) --------------------------------
+    /// Builds an actor from a placed-actor record, registers it (ID, pool, group, tables) and places it; its
+    /// behaviours are not started. The flag has no effect.
+    Actor* createActor(const ActorInstance& instance, bool flag = true);
+    /// A new actor of `type` at (x, y) truncated to whole pixels on layer `layerID`, its behaviours started and
+    /// the created listeners of its type and group called; null (traced) for a null type.
+    Actor* createActorOfType(ActorType* type, double x, double y, int layerID);
+    /// The first steps of createActorOfType: the actor of `type` at (x, y) truncated to whole pixels on layer
+    /// `layerID`, registered and placed, its behaviours not started and no listener called; null for a null type.
+    Actor* createActorFromType(ActorType* type, double x, double y, int layerID);
+    /// Calls the created listeners of the actor's type and then those of its group.
+    void invokeCreatedListeners(Actor* actor);
+    /// Queues an actor for the next scene, created once that scene has loaded.
+    void createActorInNextScene(ActorType* type, double x, double y, int layerID);
+    /// The first recycled actor of the type's pool, revived at exactly (x, y) on layer `layerID` with its old ID;
+    /// a new one when none is recycled.
+    Actor* getRecycledActorOfTypeOnLayer(ActorType* type, double x, double y, int layerID);
+    /// The first recycled actor of the type's pool brought back into play at exactly (x, y) on layer `layerID`,
+    /// its behaviours not started and no listener called yet; null when none is recycled.
+    Actor* takeRecycledActor(ActorType* type, double x, double y, int layerID);
+    /// The same on the layer of an order identifier (0 front, 1 middle, 2 back).
+    Actor* getRecycledActorOfType(ActorType* type, double x, double y, int order);
+    /// Takes an actor out of play into its type's pool (nothing for null or an already recycled one).
+    void recycleActor(Actor* actor);
+    /// Ends an actor: out of every table and its layer, destroyed, freed at the end of the step.
+    void removeActor(Actor* actor);
+    /// Removes every recycled actor of every pool.
+    void optimizePool();
+    /// The actor in play with that ID, or null.
+    Actor* getActor(int id) const;
+    /// The engine's own list of the type's actors (recycled ones included); an empty list for a null or unknown
+    /// type (null traced). The caller must not change it.
+    const std::vector<Actor*>& getActorsOfType(ActorType* type);
+    /// The type's pool list, or null when it has none yet.
+    std::vector<Actor*>* getRecycledActorsOfType(ActorType* type);
+    /// The group with that ID (-1000 with an actor: that actor's group), or null.
+    Group* getGroup(int id, const Actor* actor = nullptr) const;
+    /// The group of that name, else group 3.
+    Group* getGroupByName(const std::string& name) const;
+    /// Puts an actor on `layer`'s actor container (nothing for null or its own layer); onto the HUD layer it
+    /// becomes a HUD actor remembering its layer.
+    void moveActorToLayer(Actor* actor, Layer* layer);
+    /// Takes an actor off `layer` when that is its layer (the engine keeps it).
+    void removeActorFromLayer(Actor* actor, Layer* layer);
+    /// A non-HUD actor to the top layer, one layer up, the bottom layer, one layer down.
+    void bringToFront(Actor* actor);
+    void bringForward(Actor* actor);
+    void sendToBack(Actor* actor);
+    void sendBackward(Actor* actor);
+    /// Takes ownership of a newly built actor and puts it on the layer it asked for (or keeps it off layers).
+    Actor* adoptActor(display::Owned<Actor> actor);
+    /// Scene load steps: the placed actors, the camera, the queued actors, then the placed actors' behaviours.
+    void loadActors();
+    void loadCamera();
+    void loadDeferredActors();
+    void initActorScripts();
+    /// Clean-up of the scene's actors: camera, pools and the table destroyed, tables dropped.
+    void cleanupActors();
+    /// Frees the actors removed so far (the end of a step or frame).
+    void freeRemovedActors();
+
+    ActorTable allActors;          ///< The actors in play by ID.
+    int nextID = 0;                ///< The highest actor ID handed out or seen in this scene.
+    std::map<int, std::vector<Actor*>> actorsOfType;         ///< Type ID to its actors, recycled ones included.
+    std::map<int, std::vector<Actor*>> recycledActorsOfType; ///< Type ID to its pool (every actor made).
+    std::vector<std::shared_ptr<DeferredActor>> actorsToCreateInNextScene;
+    std::vector<rt::ObjectHandle> actorsToCreate;            ///< The actors of the scene load, until they start.
+    std::map<int, std::unique_ptr<Group>> groups;
+    std::map<std::string, Group*> reverseGroups;
+    /// Listeners called when an actor of a type or group (the key) comes into play / is recycled or dies.
+    std::map<const rt::Object*, ListenerList> whenTypeGroupCreatedListeners;
+    std::map<const rt::Object*, ListenerList> whenTypeGroupDiesListeners;
+    /// Position listeners by type ID or group ID + Actor::GROUP_OFFSET.
+    std::map<int, ListenerList> typeGroupPositionListeners;
+    /// Collision listeners by two keys (type ID, or group ID + Actor::GROUP_OFFSET).
+    std::map<int, std::map<int, ListenerList>> collisionListeners;
+    /// Actors found dead after their update in this step.
+    std::vector<rt::ObjectHandle> disableCollisionList;
+    /// The scene's gravity (simple physics adds it to the speeds).
+    double gravityX = 0, gravityY = 0;
+    /// The actor `createActor` made last (the script interface's last created actor).
+    rt::ObjectHandle lastCreatedActor;
+
+    // --- Actors in the frame loop (EngineActorSteps.cpp) ---------------------------------------------------
+    /// Step part: every live actor on screen, always simulated or on the HUD is updated; actors that left the
+    /// screen marked to die off screen are recycled; dead ones stop handling collisions.
+    void updateActors(double elapsed);
+    /// Frame part after the steps: new animation frames shown, dead actors removed, drawing transforms refreshed.
+    void refreshActors();
+    /// Drawing part: each actor's when-drawing listeners with `g` on its layer's overlay.
+    void drawActors();
+
+    // --- Camera, zoom and screen shake (EngineCamera.cpp) --------------------------------------------------
+    /// Centres the view on (x, y) game pixels, kept inside the scene when `limitCameraToScene`.
+    void moveCamera(double x, double y);
+    /// Centres the view on an actor's box (the flags have no effect).
+    void cameraFollow(Actor* actor, bool lockX = true, bool lockY = true);
+    /// Shows 1/zoom of the logical area (zoom <= 0 is traced and ignored).
+    void setZoom(double zoom);
+    /// Jitters the scene by up to `intensity` of the view size for `seconds`.
+    void shakeScreen(double intensity, double seconds);
+    /// Ends a shake at once.
+    void stopShakingScreen();
+    /// Step part: counts the shake down and moves `master`.
+    void applyScreenShake();
+
+    Actor* camera = nullptr; ///< The camera actor of the scene (owned like every actor).
+
     /// Where the mouse was last pressed and released, in game pixels (the script interface reads them).
     static inline double mousePressX = 0, mousePressY = 0, mouseReleaseX = 0, mouseReleaseY = 0;
 
@@ -314,6 +428,18 @@ private:
     void removeEnterFrameListener();
 
     std::vector<std::pair<std::string, std::shared_ptr<std::function<void(display::Event&)>>>> stageListeners_;
+
+    // The actors of the scene that are on no layer (layers own the others), and those removed in this step.
+    std::map<const Actor*, display::Owned<Actor>> offLayerActors_;
+    std::vector<display::Owned<Actor>> removedActors_;
+    std::vector<const Actor*> recycling_; ///< Actors whose recycling is under way.
+    /// The actors with drawing listeners, noted by the refresh just before the drawing pass of a frame (they stay
+    /// allocated until the frame ends); the pass walks every actor when the refresh did not run first.
+    std::vector<Actor*> drawingActors_;
+    bool drawingActorsNoted_ = false;
+    /// Ownership of `actor` handed back from its layer's container or the off-layer store (null when neither
+    /// holds it: the actor is still being built).
+    display::Owned<Actor> takeActor(Actor* actor);
 };
 
 /// Registers the engine's classes with the class registry.
