@@ -275,8 +275,11 @@ void Engine::onWindowResize(display::Event*) {}
 
 // --- Listener dispatch ---------------------------------------------------------------------------------------
 
-void Engine::invokeListenerWalk(const ListenerList& listeners, rt::Args values)
+void Engine::invokeListenerWalk(const ListenerList& given, rt::Args values)
 {
+    // Hold the list itself: callers pass the engine's own fields, which a listener's `cleanup` or `loadScene`
+    // empties or replaces while the walk is on it.
+    const ListenerList listeners = given;
     if (!listeners) {
         return;
     }
