@@ -10,8 +10,8 @@
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
-#include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Animation.h"
+#include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/Layer.h"
 #include "kestrum/models/scene/Scene.h"
@@ -27,9 +27,9 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/tween/Tweens.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
-#include "platform/tween/Tweens.h"
 
 #include <algorithm>
 #include <array>
@@ -163,10 +163,10 @@ void Engine::addStageListeners()
         return;
     }
     stageListeners_ = {
-        {display::Event::ENTER_FRAME,
-         stage->addEventListener(display::Event::ENTER_FRAME, [this](display::Event& e) { onUpdate(&e); })},
-        {display::Event::DEACTIVATE,
-         stage->addEventListener(display::Event::DEACTIVATE, [this](display::Event& e) { onFocusLost(&e); })},
+        {display::Event::ENTER_FRAME, stage->addEventListener(display::Event::ENTER_FRAME,
+                                                              [this](display::Event& e) { onUpdate(&e); })},
+        {display::Event::DEACTIVATE, stage->addEventListener(display::Event::DEACTIVATE,
+                                                             [this](display::Event& e) { onFocusLost(&e); })},
         {display::Event::ACTIVATE,
          stage->addEventListener(display::Event::ACTIVATE, [this](display::Event& e) { onFocus(&e); })},
         {display::Event::RESIZE,
@@ -221,8 +221,8 @@ void Engine::begin(int initSceneID)
 
     colorLayer = root->addChild(std::make_unique<display::Shape>());
     master = root->addChild(std::make_unique<display::Sprite>());
-    hudLayer =
-        root->addChild(display::makeOwned<Layer>(-1, "__hud__", -1, 0, 0, 1, display::BlendMode::Normal, nullptr));
+    hudLayer = root->addChild(
+        display::makeOwned<Layer>(-1, "__hud__", -1, 0, 0, 1, display::BlendMode::Normal, nullptr));
     hudLayer->setName("__hud__");
     transitionLayer = root->addChild(std::make_unique<display::Sprite>());
     debugLayer = root->addChild(std::make_unique<display::Sprite>());
@@ -777,25 +777,11 @@ namespace kestrum {
 
 std::array<ListenerList*, 19> Engine::sceneListenerLists()
 {
-    return {&whenAnyKeyPressedListeners,
-            &whenAnyKeyReleasedListeners,
-            &whenAnyGamepadPressedListeners,
-            &whenAnyGamepadReleasedListeners,
-            &whenUpdatedListeners,
-            &whenDrawingListeners,
-            &whenMousePressedListeners,
-            &whenMouseReleasedListeners,
-            &whenMouseMovedListeners,
-            &whenMouseDraggedListeners,
-            &whenPausedListeners,
-            &whenSwipedListeners,
-            &whenMTStartListeners,
-            &whenMTDragListeners,
-            &whenMTEndListeners,
-            &whenFocusChangedListeners,
-            &fullscreenListeners,
-            &screenSizeListeners,
-            &gameScaleListeners};
+    return {&whenAnyKeyPressedListeners, &whenAnyKeyReleasedListeners, &whenAnyGamepadPressedListeners,
+            &whenAnyGamepadReleasedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenMousePressedListeners,
+            &whenMouseReleasedListeners, &whenMouseMovedListeners, &whenMouseDraggedListeners, &whenPausedListeners,
+            &whenSwipedListeners, &whenMTStartListeners, &whenMTDragListeners, &whenMTEndListeners,
+            &whenFocusChangedListeners, &fullscreenListeners, &screenSizeListeners, &gameScaleListeners};
 }
 
 void Engine::removeEnterFrameListener()

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,7 +163,7 @@ public:
     RegularLayer* getLayerByOrder(int order);
     /// By name (`byName`) or by ID parsed from the reference's text (no number counts as 0).
     [[deprecated("Use getLayerById or getLayerByName")]] RegularLayer* getLayer(bool byName,
-                                                                                const rt::Dynamic& reference);
+                                                                               const rt::Dynamic& reference);
     /// The IDs of the top, middle and bottom interactive layers.
     int getTopLayer() const;
     int getMiddleLayer() const;
@@ -188,14 +188,14 @@ public:
 
     std::shared_ptr<std::map<int32_t, RegularLayer*>> layers; ///< The scene's layers by ID (the scene's table).
     std::map<std::string, RegularLayer*> layersByName;
-    std::map<int, RegularLayer*> layersToDraw; ///< By drawing position, 0 the back.
+    std::map<int, RegularLayer*> layersToDraw;                ///< By drawing position, 0 the back.
     std::vector<Layer*> interactiveLayers;
     std::vector<BackgroundLayer*> backgroundLayers;
     Layer* topLayer = nullptr;
     Layer* middleLayer = nullptr;
     Layer* bottomLayer = nullptr;
-    std::map<int, display::Sprite*> actorsPerLayer;    ///< Layer ID to its actor container.
-    std::shared_ptr<std::vector<Tile*>> animatedTiles; ///< The scene's animated tiles.
+    std::map<int, display::Sprite*> actorsPerLayer;           ///< Layer ID to its actor container.
+    std::shared_ptr<std::vector<Tile*>> animatedTiles;        ///< The scene's animated tiles.
     // --- Scene transitions -------------------------------------------------------------------------------
     /// Asks for scene `sceneID` with a leaving and an entering transition (null: none); ignored while either
     /// current transition is active.
@@ -238,12 +238,12 @@ public:
     Scene* scene = nullptr;
     bool sceneInitialized = false;
     display::Sprite* root = nullptr;
-    display::Shape* colorLayer = nullptr; ///< Owned by `root`.
-    display::Sprite* master = nullptr;    ///< Owned by `root`.
-    Layer* hudLayer = nullptr;            ///< Owned by `root`.
+    display::Shape* colorLayer = nullptr;     ///< Owned by `root`.
+    display::Sprite* master = nullptr;        ///< Owned by `root`.
+    Layer* hudLayer = nullptr;                ///< Owned by `root`.
     display::Sprite* transitionLayer = nullptr;
     display::Sprite* debugLayer = nullptr;
-    display::Sprite* shaderLayer = nullptr; ///< Owned by the engine until `begin` hands it to `root`.
+    display::Sprite* shaderLayer = nullptr;   ///< Owned by the engine until `begin` hands it to `root`.
     std::vector<TimedTaskPtr> tasks;
     rt::MapPtr gameAttributes;
 
@@ -259,9 +259,9 @@ public:
     std::map<int, ListenerList> channelListeners;
     /// The atlases loaded for the current scene, and those the next scene load is to load or unload (ID to ID).
     std::map<int, int> loadedAtlases, atlasesToLoad, atlasesToUnload;
-    std::shared_ptr<Transition> leave;                 ///< The leaving transition of a switch, until it completes.
-    std::shared_ptr<Transition> enter;                 ///< The entering transition, until the frame loop retires it.
-    std::unique_ptr<G> g;                              ///< The drawing context of drawing listeners.
+    std::shared_ptr<Transition> leave;   ///< The leaving transition of a switch, until it completes.
+    std::shared_ptr<Transition> enter;   ///< The entering transition, until the frame loop retires it.
+    std::unique_ptr<G> g;                ///< The drawing context of drawing listeners.
     std::vector<std::shared_ptr<PostProcess>> shaders; ///< The post-processing passes, in order.
     /// When set, `enterScene` hands the scene change to it instead of `cleanup` and `loadScene` (tests that
     /// switch without scene files).
