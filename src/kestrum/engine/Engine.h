@@ -38,6 +38,7 @@ struct RbVec2;
 class Actor;
 class ActorInstance;
 class ActorType;
+class Background;
 class BackgroundLayer;
 class DeferredActor;
 class BehaviorManager;
@@ -97,7 +98,9 @@ public:
     static int MS_PER_SEC;
     static double elapsedTime;
     static double timeScale;
-    static int32_t totalElapsedTime;
+    /// Game time in whole milliseconds since the engine's statics were reset. 64 bits: a 32-bit count would
+    /// overflow after about 24.8 days of play and send the tween clock back.
+    static int64_t totalElapsedTime;
     static bool debug;
     static constexpr const char* INTERNAL_SHIFT = "iSHIFT";
     static constexpr const char* INTERNAL_CTRL = "iCTRL";
@@ -226,9 +229,9 @@ public:
     void resetShaders();
     /// Swaps the places of the shader layer and the HUD layer (the HUD below is post-processed too).
     void toggleShadersForHUD();
-    /// Paints a background into the colour layer over the screen: `paint` gets the layer's graphics, the
-    /// corner (0, 0) and the screen size in drawn pixels.
-    void setColorBackground(const std::function<void(display::Graphics&, double, double, double, double)>& paint);
+    /// Paints `background` (not kept; null paints nothing) into the colour layer at (0, 0) over the screen size
+    /// in drawn pixels. The scene's own background stays, so a screen reload paints that one again.
+    void setColorBackground(Background* background);
 
     // --- Behaviours, game attributes and scene messages (EngineBehaviors.cpp) ------------------------------
     /// Builds an owner's behaviours into `manager` from its instance records (behaviour ID to BehaviorInstance;
