@@ -1,6 +1,8 @@
 #include "kestrum/engine/Engine.h"
 
 #include "kestrum/app/Universal.h"
+#include "kestrum/behavior/BehaviorManager.h"
+#include "kestrum/behavior/Script.h"
 #include "kestrum/event/EventMaster.h"
 #include "kestrum/graphics/G.h"
 #include "kestrum/graphics/GLUtil.h"
@@ -10,9 +12,9 @@
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
+#include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/Animation.h"
-#include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/Layer.h"
 #include "kestrum/models/scene/Scene.h"
@@ -27,10 +29,11 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/gl/GlContext.h"
 #include "platform/runtime/ClassRegistry.h"
-#include "platform/tween/Tweens.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
+#include "platform/tween/Tweens.h"
 
 #include <algorithm>
 #include <array>
@@ -90,6 +93,7 @@ void Engine::resetStatics()
 {
     if (engine) {
         engine->removeStageListeners();
+        engine->removeStatsOverlay();
     }
     SCALE = 1;
     NO_PHYSICS = DEBUG_DRAW = landscape = paused = started = debug = false;
@@ -131,6 +135,7 @@ Engine::Engine(display::Sprite* rootSprite)
         DEBUG_DRAW = true;
     }
     engine = this;
+    Script::engine = this;
     root = rootSprite;
     isFullScreen = Config::startInFullScreen;
     unzoomedScaleX = screenScaleX = root->scaleX();
@@ -144,7 +149,11 @@ Engine::Engine(display::Sprite* rootSprite)
     } catch (...) {
         // A failed start leaves no half-hooked engine behind.
         removeStageListeners();
+        removeStatsOverlay();
         engine = nullptr;
+        if (Script::engine == this) {
+            Script::engine = nullptr;
+        }
         throw;
     }
     shaderLayer = root->addChild(std::move(shaderSprite));
@@ -156,18 +165,27 @@ Engine::~Engine()
         removeStageListeners();
         engine = nullptr;
     }
+    if (Script::engine == this) {
+        Script::engine = nullptr;
+    }
 }
 
 void Engine::addStageListeners()
 {
+    if (gl::GlContext* window = Universal::window) {
+        windowListeners_ = {
+            window->addWindowListener(gl::WindowEvent::Restore, [this] { onWindowRestore(); }),
+            window->addWindowListener(gl::WindowEvent::FullScreen, [this] { onWindowFullScreen(); }),
+        };
+    }
     if (!stage) {
         return;
     }
     stageListeners_ = {
-        {display::Event::ENTER_FRAME, stage->addEventListener(display::Event::ENTER_FRAME,
-                                                              [this](display::Event& e) { onUpdate(&e); })},
-        {display::Event::DEACTIVATE, stage->addEventListener(display::Event::DEACTIVATE,
-                                                             [this](display::Event& e) { onFocusLost(&e); })},
+        {display::Event::ENTER_FRAME,
+         stage->addEventListener(display::Event::ENTER_FRAME, [this](display::Event& e) { onUpdate(&e); })},
+        {display::Event::DEACTIVATE,
+         stage->addEventListener(display::Event::DEACTIVATE, [this](display::Event& e) { onFocusLost(&e); })},
         {display::Event::ACTIVATE,
          stage->addEventListener(display::Event::ACTIVATE, [this](display::Event& e) { onFocus(&e); })},
         {display::Event::RESIZE,
@@ -183,6 +201,17 @@ void Engine::removeStageListeners()
         }
     }
     stageListeners_.clear();
+    if (gl::GlContext* window = Universal::window) {
+        for (const auto& listener : windowListeners_) {
+            window->removeWindowListener(listener);
+        }
+    }
+    windowListeners_.clear();
+}
+
+void Engine::removeStatsOverlay()
+{
+    setStatsVisible(false);
 }
 
 void Engine::begin(int initSceneID)
@@ -222,12 +251,13 @@ void Engine::begin(int initSceneID)
 
     colorLayer = root->addChild(std::make_unique<display::Shape>());
     master = root->addChild(std::make_unique<display::Sprite>());
-    hudLayer = root->addChild(
-        display::makeOwned<Layer>(-1, "__hud__", -1, 0, 0, 1, display::BlendMode::Normal, nullptr));
+    hudLayer =
+        root->addChild(display::makeOwned<Layer>(-1, "__hud__", -1, 0, 0, 1, display::BlendMode::Normal, nullptr));
     hudLayer->setName("__hud__");
     transitionLayer = root->addChild(std::make_unique<display::Sprite>());
     debugLayer = root->addChild(std::make_unique<display::Sprite>());
     gameAttributes = std::make_shared<rt::DynamicStringMap>();
+    setStatsVisible(Config::showConsole);
     if (model.gameAttributes) {
         // The values are shared with the game model, not copied.
         for (const auto& [name, value] : *model.gameAttributes) {
@@ -261,18 +291,6 @@ void Engine::soundFinished(int channelNum)
         invokeListeners(list);
     }
 }
-
-void Engine::onFocusLost(display::Event*)
-{
-    inFocus = false;
-}
-
-void Engine::onFocus(display::Event*)
-{
-    inFocus = true;
-}
-
-void Engine::onWindowResize(display::Event*) {}
 
 // --- Listener dispatch ---------------------------------------------------------------------------------------
 
@@ -682,8 +700,7 @@ void Engine::toggleShadersForHUD()
     }
 }
 
-void Engine::setColorBackground(
-    const std::function<void(display::Graphics&, double, double, double, double)>& paint)
+void Engine::setColorBackground(const std::function<void(display::Graphics&, double, double, double, double)>& paint)
 {
     if (!colorLayer || !paint) {
         return;
@@ -771,6 +788,7 @@ void registerEngineClasses()
             }
             return rt::Dynamic();
         });
+    registerEngineByName();
 }
 
 } // namespace kestrum
@@ -781,11 +799,25 @@ namespace kestrum {
 
 std::array<ListenerList*, 19> Engine::sceneListenerLists()
 {
-    return {&whenAnyKeyPressedListeners, &whenAnyKeyReleasedListeners, &whenAnyGamepadPressedListeners,
-            &whenAnyGamepadReleasedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenMousePressedListeners,
-            &whenMouseReleasedListeners, &whenMouseMovedListeners, &whenMouseDraggedListeners, &whenPausedListeners,
-            &whenSwipedListeners, &whenMTStartListeners, &whenMTDragListeners, &whenMTEndListeners,
-            &whenFocusChangedListeners, &fullscreenListeners, &screenSizeListeners, &gameScaleListeners};
+    return {&whenAnyKeyPressedListeners,
+            &whenAnyKeyReleasedListeners,
+            &whenAnyGamepadPressedListeners,
+            &whenAnyGamepadReleasedListeners,
+            &whenUpdatedListeners,
+            &whenDrawingListeners,
+            &whenMousePressedListeners,
+            &whenMouseReleasedListeners,
+            &whenMouseMovedListeners,
+            &whenMouseDraggedListeners,
+            &whenPausedListeners,
+            &whenSwipedListeners,
+            &whenMTStartListeners,
+            &whenMTDragListeners,
+            &whenMTEndListeners,
+            &whenFocusChangedListeners,
+            &fullscreenListeners,
+            &screenSizeListeners,
+            &gameScaleListeners};
 }
 
 void Engine::removeEnterFrameListener()
@@ -861,6 +893,7 @@ void Engine::loadScene(int sceneID)
 
     sceneWidth = scene->sceneWidth;
     sceneHeight = scene->sceneHeight;
+    behaviors = std::make_shared<BehaviorManager>();
 
     // The actor tables of the scene start empty (the previous scene's clean-up released their actors).
     nextID = 0;
@@ -893,6 +926,7 @@ void Engine::loadScene(int sceneID)
     for (ListenerList* list : sceneListenerLists()) {
         *list = newListenerList();
     }
+    nativeListeners = std::make_shared<rt::DynamicList>();
     animatedTiles = std::make_shared<std::vector<Tile*>>();
     actorsPerLayer.clear();
     cameraX = cameraY = 0;
@@ -901,6 +935,8 @@ void Engine::loadScene(int sceneID)
     loadActors();
     loadCamera();
     loadDeferredActors();
+    // The scene's behaviours start once its objects exist; the placed actors' behaviours start after them.
+    initBehaviors(*behaviors, scene->behaviorValues, this, this, true);
     initActorScripts();
 }
 
@@ -993,6 +1029,9 @@ void Engine::cleanup()
     if (master) {
         Utils::removeAllChildren(*master);
     }
+    if (behaviors) {
+        behaviors->destroy();
+    }
     if (scene) {
         scene->unload();
     }
@@ -1014,6 +1053,11 @@ void Engine::cleanup()
     for (ListenerList* list : sceneListenerLists()) {
         *list = nullptr;
     }
+    nativeListeners = nullptr;
+    Script::lastCreatedActor = {};
+    Script::lastCreatedJoint = {};
+    Script::lastCreatedRegion = {};
+    Script::lastCreatedTerrainRegion = {};
     Input::update();
 }
 
