@@ -441,6 +441,8 @@ void Engine::update(double elapsed)
     runTasks();
     pollKeyListeners();
     invokeListeners2(whenUpdatedListeners, rt::Dynamic(elapsed));
+    updateRegions(elapsed);
+    beginCollisionStep();
     Animation::updateAll(elapsed);
     updateActors(elapsed);
     keyPollOccurred = false;
@@ -835,6 +837,7 @@ void Engine::removeEnterFrameListener()
 
 void Engine::loadScene(int sceneID)
 {
+    initCollisionPairs();
     tasks.clear();
     paddingLeft = paddingTop = paddingRight = paddingBottom = 0;
 
@@ -932,6 +935,8 @@ void Engine::loadScene(int sceneID)
     cameraX = cameraY = 0;
 
     initLayers();
+    loadRegions();
+    loadTerrainRegions();
     loadActors();
     loadCamera();
     loadDeferredActors();
@@ -1013,12 +1018,17 @@ void Engine::initLayers()
             master->addChild(std::move(owned));
             actorsPerLayer[interactive->ID] = interactive->actorContainer;
             topLayer = interactive;
+            if (NO_PHYSICS && interactive->tiles) {
+                interactive->tiles->mountGrid();
+            }
+
         }
     }
 }
 
 void Engine::cleanup()
 {
+    cleanupRegions();
     cleanupActors();
     for (Layer* layer : interactiveLayers) {
         layer->clear();
@@ -1043,6 +1053,7 @@ void Engine::cleanup()
     layersToDraw.clear();
     animatedTiles = nullptr;
     topLayer = middleLayer = bottomLayer = nullptr;
+    cleanupCollisions();
     scene = nullptr;
     tasks.clear();
     whenKeyPressedListeners = {};

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kestrum {
@@ -33,10 +34,14 @@ class KeyboardEvent;
 
 namespace physics {
 struct RbVec2;
+class RbShape;
 } // namespace physics
 
 class Actor;
 class ActorInstance;
+class Collision;
+class Region;
+class Terrain;
 class ActorType;
 class BackgroundLayer;
 class DeferredActor;
@@ -459,6 +464,76 @@ public:
 
     Actor* camera = nullptr; ///< The camera actor of the scene (owned like every actor).
 
+    // --- Regions and terrain regions (EngineRegions.cpp) ----------------------------------------------------
+    // Regions and terrain regions are actors of their own kinds, owned by the engine like actors on no layer and
+    // numbered apart from actors and from each other: one above the highest identifier of their table.
+    /// A box region whose top-left corner is (x, y), w x h pixels.
+    Region* createBoxRegion(double x, double y, double w, double h);
+    /// A circle region of radius r pixels whose bounding box has its top-left corner at (x, y).
+    Region* createCircularRegion(double x, double y, double r);
+    /// A region of one physics shape at (x, y); with `offset`, (x, y) is its top-left corner.
+    Region* createRegion(double x, double y, std::shared_ptr<physics::RbShape> shape, bool offset = false);
+    /// Takes a region built elsewhere: numbers it when it has no ID, enters it in the table (and, without the
+    /// world, in group -2, where simple collision finds it).
+    Region* addRegion(display::Owned<Region> region);
+    /// Ends the region with that ID (nothing for an unknown ID).
+    void removeRegion(int32_t id);
+    /// The region with that ID, or null.
+    Region* getRegion(int32_t id) const;
+    const std::map<int32_t, Region*>& getRegions() const { return regions; }
+    /// Whether `actor` is inside `region`; a region that is not in the table is traced ("Region does not
+    /// exist.") and gives false.
+    bool isInRegion(Actor* actor, Region* region);
+    int32_t nextRegionID() const;
+    /// A terrain region of one shape at (x, y) in group `groupID`; with `offset`, (x, y) is its top-left corner.
+    Terrain* createTerrainRegion(double x, double y, std::shared_ptr<physics::RbShape> shape, bool offset = false,
+                                 int32_t groupID = 1);
+    Terrain* createBoxTerrainRegion(double x, double y, double w, double h, int32_t groupID = 1);
+    Terrain* createCircularTerrainRegion(double x, double y, double r, int32_t groupID = 1);
+    /// Takes a terrain region built elsewhere, numbering it when it has no ID.
+    Terrain* addTerrainRegion(display::Owned<Terrain> terrain);
+    void removeTerrainRegion(int32_t id);
+    Terrain* getTerrainRegion(int32_t id) const;
+    const std::map<int32_t, Terrain*>& getTerrainRegions() const { return terrainRegions; }
+    int32_t nextTerrainRegionID() const;
+    /// The scene's size in physics units.
+    double getPhysicalWidth() const;
+    double getPhysicalHeight() const;
+    /// Scene load steps: the scene's regions; its terrain regions (only with the world).
+    void loadRegions();
+    void loadTerrainRegions();
+    /// Step part: every region's own update.
+    void updateRegions(double elapsed);
+    /// An actor leaves play for good: the regions that hold it let it go, calling their exit listeners now.
+    void regionsForget(Actor* actor);
+    /// Clean-up: the region and terrain-region tables dropped (the objects go with the scene's actors).
+    void cleanupRegions();
+
+    std::map<int32_t, Region*> regions;         ///< Region ID to region (owned as actors on no layer).
+    std::map<int32_t, Terrain*> terrainRegions; ///< Terrain-region ID to terrain region.
+
+    // --- Collision dispatch (EngineCollision.cpp) ----------------------------------------------------------
+    /// Calls the scene collision listeners of the types and groups of the two actors of `record`, reported by
+    /// `a` (its `thisActor`): type listeners, then group listeners, each forward with the record and mirrored
+    /// with a copy seen from the other side. A pair of actors is dispatched once per step.
+    void handleCollision(Actor* a, const std::shared_ptr<Collision>& record);
+    /// Step part: forgets the pairs dispatched in the last step and takes back the copies no listener kept.
+    void beginCollisionStep();
+    /// Scene load: a new, empty pair table. Clean-up: no pair table, no copies held.
+    void initCollisionPairs();
+    void cleanupCollisions();
+
+    /// Two actors whose collision was dispatched in this step, the lower address first.
+    using CollisionPair = std::pair<const Actor*, const Actor*>;
+    struct CollisionPairHash {
+        size_t operator()(const CollisionPair& p) const
+        {
+            return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+        }
+    };
+    /// The pairs dispatched in this step; made by the scene load, dropped by clean-up.
+    std::unique_ptr<std::unordered_set<CollisionPair, CollisionPairHash>> collisionPairs;
+
     /// Where the mouse was last pressed and released, in game pixels (the script interface reads them).
     static inline double mousePressX = 0, mousePressY = 0, mouseReleaseX = 0, mouseReleaseY = 0;
 
@@ -481,6 +556,14 @@ private:
     void removeEnterFrameListener();
 
     std::vector<std::pair<std::string, std::shared_ptr<std::function<void(display::Event&)>>>> stageListeners_;
+
+    // Collision dispatch: one listener list under two keys; the mirrored copies handed out in this step.
+    bool dispatchCollision(int32_t key1, int32_t key2, const std::shared_ptr<Collision>& record);
+    bool hasListeners(int32_t key1, int32_t key2) const;
+    std::shared_ptr<Collision> mirrorOf(const std::shared_ptr<Collision>& record);
+    std::vector<std::shared_ptr<Collision>> dispatchedMirrors_;
+    /// Hands an actor the engine owns to the end of the step, when it is freed.
+    void retireActor(Actor* actor);
 
     // The actors of the scene that are on no layer (layers own the others), and those removed in this step.
     std::map<const Actor*, display::Owned<Actor>> offLayerActors_;

@@ -19,6 +19,7 @@
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/actor/ActorType.h"
+#include "kestrum/models/collision/Grid.h"
 #include "kestrum/models/scene/ColorBackground.h"
 #include "kestrum/models/scene/GradientBackground.h"
 #include "kestrum/models/scene/Layer.h"
@@ -315,6 +316,9 @@ std::unique_ptr<TileLayer> Scene::readRawLayer(const uint8_t* block, int32_t len
     const int32_t layerID = readInt32(block);
     const int32_t zOrder = readInt32(block + 4);
     auto layer = std::make_unique<TileLayer>(layerID, zOrder, this, cols, rowsCount);
+    if (sceneWidth > 0 && sceneHeight > 0) {
+        layer->grid = std::make_shared<Grid>(sceneWidth, sceneHeight, tileWidth, tileHeight);
+    }
     const int32_t runs = (length - 8) / 8;
     int row = 0, col = 0;
     const uint8_t* p = block + 8;
@@ -337,6 +341,9 @@ std::unique_ptr<TileLayer> Scene::readRawLayer(const uint8_t* block, int32_t len
             if (tile) {
                 layer->setTileAt(row, col, tile, false);
                 layer->autotileData[static_cast<size_t>(row)][static_cast<size_t>(col)] = variant;
+                if (tile->collisionID >= 0 && layer->grid) {
+                    layer->grid->setTile(col, row, true);
+                }
                 if (tile->durations.size() > 1 &&
                     std::find(animatedTiles->begin(), animatedTiles->end(), tile) == animatedTiles->end()) {
                     animatedTiles->push_back(tile);
