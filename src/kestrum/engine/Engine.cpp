@@ -23,6 +23,10 @@
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
 #include "kestrum/utils/Utils.h"
 #include "physics/common/RbVec2.h"
+#include "physics/dynamics/RbDebugDraw.h"
+#include "physics/dynamics/RbDestructionListener.h"
+#include "physics/dynamics/RbWorld.h"
+#include "kestrum/physics/SpriteDebugGraphics.h"
 #include "platform/app/Clock.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
@@ -161,6 +165,7 @@ Engine::Engine(display::Sprite* rootSprite)
 
 Engine::~Engine()
 {
+    destroyWorld();
     if (engine == this) {
         removeStageListeners();
         engine = nullptr;
@@ -440,10 +445,18 @@ void Engine::update(double elapsed)
         return;
     }
     tween::Tweens::shared().update();
+    if (!NO_PHYSICS) {
+        updateActiveArea();
+    }
     updateMouse();
     runTasks();
     pollKeyListeners();
     invokeListeners2(whenUpdatedListeners, rt::Dynamic(elapsed));
+    if (!NO_PHYSICS) {
+        stepWorld();
+    }
+    updateRegions(elapsed);
+    beginCollisionStep();
     Animation::updateAll(elapsed);
     updateActors(elapsed);
     keyPollOccurred = false;
@@ -838,6 +851,7 @@ void Engine::removeEnterFrameListener()
 
 void Engine::loadScene(int sceneID)
 {
+    initCollisionPairs();
     tasks.clear();
     paddingLeft = paddingTop = paddingRight = paddingBottom = 0;
 
@@ -932,11 +946,22 @@ void Engine::loadScene(int sceneID)
     nativeListeners = std::make_shared<rt::DynamicList>();
     animatedTiles = std::make_shared<std::vector<Tile*>>();
     actorsPerLayer.clear();
+    joints.clear();
     cameraX = cameraY = 0;
 
-    initLayers();
+    if (!NO_PHYSICS) {
+        initPhysics();
+    }
+
+    loadTerrain();
+    loadRegions();
+    loadTerrainRegions();
     loadActors();
     loadCamera();
+    // Joints come after every actor of the scene exists, so both ends can be found.
+    if (!NO_PHYSICS) {
+        loadJoints();
+    }
     loadDeferredActors();
     // The scene's behaviours start once its objects exist; the placed actors' behaviours start after them.
     initBehaviors(*behaviors, scene->behaviorValues, this, this, true);
@@ -1016,12 +1041,22 @@ void Engine::initLayers()
             master->addChild(std::move(owned));
             actorsPerLayer[interactive->ID] = interactive->actorContainer;
             topLayer = interactive;
+            if (NO_PHYSICS && interactive->tiles) {
+                interactive->tiles->mountGrid();
+            }
+
         }
     }
 }
 
 void Engine::cleanup()
 {
+    if (debugDrawer && debugDrawer->getSprite()) {
+        debugDrawer->getSprite()->clear();
+    }
+    // Each actor destroys its own body (once), ending its contacts with the actors still there; the world then
+    // goes with what no actor holds.
+    cleanupRegions();
     cleanupActors();
     for (Layer* layer : interactiveLayers) {
         layer->clear();
@@ -1035,6 +1070,8 @@ void Engine::cleanup()
     if (behaviors) {
         behaviors->destroy();
     }
+    // Every body, joint and contact goes with the world; no actor is left holding one.
+    destroyWorld();
     if (scene) {
         scene->unload();
     }
@@ -1046,6 +1083,7 @@ void Engine::cleanup()
     layersToDraw.clear();
     animatedTiles = nullptr;
     topLayer = middleLayer = bottomLayer = nullptr;
+    cleanupCollisions();
     scene = nullptr;
     tasks.clear();
     whenKeyPressedListeners = {};
