@@ -3,6 +3,7 @@
 // reload resets the statics and builds a new one. Scene contents are released by `cleanup`.
 #pragma once
 
+#include "kestrum/behavior/Script.h"
 #include "kestrum/behavior/TimedTask.h"
 #include "kestrum/engine/ActorTable.h"
 #include "kestrum/models/actor/Group.h"
@@ -14,8 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -28,6 +29,7 @@ class Sprite;
 class Shape;
 class Stage;
 class Event;
+class KeyboardEvent;
 } // namespace display
 
 namespace physics {
@@ -49,9 +51,12 @@ class Collision;
 class Region;
 class Terrain;
 class ActorType;
+class Background;
 class BackgroundLayer;
 class DeferredActor;
+class BehaviorManager;
 class EventMaster;
+class StatsOverlay;
 class RegularLayer;
 class Scene;
 class Tile;
@@ -107,7 +112,9 @@ public:
     static int MS_PER_SEC;
     static double elapsedTime;
     static double timeScale;
-    static int32_t totalElapsedTime;
+    /// Game time in whole milliseconds since the engine's statics were reset. 64 bits: a 32-bit count would
+    /// overflow after about 24.8 days of play and send the tween clock back.
+    static int64_t totalElapsedTime;
     static bool debug;
     static constexpr const char* INTERNAL_SHIFT = "iSHIFT";
     static constexpr const char* INTERNAL_CTRL = "iCTRL";
@@ -180,7 +187,7 @@ public:
     RegularLayer* getLayerByOrder(int order);
     /// By name (`byName`) or by ID parsed from the reference's text (no number counts as 0).
     [[deprecated("Use getLayerById or getLayerByName")]] RegularLayer* getLayer(bool byName,
-                                                                               const rt::Dynamic& reference);
+                                                                                const rt::Dynamic& reference);
     /// The IDs of the top, middle and bottom interactive layers.
     int getTopLayer() const;
     int getMiddleLayer() const;
@@ -205,14 +212,14 @@ public:
 
     std::shared_ptr<std::map<int32_t, RegularLayer*>> layers; ///< The scene's layers by ID (the scene's table).
     std::map<std::string, RegularLayer*> layersByName;
-    std::map<int, RegularLayer*> layersToDraw;                ///< By drawing position, 0 the back.
+    std::map<int, RegularLayer*> layersToDraw; ///< By drawing position, 0 the back.
     std::vector<Layer*> interactiveLayers;
     std::vector<BackgroundLayer*> backgroundLayers;
     Layer* topLayer = nullptr;
     Layer* middleLayer = nullptr;
     Layer* bottomLayer = nullptr;
-    std::map<int, display::Sprite*> actorsPerLayer;           ///< Layer ID to its actor container.
-    std::shared_ptr<std::vector<Tile*>> animatedTiles;        ///< The scene's animated tiles.
+    std::map<int, display::Sprite*> actorsPerLayer;    ///< Layer ID to its actor container.
+    std::shared_ptr<std::vector<Tile*>> animatedTiles; ///< The scene's animated tiles.
     // --- Scene transitions -------------------------------------------------------------------------------
     /// Asks for scene `sceneID` with a leaving and an entering transition (null: none); ignored while either
     /// current transition is active.
@@ -236,9 +243,9 @@ public:
     void resetShaders();
     /// Swaps the places of the shader layer and the HUD layer (the HUD below is post-processed too).
     void toggleShadersForHUD();
-    /// Paints a background into the colour layer over the screen: `paint` gets the layer's graphics, the
-    /// corner (0, 0) and the screen size in drawn pixels.
-    void setColorBackground(const std::function<void(display::Graphics&, double, double, double, double)>& paint);
+    /// Paints `background` (not kept; null paints nothing) into the colour layer at (0, 0) over the screen size
+    /// in drawn pixels. The scene's own background stays, so a screen reload paints that one again.
+    void setColorBackground(Background* background);
 
     // --- Physics world and joints (EnginePhysics.cpp, EngineJoints.cpp) -----------------------------------
     // The scene's rigid-body world exists from `initPhysics` (scene load, normal physics) to `cleanup`; bodies
@@ -306,10 +313,58 @@ public:
     std::vector<rt::ObjectHandle> terrain;                  ///< The actors of the scene's terrain outlines.
     static std::unique_ptr<physics::RbDebugDraw> debugDrawer; ///< Draws the world on `debugLayer`.
 
-    // --- Focus and window events -------------------------------------------------------------------------
-    void onFocusLost(display::Event* event = nullptr);
+    // --- Behaviours, game attributes and scene messages (EngineBehaviors.cpp) ------------------------------
+    /// Builds an owner's behaviours into `manager` from its instance records (behaviour ID to BehaviorInstance;
+    /// null builds nothing): each enabled instance whose definition exists gets its own attributes (an event
+    /// sheet's lists and maps start empty) and joins the manager in map order; with `initialize` they start.
+    static void initBehaviors(BehaviorManager& manager, const rt::MapPtr& behaviorValues, rt::Object* parent,
+                              Engine* game, bool initialize);
+    /// The message to the scene behaviour of that name / to every scene behaviour; the handler's result.
+    rt::Dynamic say(const std::string& behaviorName, const std::string& message, const rt::Dynamic& args = {});
+    rt::Dynamic shout(const std::string& message, const rt::Dynamic& args = {});
+    /// A scene behaviour's attribute (through its name map) / written by its field name, with propertyChanged.
+    rt::Dynamic getValue(const std::string& behaviorName, const std::string& attributeName);
+    void setValue(const std::string& behaviorName, const std::string& attributeName, const rt::Dynamic& value);
+    /// The game-wide value of that name, or null.
+    rt::Dynamic getGameAttribute(const std::string& name) const;
+    /// Stores a game-wide value; a name that is no text is taken in its text form.
+    void setGameAttribute(const rt::Dynamic& name, const rt::Dynamic& value);
+
+    std::shared_ptr<BehaviorManager> behaviors; ///< The running scene's behaviours (made anew by each load).
+    /// The platform-event listeners of the scene's behaviours (owned NativeListener values); dormant here.
+    rt::ListPtr nativeListeners = std::make_shared<rt::DynamicList>();
+
+    // --- Pause, focus, full screen and screen reload (EngineFocus.cpp) -----------------------------------
+    /// Pauses the game (not during a scene transition): the pausable actors stop, the paused listeners get true.
+    void pause();
+    /// Resumes: the actors go on and the paused listeners get false.
+    void unpause();
+    bool isPaused() const;
+    /// Calls the focus listeners with `lost`.
+    void focusChanged(bool lost);
+    /// Stage "activate" / "deactivate": one focusChanged per real change.
     void onFocus(display::Event* event = nullptr);
+    void onFocusLost(display::Event* event = nullptr);
+    /// Stage "resize": follows the system taking the window out of full screen.
     void onWindowResize(display::Event* event = nullptr);
+    /// The window's restore event: puts the window back into full screen when the engine is in it.
+    void onWindowRestore();
+    /// The window's full-screen event: the engine follows into full screen.
+    void onWindowFullScreen();
+    /// Escape leaves full screen (for games that route their key events here).
+    void onKeyDown(display::KeyboardEvent* event);
+    /// Traces the request; on a change reloads the screen and calls the full-screen listeners.
+    void setFullScreen(bool value);
+    void toggleFullScreen();
+    /// Whether the stage shows the game in interactive full screen.
+    bool isInFullScreen() const;
+    /// Recomputes what depends on the window size and the asset scale, then calls the game-scale and the
+    /// screen-size listeners for what changed. The root must be the game's root sprite.
+    void reloadScreen();
+    /// Shows or hides the statistics overlay above the whole game.
+    void setStatsVisible(bool visible);
+
+    rt::Ref<StatsOverlay> stats; ///< The statistics overlay while shown (owned by the stage).
 
     // --- State -------------------------------------------------------------------------------------------
     double zoomMultiplier = 1;
@@ -321,12 +376,12 @@ public:
     Scene* scene = nullptr;
     bool sceneInitialized = false;
     display::Sprite* root = nullptr;
-    display::Shape* colorLayer = nullptr;     ///< Owned by `root`.
-    display::Sprite* master = nullptr;        ///< Owned by `root`.
-    Layer* hudLayer = nullptr;                ///< Owned by `root`.
+    display::Shape* colorLayer = nullptr; ///< Owned by `root`.
+    display::Sprite* master = nullptr;    ///< Owned by `root`.
+    Layer* hudLayer = nullptr;            ///< Owned by `root`.
     display::Sprite* transitionLayer = nullptr;
     display::Sprite* debugLayer = nullptr;
-    display::Sprite* shaderLayer = nullptr;   ///< Owned by the engine until `begin` hands it to `root`.
+    display::Sprite* shaderLayer = nullptr; ///< Owned by the engine until `begin` hands it to `root`.
     std::vector<TimedTaskPtr> tasks;
     rt::MapPtr gameAttributes;
 
@@ -342,9 +397,9 @@ public:
     std::map<int, ListenerList> channelListeners;
     /// The atlases loaded for the current scene, and those the next scene load is to load or unload (ID to ID).
     std::map<int, int> loadedAtlases, atlasesToLoad, atlasesToUnload;
-    std::shared_ptr<Transition> leave;   ///< The leaving transition of a switch, until it completes.
-    std::shared_ptr<Transition> enter;   ///< The entering transition, until the frame loop retires it.
-    std::unique_ptr<G> g;                ///< The drawing context of drawing listeners.
+    std::shared_ptr<Transition> leave;                 ///< The leaving transition of a switch, until it completes.
+    std::shared_ptr<Transition> enter;                 ///< The entering transition, until the frame loop retires it.
+    std::unique_ptr<G> g;                              ///< The drawing context of drawing listeners.
     std::vector<std::shared_ptr<PostProcess>> shaders; ///< The post-processing passes, in order.
     /// When set, `enterScene` hands the scene change to it instead of `cleanup` and `loadScene` (tests that
     /// switch without scene files).
@@ -440,12 +495,12 @@ public:
     /// Frees the actors removed so far (the end of a step or frame).
     void freeRemovedActors();
 
-    ActorTable allActors;          ///< The actors in play by ID.
-    int nextID = 0;                ///< The highest actor ID handed out or seen in this scene.
+    ActorTable allActors;                                    ///< The actors in play by ID.
+    int nextID = 0;                                          ///< The highest actor ID handed out or seen in this scene.
     std::map<int, std::vector<Actor*>> actorsOfType;         ///< Type ID to its actors, recycled ones included.
     std::map<int, std::vector<Actor*>> recycledActorsOfType; ///< Type ID to its pool (every actor made).
     std::vector<std::shared_ptr<DeferredActor>> actorsToCreateInNextScene;
-    std::vector<rt::ObjectHandle> actorsToCreate;            ///< The actors of the scene load, until they start.
+    std::vector<rt::ObjectHandle> actorsToCreate; ///< The actors of the scene load, until they start.
     std::map<int, std::unique_ptr<Group>> groups;
     std::map<std::string, Group*> reverseGroups;
     /// Listeners called when an actor of a type or group (the key) comes into play / is recycled or dies.
@@ -460,7 +515,7 @@ public:
     /// The scene's gravity (simple physics adds it to the speeds).
     double gravityX = 0, gravityY = 0;
     /// The actor `createActor` made last (the script interface's last created actor).
-    rt::ObjectHandle lastCreatedActor;
+    rt::ObjectHandle& lastCreatedActor = Script::lastCreatedActor;
 
     // --- Actors in the frame loop (EngineActorSteps.cpp) ---------------------------------------------------
     /// Step part: every live actor on screen, always simulated or on the HUD is updated; actors that left the
@@ -569,6 +624,7 @@ private:
     std::array<ListenerList*, 19> sceneListenerLists();
     void addStageListeners();
     void removeStageListeners();
+    void removeStatsOverlay();
     void runTasks();
     void pollKeyListeners();
     void updateMouse();
@@ -610,9 +666,13 @@ private:
     /// Ownership of `actor` handed back from its layer's container or the off-layer store (null when neither
     /// holds it: the actor is still being built).
     display::Owned<Actor> takeActor(Actor* actor);
+    std::vector<std::shared_ptr<std::function<void()>>> windowListeners_;
 };
 
 /// Registers the engine's classes with the class registry.
 void registerEngineClasses();
+/// Registers the engine's statics, creation by class name and its further operations by name (called by
+/// registerEngineClasses).
+void registerEngineByName();
 
 } // namespace kestrum

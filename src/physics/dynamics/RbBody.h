@@ -177,7 +177,8 @@ public:
     /// False when neither body is dynamic or a joint without collideConnected joins them.
     [[nodiscard]] bool shouldCollide(const RbBody* other) const;
 
-    // What the island walk reads comes first, within one cache line.
+    // What the island walk reads comes first, within one cache line; then what the solver reads
+    // and writes of every body in every step, side by side in the next three or four.
     int m_flags = 0;
     int m_type = rb_staticBody;
     int m_islandIndex = 0;
@@ -190,20 +191,20 @@ public:
     RbSweep m_sweep;
     RbVec2 m_linearVelocity;
     double m_angularVelocity = 0.0;
+    double m_mass = 0.0;
+    double m_invMass = 0.0;
+    double m_invI = 0.0;
     RbVec2 m_force;
     double m_torque = 0.0;
+    double m_linearDamping = 0.0;
+    double m_angularDamping = 0.0;
+    double m_sleepTime = 0.0;
+    double m_I = 0.0;
+    double m_inertiaScale = 1.0;
     RbWorld* m_world = nullptr;
     int m_fixtureCount = 0;
     RbControllerEdge* m_controllerList = nullptr;
     int m_controllerCount = 0;
-    double m_mass = 0.0;
-    double m_invMass = 0.0;
-    double m_I = 0.0;
-    double m_invI = 0.0;
-    double m_inertiaScale = 1.0;
-    double m_linearDamping = 0.0;
-    double m_angularDamping = 0.0;
-    double m_sleepTime = 0.0;
     void* m_userData = nullptr;
     int groupID = 3;
     RbVec2 origin;             ///< offset from the position to the owner's top-left corner (active-area test)

@@ -488,6 +488,12 @@ void RbWorld::solve(const RbTimeStep& step)
     }
     m_islandFlagsClear = false;
 
+    // Islands are gathered into batches and each batch is solved at once: the constraints of
+    // different islands share no moving body, so the solver can work on several at a time, while
+    // every body meets the same impulses in the same order as with one island at a time. The
+    // batches stay small enough for the solver's records to stay in the nearer caches.
+    constexpr int k_batchContacts = 256;
+    island.clear();
     for (RbBody* seed = m_bodyList; seed != nullptr; seed = seed->m_next) {
         if (seed->m_flags & RbBody::e_islandFlag)
             continue;
@@ -509,7 +515,9 @@ void RbWorld::solve(const RbTimeStep& step)
             continue;
         }
 
-        island.clear();
+        const int bodyBegin = island.m_bodyCount;
+        const int contactBegin = island.m_contactCount;
+        const int jointBegin = island.m_jointCount;
         size_t stackSize = 0;
         push(m_stack, stackSize++, seed);
         seed->m_flags |= RbBody::e_islandFlag;
@@ -557,17 +565,26 @@ void RbWorld::solve(const RbTimeStep& step)
             }
         }
 
-        island.solve(step, m_gravity, m_allowSleep);
-
-        for (int i = 0; i < island.m_bodyCount; ++i) {
+        // The island is complete: its static bodies may join the next one, and its contacts and
+        // joints, which no later walk can reach again, lose their marks now.
+        for (int i = bodyBegin; i < island.m_bodyCount; ++i) {
             RbBody* b = island.m_bodies[static_cast<size_t>(i)];
             if (b->m_type == RbBody::rb_staticBody)
                 b->m_flags &= ~RbBody::e_islandFlag;
         }
-        for (int i = 0; i < island.m_contactCount; ++i)
+        for (int i = contactBegin; i < island.m_contactCount; ++i)
             island.m_contacts[static_cast<size_t>(i)]->m_flags &= ~RbContact::e_islandFlag;
-        for (int i = 0; i < island.m_jointCount; ++i)
+        for (int i = jointBegin; i < island.m_jointCount; ++i)
             island.m_joints[static_cast<size_t>(i)]->m_islandFlag = false;
+        island.endPart();
+        if (island.m_contactCount >= k_batchContacts) {
+            island.solve(step, m_gravity, m_allowSleep);
+            island.clear();
+        }
+    }
+    if (island.getPartCount() > 0) {
+        island.solve(step, m_gravity, m_allowSleep);
+        island.clear();
     }
 
     for (RbBody*& slot : m_stack) {

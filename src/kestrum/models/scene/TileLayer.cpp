@@ -110,7 +110,9 @@ void TileLayer::draw(int viewX, int viewY)
                 id = it != drawn->parent->sheetMap.end() ? it->second : 0;
                 tilemap = getTilemap(drawn->parent->flTileset);
             } else {
-                id = drawn->currFrame;
+                // An autotile's variants are not stepped themselves: each shows the frame of its base tile, which
+                // the engine steps with the other animated tiles.
+                id = tile->currFrame;
                 tilemap = getTilemap(drawn->data);
                 shown_.animated = true;
             }
