@@ -2,6 +2,7 @@
 // actor, sensors and "sensor" responses that let bodies pass through and still report, the collision map, and
 // regions that hear actors enter and leave through contacts.
 #include "bridge/BridgeFixture.h"
+#include "collision/ScriptedCollisionLog.h"
 
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/Region.h"
@@ -358,4 +359,53 @@ TEST_F(ActorContactsTest, RebuildingTheFixturesEndsTheContactsAndKeepsARegionTha
     EXPECT_EQ(crate->contactCount, 1);
     EXPECT_NE(crate->contacts.begin()->first, oldKey) << "the contact began again under a new key";
     EXPECT_EQ(events, eventsBefore) << "no exit and no second entry";
+}
+
+TEST_F(ActorContactsTest, ABehavioursListenersHearEachStepsContactOnceInOrderWithTheMirror)
+{
+    load();
+    Actor* crate = make(tovrin::test::Crate, 310, 200);
+    Actor* block = make(tovrin::test::Block, 300, 240);
+    tovrin::test::ScriptedCollisionLog heard(crate);
+    heard.onOwnCollisions("own");
+    const int crates = tovrin::test::Crate, blocks = tovrin::test::Block;
+    heard.onPair(crates, blocks, "type");
+    heard.onPair(blocks, crates, "typeMirrored");
+    // The crate's fixture is of the inherited group: the keys are its actor's group (0) and the block's (3).
+    heard.onPair(Actor::GROUP_OFFSET, 3 + Actor::GROUP_OFFSET, "group");
+    heard.onPair(3 + Actor::GROUP_OFFSET, Actor::GROUP_OFFSET, "groupMirrored");
+    for (int i = 0; i < 150; ++i) {
+        step();
+        heard.endStep();
+    }
+    ASSERT_NEAR(crate->getY(), 240 - 20, 1) << "rests on the block";
+
+    const std::string C = std::to_string(crate->ID), B = std::to_string(block->ID);
+    const std::vector<std::string> order{"own:" + C, "type:" + C, "typeMirrored:" + B, "group:" + C,
+                                         "groupMirrored:" + B};
+    EXPECT_EQ(heard.firstStepNames(), order);
+    const auto& calls = heard.firstStep();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[1].record, calls[0].record) << "the type listener gets the actor's own record";
+    EXPECT_EQ(calls[3].record, calls[0].record);
+    EXPECT_NE(calls[2].record, calls[4].record) << "each mirrored stage gets a copy of its own";
+    EXPECT_EQ(calls[0].otherActor, block);
+    EXPECT_EQ(calls[0].thisSides, "B");
+    EXPECT_EQ(calls[0].points, 2u);
+    for (size_t i : {2u, 4u}) {
+        EXPECT_EQ(calls[i].otherActor, crate);
+        EXPECT_EQ(calls[i].thisSides, "T") << "the block is touched on its top";
+        EXPECT_EQ(calls[i].otherSides, "B");
+        EXPECT_EQ(calls[i].points, 2u) << "the copy shares the points";
+    }
+
+    // Resting there, the pair is heard once per step and no more, though the block reports it too.
+    heard.steps.pop_back();
+    for (size_t s = heard.steps.size() - 10; s < heard.steps.size(); ++s) {
+        std::vector<std::string> names;
+        for (const auto& call : heard.steps[s]) {
+            names.push_back(call.name + ":" + std::to_string(call.thisActor->ID));
+        }
+        EXPECT_EQ(names, order) << "step " << s;
+    }
 }
