@@ -367,45 +367,13 @@ TEST_F(ActorContactsTest, ABehavioursListenersHearEachStepsContactOnceInOrderWit
     Actor* crate = make(tovrin::test::Crate, 310, 200);
     Actor* block = make(tovrin::test::Block, 300, 240);
     tovrin::test::ScriptedCollisionLog heard(crate);
-    heard.onOwnCollisions("own");
-    const int crates = tovrin::test::Crate, blocks = tovrin::test::Block;
-    heard.onPair(crates, blocks, "type");
-    heard.onPair(blocks, crates, "typeMirrored");
     // The crate's fixture is of the inherited group: the keys are its actor's group (0) and the block's (3).
-    heard.onPair(Actor::GROUP_OFFSET, 3 + Actor::GROUP_OFFSET, "group");
-    heard.onPair(3 + Actor::GROUP_OFFSET, Actor::GROUP_OFFSET, "groupMirrored");
+    heard.onPairBothWays(tovrin::test::Crate, tovrin::test::Block, Actor::GROUP_OFFSET, 3 + Actor::GROUP_OFFSET);
     for (int i = 0; i < 150; ++i) {
         step();
         heard.endStep();
     }
     ASSERT_NEAR(crate->getY(), 240 - 20, 1) << "rests on the block";
-
-    const std::string C = std::to_string(crate->ID), B = std::to_string(block->ID);
-    const std::vector<std::string> order{"own:" + C, "type:" + C, "typeMirrored:" + B, "group:" + C,
-                                         "groupMirrored:" + B};
-    EXPECT_EQ(heard.firstStepNames(), order);
-    const auto& calls = heard.firstStep();
-    ASSERT_EQ(calls.size(), 5u);
-    EXPECT_EQ(calls[1].record, calls[0].record) << "the type listener gets the actor's own record";
-    EXPECT_EQ(calls[3].record, calls[0].record);
-    EXPECT_NE(calls[2].record, calls[4].record) << "each mirrored stage gets a copy of its own";
-    EXPECT_EQ(calls[0].otherActor, block);
-    EXPECT_EQ(calls[0].thisSides, "B");
-    EXPECT_EQ(calls[0].points, 2u);
-    for (size_t i : {2u, 4u}) {
-        EXPECT_EQ(calls[i].otherActor, crate);
-        EXPECT_EQ(calls[i].thisSides, "T") << "the block is touched on its top";
-        EXPECT_EQ(calls[i].otherSides, "B");
-        EXPECT_EQ(calls[i].points, 2u) << "the copy shares the points";
-    }
-
-    // Resting there, the pair is heard once per step and no more, though the block reports it too.
-    heard.steps.pop_back();
-    for (size_t s = heard.steps.size() - 10; s < heard.steps.size(); ++s) {
-        std::vector<std::string> names;
-        for (const auto& call : heard.steps[s]) {
-            names.push_back(call.name + ":" + std::to_string(call.thisActor->ID));
-        }
-        EXPECT_EQ(names, order) << "step " << s;
-    }
+    heard.expectRestingOnTopHeardInOrder(block, 10);
+    EXPECT_EQ(heard.firstStep().at(0).points, 2u) << "a box on a box touches at two corners";
 }

@@ -179,43 +179,13 @@ TEST_F(CollisionDispatch, ABehavioursListenersHearEachStepsTouchOnceInOrderWithT
     Actor* crate = make(Crate, 100, 40);
     Actor* wall = make(Wall, 92, 80);
     ScriptedCollisionLog heard(crate);
-    heard.onOwnCollisions("own");
-    heard.onPair(Crate, Wall, "type");
-    heard.onPair(Wall, Crate, "typeMirrored");
-    heard.onPair(CratesGroup + GROUP, WallsGroup + GROUP, "group");
-    heard.onPair(WallsGroup + GROUP, CratesGroup + GROUP, "groupMirrored");
+    heard.onPairBothWays(Crate, Wall, CratesGroup + GROUP, WallsGroup + GROUP);
     for (int i = 0; i < 60; ++i) {
         step();
         heard.endStep();
     }
     ASSERT_EQ(crate->colY, 80 - 16) << "stands on the wall";
-
-    const std::string C = std::to_string(crate->ID), W = std::to_string(wall->ID);
-    const std::vector<std::string> order{"own:" + C, "type:" + C, "typeMirrored:" + W, "group:" + C,
-                                         "groupMirrored:" + W};
-    EXPECT_EQ(heard.firstStepNames(), order);
-    const auto& calls = heard.firstStep();
-    ASSERT_EQ(calls.size(), 5u);
-    EXPECT_EQ(calls[1].record, calls[0].record) << "the type listener gets the actor's own record";
-    EXPECT_EQ(calls[3].record, calls[0].record);
-    EXPECT_NE(calls[2].record, calls[4].record) << "each mirrored stage gets a copy of its own";
-    for (size_t i : {2u, 4u}) {
-        EXPECT_EQ(calls[i].otherActor, crate);
-        EXPECT_EQ(calls[i].thisSides, "T") << "the wall is touched on its top";
-        EXPECT_EQ(calls[i].otherSides, "B");
-    }
-    EXPECT_EQ(calls[0].thisSides, "B");
-    EXPECT_EQ(calls[0].otherActor, wall);
-
-    // Resting there, the pair is heard once per step and no more, though the wall reports it too.
-    heard.steps.pop_back();
-    for (size_t s = heard.steps.size() - 10; s < heard.steps.size(); ++s) {
-        std::vector<std::string> names;
-        for (const auto& call : heard.steps[s]) {
-            names.push_back(call.name + ":" + std::to_string(call.thisActor->ID));
-        }
-        EXPECT_EQ(names, order) << "step " << s;
-    }
+    heard.expectRestingOnTopHeardInOrder(wall, 10);
 }
 
 } // namespace

@@ -72,13 +72,50 @@ const std::vector<ScriptedCollisionLog::Call>& ScriptedCollisionLog::firstStep()
     return steps.back();
 }
 
-std::vector<std::string> ScriptedCollisionLog::firstStepNames() const
+std::vector<std::string> ScriptedCollisionLog::namesOf(const std::vector<Call>& calls)
 {
     std::vector<std::string> names;
-    for (const Call& call : firstStep()) {
+    for (const Call& call : calls) {
         names.push_back(call.name + ":" + (call.thisActor ? std::to_string(call.thisActor->ID) : "null"));
     }
     return names;
+}
+
+void ScriptedCollisionLog::onPairBothWays(int ownType, int otherType, int ownGroupKey, int otherGroupKey)
+{
+    onOwnCollisions("own");
+    onPair(ownType, otherType, "type");
+    onPair(otherType, ownType, "typeMirrored");
+    onPair(ownGroupKey, otherGroupKey, "group");
+    onPair(otherGroupKey, ownGroupKey, "groupMirrored");
+}
+
+void ScriptedCollisionLog::expectRestingOnTopHeardInOrder(kestrum::Actor* other, size_t restingSteps) const
+{
+    kestrum::Actor* self = script->actor.get();
+    ASSERT_NE(self, nullptr);
+    const std::string S = std::to_string(self->ID), O = std::to_string(other->ID);
+    const std::vector<std::string> order{"own:" + S, "type:" + S, "typeMirrored:" + O, "group:" + S,
+                                         "groupMirrored:" + O};
+    const std::vector<Call>& calls = firstStep();
+    EXPECT_EQ(namesOf(calls), order);
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[1].record, calls[0].record) << "the type listener gets the actor's own record";
+    EXPECT_EQ(calls[3].record, calls[0].record);
+    EXPECT_NE(calls[2].record, calls[4].record) << "each mirrored stage gets a copy of its own";
+    EXPECT_EQ(calls[0].otherActor, other);
+    EXPECT_EQ(calls[0].thisSides, "B");
+    for (size_t i : {2u, 4u}) {
+        EXPECT_EQ(calls[i].otherActor, self);
+        EXPECT_EQ(calls[i].thisSides, "T") << "the other actor is touched on its top";
+        EXPECT_EQ(calls[i].otherSides, "B");
+        EXPECT_EQ(calls[i].points, calls[0].points) << "the copy shares the points";
+    }
+    // Resting there, the pair is heard once per step and no more, though the other actor reports it too.
+    ASSERT_GT(steps.size(), restingSteps);
+    for (size_t s = steps.size() - 1 - restingSteps; s + 1 < steps.size(); ++s) {
+        EXPECT_EQ(namesOf(steps[s]), order) << "step " << s;
+    }
 }
 
 } // namespace tovrin::test

@@ -31,9 +31,14 @@ public:
     void onOwnCollisions(const std::string& name);
     /// Registers a scene collision listener under (key1, key2), logged as `name`.
     void onPair(int key1, int key2, const std::string& name);
-    /// The names of the calls of the first step that heard anything, each with its `thisActor`'s ID
-    /// ("type:3"), and that step's calls.
-    std::vector<std::string> firstStepNames() const;
+    /// The owner's own listener ("own") and the scene listeners of the owner's pair with another actor both ways,
+    /// by type ("type", "typeMirrored") and by group keys ("group", "groupMirrored").
+    void onPairBothWays(int ownType, int otherType, int ownGroupKey, int otherGroupKey);
+    /// Checks what `onPairBothWays` heard while the owner came to rest on top of `other`: in the first step that
+    /// heard anything and in each of the last `restingSteps`, the own listener, then the type and group stages,
+    /// each forward with the owner's record and mirrored with a copy of its own seen from `other`.
+    void expectRestingOnTopHeardInOrder(kestrum::Actor* other, size_t restingSteps) const;
+    /// The calls of the first step that heard anything.
     const std::vector<Call>& firstStep() const;
     /// Ends a step of the log: the calls made after it belong to the next one.
     void endStep();
@@ -43,6 +48,8 @@ public:
 
 private:
     kestrum::rt::Dynamic recorder(const std::string& name);
+    /// Each call's name with its `thisActor`'s ID ("type:3").
+    static std::vector<std::string> namesOf(const std::vector<Call>& calls);
 };
 
 } // namespace tovrin::test
