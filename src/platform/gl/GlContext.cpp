@@ -9,6 +9,12 @@
 
 namespace kestrum::gl {
 
+GlObjectCounts& objectCounts()
+{
+    static GlObjectCounts counts;
+    return counts;
+}
+
 RenderDevice& GlContext::renderDevice()
 {
     if (!device_) {
@@ -101,6 +107,10 @@ void GlContext::swap()
 {
     if (window_) {
         SDL_GL_SwapWindow(window_);
+        // The offscreen driver draws into a pbuffer, whose swap submits nothing. Unflushed, Mesa's software
+        // rasteriser keeps queueing frames, with every vertex buffer and texture they use, until gigabytes
+        // later; a flush per frame keeps at most a frame or two in flight.
+        glFlush();
     }
 }
 
@@ -155,6 +165,40 @@ void GlContext::setFullscreen(bool on)
 {
     if (window_ && on != fullscreen()) {
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    noticeFullscreenChange();
+}
+
+WindowListener GlContext::addWindowListener(WindowEvent event, std::function<void()> fn)
+{
+    auto handle = std::make_shared<std::function<void()>>(std::move(fn));
+    windowListeners_.emplace_back(event, handle);
+    return handle;
+}
+
+void GlContext::removeWindowListener(const WindowListener& listener)
+{
+    std::erase_if(windowListeners_, [&](const auto& entry) { return entry.second == listener; });
+}
+
+void GlContext::dispatchWindowEvent(WindowEvent event)
+{
+    // A copy: a listener may add or remove listeners.
+    auto listeners = windowListeners_;
+    for (const auto& [kind, fn] : listeners) {
+        if (kind == event && fn && *fn) {
+            (*fn)();
+        }
+    }
+}
+
+void GlContext::noticeFullscreenChange()
+{
+    bool now = fullscreen();
+    bool entered = now && !wasFullscreen_;
+    wasFullscreen_ = now;
+    if (entered) {
+        dispatchWindowEvent(WindowEvent::FullScreen);
     }
 }
 
