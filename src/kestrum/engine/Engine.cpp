@@ -82,7 +82,7 @@ int Engine::STEP_SIZE = 10;
 int Engine::MS_PER_SEC = 1000;
 double Engine::elapsedTime = 0;
 double Engine::timeScale = 1;
-int32_t Engine::totalElapsedTime = 0;
+int64_t Engine::totalElapsedTime = 0;
 bool Engine::debug = false;
 
 void Engine::resetStatics()
@@ -275,8 +275,11 @@ void Engine::onWindowResize(display::Event*) {}
 
 // --- Listener dispatch ---------------------------------------------------------------------------------------
 
-void Engine::invokeListenerWalk(const ListenerList& listeners, rt::Args values)
+void Engine::invokeListenerWalk(const ListenerList& given, rt::Args values)
 {
+    // Hold the list itself: callers pass the engine's own fields, which a listener's `cleanup` or `loadScene`
+    // empties or replaces while the walk is on it.
+    const ListenerList listeners = given;
     if (!listeners) {
         return;
     }
@@ -374,9 +377,9 @@ void Engine::onUpdate(display::Event*)
     double now = app::Clock::getTimer();
     elapsedTime = std::min(now - lastTime, 200.0);
     acc += elapsedTime;
-    totalElapsedTime += static_cast<int32_t>(elapsedTime);
+    totalElapsedTime += static_cast<int64_t>(elapsedTime);
     // Tweens run on game time in seconds; the clock moves only here, so every step of a frame sees one time.
-    tween::Tweens::shared().setTime(totalElapsedTime / 1000.0);
+    tween::Tweens::shared().setTime(static_cast<double>(totalElapsedTime) / 1000.0);
     if (leave) {
         // The leaving transition's tweens move even before a scene exists.
         tween::Tweens::shared().update();

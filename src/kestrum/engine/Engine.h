@@ -87,7 +87,9 @@ public:
     static int MS_PER_SEC;
     static double elapsedTime;
     static double timeScale;
-    static int32_t totalElapsedTime;
+    /// Game time in whole milliseconds since the engine's statics were reset. 64 bits: a 32-bit count would
+    /// overflow after about 24.8 days of play and send the tween clock back.
+    static int64_t totalElapsedTime;
     static bool debug;
     static constexpr const char* INTERNAL_SHIFT = "iSHIFT";
     static constexpr const char* INTERNAL_CTRL = "iCTRL";

@@ -6,6 +6,7 @@
 #include "platform/display/Tilemap.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Trace.h"
+#include "platform/runtime/Utf8.h"
 
 #include <tinyxml2.h>
 
@@ -31,29 +32,12 @@ int intAttribute(const tinyxml2::XMLElement& e, const char* name)
     return rt::Dynamic::parseInt(text).value_or(0);
 }
 
-// Decodes one UTF-8 character at `i`, moving `i` past it; a broken or cut sequence reads byte by byte.
-int decodeUtf8(std::string_view s, size_t& i)
-{
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    const size_t extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : 0;
-    if (extra == 0 || i + extra >= s.size()) {
-        ++i;
-        return b0;
-    }
-    int code = b0 & (0x3F >> extra);
-    for (size_t k = 1; k <= extra; ++k) {
-        code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    }
-    i += extra + 1;
-    return code;
-}
-
 std::vector<int> characters(std::string_view text)
 {
     std::vector<int> out;
     size_t i = 0;
     while (i < text.size()) {
-        out.push_back(decodeUtf8(text, i));
+        out.push_back(rt::decodeUtf8(text, i));
     }
     return out;
 }

@@ -7,9 +7,9 @@
 #include "kestrum/utils/Utils.h"
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/Tilemap.h"
+#include "platform/runtime/Utf8.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace kestrum {
@@ -33,15 +33,19 @@ std::vector<std::string> split(const std::string& text, char separator)
 
 std::string upper(std::string text)
 {
+    // ASCII letters only: under a Latin-1 locale toupper would change the bytes of multi-byte characters.
     for (char& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
     }
     return text;
 }
 
+// Rows are cut a character at a time: dropping a byte could leave half a character behind.
 std::string dropLast(const std::string& text)
 {
-    return text.empty() ? text : text.substr(0, text.size() - 1);
+    return std::string(rt::withoutLastCharacter(text));
 }
 
 } // namespace
@@ -324,8 +328,10 @@ void Label::breakLine(const std::string& line, std::vector<std::string>& rows, i
             broke = true;
         } else {
             bool cut = false;
-            for (char c : word) {
-                if (measure(txt + c) > _fieldWidth) {
+            for (size_t at = 0; at < word.size();) {
+                const std::string_view c = std::string_view(word).substr(at, rt::utf8Length(word, at));
+                at += c.size();
+                if (measure(txt + std::string(c)) > _fieldWidth) {
                     rows.push_back(dropLast(txt));
                     txt.clear();
                     cut = true;

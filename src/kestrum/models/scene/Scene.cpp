@@ -222,9 +222,27 @@ void Scene::readAllLayers(ZrbDynamicList& list, RawLayerTable& raw)
 {
     auto table = std::make_shared<LayerTable>();
     std::map<int32_t, display::Owned<RegularLayer>> owned;
+    // Each element is decoded into a view of its own, so the records can be held while the list is read. Of
+    // two records with one ID the later is kept; it is the only one built, so it gets the ID's tiles.
+    std::vector<rt::Dynamic> elements;
+    std::map<int32_t, size_t> lastOfId;
     for (int32_t i = 0; i < list.length(); ++i) {
         rt::Dynamic element = list.readObject();
-        auto* object = element.as<ZrbObject>();
+        auto* layer = dynamic_cast<ZrbLayer*>(element.as<ZrbObject>());
+        if (layer && (dynamic_cast<ZrbInteractiveLayer*>(layer) || dynamic_cast<ZrbImageBackground*>(layer))) {
+            auto [at, fresh] = lastOfId.emplace(layer->getId(), elements.size());
+            if (!fresh) {
+                auto* earlier = elements[at->second].as<ZrbLayer>();
+                rt::trace("Scene " + std::to_string(ID) + " - Two layer records have the ID " +
+                          std::to_string(layer->getId()) + " (\"" + std::string(earlier->getName()) + "\" and \"" +
+                          std::string(layer->getName()) + "\"); the later one is kept");
+                at->second = elements.size();
+            }
+        }
+        elements.push_back(std::move(element));
+    }
+    for (size_t i = 0; i < elements.size(); ++i) {
+        auto* object = elements[i].as<ZrbObject>();
         if (!object) {
             continue;
         }
@@ -237,6 +255,9 @@ void Scene::readAllLayers(ZrbDynamicList& list, RawLayerTable& raw)
             continue;
         }
         const int32_t id = layer->getId();
+        if (auto last = lastOfId.find(id); last != lastOfId.end() && last->second != i) {
+            continue;
+        }
         std::string layerName(layer->getName());
         const int32_t order = layer->getOrder();
         const double scrollX = layer->getScrollFactorX();
