@@ -144,7 +144,8 @@ PixelCanvas SceneryArt::sky(int side)
         const int oy = copy * side;
         for (int i = 0; i < 10; ++i) {
             const uint32_t hsh = hash(i * 131 + 3);
-            const double x = hsh % side, y = ((hsh >> 9) % side) + oy;
+            // The offset is added in signed arithmetic: added to the unsigned hash, the copy above wrapped far away.
+            const double x = hsh % side, y = static_cast<int>((hsh >> 9) % side) + oy;
             const double len = 14 + (hsh >> 18) % 30;
             c.ellipse(x, y, len, 2.5, rgb(dusk, 180));
             c.ellipse(x + 3, y - 1, len * 0.6, 1.5, rgb(0x7A5C8E, 140));
