@@ -1,10 +1,11 @@
-// Times one world step of piles of 100, 500 and 1000 boxes resting in a bin, in this engine's
-// rigid-body world and in Chipmunk2D with the same geometry, step and iteration count, and prints
-// both with their ratio. Run by hand: build/bench/physics_piles [steps] [iterations] [bodies].
+// Times one world step of piles of 100, 500, 1000 and 5000 boxes resting in a bin, in this
+// engine's rigid-body world and in Chipmunk2D with the same geometry, step and iteration count,
+// and prints both with their ratio. Run by hand: build/bench/physics_piles [steps] [iterations]
+// [bodies]. The last line, "ratio: X", is the worst pile's ratio, for scripts.
 //
 // Reading the numbers: each column is the thread CPU time of one step in microseconds, averaged
-// over the timed steps, best of a few interleaved runs. The ratio is Chipmunk's time over this
-// world's: above 1 this world is faster. On a shared machine single runs move by 10-15% (other
+// over the timed steps, best of a few interleaved runs. The ratio is this world's time over
+// Chipmunk's: below 1 this world is faster. On a shared machine single runs move by 10-15% (other
 // processes share the caches and cores), so compare the ratio printed by one run, and take several
 // runs before calling a change. Both libraries do the same velocity iterations; this world adds 3
 // position iterations that Chipmunk has no counterpart for, and Debian's Chipmunk build keeps its
@@ -175,9 +176,10 @@ int main(int argc, char** argv)
                 "(this world adds 3 position iterations), no sleeping; best of %d runs.\n",
                 steps, kDt * 1000.0, kSettleSteps, iterations, kRounds);
     std::printf("%8s %16s %16s %10s\n", "bodies", "world us/step", "chipmunk us/step", "ratio");
-    std::vector<int> sizes = {100, 500, 1000};
+    std::vector<int> sizes = {100, 500, 1000, 5000};
     if (argc > 3)
         sizes = {std::max(1, std::atoi(argv[3]))};
+    double worst = 0.0;
     for (const int n : sizes) {
         const Pile pile(n);
         // The machine is shared: run each library a few times, interleaved, and keep the best.
@@ -186,8 +188,11 @@ int main(int argc, char** argv)
             ours = std::min(ours, ourStepMicros(pile, steps, iterations));
             theirs = std::min(theirs, chipmunkStepMicros(pile, steps, iterations));
         }
-        std::printf("%8d %16.1f %16.1f %9.2fx\n", n, ours, theirs, theirs / ours);
+        const double ratio = ours / theirs;
+        worst = std::max(worst, ratio);
+        std::printf("%8d %16.1f %16.1f %10.2f\n", n, ours, theirs, ratio);
     }
-    std::printf("ratio = Chipmunk2D time / this world's time (above 1: this world is faster)\n");
+    std::printf("ratio = this world's time / Chipmunk2D's time (below 1: this world is faster)\n");
+    std::printf("ratio: %.2f\n", worst);
     return 0;
 }

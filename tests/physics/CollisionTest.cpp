@@ -92,7 +92,8 @@ TEST(RbWorldManifoldTest, CirclesFacesAndEmpty)
     wm.initialize(m, at(0, 0), 1.0, at(1.5, 0), 1.0);
     EXPECT_EQ(wm.m_normal, RbVec2(1, 0));
     EXPECT_EQ(wm.m_points[0], RbVec2(0.75, 0));
-    EXPECT_EQ(wm.getPoint(), RbVec2(0.375, 0)) << "midpoint with the zero second slot";
+    // One point is the contact point itself, not its midpoint with the unused second slot.
+    EXPECT_EQ(wm.getPoint(), RbVec2(0.75, 0));
 
     const RbWorldManifold before = wm;
     RbManifold empty;
@@ -117,9 +118,19 @@ TEST(RbWorldManifoldTest, CirclesFacesAndEmpty)
     EXPECT_EQ(wm.m_normal, RbVec2(-0.0, -1));
     expectNear(wm.m_points[0], 0.2, -0.05);
 
+    // Two points meet in their midpoint, also on the world axes.
+    face.m_pointCount = 2;
+    face.m_points[0].m_localPoint = {-1.0, 0.0};
+    face.m_points[1].m_localPoint = {0.0, 0.0};
+    wm.initialize(face, at(0, 0), 0.0, at(0, 0), 0.0);
+    EXPECT_EQ(wm.m_pointCount, 2);
+    EXPECT_EQ(wm.getPoint(), RbVec2(-0.5, 0.0));
+
     face.m_type = 99;
     wm.initialize(face, at(0, 0), 0.005, at(0, 0), 0.005);
     EXPECT_EQ(wm.m_normal, RbVec2());
+    wm.reset();
+    EXPECT_EQ(wm.getPoint(), RbVec2()) << "no point";
 }
 
 TEST(RbCollisionTest, Circles)

@@ -66,6 +66,8 @@ TEST(LineJoint, LimitHolds)
     EXPECT_LT(largest, 1.0 + 0.02);
     EXPECT_NEAR(joint->getJointTranslation(), 1.0, 0.01);
     EXPECT_EQ(joint->m_limitState, RbJoint::e_atUpperLimit);
+    // The limit pushes along the axis: a force, never a torque of the joint's own.
+    EXPECT_EQ(joint->getReactionTorque(60.0), 0.0);
 
     // Turning the limit off lets it go on with no push left along the axis.
     joint->enableLimit(false);

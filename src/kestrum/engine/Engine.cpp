@@ -1,6 +1,8 @@
 #include "kestrum/engine/Engine.h"
 
 #include "kestrum/app/Universal.h"
+#include "kestrum/behavior/BehaviorManager.h"
+#include "kestrum/behavior/Script.h"
 #include "kestrum/event/EventMaster.h"
 #include "kestrum/graphics/G.h"
 #include "kestrum/graphics/GLUtil.h"
@@ -10,8 +12,9 @@
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
-#include "kestrum/models/actor/Animation.h"
 #include "kestrum/models/SoundChannel.h"
+#include "kestrum/models/actor/Actor.h"
+#include "kestrum/models/actor/Animation.h"
 #include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/Layer.h"
 #include "kestrum/models/scene/Scene.h"
@@ -20,16 +23,21 @@
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
 #include "kestrum/utils/Utils.h"
 #include "physics/common/RbVec2.h"
+#include "physics/dynamics/RbDebugDraw.h"
+#include "physics/dynamics/RbDestructionListener.h"
+#include "physics/dynamics/RbWorld.h"
+#include "kestrum/physics/SpriteDebugGraphics.h"
 #include "platform/app/Clock.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/gl/GlContext.h"
 #include "platform/runtime/ClassRegistry.h"
-#include "platform/tween/Tweens.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
+#include "platform/tween/Tweens.h"
 
 #include <algorithm>
 #include <array>
@@ -89,6 +97,7 @@ void Engine::resetStatics()
 {
     if (engine) {
         engine->removeStageListeners();
+        engine->removeStatsOverlay();
     }
     SCALE = 1;
     NO_PHYSICS = DEBUG_DRAW = landscape = paused = started = debug = false;
@@ -130,6 +139,7 @@ Engine::Engine(display::Sprite* rootSprite)
         DEBUG_DRAW = true;
     }
     engine = this;
+    Script::engine = this;
     root = rootSprite;
     isFullScreen = Config::startInFullScreen;
     unzoomedScaleX = screenScaleX = root->scaleX();
@@ -143,7 +153,11 @@ Engine::Engine(display::Sprite* rootSprite)
     } catch (...) {
         // A failed start leaves no half-hooked engine behind.
         removeStageListeners();
+        removeStatsOverlay();
         engine = nullptr;
+        if (Script::engine == this) {
+            Script::engine = nullptr;
+        }
         throw;
     }
     shaderLayer = root->addChild(std::move(shaderSprite));
@@ -151,22 +165,32 @@ Engine::Engine(display::Sprite* rootSprite)
 
 Engine::~Engine()
 {
+    destroyWorld();
     if (engine == this) {
         removeStageListeners();
         engine = nullptr;
+    }
+    if (Script::engine == this) {
+        Script::engine = nullptr;
     }
 }
 
 void Engine::addStageListeners()
 {
+    if (gl::GlContext* window = Universal::window) {
+        windowListeners_ = {
+            window->addWindowListener(gl::WindowEvent::Restore, [this] { onWindowRestore(); }),
+            window->addWindowListener(gl::WindowEvent::FullScreen, [this] { onWindowFullScreen(); }),
+        };
+    }
     if (!stage) {
         return;
     }
     stageListeners_ = {
-        {display::Event::ENTER_FRAME, stage->addEventListener(display::Event::ENTER_FRAME,
-                                                              [this](display::Event& e) { onUpdate(&e); })},
-        {display::Event::DEACTIVATE, stage->addEventListener(display::Event::DEACTIVATE,
-                                                             [this](display::Event& e) { onFocusLost(&e); })},
+        {display::Event::ENTER_FRAME,
+         stage->addEventListener(display::Event::ENTER_FRAME, [this](display::Event& e) { onUpdate(&e); })},
+        {display::Event::DEACTIVATE,
+         stage->addEventListener(display::Event::DEACTIVATE, [this](display::Event& e) { onFocusLost(&e); })},
         {display::Event::ACTIVATE,
          stage->addEventListener(display::Event::ACTIVATE, [this](display::Event& e) { onFocus(&e); })},
         {display::Event::RESIZE,
@@ -182,6 +206,17 @@ void Engine::removeStageListeners()
         }
     }
     stageListeners_.clear();
+    if (gl::GlContext* window = Universal::window) {
+        for (const auto& listener : windowListeners_) {
+            window->removeWindowListener(listener);
+        }
+    }
+    windowListeners_.clear();
+}
+
+void Engine::removeStatsOverlay()
+{
+    setStatsVisible(false);
 }
 
 void Engine::begin(int initSceneID)
@@ -221,12 +256,13 @@ void Engine::begin(int initSceneID)
 
     colorLayer = root->addChild(std::make_unique<display::Shape>());
     master = root->addChild(std::make_unique<display::Sprite>());
-    hudLayer = root->addChild(
-        display::makeOwned<Layer>(-1, "__hud__", -1, 0, 0, 1, display::BlendMode::Normal, nullptr));
+    hudLayer =
+        root->addChild(display::makeOwned<Layer>(-1, "__hud__", -1, 0, 0, 1, display::BlendMode::Normal, nullptr));
     hudLayer->setName("__hud__");
     transitionLayer = root->addChild(std::make_unique<display::Sprite>());
     debugLayer = root->addChild(std::make_unique<display::Sprite>());
     gameAttributes = std::make_shared<rt::DynamicStringMap>();
+    setStatsVisible(Config::showConsole);
     if (model.gameAttributes) {
         // The values are shared with the game model, not copied.
         for (const auto& [name, value] : *model.gameAttributes) {
@@ -260,18 +296,6 @@ void Engine::soundFinished(int channelNum)
         invokeListeners(list);
     }
 }
-
-void Engine::onFocusLost(display::Event*)
-{
-    inFocus = false;
-}
-
-void Engine::onFocus(display::Event*)
-{
-    inFocus = true;
-}
-
-void Engine::onWindowResize(display::Event*) {}
 
 // --- Listener dispatch ---------------------------------------------------------------------------------------
 
@@ -409,7 +433,9 @@ void Engine::postUpdate(double now)
         Input::update();
     }
     lastTime = now;
+    refreshActors();
     draw();
+    freeRemovedActors();
 }
 
 void Engine::update(double elapsed)
@@ -419,11 +445,20 @@ void Engine::update(double elapsed)
         return;
     }
     tween::Tweens::shared().update();
+    if (!NO_PHYSICS) {
+        updateActiveArea();
+    }
     updateMouse();
     runTasks();
     pollKeyListeners();
     invokeListeners2(whenUpdatedListeners, rt::Dynamic(elapsed));
+    if (!NO_PHYSICS) {
+        stepWorld();
+    }
+    updateRegions(elapsed);
+    beginCollisionStep();
     Animation::updateAll(elapsed);
+    updateActors(elapsed);
     keyPollOccurred = false;
     updateAnimatedTiles(elapsed);
     updateLayerPositions(elapsed);
@@ -431,6 +466,7 @@ void Engine::update(double elapsed)
         debugLayer->setX(-cameraX);
         debugLayer->setY(-cameraY);
     }
+    applyScreenShake();
     if (leave && leave->isActive()) {
         leave->update(elapsed);
     } else if (enter && enter->isActive()) {
@@ -535,6 +571,7 @@ void Engine::draw()
         g->graphics->clear();
         g->resetGraphicsSettings();
     }
+    drawActors();
     drawTileLayers();
     if (g && transitionLayer) {
         g->graphics = &transitionLayer->graphics();
@@ -679,14 +716,13 @@ void Engine::toggleShadersForHUD()
     }
 }
 
-void Engine::setColorBackground(
-    const std::function<void(display::Graphics&, double, double, double, double)>& paint)
+void Engine::setColorBackground(Background* background)
 {
-    if (!colorLayer || !paint) {
+    if (!colorLayer || !background) {
         return;
     }
-    colorLayer->graphics().clear();
-    paint(colorLayer->graphics(), 0, 0, static_cast<int>(screenWidth * SCALE), static_cast<int>(screenHeight * SCALE));
+    background->draw(colorLayer->graphics(), 0, 0, static_cast<int>(screenWidth * SCALE),
+                     static_cast<int>(screenHeight * SCALE));
 }
 
 void Engine::addTask(const TimedTaskPtr& task)
@@ -768,6 +804,7 @@ void registerEngineClasses()
             }
             return rt::Dynamic();
         });
+    registerEngineByName();
 }
 
 } // namespace kestrum
@@ -778,11 +815,25 @@ namespace kestrum {
 
 std::array<ListenerList*, 19> Engine::sceneListenerLists()
 {
-    return {&whenAnyKeyPressedListeners, &whenAnyKeyReleasedListeners, &whenAnyGamepadPressedListeners,
-            &whenAnyGamepadReleasedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenMousePressedListeners,
-            &whenMouseReleasedListeners, &whenMouseMovedListeners, &whenMouseDraggedListeners, &whenPausedListeners,
-            &whenSwipedListeners, &whenMTStartListeners, &whenMTDragListeners, &whenMTEndListeners,
-            &whenFocusChangedListeners, &fullscreenListeners, &screenSizeListeners, &gameScaleListeners};
+    return {&whenAnyKeyPressedListeners,
+            &whenAnyKeyReleasedListeners,
+            &whenAnyGamepadPressedListeners,
+            &whenAnyGamepadReleasedListeners,
+            &whenUpdatedListeners,
+            &whenDrawingListeners,
+            &whenMousePressedListeners,
+            &whenMouseReleasedListeners,
+            &whenMouseMovedListeners,
+            &whenMouseDraggedListeners,
+            &whenPausedListeners,
+            &whenSwipedListeners,
+            &whenMTStartListeners,
+            &whenMTDragListeners,
+            &whenMTEndListeners,
+            &whenFocusChangedListeners,
+            &fullscreenListeners,
+            &screenSizeListeners,
+            &gameScaleListeners};
 }
 
 void Engine::removeEnterFrameListener()
@@ -800,6 +851,7 @@ void Engine::removeEnterFrameListener()
 
 void Engine::loadScene(int sceneID)
 {
+    initCollisionPairs();
     tasks.clear();
     paddingLeft = paddingTop = paddingRight = paddingBottom = 0;
 
@@ -858,6 +910,30 @@ void Engine::loadScene(int sceneID)
 
     sceneWidth = scene->sceneWidth;
     sceneHeight = scene->sceneHeight;
+    behaviors = std::make_shared<BehaviorManager>();
+
+    // The actor tables of the scene start empty (the previous scene's clean-up released their actors).
+    nextID = 0;
+    allActors.clear();
+    actorsOfType.clear();
+    recycledActorsOfType.clear();
+    whenTypeGroupCreatedListeners.clear();
+    whenTypeGroupDiesListeners.clear();
+    typeGroupPositionListeners.clear();
+    collisionListeners.clear();
+    disableCollisionList.clear();
+    groups.clear();
+    reverseGroups.clear();
+    for (const GroupDef& def : model.groups) {
+        auto group = std::make_unique<Group>(def.ID, def.name);
+        reverseGroups[def.name] = group.get();
+        groups[def.ID] = std::move(group);
+    }
+    auto regionsGroup = std::make_unique<Group>(GameModel::REGION_ID, "Regions");
+    reverseGroups["Regions"] = regionsGroup.get();
+    groups[GameModel::REGION_ID] = std::move(regionsGroup);
+    gravityX = scene->gravityX;
+    gravityY = scene->gravityY;
 
     // Fresh listener lists for the scene's behaviours; the old scene's went with its clean-up.
     whenKeyPressedListeners = {};
@@ -867,11 +943,29 @@ void Engine::loadScene(int sceneID)
     for (ListenerList* list : sceneListenerLists()) {
         *list = newListenerList();
     }
+    nativeListeners = std::make_shared<rt::DynamicList>();
     animatedTiles = std::make_shared<std::vector<Tile*>>();
     actorsPerLayer.clear();
+    joints.clear();
     cameraX = cameraY = 0;
 
-    initLayers();
+    if (!NO_PHYSICS) {
+        initPhysics();
+    }
+
+    loadTerrain();
+    loadRegions();
+    loadTerrainRegions();
+    loadActors();
+    loadCamera();
+    // Joints come after every actor of the scene exists, so both ends can be found.
+    if (!NO_PHYSICS) {
+        loadJoints();
+    }
+    loadDeferredActors();
+    // The scene's behaviours start once its objects exist; the placed actors' behaviours start after them.
+    initBehaviors(*behaviors, scene->behaviorValues, this, this, true);
+    initActorScripts();
 }
 
 void Engine::initLayers()
@@ -947,12 +1041,23 @@ void Engine::initLayers()
             master->addChild(std::move(owned));
             actorsPerLayer[interactive->ID] = interactive->actorContainer;
             topLayer = interactive;
+            if (NO_PHYSICS && interactive->tiles) {
+                interactive->tiles->mountGrid();
+            }
+
         }
     }
 }
 
 void Engine::cleanup()
 {
+    if (debugDrawer && debugDrawer->getSprite()) {
+        debugDrawer->getSprite()->clear();
+    }
+    // Each actor destroys its own body (once), ending its contacts with the actors still there; the world then
+    // goes with what no actor holds.
+    cleanupRegions();
+    cleanupActors();
     for (Layer* layer : interactiveLayers) {
         layer->clear();
     }
@@ -962,6 +1067,11 @@ void Engine::cleanup()
     if (master) {
         Utils::removeAllChildren(*master);
     }
+    if (behaviors) {
+        behaviors->destroy();
+    }
+    // Every body, joint and contact goes with the world; no actor is left holding one.
+    destroyWorld();
     if (scene) {
         scene->unload();
     }
@@ -973,6 +1083,7 @@ void Engine::cleanup()
     layersToDraw.clear();
     animatedTiles = nullptr;
     topLayer = middleLayer = bottomLayer = nullptr;
+    cleanupCollisions();
     scene = nullptr;
     tasks.clear();
     whenKeyPressedListeners = {};
@@ -983,6 +1094,11 @@ void Engine::cleanup()
     for (ListenerList* list : sceneListenerLists()) {
         *list = nullptr;
     }
+    nativeListeners = nullptr;
+    Script::lastCreatedActor = {};
+    Script::lastCreatedJoint = {};
+    Script::lastCreatedRegion = {};
+    Script::lastCreatedTerrainRegion = {};
     Input::update();
 }
 

@@ -42,8 +42,8 @@ rt::Dynamic Config::toolsetInterfacePort;
 rt::Dynamic Config::buildConfig;
 Config::LiveHooks Config::hooks;
 
-std::string APIKeys::key1, APIKeys::key2, APIKeys::key3, APIKeys::key4, APIKeys::key5, APIKeys::key6, APIKeys::key7,
-    APIKeys::key8;
+std::string APIKeys::key1, APIKeys::key2, APIKeys::key3, APIKeys::key4, APIKeys::key5, APIKeys::key6,
+    APIKeys::key7, APIKeys::key8;
 
 const rt::DynamicStringMap& Config::defines()
 {

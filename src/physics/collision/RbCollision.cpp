@@ -13,22 +13,35 @@ inline size_t at(int i)
     return static_cast<size_t>(i);
 }
 
+// The index of the first of count vertices with the least dot product with n. Count, when not 0,
+// is count known at compile time: boxes, the common case, get a loop without loop control.
+template <int Count> [[gnu::always_inline]] inline int leastDot(const RbVec2* vertices, int count, const RbVec2& n)
+{
+    const int c = Count > 0 ? Count : count;
+    int index = 0;
+    double minDot = RbMath::MAX_VALUE;
+    for (int i = 0; i < c; ++i) {
+        const double dot = RbMath::dot(vertices[i], n);
+        const bool less = dot < minDot;
+        minDot = less ? dot : minDot;
+        index = less ? i : index;
+    }
+    return index;
+}
+
+[[gnu::always_inline]] inline int leastDot(const RbVec2* vertices, int count, const RbVec2& n)
+{
+    return count == 4 ? leastDot<4>(vertices, count, n) : leastDot<0>(vertices, count, n);
+}
+
 // The hill climb below calls this three or more times per polygon pair: kept inline there.
 [[gnu::always_inline]] inline double separationOfEdge(const RbPolygonShape& poly1, const RbTransform& xf1, int edge1,
-                                                       const RbPolygonShape& poly2, const RbTransform& xf2)
+                                                      const RbPolygonShape& poly2, const RbTransform& xf2)
 {
     const RbVec2 normal1World = RbMath::mulMV(xf1.R, poly1.m_normals[at(edge1)]);
     const RbVec2 normal1 = RbMath::mulTMV(xf2.R, normal1World);
-    int index = 0;
-    double minDot = RbMath::MAX_VALUE;
     const RbVec2* vertices2 = poly2.m_vertices.data();
-    for (int i = 0; i < poly2.m_vertexCount; ++i) {
-        const double dot = RbMath::dot(vertices2[i], normal1);
-        if (dot < minDot) {
-            minDot = dot;
-            index = i;
-        }
-    }
+    const int index = leastDot(vertices2, poly2.m_vertexCount, normal1);
     const RbVec2 v1 = RbMath::mulX(xf1, poly1.m_vertices[at(edge1)]);
     const RbVec2 v2 = RbMath::mulX(xf2, vertices2[index]);
     return RbMath::dot(v2 - v1, normal1World);
@@ -137,12 +150,21 @@ double RbCollision::findMaxSeparation(int& edgeIndex, const RbPolygonShape& poly
 
     int edge = 0;
     double maxDot = -RbMath::MAX_VALUE;
-    for (int i = 0; i < count1; ++i) {
-        const double dot = RbMath::dot(poly1.m_normals[at(i)], dLocal1);
-        if (dot > maxDot) {
-            maxDot = dot;
-            edge = i;
-        }
+    const RbVec2* normals1 = poly1.m_normals.data();
+    auto most = [&](int i) {
+        const double dot = RbMath::dot(normals1[i], dLocal1);
+        const bool more = dot > maxDot;
+        maxDot = more ? dot : maxDot;
+        edge = more ? i : edge;
+    };
+    if (count1 == 4) {
+        most(0);
+        most(1);
+        most(2);
+        most(3);
+    } else {
+        for (int i = 0; i < count1; ++i)
+            most(i);
     }
     const double s = separationOfEdge(poly1, xf1, edge, poly2, xf2);
     const int prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
@@ -189,17 +211,9 @@ void RbCollision::findIncidentEdge(ClipVertex (&c)[2], const RbPolygonShape& pol
                                    const RbPolygonShape& poly2, const RbTransform& xf2)
 {
     const RbVec2 normal1 = RbMath::mulTMV(xf2.R, RbMath::mulMV(xf1.R, poly1.m_normals[at(edge1)]));
-    int index = 0;
-    double minDot = RbMath::MAX_VALUE;
     const int count2 = poly2.m_vertexCount;
-    for (int i = 0; i < count2; ++i) {
-        const double dot = RbMath::dot(normal1, poly2.m_normals[at(i)]);
-        if (dot < minDot) {
-            minDot = dot;
-            index = i;
-        }
-    }
-    const int i1 = index;
+    // The product is the same either way round: the least dot of the normals with normal1.
+    const int i1 = leastDot(poly2.m_normals.data(), count2, normal1);
     const int i2 = i1 + 1 < count2 ? i1 + 1 : 0;
     c[0].v = RbMath::mulX(xf2, poly2.m_vertices[at(i1)]);
     c[0].id.setReferenceEdge(edge1);

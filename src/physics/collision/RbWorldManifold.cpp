@@ -12,6 +12,7 @@ void RbWorldManifold::initialize(const RbManifold& manifold, const RbTransform& 
     if (manifold.m_pointCount == 0)
         return;
     reset();
+    m_pointCount = manifold.m_pointCount;
     switch (manifold.m_type) {
     case RbManifold::e_circles: {
         const RbVec2 pointA = RbMath::mulX(xfA, manifold.m_localPoint);

@@ -75,9 +75,9 @@ public:
     int32_t key = 0;
 
 private:
-    // The two manifolds live apart from the contact, so that the walks over contact lists (island
-    // building, collide) stay on small records; update exchanges the two pointers.
-    std::unique_ptr<RbManifold[]> m_manifolds = std::make_unique<RbManifold[]>(2);
+    // The two manifolds come after everything the list walks read, within the contact's own
+    // storage (the factory lays contacts side by side); update exchanges the two pointers.
+    RbManifold m_manifolds[2];
 };
 
 } // namespace kestrum::physics

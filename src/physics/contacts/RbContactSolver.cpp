@@ -48,18 +48,50 @@ inline void turnRotation(RbMat22& R, double turn, double a)
         R.set(a);
     }
 }
+// The velocities of a constraint's two bodies while the constraint is being solved.
+struct Motion {
+    double vAx, vAy, wA;
+    double vBx, vBy, wB;
+};
+
+// The friction impulse at one point of a constraint with tangent (tx, ty): bounded by the
+// point's normal impulse as it stands.
+template <class Point>
+[[gnu::always_inline]] inline void applyFriction(Point& vp, Motion& m, double tx, double ty, double friction,
+                                                 double imA, double iIA, double imB, double iIB)
+{
+    if (vp.normalImpulse == 0.0 && vp.tangentImpulse == 0.0)
+        return; // the bound is 0 and nothing is to be taken back: the impulse stays 0
+    const double vt = (m.vBx - m.vAx) * tx + (m.vBy - m.vAy) * ty + m.wB * vp.rtB - m.wA * vp.rtA;
+    const double maxFriction = friction * vp.normalImpulse;
+    const double newImpulse = clampOrdered(vp.tangentImpulse - vp.tangentMass * vt, -maxFriction, maxFriction);
+    const double lambda = newImpulse - vp.tangentImpulse;
+    const double px = lambda * tx, py = lambda * ty;
+    m.vAx -= imA * px;
+    m.vAy -= imA * py;
+    m.wA -= iIA * lambda * vp.rtA;
+    m.vBx += imB * px;
+    m.vBy += imB * py;
+    m.wB += iIB * lambda * vp.rtB;
+    vp.tangentImpulse = newImpulse;
+}
 } // namespace
 
-void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* contacts, int contactCount)
+void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* contacts, int contactCount,
+                                 const int* contactParts)
 {
     m_step.set(step);
     m_constraintCount = contactCount;
     m_positionsHeld = false;
-    if (m_constraints.size() < static_cast<size_t>(contactCount)) {
-        m_constraints.resize(static_cast<size_t>(contactCount));
+    if (m_velocityConstraints.size() < static_cast<size_t>(contactCount)) {
         m_velocityConstraints.resize(static_cast<size_t>(contactCount));
         m_positionConstraints.resize(static_cast<size_t>(contactCount));
+        m_manifolds.resize(static_cast<size_t>(contactCount));
+        m_order.resize(static_cast<size_t>(contactCount));
+        m_waves.resize(static_cast<size_t>(contactCount));
+        m_bodyIndices.resize(2 * static_cast<size_t>(contactCount));
     }
+    int lastWave = 0;
 
     RbWorldManifold worldManifold;
     for (int i = 0; i < contactCount; ++i) {
@@ -77,7 +109,6 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
             __builtin_prefetch(ahead->m_fixtureB->m_shape.get());
         }
         RbContact* contact = contacts[i];
-        RbContactConstraint& cc = m_constraints[static_cast<size_t>(i)];
         RbFixture* fixtureA = contact->m_fixtureA;
         RbFixture* fixtureB = contact->m_fixtureB;
         const double radiusA = fixtureA->m_shape->m_radius;
@@ -95,9 +126,10 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
         worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
         const RbVec2 n = worldManifold.m_normal;
 
-        VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(i)];
-        cc.bodyA = bodyA;
-        cc.bodyB = bodyB;
+        const size_t slot = static_cast<size_t>(i);
+        VelocityConstraint& vc = m_velocityConstraints[slot];
+        m_manifolds[slot] = manifold;
+        lastWave = assignWave(i, bodyA, bodyB, lastWave);
         vc.indexA = bodyA->m_islandIndex;
         vc.indexB = bodyB->m_islandIndex;
         vc.imA = bodyA->m_invMass;
@@ -107,90 +139,120 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
         vc.nx = n.x;
         vc.ny = n.y;
         vc.friction = friction;
-        cc.manifold = manifold;
-        cc.normal = n;
-        cc.pointCount = manifold->m_pointCount;
-        cc.friction = friction;
-        cc.restitution = restitution;
-        cc.localPlaneNormal = manifold->m_localPlaneNormal;
-        cc.localPoint = manifold->m_localPoint;
-        cc.radius = radiusA + radiusB;
-        cc.type = manifold->m_type;
+        int pointCount = manifold->m_pointCount;
 
         const double mA = bodyA->m_mass, imA = bodyA->m_invMass, iIA = bodyA->m_invI;
         const double mB = bodyB->m_mass, imB = bodyB->m_invMass, iIB = bodyB->m_invI;
         const RbVec2 t{n.y, -n.x};
 
-        for (int k = 0; k < cc.pointCount; ++k) {
+        PositionConstraint& pc = m_positionConstraints[slot];
+        for (int k = 0; k < pointCount; ++k) {
             const RbManifoldPoint& mp = manifold->m_points[k];
-            RbContactConstraintPoint& ccp = cc.points[k];
-            ccp.normalImpulse = mp.m_normalImpulse;
-            ccp.tangentImpulse = mp.m_tangentImpulse;
-            ccp.localPoint = mp.m_localPoint;
-            ccp.rA = worldManifold.m_points[k] - bodyA->m_sweep.c;
-            ccp.rB = worldManifold.m_points[k] - bodyB->m_sweep.c;
+            const RbVec2 rA = worldManifold.m_points[k] - bodyA->m_sweep.c;
+            const RbVec2 rB = worldManifold.m_points[k] - bodyB->m_sweep.c;
 
             VelocityPoint& vp = vc.points[k];
-            vp.normalImpulse = ccp.normalImpulse;
-            vp.tangentImpulse = ccp.tangentImpulse;
-            const double rnA = cross(ccp.rA, n), rnB = cross(ccp.rB, n);
+            vp.normalImpulse = mp.m_normalImpulse;
+            vp.tangentImpulse = mp.m_tangentImpulse;
+            const double rnA = cross(rA, n), rnB = cross(rB, n);
             vp.rnA = rnA;
             vp.rnB = rnB;
-            ccp.normalMass = 1.0 / (imA + imB + iIA * rnA * rnA + iIB * rnB * rnB);
-            ccp.equalizedMass = 1.0 / (mA * imA + mB * imB + mA * iIA * rnA * rnA + mB * iIB * rnB * rnB);
-            const double rtA = cross(ccp.rA, t), rtB = cross(ccp.rB, t);
+            vp.normalMass = 1.0 / (imA + imB + iIA * rnA * rnA + iIB * rnB * rnB);
+            pc.equalizedMass[k] = 1.0 / (mA * imA + mB * imB + mA * iIA * rnA * rnA + mB * iIB * rnB * rnB);
+            pc.localPoints[k] = mp.m_localPoint;
+            const double rtA = cross(rA, t), rtB = cross(rB, t);
             vp.rtA = rtA;
             vp.rtB = rtB;
-            ccp.tangentMass = 1.0 / (imA + imB + iIA * rtA * rtA + iIB * rtB * rtB);
-            vp.normalMass = ccp.normalMass;
-            vp.tangentMass = ccp.tangentMass;
+            vp.tangentMass = 1.0 / (imA + imB + iIA * rtA * rtA + iIB * rtB * rtB);
 
-            ccp.velocityBias = 0.0;
-            const RbVec2 dv = vB + crossSV(wB, ccp.rB) - vA - crossSV(wA, ccp.rA);
+            vp.velocityBias = 0.0;
+            const RbVec2 dv = vB + crossSV(wB, rB) - vA - crossSV(wA, rA);
             const double vRel = RbMath::dot(n, dv);
             if (vRel < -RbSettings::rb_velocityThreshold)
-                ccp.velocityBias = -restitution * vRel;
-            vp.velocityBias = ccp.velocityBias;
+                vp.velocityBias = -restitution * vRel;
         }
 
-        if (cc.pointCount == 2) {
-            const RbContactConstraintPoint& p1 = cc.points[0];
-            const RbContactConstraintPoint& p2 = cc.points[1];
-            const double rn1A = cross(p1.rA, n), rn1B = cross(p1.rB, n);
-            const double rn2A = cross(p2.rA, n), rn2B = cross(p2.rB, n);
+        if (pointCount == 2) {
+            const double rn1A = vc.points[0].rnA, rn1B = vc.points[0].rnB;
+            const double rn2A = vc.points[1].rnA, rn2B = vc.points[1].rnB;
             const double k11 = imA + imB + iIA * rn1A * rn1A + iIB * rn1B * rn1B;
             const double k22 = imA + imB + iIA * rn2A * rn2A + iIB * rn2B * rn2B;
             const double k12 = imA + imB + iIA * rn1A * rn2A + iIB * rn1B * rn2B;
             // Solve both points together only while K is well conditioned.
             if (k11 * k11 < 100.0 * (k11 * k22 - k12 * k12)) {
-                cc.K.col1 = {k11, k12};
-                cc.K.col2 = {k12, k22};
-                cc.K.getInverse(cc.normalMass);
                 vc.k11 = k11;
                 vc.k12 = k12;
                 vc.k22 = k22;
-                vc.m11 = cc.normalMass.col1.x;
-                vc.m12 = cc.normalMass.col2.x;
-                vc.m21 = cc.normalMass.col1.y;
-                vc.m22 = cc.normalMass.col2.y;
+                // The inverse of K as RbMat22::getInverse finds it (K is symmetric, and so is its inverse).
+                double det = k11 * k22 - k12 * k12;
+                if (det != 0.0)
+                    det = 1.0 / det;
+                vc.m11 = det * k22;
+                vc.m12 = -det * k12;
+                vc.m22 = det * k11;
             } else {
-                cc.pointCount = 1;
+                pointCount = 1;
             }
         }
-        vc.pointCount = cc.pointCount;
+        vc.pointCount = pointCount;
 
-        PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(i)];
-        pc.localPlaneNormal = cc.localPlaneNormal;
-        pc.localPoint = cc.localPoint;
-        for (int k = 0; k < cc.pointCount; ++k) {
-            pc.localPoints[k] = cc.points[k].localPoint;
-            pc.equalizedMass[k] = cc.points[k].equalizedMass;
-        }
-        pc.radius = cc.radius;
-        pc.type = cc.type;
-        pc.pointCount = cc.pointCount;
+        pc.localPlaneNormal = manifold->m_localPlaneNormal;
+        pc.localPoint = manifold->m_localPoint;
+        pc.radius = radiusA + radiusB;
+        pc.type = manifold->m_type;
+        pc.pointCount = pointCount;
         pc.indexA = vc.indexA;
         pc.indexB = vc.indexB;
+        pc.part = contactParts != nullptr ? contactParts[i] : 0;
+    }
+    order(contactCount, lastWave);
+}
+
+// A constraint's wave is one more than the latest wave of a moving body it touches (bodies that
+// cannot move keep their velocity and pose through every pass, and so tie nothing). Two
+// constraints of one wave share no moving body, and each body meets its constraints in the
+// contacts' order: solving wave after wave gives every body the very same sequence of impulses,
+// and so the same numbers, while the constraints within a wave need not wait for each other.
+int RbContactSolver::assignWave(int i, const RbBody* bA, const RbBody* bB, int lastWave)
+{
+    const int iA = bA->m_invMass != 0.0 || bA->m_invI != 0.0 ? bA->m_islandIndex : -1;
+    const int iB = bB->m_invMass != 0.0 || bB->m_invI != 0.0 ? bB->m_islandIndex : -1;
+    const int top = iA > iB ? iA : iB;
+    if (top >= 0 && m_bodyWaves.size() <= static_cast<size_t>(top))
+        m_bodyWaves.resize(static_cast<size_t>(top) + 1, 0);
+    const int wA = iA >= 0 ? m_bodyWaves[static_cast<size_t>(iA)] : 0;
+    const int wB = iB >= 0 ? m_bodyWaves[static_cast<size_t>(iB)] : 0;
+    const int wave = (wA > wB ? wA : wB) + 1;
+    if (iA >= 0)
+        m_bodyWaves[static_cast<size_t>(iA)] = wave;
+    if (iB >= 0)
+        m_bodyWaves[static_cast<size_t>(iB)] = wave;
+    m_waves[static_cast<size_t>(i)] = wave;
+    m_bodyIndices[2 * static_cast<size_t>(i)] = iA;
+    m_bodyIndices[2 * static_cast<size_t>(i) + 1] = iB;
+    return wave > lastWave ? wave : lastWave;
+}
+
+void RbContactSolver::order(int contactCount, int lastWave)
+{
+    // Counting sort by wave, keeping the contacts' order within a wave; the bodies' marks are
+    // cleared for the next island.
+    m_waveStarts.assign(static_cast<size_t>(lastWave) + 2, 0);
+    for (int i = 0; i < contactCount; ++i)
+        ++m_waveStarts[static_cast<size_t>(m_waves[static_cast<size_t>(i)])];
+    int start = 0;
+    for (int& w : m_waveStarts) {
+        const int n = w;
+        w = start;
+        start += n;
+    }
+    for (int i = 0; i < contactCount; ++i) {
+        m_order[static_cast<size_t>(m_waveStarts[static_cast<size_t>(m_waves[static_cast<size_t>(i)])]++)] = i;
+        for (int k = 0; k < 2; ++k) {
+            const int b = m_bodyIndices[2 * static_cast<size_t>(i) + static_cast<size_t>(k)];
+            if (b >= 0)
+                m_bodyWaves[static_cast<size_t>(b)] = 0;
+        }
     }
 }
 
@@ -248,59 +310,38 @@ void RbContactSolver::initVelocityConstraints(const RbTimeStep& step)
 void RbContactSolver::solveVelocityConstraints()
 {
     // The relative velocity at a point along a unit direction d is (vB - vA).d + wB * cross(rB, d)
-    // - wA * cross(rA, d); the cross products are fixed for the step and kept in the points.
-    for (int i = 0; i < m_constraintCount; ++i) {
-        VelocityConstraint& c = m_velocityConstraints[static_cast<size_t>(i)];
-        Velocity& velA = m_velocities[static_cast<size_t>(c.indexA)];
-        Velocity& velB = m_velocities[static_cast<size_t>(c.indexB)];
-        double vAx = velA.v.x, vAy = velA.v.y, wA = velA.w;
-        double vBx = velB.v.x, vBy = velB.v.y, wB = velB.w;
+    // - wA * cross(rA, d); the cross products are fixed for the step and kept in the points. The
+    // two-point case, nearly every contact of polygons at rest, is written out point by point.
+    Velocity* const velocities = m_velocities.data();
+    VelocityConstraint* const constraints = m_velocityConstraints.data();
+    const int* const order = m_order.data();
+    const int count = m_constraintCount;
+    for (int i = 0; i < count; ++i) {
+        VelocityConstraint& c = constraints[order[i]];
+        Velocity& velA = velocities[c.indexA];
+        Velocity& velB = velocities[c.indexB];
+        Motion m{velA.v.x, velA.v.y, velA.w, velB.v.x, velB.v.y, velB.w};
+        double& vAx = m.vAx;
+        double& vAy = m.vAy;
+        double& wA = m.wA;
+        double& vBx = m.vBx;
+        double& vBy = m.vBy;
+        double& wB = m.wB;
         const double imA = c.imA, iIA = c.iIA;
         const double imB = c.imB, iIB = c.iIB;
         const double nx = c.nx, ny = c.ny;
         const double tx = ny, ty = -nx;
         const double friction = c.friction;
-        const int pointCount = c.pointCount;
 
-        // Friction first, bounded by this iteration's starting normal impulse.
-        for (int j = 0; j < pointCount; ++j) {
-            VelocityPoint& vp = c.points[j];
-            if (vp.normalImpulse == 0.0 && vp.tangentImpulse == 0.0)
-                continue; // the bound is 0 and nothing is to be taken back: the impulse stays 0
-            const double vt = (vBx - vAx) * tx + (vBy - vAy) * ty + wB * vp.rtB - wA * vp.rtA;
-            const double maxFriction = friction * vp.normalImpulse;
-            const double newImpulse = clampOrdered(vp.tangentImpulse - vp.tangentMass * vt, -maxFriction, maxFriction);
-            const double lambda = newImpulse - vp.tangentImpulse;
-            const double px = lambda * tx, py = lambda * ty;
-            vAx -= imA * px;
-            vAy -= imA * py;
-            wA -= iIA * lambda * vp.rtA;
-            vBx += imB * px;
-            vBy += imB * py;
-            wB += iIB * lambda * vp.rtB;
-            vp.tangentImpulse = newImpulse;
-        }
-
-        if (pointCount == 1) {
-            VelocityPoint& vp = c.points[0];
-            const double vn = (vBx - vAx) * nx + (vBy - vAy) * ny + wB * vp.rnB - wA * vp.rnA;
-            double newImpulse = vp.normalImpulse - vp.normalMass * (vn - vp.velocityBias);
-            if (!(newImpulse > 0.0))
-                newImpulse = 0.0;
-            const double lambda = newImpulse - vp.normalImpulse;
-            const double px = lambda * nx, py = lambda * ny;
-            vAx -= imA * px;
-            vAy -= imA * py;
-            wA -= iIA * lambda * vp.rnA;
-            vBx += imB * px;
-            vBy += imB * py;
-            wB += iIB * lambda * vp.rnB;
-            vp.normalImpulse = newImpulse;
-        } else {
-            // Both points at once: find x >= 0 with the relative normal velocities meeting their
-            // biases, trying the four cases of the complementarity problem in turn.
+        if (c.pointCount == 2) {
             VelocityPoint& cp1 = c.points[0];
             VelocityPoint& cp2 = c.points[1];
+            // Friction first, bounded by this iteration's starting normal impulse.
+            applyFriction(cp1, m, tx, ty, friction, imA, iIA, imB, iIB);
+            applyFriction(cp2, m, tx, ty, friction, imA, iIA, imB, iIB);
+
+            // Both points at once: find x >= 0 with the relative normal velocities meeting their
+            // biases, trying the four cases of the complementarity problem in turn.
             const double a1 = cp1.normalImpulse, a2 = cp2.normalImpulse;
             const double dvn = (vBx - vAx) * nx + (vBy - vAy) * ny;
             const double vn1 = dvn + wB * cp1.rnB - wA * cp1.rnA;
@@ -309,7 +350,7 @@ void RbContactSolver::solveVelocityConstraints()
             const double b2 = vn2 - cp2.velocityBias - (c.k12 * a1 + c.k22 * a2);
 
             double x1 = -(c.m11 * b1 + c.m12 * b2);
-            double x2 = -(c.m21 * b1 + c.m22 * b2);
+            double x2 = -(c.m12 * b1 + c.m22 * b2);
             bool accepted = true;
             if (!(x1 >= 0.0 && x2 >= 0.0)) {
                 x1 = -cp1.normalMass * b1;
@@ -336,6 +377,22 @@ void RbContactSolver::solveVelocityConstraints()
                 cp1.normalImpulse = x1;
                 cp2.normalImpulse = x2;
             }
+        } else {
+            VelocityPoint& vp = c.points[0];
+            applyFriction(vp, m, tx, ty, friction, imA, iIA, imB, iIB);
+            const double vn = (vBx - vAx) * nx + (vBy - vAy) * ny + wB * vp.rnB - wA * vp.rnA;
+            double newImpulse = vp.normalImpulse - vp.normalMass * (vn - vp.velocityBias);
+            if (!(newImpulse > 0.0))
+                newImpulse = 0.0;
+            const double lambda = newImpulse - vp.normalImpulse;
+            const double px = lambda * nx, py = lambda * ny;
+            vAx -= imA * px;
+            vAy -= imA * py;
+            wA -= iIA * lambda * vp.rnA;
+            vBx += imB * px;
+            vBy += imB * py;
+            wB += iIB * lambda * vp.rnB;
+            vp.normalImpulse = newImpulse;
         }
 
         velA.v.x = vAx;
@@ -347,27 +404,23 @@ void RbContactSolver::solveVelocityConstraints()
     }
 }
 
-void RbContactSolver::storeImpulses()
+void RbContactSolver::getImpulses(int index, RbContactImpulse& impulse) const
 {
-    for (int i = 0; i < m_constraintCount; ++i) {
-        RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
-        const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(i)];
-        for (int j = 0; j < c.pointCount; ++j) {
-            c.points[j].normalImpulse = vc.points[j].normalImpulse;
-            c.points[j].tangentImpulse = vc.points[j].tangentImpulse;
-        }
+    const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(index)];
+    for (int j = 0; j < vc.pointCount; ++j) {
+        impulse.normalImpulses[j] = vc.points[j].normalImpulse;
+        impulse.tangentImpulses[j] = vc.points[j].tangentImpulse;
     }
 }
 
 void RbContactSolver::finalizeVelocityConstraints()
 {
-    storeImpulses();
     for (int i = 0; i < m_constraintCount; ++i) {
-        const RbContactConstraint& c = m_constraints[static_cast<size_t>(i)];
-        RbManifold* m = c.manifold;
-        for (int j = 0; j < c.pointCount; ++j) {
-            m->m_points[j].m_normalImpulse = c.points[j].normalImpulse;
-            m->m_points[j].m_tangentImpulse = c.points[j].tangentImpulse;
+        const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(i)];
+        RbManifold* m = m_manifolds[static_cast<size_t>(i)];
+        for (int j = 0; j < vc.pointCount; ++j) {
+            m->m_points[j].m_normalImpulse = vc.points[j].normalImpulse;
+            m->m_points[j].m_tangentImpulse = vc.points[j].tangentImpulse;
         }
     }
 }
@@ -405,6 +458,77 @@ void RbContactSolver::storePositions()
     m_positionsHeld = false;
 }
 
+// One constraint of the position pass on the held poses; lowers minSeparation to its points' worst.
+inline void RbContactSolver::solvePosition(const PositionConstraint& pc, double baumgarte, double& minSeparation)
+{
+    RbVec2 points[RbSettings::rb_maxManifoldPoints];
+    double separations[RbSettings::rb_maxManifoldPoints];
+    Position& pA = m_positions[static_cast<size_t>(pc.indexA)];
+    Position& pB = m_positions[static_cast<size_t>(pc.indexB)];
+    RbSettings::rbAssert(pc.pointCount > 0);
+    const RbTransform xfA(pA.c - pA.R.multiplyV(pA.localCenter), pA.R);
+    const RbTransform xfB(pB.c - pB.R.multiplyV(pB.localCenter), pB.R);
+
+    // The world normal, points and separations as RbPositionSolverManifold finds them.
+    RbVec2 n;
+    switch (pc.type) {
+    case RbManifold::e_circles: {
+        const RbVec2 wA = xfA.multiply(pc.localPoint);
+        const RbVec2 wB = xfB.multiply(pc.localPoints[0]);
+        const RbVec2 d = wB - wA;
+        const double d2 = RbMath::dot(d, d);
+        n = d2 > 0.0 ? (1.0 / std::sqrt(d2)) * d : RbVec2{1.0, 0.0};
+        points[0] = 0.5 * (wA + wB);
+        separations[0] = RbMath::dot(d, n) - pc.radius;
+        break;
+    }
+    case RbManifold::e_faceA: {
+        n = xfA.R.multiplyV(pc.localPlaneNormal);
+        const RbVec2 planePoint = xfA.multiply(pc.localPoint);
+        for (int j = 0; j < pc.pointCount; ++j) {
+            points[j] = xfB.multiply(pc.localPoints[j]);
+            separations[j] = RbMath::dot(points[j] - planePoint, n) - pc.radius;
+        }
+        break;
+    }
+    case RbManifold::e_faceB: {
+        n = xfB.R.multiplyV(pc.localPlaneNormal);
+        const RbVec2 planePoint = xfB.multiply(pc.localPoint);
+        for (int j = 0; j < pc.pointCount; ++j) {
+            points[j] = xfA.multiply(pc.localPoints[j]);
+            separations[j] = RbMath::dot(points[j] - planePoint, n) - pc.radius;
+        }
+        n = -n;
+        break;
+    }
+    default:
+        return;
+    }
+
+    const double angleA = pA.a, angleB = pB.a;
+    for (int j = 0; j < pc.pointCount; ++j) {
+        const double separation = separations[j];
+        minSeparation = RbMath::min(minSeparation, separation);
+        const double C = clampOrdered(baumgarte * (separation + RbSettings::rb_linearSlop),
+                                      -RbSettings::rb_maxLinearCorrection, 0.0);
+        const double impulse = -pc.equalizedMass[j] * C;
+        if (impulse == 0.0)
+            continue;
+        const RbVec2 rA = points[j] - pA.c;
+        const RbVec2 rB = points[j] - pB.c;
+        const RbVec2 P = impulse * n;
+        pA.c -= pA.linearShare * P;
+        pA.a -= pA.angularShare * cross(rA, P);
+        pB.c += pB.linearShare * P;
+        pB.a += pB.angularShare * cross(rB, P);
+    }
+    // The points of one constraint use the centres, so the rotations follow once per constraint.
+    if (pA.a != angleA)
+        turnRotation(pA.R, pA.a - angleA, pA.a);
+    if (pB.a != angleB)
+        turnRotation(pB.R, pB.a - angleB, pB.a);
+}
+
 bool RbContactSolver::solvePositionConstraints(double baumgarte)
 {
     // The pass works on copies of the island's poses. The island holds them across its position
@@ -413,79 +537,21 @@ bool RbContactSolver::solvePositionConstraints(double baumgarte)
     if (!held)
         loadPositions();
     double minSeparation = 0.0;
-    RbVec2 points[RbSettings::rb_maxManifoldPoints];
-    double separations[RbSettings::rb_maxManifoldPoints];
-    for (int i = 0; i < m_constraintCount; ++i) {
-        const PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(i)];
-        Position& pA = m_positions[static_cast<size_t>(pc.indexA)];
-        Position& pB = m_positions[static_cast<size_t>(pc.indexB)];
-        RbSettings::rbAssert(pc.pointCount > 0);
-        const RbTransform xfA(pA.c - pA.R.multiplyV(pA.localCenter), pA.R);
-        const RbTransform xfB(pB.c - pB.R.multiplyV(pB.localCenter), pB.R);
-
-        // The world normal, points and separations as RbPositionSolverManifold finds them.
-        RbVec2 n;
-        switch (pc.type) {
-        case RbManifold::e_circles: {
-            const RbVec2 wA = xfA.multiply(pc.localPoint);
-            const RbVec2 wB = xfB.multiply(pc.localPoints[0]);
-            const RbVec2 d = wB - wA;
-            const double d2 = RbMath::dot(d, d);
-            n = d2 > 0.0 ? (1.0 / std::sqrt(d2)) * d : RbVec2{1.0, 0.0};
-            points[0] = 0.5 * (wA + wB);
-            separations[0] = RbMath::dot(d, n) - pc.radius;
-            break;
-        }
-        case RbManifold::e_faceA: {
-            n = xfA.R.multiplyV(pc.localPlaneNormal);
-            const RbVec2 planePoint = xfA.multiply(pc.localPoint);
-            for (int j = 0; j < pc.pointCount; ++j) {
-                points[j] = xfB.multiply(pc.localPoints[j]);
-                separations[j] = RbMath::dot(points[j] - planePoint, n) - pc.radius;
-            }
-            break;
-        }
-        case RbManifold::e_faceB: {
-            n = xfB.R.multiplyV(pc.localPlaneNormal);
-            const RbVec2 planePoint = xfB.multiply(pc.localPoint);
-            for (int j = 0; j < pc.pointCount; ++j) {
-                points[j] = xfA.multiply(pc.localPoints[j]);
-                separations[j] = RbMath::dot(points[j] - planePoint, n) - pc.radius;
-            }
-            n = -n;
-            break;
-        }
-        default:
-            continue;
-        }
-
-        const double angleA = pA.a, angleB = pB.a;
-        for (int j = 0; j < pc.pointCount; ++j) {
-            const double separation = separations[j];
-            minSeparation = RbMath::min(minSeparation, separation);
-            const double C = clampOrdered(baumgarte * (separation + RbSettings::rb_linearSlop),
-                                           -RbSettings::rb_maxLinearCorrection, 0.0);
-            const double impulse = -pc.equalizedMass[j] * C;
-            if (impulse == 0.0)
-                continue;
-            const RbVec2 rA = points[j] - pA.c;
-            const RbVec2 rB = points[j] - pB.c;
-            const RbVec2 P = impulse * n;
-            pA.c -= pA.linearShare * P;
-            pA.a -= pA.angularShare * cross(rA, P);
-            pB.c += pB.linearShare * P;
-            pB.a += pB.angularShare * cross(rB, P);
-        }
-        // The points of one constraint use the centres, so the rotations follow once per constraint.
-        if (pA.a != angleA)
-            turnRotation(pA.R, pA.a - angleA, pA.a);
-        if (pB.a != angleB)
-            turnRotation(pB.R, pB.a - angleB, pB.a);
-    }
-
+    for (int i = 0; i < m_constraintCount; ++i)
+        solvePosition(m_positionConstraints[static_cast<size_t>(m_order[static_cast<size_t>(i)])], baumgarte,
+                      minSeparation);
     if (!held)
         storePositions();
     return minSeparation > -1.5 * RbSettings::rb_linearSlop;
+}
+
+void RbContactSolver::solvePositionConstraints(double baumgarte, const unsigned char* done, double* separations)
+{
+    for (int i = 0; i < m_constraintCount; ++i) {
+        const PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(m_order[static_cast<size_t>(i)])];
+        if (done[pc.part] == 0)
+            solvePosition(pc, baumgarte, separations[pc.part]);
+    }
 }
 
 } // namespace kestrum::physics

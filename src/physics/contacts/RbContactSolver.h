@@ -1,11 +1,13 @@
-// Sequential-impulse solver of one island's contacts, with warm starting, a two-point block solver
-// and a position pass. Owned by its world and refilled for every island; the constraints it makes
-// are its own and reused.
+// Sequential-impulse solver of one island's contacts (or a batch of islands'), with warm starting, a two-point block
+// solver and a position pass. Owned by its world and refilled for every island; the constraints it makes are its own
+// and reused.
 #pragma once
 
 #include <vector>
 
-#include "physics/contacts/RbContactConstraint.h"
+#include "physics/collision/RbManifold.h"
+#include "physics/common/RbMat22.h"
+#include "physics/dynamics/RbContactImpulse.h"
 #include "physics/dynamics/RbTimeStep.h"
 
 namespace kestrum::physics {
@@ -16,8 +18,9 @@ class RbContact;
 class RbContactSolver {
 public:
     /// One constraint per contact (contacts must be touching: a contact without points throws
-    /// "Assertion Failed").
-    void initialize(const RbTimeStep& step, RbContact* const* contacts, int contactCount);
+    /// "Assertion Failed"); contactParts, when given, names the batch part of each contact.
+    void initialize(const RbTimeStep& step, RbContact* const* contacts, int contactCount,
+                    const int* contactParts = nullptr);
     /// Copies the island's body velocities into the solver (indexed by each body's m_islandIndex);
     /// the velocity operations below work on these copies.
     void loadVelocities(RbBody* const* bodies, int bodyCount);
@@ -28,21 +31,24 @@ public:
     void initVelocityConstraints(const RbTimeStep& step);
     /// One velocity iteration over every constraint.
     void solveVelocityConstraints();
-    /// Stores the accumulated impulses into the manifolds for the next step's warm start (and into
-    /// the constraints).
+    /// Stores the accumulated impulses into the manifolds for the next step's warm start.
     void finalizeVelocityConstraints();
-    /// Copies the accumulated impulses into m_constraints (for the island's report).
-    void storeImpulses();
+    /// The accumulated impulses of constraint index (the index-th contact given to initialize),
+    /// written into the first slots of impulse (for the island's report).
+    void getImpulses(int index, RbContactImpulse& impulse) const;
     /// Copies the poses of the bodies given to loadVelocities into the solver, for a run of position
     /// iterations; storePositions writes them back.
     void loadPositions();
     void storePositions();
     /// One position iteration; true when the worst separation is above -1.5 linear slops.
     bool solvePositionConstraints(double baumgarte);
+    /// One position iteration over the poses held by loadPositions, for a batch of islands: the
+    /// constraints of parts marked done are left out, and each part's worst separation is
+    /// lowered into separations[part] (the caller starts them at 0).
+    void solvePositionConstraints(double baumgarte, const unsigned char* done, double* separations);
 
     RbTimeStep m_step;
-    std::vector<RbContactConstraint> m_constraints; ///< the first m_constraintCount are in use
-    int m_constraintCount = 0;
+    int m_constraintCount = 0; ///< constraints in use, one per contact given to initialize
 
 private:
     struct Velocity {
@@ -57,12 +63,12 @@ private:
         double velocityBias;
     };
     struct VelocityConstraint {
-        VelocityPoint points[RbSettings::rb_maxManifoldPoints];
+        int indexA, indexB, pointCount; // first: the pass starts from the bodies' velocities
         double nx, ny, friction;
         double imA, imB, iIA, iIB;
-        double k11, k12, k22;      // K (symmetric)
-        double m11, m12, m21, m22; // its inverse, by rows
-        int indexA, indexB, pointCount;
+        VelocityPoint points[RbSettings::rb_maxManifoldPoints];
+        double k11, k12, k22; // K (symmetric)
+        double m11, m12, m22; // its inverse (symmetric too)
     };
     // The island's bodies' poses during the position pass (same indices as the velocities).
     struct Position {
@@ -81,11 +87,22 @@ private:
         double equalizedMass[RbSettings::rb_maxManifoldPoints];
         double radius;
         int type, pointCount, indexA, indexB;
+        int part; // the island of the batch that the contact belongs to
     };
     std::vector<Velocity> m_velocities;
     std::vector<VelocityConstraint> m_velocityConstraints;
     std::vector<PositionConstraint> m_positionConstraints;
     std::vector<Position> m_positions;
+    std::vector<RbManifold*> m_manifolds; // of each constraint's contact, for the warm start kept
+    // Constraints are solved in waves (see assignWave): m_order lists them wave after wave.
+    int assignWave(int i, const RbBody* bA, const RbBody* bB, int lastWave);
+    void order(int contactCount, int lastWave);
+    inline void solvePosition(const PositionConstraint& pc, double baumgarte, double& minSeparation);
+    std::vector<int> m_order;       // constraint indices, wave after wave
+    std::vector<int> m_waves;       // per constraint: its wave
+    std::vector<int> m_bodyWaves;   // per island body: the latest wave that moves it
+    std::vector<int> m_bodyIndices; // per contact: its moving bodies' island indices, or -1
+    std::vector<int> m_waveStarts;
     RbBody* const* m_bodies = nullptr; // the island's bodies, as given to loadVelocities
     int m_bodyCount = 0;
     bool m_positionsHeld = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "physics/collision/RbDynamicTreeBroadPhase.h"
 #include "physics/common/RbMath.h"
 #include "physics/common/RbSettings.h"
 #include "physics/contacts/RbContact.h"
@@ -74,7 +75,7 @@ bool RbBody::worldLocked() const
 
 RbFixture* RbBody::createFixture(const RbFixtureDef& def)
 {
-    if (worldLocked())
+    if (worldLocked() || m_destroying)
         return nullptr;
     auto* fixture = new RbFixture;
     fixture->create(this, m_xf, def);
@@ -100,7 +101,9 @@ RbFixture* RbBody::createFixture2(const RbShape& shape, double density)
 
 void RbBody::DestroyFixture(RbFixture* fixture)
 {
-    if (worldLocked() || fixture == nullptr || fixture->m_body != this)
+    // Within another destruction's listener calls a contact of this fixture may be the one being
+    // ended: the fixture stays.
+    if (m_world->isBusy() || m_destroying || fixture == nullptr || fixture->m_body != this)
         return;
 
     RbFixture** link = &m_fixtureList;
@@ -110,14 +113,19 @@ void RbBody::DestroyFixture(RbFixture* fixture)
         return;
     *link = fixture->m_next;
 
-    RbContactEdge* edge = m_contactList;
-    while (edge != nullptr) {
-        RbContact* c = edge->contact;
-        edge = edge->next;
-        if (c->getFixtureA() == fixture || c->getFixtureB() == fixture)
+    {
+        // The end events run with the world busy, so the listeners cannot change these lists;
+        // still, the walk starts again from the head after each contact and keeps no edge.
+        RbWorld::DeferScope scope(*m_world);
+        for (RbContact* c = nullptr;; c = nullptr) {
+            for (RbContactEdge* edge = m_contactList; edge != nullptr && c == nullptr; edge = edge->next)
+                if (edge->contact->getFixtureA() == fixture || edge->contact->getFixtureB() == fixture)
+                    c = edge->contact;
+            if (c == nullptr)
+                break;
             m_world->m_contactManager.destroy(c);
+        }
     }
-
     if (m_flags & e_activeFlag)
         fixture->destroyProxy(m_world->m_contactManager.broadPhase());
     fixture->destroy();
@@ -126,6 +134,7 @@ void RbBody::DestroyFixture(RbFixture* fixture)
     delete fixture;
     --m_fixtureCount;
     resetMassData();
+    m_world->flushPending();
 }
 
 // --- Mass ------------------------------------------------------------------------------------
@@ -228,6 +237,8 @@ RbBodyDef RbBody::getDefinition() const
 
 RbBody* RbBody::split(const std::function<bool(RbFixture*)>& callback)
 {
+    if (m_world->isBusy() || m_destroying)
+        return nullptr;
     const RbVec2 v = m_linearVelocity;
     const double omega = m_angularVelocity;
     const RbVec2 center = m_sweep.c;
@@ -250,6 +261,14 @@ RbBody* RbBody::split(const std::function<bool(RbFixture*)>& callback)
             link = &f->m_next;
         }
     }
+    handContactsTo(body2);
+    // The fixtures that stayed and those that left were one body and had no contacts with each
+    // other: the broad phase is asked to look at the moved ones again.
+    RbDynamicTreeBroadPhase& broadPhase = m_world->m_contactManager.broadPhase();
+    for (RbFixture* f = body2->m_fixtureList; f != nullptr; f = f->m_next)
+        if (f->m_proxy != nullptr)
+            broadPhase.bufferMove(f->m_proxy);
+    m_world->m_flags |= RbWorld::e_newFixture;
 
     resetMassData();
     body2->resetMassData();
@@ -268,7 +287,8 @@ RbBody* RbBody::split(const std::function<bool(RbFixture*)>& callback)
 
 void RbBody::merge(RbBody* other)
 {
-    if (other == nullptr || other == this)
+    if (other == nullptr || other == this || other->m_world != m_world || m_world->isBusy() || m_destroying ||
+        other->m_destroying)
         return;
     while (other->m_fixtureList != nullptr) {
         RbFixture* f = other->m_fixtureList;
@@ -279,8 +299,49 @@ void RbBody::merge(RbBody* other)
         ++m_fixtureCount;
     }
     other->m_fixtureCount = 0;
+    {
+        RbWorld::DeferScope scope(*m_world);
+        other->handContactsTo(this);
+    }
+    other->resetMassData();
     resetMassData();
     synchronizeFixtures();
+    m_world->flushPending();
+}
+
+void RbBody::handContactsTo(RbBody* to)
+{
+    RbContactManager& manager = m_world->m_contactManager;
+    RbContactEdge* edge = m_contactList;
+    while (edge != nullptr) {
+        RbContactEdge* next = edge->next;
+        RbContact* c = edge->contact;
+        const bool sideA = edge == &c->m_nodeA;
+        RbFixture* mine = sideA ? c->m_fixtureA : c->m_fixtureB;
+        if (mine->m_body != to) {
+            edge = next;
+            continue;
+        }
+        if (edge->prev != nullptr)
+            edge->prev->next = edge->next;
+        if (edge->next != nullptr)
+            edge->next->prev = edge->prev;
+        if (m_contactList == edge)
+            m_contactList = edge->next;
+        edge->prev = nullptr;
+        edge->next = to->m_contactList;
+        if (to->m_contactList != nullptr)
+            to->m_contactList->prev = edge;
+        to->m_contactList = edge;
+        (sideA ? c->m_nodeB : c->m_nodeA).other = to;
+        c->flagForFiltering();
+        // Both fixtures are to's now (a merge of two touching bodies): a body has no contacts with
+        // itself. The contact lies wholly in to's list by now; its end event runs with the world
+        // busy, so next is still this body's.
+        if (edge->other == to)
+            manager.destroy(c);
+        edge = next;
+    }
 }
 
 double RbBody::connectEdges(RbEdgeShape& s1, RbEdgeShape& s2, double angle1)
@@ -444,7 +505,17 @@ void RbBody::setFixedRotation(bool flag)
 
 void RbBody::setActive(bool flag)
 {
-    if (flag == isActive())
+    // Inside a step or another destruction's listener calls the contacts being walked could go
+    // with this body's: the change waits until the world is done.
+    if (m_destroying || m_world->deferActive(this, flag))
+        return;
+    applyActive(flag);
+    m_world->flushPending();
+}
+
+void RbBody::applyActive(bool flag)
+{
+    if (flag == isActive() || m_destroying)
         return;
     RbContactManager& manager = m_world->m_contactManager;
     if (flag) {
@@ -455,13 +526,9 @@ void RbBody::setActive(bool flag)
         m_flags &= ~e_activeFlag;
         for (RbFixture* f = m_fixtureList; f != nullptr; f = f->m_next)
             f->destroyProxy(manager.broadPhase());
-        RbContactEdge* ce = m_contactList;
-        while (ce != nullptr) {
-            RbContactEdge* next = ce->next;
-            manager.destroy(ce->contact);
-            ce = next;
-        }
-        m_contactList = nullptr;
+        RbWorld::DeferScope scope(*m_world);
+        while (m_contactList != nullptr)
+            manager.destroy(m_contactList->contact);
     }
 }
 

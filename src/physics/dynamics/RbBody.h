@@ -47,11 +47,13 @@ public:
     ~RbBody();
 
     // --- Fixtures and mass -------------------------------------------------------------------
-    /// A new fixture from the definition (its shape is copied); null while the world is locked.
+    /// A new fixture from the definition (its shape is copied); null while the world is locked or
+    /// the body is being destroyed.
     RbFixture* createFixture(const RbFixtureDef& def);
     /// createFixture of a default definition with this shape and density.
     RbFixture* createFixture2(const RbShape& shape, double density = 0.0);
-    /// Destroys one of this body's fixtures with its contacts and proxy; nothing while locked.
+    /// Destroys one of this body's fixtures with its contacts and proxy; nothing while the world is
+    /// busy (locked, or reporting another destruction to the listeners).
     void DestroyFixture(RbFixture* fixture);
     [[nodiscard]] RbFixture* getFixtureList() const { return m_fixtureList; }
 
@@ -65,9 +67,12 @@ public:
     [[nodiscard]] double getMass() const { return m_mass; }
     [[nodiscard]] double getInertia() const { return m_I; }
 
-    /// Moves the fixtures for which callback says true into a new body of the same kind; returns it.
+    /// Moves the fixtures for which callback says true into a new body of the same kind, their
+    /// contacts with them; returns it. Null while the world is busy.
     RbBody* split(const std::function<bool(RbFixture*)>& callback);
-    /// Takes over every fixture of other (a different body), which stays in the world without any.
+    /// Takes over every fixture of other (a different body of the same world) with its contacts;
+    /// other stays in the world without any, and contacts between the two end. Nothing while the
+    /// world is busy.
     void merge(RbBody* other);
     /// Links two consecutive edges of a chain; returns s2's angle for the next pair.
     static double connectEdges(RbEdgeShape& s1, RbEdgeShape& s2, double angle1);
@@ -129,8 +134,12 @@ public:
     /// Sets the flag and recomputes the mass.
     void setFixedRotation(bool flag);
     [[nodiscard]] bool isFixedRotation() const { return (m_flags & e_fixedRotationFlag) != 0; }
-    /// true gives the fixtures proxies; false removes proxies and contacts (with end events).
+    /// true gives the fixtures proxies; false removes proxies and contacts (with end events). Asked
+    /// for while the world is busy (a step, a destruction reporting to the listeners), it takes
+    /// effect when the world is done; isActive tells the old state until then.
     void setActive(bool flag);
+    /// setActive at once: for the world, between its walks.
+    void applyActive(bool flag);
     [[nodiscard]] bool isActive() const { return (m_flags & e_activeFlag) != 0; }
     void setAlwaysActive(bool flag) { setFlag(e_alwaysActiveFlag, flag); }
     [[nodiscard]] bool isAlwaysActive() const { return (m_flags & e_alwaysActiveFlag) != 0; }
@@ -168,7 +177,8 @@ public:
     /// False when neither body is dynamic or a joint without collideConnected joins them.
     [[nodiscard]] bool shouldCollide(const RbBody* other) const;
 
-    // What the island walk reads comes first, within one cache line.
+    // What the island walk reads comes first, within one cache line; then what the solver reads
+    // and writes of every body in every step, side by side in the next three or four.
     int m_flags = 0;
     int m_type = rb_staticBody;
     int m_islandIndex = 0;
@@ -181,30 +191,34 @@ public:
     RbSweep m_sweep;
     RbVec2 m_linearVelocity;
     double m_angularVelocity = 0.0;
+    double m_mass = 0.0;
+    double m_invMass = 0.0;
+    double m_invI = 0.0;
     RbVec2 m_force;
     double m_torque = 0.0;
+    double m_linearDamping = 0.0;
+    double m_angularDamping = 0.0;
+    double m_sleepTime = 0.0;
+    double m_I = 0.0;
+    double m_inertiaScale = 1.0;
     RbWorld* m_world = nullptr;
     int m_fixtureCount = 0;
     RbControllerEdge* m_controllerList = nullptr;
     int m_controllerCount = 0;
-    double m_mass = 0.0;
-    double m_invMass = 0.0;
-    double m_I = 0.0;
-    double m_invI = 0.0;
-    double m_inertiaScale = 1.0;
-    double m_linearDamping = 0.0;
-    double m_angularDamping = 0.0;
-    double m_sleepTime = 0.0;
     void* m_userData = nullptr;
     int groupID = 3;
-    RbVec2 origin; ///< offset from the position to the owner's top-left corner (active-area test)
-    RbVec2 size;   ///< the owner's box width and height
+    RbVec2 origin;             ///< offset from the position to the owner's top-left corner (active-area test)
+    RbVec2 size;               ///< the owner's box width and height
+    bool m_destroying = false; ///< set by the world while it takes the body apart
 
 private:
     void setFlag(int bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
     // Moves the centre of mass to center (body frame), keeping the body origin's velocity.
     void moveCenterOfMass(const RbVec2& center);
     bool worldLocked() const;
+    // Moves the contact edges of fixtures that now belong to to into to's list; destroys the contacts
+    // that would join to with itself.
+    void handContactsTo(RbBody* to);
 };
 
 } // namespace kestrum::physics

@@ -120,6 +120,16 @@ void RbContactManager::collide()
 {
     RbContact* c = m_world->m_contactList;
     while (c != nullptr) {
+        // The pass chases each contact's fixtures, bodies and proxies: those of the contacts
+        // next in the list are asked for ahead.
+        if (RbContact* next = c->m_next; next != nullptr) {
+            __builtin_prefetch(next->m_fixtureA->m_body);
+            __builtin_prefetch(next->m_fixtureB->m_body);
+            if (RbContact* after = next->m_next; after != nullptr) {
+                __builtin_prefetch(after->m_fixtureA);
+                __builtin_prefetch(after->m_fixtureB);
+            }
+        }
         RbFixture* fixtureA = c->getFixtureA();
         RbFixture* fixtureB = c->getFixtureB();
         RbBody* bodyA = fixtureA->m_body;

@@ -59,6 +59,11 @@ void RbIsland::integratePositions(const RbTimeStep& step)
 
 void RbIsland::solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSleep)
 {
+    if (m_parts.empty() || m_parts.back().bodyEnd != m_bodyCount || m_parts.back().contactEnd != m_contactCount ||
+        m_parts.back().jointEnd != m_jointCount)
+        endPart();
+    const int partCount = static_cast<int>(m_parts.size());
+
     const double dt = step.dt;
     for (int i = 0; i < m_bodyCount; ++i) {
         RbBody* b = m_bodies[static_cast<size_t>(i)];
@@ -77,9 +82,18 @@ void RbIsland::solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSl
         b->m_angularVelocity *= RbMath::clamp(1.0 - dt * b->m_angularDamping, 0.0, 1.0);
     }
 
+    m_contactParts.resize(static_cast<size_t>(m_contactCount));
+    m_jointParts.resize(static_cast<size_t>(m_jointCount));
+    for (int p = 0, c = 0, j = 0; p < partCount; ++p) {
+        for (; c < m_parts[static_cast<size_t>(p)].contactEnd; ++c)
+            m_contactParts[static_cast<size_t>(c)] = p;
+        for (; j < m_parts[static_cast<size_t>(p)].jointEnd; ++j)
+            m_jointParts[static_cast<size_t>(j)] = p;
+    }
+
     RbContactSolver& solver = *m_contactSolver;
     RbBody* const* bodies = m_bodies.data();
-    solver.initialize(step, m_contacts.data(), m_contactCount);
+    solver.initialize(step, m_contacts.data(), m_contactCount, m_contactParts.data());
     // The contact solver works on copies of the velocities; joints work on the bodies, so the
     // copies are written back before and read again after every joint pass.
     solver.loadVelocities(bodies, m_bodyCount);
@@ -106,36 +120,67 @@ void RbIsland::solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSl
 
     integratePositions(step);
 
-    // The solver holds the poses through the iterations; joints see them written back.
+    // The solver holds the poses through the iterations; joints see them written back. A part
+    // whose contacts and joints are all within tolerance after an iteration is done: it takes no
+    // further iterations, as if solved alone.
+    m_partDone.assign(static_cast<size_t>(partCount), 0);
+    m_partSeparations.resize(static_cast<size_t>(partCount));
+    int partsLeft = partCount;
     solver.loadPositions();
-    for (int it = 0; it < step.positionIterations; ++it) {
-        const bool contactsOkay = solver.solvePositionConstraints(RbSettings::rb_contactBaumgarte);
-        bool jointsOkay = true;
+    for (int it = 0; it < step.positionIterations && partsLeft > 0; ++it) {
+        for (int p = 0; p < partCount; ++p)
+            m_partSeparations[static_cast<size_t>(p)] = 0.0;
+        solver.solvePositionConstraints(RbSettings::rb_contactBaumgarte, m_partDone.data(), m_partSeparations.data());
         if (m_jointCount > 0) {
             solver.storePositions();
             for (int j = 0; j < m_jointCount; ++j) {
+                const int p = m_jointParts[static_cast<size_t>(j)];
+                if (m_partDone[static_cast<size_t>(p)])
+                    continue;
                 const bool jointOkay =
                     m_joints[static_cast<size_t>(j)]->solvePositionConstraints(RbSettings::rb_contactBaumgarte);
-                jointsOkay = jointsOkay && jointOkay;
+                // Every joint of a part is called in every iteration of it; one that is not within
+                // tolerance keeps the part going.
+                if (!jointOkay)
+                    m_partSeparations[static_cast<size_t>(p)] = -RbMath::MAX_VALUE;
             }
             solver.loadPositions();
         }
-        if (contactsOkay && jointsOkay)
-            break;
+        for (int p = 0; p < partCount; ++p) {
+            if (!m_partDone[static_cast<size_t>(p)] &&
+                m_partSeparations[static_cast<size_t>(p)] > -1.5 * RbSettings::rb_linearSlop) {
+                m_partDone[static_cast<size_t>(p)] = 1;
+                --partsLeft;
+            }
+        }
     }
     solver.storePositions();
 
-    report(solver.m_constraints);
+    report();
 
     if (!allowSleep)
         return;
+    int bodyBegin = 0;
+    for (const Part& part : m_parts) {
+        sleep(bodyBegin, part.bodyEnd, dt);
+        bodyBegin = part.bodyEnd;
+    }
+}
+
+void RbIsland::sleep(int bodyBegin, int bodyEnd, double dt)
+{
     double minSleepTime = RbMath::MAX_VALUE;
     const double linTolSqr = RbSettings::rb_linearSleepTolerance * RbSettings::rb_linearSleepTolerance;
     const double angTolSqr = RbSettings::rb_angularSleepTolerance * RbSettings::rb_angularSleepTolerance;
-    for (int i = 0; i < m_bodyCount; ++i) {
+    for (int i = bodyBegin; i < bodyEnd; ++i) {
         RbBody* b = m_bodies[static_cast<size_t>(i)];
-        if (b->m_type == RbBody::rb_staticBody)
+        if (b->m_type == RbBody::rb_staticBody) {
+            // A static body shared with an earlier part that went to sleep: solved alone, this
+            // island would have found it woken by its own walk.
+            if (!b->isAwake())
+                b->setAwake(true);
             continue;
+        }
         if ((b->m_flags & RbBody::e_allowSleepFlag) == 0 || b->m_angularVelocity * b->m_angularVelocity > angTolSqr ||
             RbMath::dot(b->m_linearVelocity, b->m_linearVelocity) > linTolSqr) {
             b->m_sleepTime = 0.0;
@@ -146,7 +191,7 @@ void RbIsland::solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSl
         }
     }
     if (minSleepTime >= RbSettings::rb_timeToSleep) {
-        for (int i = 0; i < m_bodyCount; ++i)
+        for (int i = bodyBegin; i < bodyEnd; ++i)
             m_bodies[static_cast<size_t>(i)]->setAwake(false);
     }
 }
@@ -192,20 +237,15 @@ void RbIsland::solveTOI(const RbTimeStep& step)
     }
     solver.storePositions();
 
-    solver.storeImpulses();
-    report(solver.m_constraints);
+    report();
 }
 
-void RbIsland::report(const std::vector<RbContactConstraint>& constraints)
+void RbIsland::report()
 {
     if (m_listener == nullptr || RbContactListener::isSilent(m_listener))
         return;
     for (int i = 0; i < m_contactCount; ++i) {
-        const RbContactConstraint& cc = constraints[static_cast<size_t>(i)];
-        for (int j = 0; j < cc.pointCount; ++j) {
-            m_impulse.normalImpulses[j] = cc.points[j].normalImpulse;
-            m_impulse.tangentImpulses[j] = cc.points[j].tangentImpulse;
-        }
+        m_contactSolver->getImpulses(i, m_impulse);
         m_listener->postSolve(m_contacts[static_cast<size_t>(i)], &m_impulse);
     }
 }

@@ -1,5 +1,6 @@
-// One island (bodies joined by touching contacts and joints) and its step. The world owns one
-// island and refills it for every island; bodies, contacts, joints and the solver are borrowed.
+// One island (bodies joined by touching contacts and joints) and its step, or a batch of several
+// islands solved together (each one a part, closed by endPart). The world owns one island and
+// refills it; bodies, contacts, joints and the solver are borrowed.
 #pragma once
 
 #include <vector>
@@ -27,18 +28,27 @@ public:
         m_bodyCount = 0;
         m_contactCount = 0;
         m_jointCount = 0;
+        m_parts.clear();
     }
+    /// Closes the island built since the last endPart (or clear) as one part of a batch. Islands
+    /// share no moving body, so the parts of a batch are solved together with each body meeting
+    /// the same impulses, in the same order, as if its island were solved alone.
+    void endPart() { m_parts.push_back({m_bodyCount, m_contactCount, m_jointCount}); }
+    /// The parts closed so far.
+    [[nodiscard]] int getPartCount() const { return static_cast<int>(m_parts.size()); }
     // Inline: the island walk calls these once per body and contact of every island.
     inline void addBody(RbBody* body);
     void addContact(RbContact* contact) { append(m_contacts, m_contactCount, contact); }
     void addJoint(RbJoint* joint) { append(m_joints, m_jointCount, joint); }
 
-    /// Integrates velocities, solves the constraints, integrates positions, reports and sleeps.
+    /// Integrates velocities, solves the constraints, integrates positions, reports and sleeps, for
+    /// every part (a batch without parts is one island). Each part stops its position iterations
+    /// on its own, reports in its turn and sleeps as a whole.
     void solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSleep);
     /// The continuous pass's sub-step: no gravity, no warm start, no sleep.
     void solveTOI(const RbTimeStep& step);
-    /// Hands each contact's impulses to the listener.
-    void report(const std::vector<RbContactConstraint>& constraints);
+    /// Hands each contact's impulses, as the contact solver left them, to the listener.
+    void report();
 
     RbContactListener* m_listener = nullptr;
     RbContactSolver* m_contactSolver = nullptr;
@@ -63,7 +73,16 @@ private:
         ++count;
     }
     void integratePositions(const RbTimeStep& step);
+    void sleep(int bodyBegin, int bodyEnd, double dt);
     RbContactImpulse m_impulse;
+    struct Part {
+        int bodyEnd, contactEnd, jointEnd;
+    };
+    std::vector<Part> m_parts;
+    std::vector<int> m_contactParts; // part of each contact
+    std::vector<int> m_jointParts;   // part of each joint
+    std::vector<unsigned char> m_partDone;
+    std::vector<double> m_partSeparations;
 };
 
 inline void RbIsland::addBody(RbBody* body)

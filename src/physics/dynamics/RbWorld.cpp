@@ -1,5 +1,7 @@
 #include "physics/dynamics/RbWorld.h"
 
+#include <algorithm>
+
 #include "physics/collision/RbDynamicTreeBroadPhase.h"
 #include "physics/common/RbColor.h"
 #include "physics/common/RbMath.h"
@@ -14,7 +16,9 @@
 #include "physics/dynamics/RbDestructionListener.h"
 #include "physics/dynamics/RbFixture.h"
 #include "physics/dynamics/controllers/RbController.h"
+#include "physics/joints/RbGearJoint.h"
 #include "physics/joints/RbJoint.h"
+#include "physics/joints/RbPulleyJoint.h"
 #include "physics/shapes/RbCircleShape.h"
 #include "physics/shapes/RbEdgeShape.h"
 #include "physics/shapes/RbPolygonShape.h"
@@ -57,12 +61,18 @@ RbWorld::RbWorld(const RbVec2& gravity, bool doSleep)
 
 RbWorld::~RbWorld()
 {
-    for (RbController* c = m_controllerList; c != nullptr;) {
-        RbController* next = c->m_next;
+    // Every controller that knows this world lets go of it and of its bodies, listed or not (a
+    // removed controller keeps its bodies, which are about to be freed).
+    for (RbController* c : m_knownControllers) {
         c->clear();
         c->m_world = nullptr;
         c->m_prev = c->m_next = nullptr;
-        c = next;
+    }
+    m_knownControllers.clear();
+    m_controllerList = nullptr;
+    for (RbBody* b = m_bodyList; b != nullptr; b = b->m_next) {
+        while (b->m_controllerList != nullptr)
+            b->m_controllerList->controller->removeBody(b);
     }
     for (RbJoint* j = m_jointList; j != nullptr;) {
         RbJoint* next = j->m_next;
@@ -99,27 +109,33 @@ void RbWorld::step(double dt, int velocityIterations, int positionIterations)
     // solver: it is ignored.
     if (isLocked())
         return;
+    // Left over from a step that an error cut short.
+    flushPending();
     RbVec2::freePool();
     if (m_flags & e_newFixture) {
         m_contactManager.findNewContacts();
         m_flags &= ~e_newFixture;
     }
-    LockGuard lock(m_flags);
+    {
+        LockGuard lock(m_flags);
 
-    m_step.velocityIterations = velocityIterations;
-    m_step.positionIterations = positionIterations;
-    m_step.dt = dt;
-    m_step.inv_dt = dt > 0.0 ? 1.0 / dt : 0.0;
-    m_step.dtRatio = m_inv_dt0 * dt;
-    m_step.warmStarting = m_warmStarting;
+        m_step.velocityIterations = velocityIterations;
+        m_step.positionIterations = positionIterations;
+        m_step.dt = dt;
+        m_step.inv_dt = dt > 0.0 ? 1.0 / dt : 0.0;
+        m_step.dtRatio = m_inv_dt0 * dt;
+        m_step.warmStarting = m_warmStarting;
 
-    m_contactManager.collide();
-    if (dt > 0.0)
-        solve(m_step);
-    if (m_continuousPhysics && dt > 0.0)
-        solveTOI(m_step);
-    if (dt > 0.0)
-        m_inv_dt0 = m_step.inv_dt;
+        m_contactManager.collide();
+        if (dt > 0.0)
+            solve(m_step);
+        if (m_continuousPhysics && dt > 0.0)
+            solveTOI(m_step);
+        if (dt > 0.0)
+            m_inv_dt0 = m_step.inv_dt;
+    }
+    // What the listeners asked for during the step, now that no list is being walked.
+    flushPending();
 }
 
 void RbWorld::clearForces()
@@ -148,45 +164,61 @@ RbBody* RbWorld::createBody(const RbBodyDef& def)
 
 void RbWorld::destroyBody(RbBody* b)
 {
-    if (isLocked() || b == nullptr)
+    if (isLocked() || b == nullptr || b->m_destroying)
         return;
+    if (m_deferDepth > 0) {
+        if (std::find(m_pendingBodies.begin(), m_pendingBodies.end(), b) == m_pendingBodies.end())
+            m_pendingBodies.push_back(b);
+        return;
+    }
+    {
+        DeferScope scope(*this);
+        destroyBodyNow(b);
+    }
+    flushPending();
+}
 
-    RbJointEdge* jn = b->m_jointList;
-    while (jn != nullptr) {
-        RbJointEdge* next = jn->next;
+void RbWorld::destroyBodyNow(RbBody* b)
+{
+    // Listener calls made from here on find the body going: they may not start its destruction
+    // again, nor change its activity or fixtures. Each list is emptied from its head, since a
+    // joint or contact further on may go with the one at hand (a gear with its coupled joint, a
+    // joint whose both ends are this body).
+    b->m_destroying = true;
+    std::erase_if(m_pendingActive, [b](const PendingActive& p) { return p.body == b; });
+    std::erase(m_pendingBodies, b);
+
+    while (b->m_jointList != nullptr) {
+        RbJoint* j = b->m_jointList->joint;
         if (m_destructionListener != nullptr)
-            m_destructionListener->sayGoodbyeJoint(jn->joint);
-        destroyJoint(jn->joint);
-        jn = next;
+            m_destructionListener->sayGoodbyeJoint(j);
+        destroyJointNow(j);
     }
 
-    RbControllerEdge* coe = b->m_controllerList;
-    while (coe != nullptr) {
-        RbControllerEdge* next = coe->nextController;
-        coe->controller->removeBody(b);
-        coe = next;
-    }
+    while (b->m_controllerList != nullptr)
+        b->m_controllerList->controller->removeBody(b);
 
-    RbContactEdge* ce = b->m_contactList;
-    while (ce != nullptr) {
-        RbContactEdge* next = ce->next;
-        m_contactManager.destroy(ce->contact);
-        ce = next;
-    }
-    b->m_contactList = nullptr;
+    while (b->m_contactList != nullptr)
+        m_contactManager.destroy(b->m_contactList->contact);
 
-    RbFixture* f = b->m_fixtureList;
-    while (f != nullptr) {
-        RbFixture* next = f->m_next;
+    while (b->m_fixtureList != nullptr) {
+        RbFixture* f = b->m_fixtureList;
         if (m_destructionListener != nullptr)
             m_destructionListener->sayGoodbyeFixture(f);
+        b->m_fixtureList = f->m_next;
         f->destroyProxy(m_contactManager.broadPhase());
         f->destroy();
         delete f;
-        f = next;
     }
-    b->m_fixtureList = nullptr;
     b->m_fixtureCount = 0;
+
+    if (b == m_groundBody) {
+        // Pulleys measure their fixed points from the ground body: they keep them where they are.
+        for (RbJoint* j = m_jointList; j != nullptr; j = j->m_next)
+            if (j->m_type == RbJoint::e_pulleyJoint)
+                static_cast<RbPulleyJoint*>(j)->letGoOfGround(b);
+        m_groundBody = nullptr;
+    }
 
     if (b->m_prev != nullptr)
         b->m_prev->m_next = b->m_next;
@@ -195,14 +227,12 @@ void RbWorld::destroyBody(RbBody* b)
     if (b == m_bodyList)
         m_bodyList = b->m_next;
     --m_bodyCount;
-    if (b == m_groundBody)
-        m_groundBody = nullptr;
     delete b;
 }
 
 RbJoint* RbWorld::createJoint(const RbJointDef& def)
 {
-    if (def.bodyA == nullptr || def.bodyB == nullptr)
+    if (isLocked() || def.bodyA == nullptr || def.bodyB == nullptr)
         return nullptr;
     RbJoint* j = RbJoint::create(def);
     if (j == nullptr)
@@ -233,6 +263,8 @@ RbJoint* RbWorld::createJoint(const RbJointDef& def)
         bodyB->m_jointList->prev = &j->m_edgeB;
     bodyB->m_jointList = &j->m_edgeB;
 
+    // The joint's own bodies (a gear joint replaces the definition's), as destroyJoint and
+    // shouldCollide use them.
     if (!def.collideConnected) {
         for (RbContactEdge* edge = bodyB->m_contactList; edge != nullptr; edge = edge->next)
             if (edge->other == bodyA)
@@ -241,10 +273,44 @@ RbJoint* RbWorld::createJoint(const RbJointDef& def)
     return j;
 }
 
+bool RbWorld::hasJoint(const RbJoint* j) const
+{
+    for (const RbJoint* k = m_jointList; k != nullptr; k = k->m_next)
+        if (k == j)
+            return true;
+    return false;
+}
+
 void RbWorld::destroyJoint(RbJoint* j)
 {
-    if (j == nullptr)
+    if (j == nullptr || !hasJoint(j))
         return;
+    if (isBusy()) {
+        if (std::find(m_pendingJoints.begin(), m_pendingJoints.end(), j) == m_pendingJoints.end())
+            m_pendingJoints.push_back(j);
+        return;
+    }
+    {
+        DeferScope scope(*this);
+        destroyJointNow(j);
+    }
+    flushPending();
+}
+
+void RbWorld::destroyJointNow(RbJoint* j)
+{
+    std::erase(m_pendingJoints, j);
+    // A gear reads its coupled joints in every step: it cannot outlive them.
+    for (RbJoint* g = m_jointList; g != nullptr;) {
+        RbJoint* next = g->m_next;
+        if (g->m_type == RbJoint::e_gearJoint && static_cast<RbGearJoint*>(g)->couples(j)) {
+            if (m_destructionListener != nullptr)
+                m_destructionListener->sayGoodbyeJoint(g);
+            destroyJointNow(g);
+        }
+        g = next;
+    }
+
     const bool collideConnected = j->m_collideConnected;
 
     if (j->m_prev != nullptr)
@@ -285,6 +351,35 @@ void RbWorld::destroyJoint(RbJoint* j)
     }
 }
 
+bool RbWorld::deferActive(RbBody* body, bool flag)
+{
+    if (!isBusy())
+        return false;
+    if (!body->m_destroying)
+        m_pendingActive.push_back({body, flag});
+    return true;
+}
+
+void RbWorld::flushPending()
+{
+    if (isBusy())
+        return;
+    DeferScope scope(*this);
+    for (;;) {
+        if (!m_pendingActive.empty()) {
+            const PendingActive p = m_pendingActive.front();
+            m_pendingActive.erase(m_pendingActive.begin());
+            p.body->applyActive(p.flag);
+        } else if (!m_pendingJoints.empty()) {
+            destroyJointNow(m_pendingJoints.front());
+        } else if (!m_pendingBodies.empty()) {
+            destroyBodyNow(m_pendingBodies.front());
+        } else {
+            break;
+        }
+    }
+}
+
 // --- Controllers ------------------------------------------------------------------------------
 
 RbController* RbWorld::createController(RbController* controller)
@@ -300,6 +395,9 @@ RbController* RbWorld::addController(RbController* controller)
     for (RbController* c = m_controllerList; c != nullptr; c = c->m_next)
         if (c == controller)
             return controller;
+    // Listed in another world, it leaves that world's list first: one pair of links serves one list.
+    if (controller->m_world != nullptr && controller->m_world != this)
+        controller->m_world->forgetController(controller);
     controller->m_next = m_controllerList;
     controller->m_prev = nullptr;
     if (m_controllerList != nullptr)
@@ -307,11 +405,18 @@ RbController* RbWorld::addController(RbController* controller)
     m_controllerList = controller;
     ++m_controllerCount;
     controller->m_world = this;
+    if (std::find(m_knownControllers.begin(), m_knownControllers.end(), controller) == m_knownControllers.end())
+        m_knownControllers.push_back(controller);
     return controller;
 }
 
 void RbWorld::removeController(RbController* controller)
 {
+    bool listed = false;
+    for (RbController* c = m_controllerList; c != nullptr && !listed; c = c->m_next)
+        listed = c == controller;
+    if (!listed)
+        return;
     if (controller->m_prev != nullptr)
         controller->m_prev->m_next = controller->m_next;
     if (controller->m_next != nullptr)
@@ -320,6 +425,14 @@ void RbWorld::removeController(RbController* controller)
         m_controllerList = controller->m_next;
     controller->m_prev = controller->m_next = nullptr;
     --m_controllerCount;
+}
+
+void RbWorld::forgetController(RbController* controller)
+{
+    removeController(controller);
+    std::erase(m_knownControllers, controller);
+    if (controller->m_world == this)
+        controller->m_world = nullptr;
 }
 
 void RbWorld::destroyController(RbController* controller)
@@ -375,12 +488,19 @@ void RbWorld::solve(const RbTimeStep& step)
     }
     m_islandFlagsClear = false;
 
+    // Islands are gathered into batches and each batch is solved at once: the constraints of
+    // different islands share no moving body, so the solver can work on several at a time, while
+    // every body meets the same impulses in the same order as with one island at a time. The
+    // batches stay small enough for the solver's records to stay in the nearer caches.
+    constexpr int k_batchContacts = 256;
+    island.clear();
     for (RbBody* seed = m_bodyList; seed != nullptr; seed = seed->m_next) {
         if (seed->m_flags & RbBody::e_islandFlag)
             continue;
 
+        // The world's own activity changes, made between islands, take effect at once.
         if (!seed->isActive() && !seed->isAlwaysActive() && touchesBounds(seed)) {
-            seed->setActive(true);
+            seed->applyActive(true);
             seed->setAwake(true);
         }
         if (!seed->isAwake() || !seed->isActive())
@@ -391,11 +511,13 @@ void RbWorld::solve(const RbTimeStep& step)
             continue;
         if (!seed->isAlwaysActive() && outsideBounds(seed)) {
             seed->setAwake(false);
-            seed->setActive(false);
+            seed->applyActive(false);
             continue;
         }
 
-        island.clear();
+        const int bodyBegin = island.m_bodyCount;
+        const int contactBegin = island.m_contactCount;
+        const int jointBegin = island.m_jointCount;
         size_t stackSize = 0;
         push(m_stack, stackSize++, seed);
         seed->m_flags |= RbBody::e_islandFlag;
@@ -409,8 +531,8 @@ void RbWorld::solve(const RbTimeStep& step)
                 continue;
 
             // One test for the four flags: not yet in an island, no sensor, enabled and touching.
-            constexpr int k_walkFlags =
-                RbContact::e_islandFlag | RbContact::e_sensorFlag | RbContact::e_enabledFlag | RbContact::e_touchingFlag;
+            constexpr int k_walkFlags = RbContact::e_islandFlag | RbContact::e_sensorFlag | RbContact::e_enabledFlag |
+                                        RbContact::e_touchingFlag;
             constexpr int k_walkable = RbContact::e_enabledFlag | RbContact::e_touchingFlag;
             for (RbContactEdge* cn = b->m_contactList; cn != nullptr; cn = cn->next) {
                 RbContact* contact = cn->contact;
@@ -443,17 +565,26 @@ void RbWorld::solve(const RbTimeStep& step)
             }
         }
 
-        island.solve(step, m_gravity, m_allowSleep);
-
-        for (int i = 0; i < island.m_bodyCount; ++i) {
+        // The island is complete: its static bodies may join the next one, and its contacts and
+        // joints, which no later walk can reach again, lose their marks now.
+        for (int i = bodyBegin; i < island.m_bodyCount; ++i) {
             RbBody* b = island.m_bodies[static_cast<size_t>(i)];
             if (b->m_type == RbBody::rb_staticBody)
                 b->m_flags &= ~RbBody::e_islandFlag;
         }
-        for (int i = 0; i < island.m_contactCount; ++i)
+        for (int i = contactBegin; i < island.m_contactCount; ++i)
             island.m_contacts[static_cast<size_t>(i)]->m_flags &= ~RbContact::e_islandFlag;
-        for (int i = 0; i < island.m_jointCount; ++i)
+        for (int i = jointBegin; i < island.m_jointCount; ++i)
             island.m_joints[static_cast<size_t>(i)]->m_islandFlag = false;
+        island.endPart();
+        if (island.m_contactCount >= k_batchContacts) {
+            island.solve(step, m_gravity, m_allowSleep);
+            island.clear();
+        }
+    }
+    if (island.getPartCount() > 0) {
+        island.solve(step, m_gravity, m_allowSleep);
+        island.clear();
     }
 
     for (RbBody*& slot : m_stack) {

@@ -1,6 +1,7 @@
 // The rigid-body world of one scene. It owns its bodies (and through them their fixtures), its
 // joints and, through its contact manager, every contact; controllers, listeners, the filter and
-// the debug drawer are borrowed. Not re-entrant: one world step at a time, on one thread.
+// the debug drawer are borrowed. Not re-entrant: one world step at a time, on one thread. Changes
+// asked for by listener code while the world walks its lists wait until the walk is over.
 #pragma once
 
 #include <functional>
@@ -56,11 +57,16 @@ public:
 
     /// A new body owned by the world; null while the world is locked.
     RbBody* createBody(const RbBodyDef& def);
-    /// Destroys the body with its joints, contacts and fixtures; nothing while locked.
+    /// Destroys the body with its joints, contacts and fixtures; nothing while locked. Asked for by a
+    /// listener while another destruction reports to the listeners, it waits until that one is done.
     void destroyBody(RbBody* body);
-    /// A new joint owned by the world; null when no joint kind serves the definition's type.
+    /// A new joint owned by the world; null when no joint kind serves the definition's type, when a
+    /// body is missing, or while the world is locked (the island solver walks the joint lists).
     RbJoint* createJoint(const RbJointDef& def);
-    /// Destroys a joint of this world and wakes its bodies.
+    /// Destroys a joint of this world and wakes its bodies; gear joints that couple it go first
+    /// (the destruction listener hears of them). Asked for while the world is busy (a step, or a
+    /// destruction reporting to the listeners), the joint stays until the world is done; a joint
+    /// that is not in this world's list is left alone.
     void destroyJoint(RbJoint* joint);
 
     /// Links a controller (borrowed); throws "Controller can only be a member of one world" for a
@@ -85,6 +91,11 @@ public:
     /// Until a box is set, every body counts as inside the active area.
     [[nodiscard]] bool hasScreenBounds() const { return m_hasScreenBounds; }
     [[nodiscard]] bool isLocked() const { return (m_flags & e_locked) != 0; }
+    /// Locked, or reporting a destruction to the listeners: joint destruction and body activation
+    /// asked for now are carried out when the world is done (see deferActive).
+    [[nodiscard]] bool isBusy() const { return isLocked() || m_deferDepth > 0; }
+    /// For RbBody::setActive: while the world is busy, keeps the request for later and returns true.
+    bool deferActive(RbBody* body, bool flag);
     static void setWarmStarting(bool flag) { m_warmStarting = flag; }
     static void setContinuousPhysics(bool flag) { m_continuousPhysics = flag; }
     void setContactFilter(RbContactFilter* filter);
@@ -153,9 +164,40 @@ public:
     double m_inv_dt0 = 0.0;
 
 private:
+    friend class RbBody;
+    friend class RbController;
     // Bodies on a step's box tests: the active area decides only when it was set.
     bool touchesBounds(const RbBody* b) const;
     bool outsideBounds(const RbBody* b) const;
+
+    // While one of these lives, the world reports a destruction to the listeners: what they ask
+    // for in the meantime is kept and carried out by flushPending.
+    struct DeferScope {
+        explicit DeferScope(RbWorld& w) : world(w) { ++world.m_deferDepth; }
+        ~DeferScope() { --world.m_deferDepth; }
+        DeferScope(const DeferScope&) = delete;
+        DeferScope& operator=(const DeferScope&) = delete;
+        RbWorld& world;
+    };
+    void destroyBodyNow(RbBody* b);
+    void destroyJointNow(RbJoint* j);
+    // Carries out the changes kept while the world was busy, in the order they were asked for
+    // within each kind (activations, then joints, then bodies), until none is left.
+    void flushPending();
+    bool hasJoint(const RbJoint* j) const;
+    // Controllers that were ever linked to this world, listed or not: they are let go of when the
+    // world goes, so that none keeps edges to freed bodies or a pointer to a freed world.
+    void forgetController(RbController* controller);
+
+    int m_deferDepth = 0;
+    struct PendingActive {
+        RbBody* body;
+        bool flag;
+    };
+    std::vector<PendingActive> m_pendingActive;
+    std::vector<RbJoint*> m_pendingJoints;
+    std::vector<RbBody*> m_pendingBodies;
+    std::vector<RbController*> m_knownControllers;
 
     bool m_hasScreenBounds = false;
     bool m_islandFlagsClear = false; // the last solve pass ended normally (see solve)

@@ -43,6 +43,8 @@ RbGearJoint::RbGearJoint(const RbGearJointDef& def) : RbJoint(def), m_ratio(def.
 {
     const Side one = coupled(def.joint1);
     const Side two = coupled(def.joint2);
+    m_joint1 = def.joint1;
+    m_joint2 = def.joint2;
     m_ground1 = def.joint1->getBodyA();
     m_bodyA = def.joint1->getBodyB();
     m_revolute1 = one.revolute;

@@ -1,6 +1,6 @@
 // Couples two revolute or prismatic joints so that coordinate1 + ratio * coordinate2 stays
 // constant; it acts on the two joints' bodies B. Owned by its world; the coupled joints are
-// borrowed and must outlive it.
+// borrowed, and the world destroys the gear before either of them.
 #pragma once
 
 #include "physics/joints/RbGearJointDef.h"
@@ -27,9 +27,16 @@ public:
     bool solvePositionConstraints(double baumgarte) override;
 
     [[nodiscard]] double getRatio() const { return m_ratio; }
+    /// Whether joint is one of the two coupled joints (the world destroys the gear with it).
+    [[nodiscard]] bool couples(const RbJoint* joint) const
+    {
+        return joint != nullptr && (joint == m_joint1 || joint == m_joint2);
+    }
     /// Changes the ratio; the constant stays as it was built.
     void setRatio(double ratio) { m_ratio = ratio; }
 
+    RbJoint* m_joint1 = nullptr; ///< the coupled joints, as the definition gave them
+    RbJoint* m_joint2 = nullptr;
     RbBody* m_ground1 = nullptr;
     RbBody* m_ground2 = nullptr;
     RbRevoluteJoint* m_revolute1 = nullptr;

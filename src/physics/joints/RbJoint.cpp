@@ -30,7 +30,8 @@ RbJoint::RbJoint(const RbJointDef& def)
     : m_type(def.type), m_bodyA(def.bodyA), m_bodyB(def.bodyB), m_collideConnected(def.collideConnected),
       m_userData(def.userData)
 {
-    RbSettings::rbAssert(def.bodyA != def.bodyB);
+    // Two distinct bodies: every joint kind reads both from its constructor on.
+    RbSettings::rbAssert(def.bodyA != def.bodyB && def.bodyA != nullptr && def.bodyB != nullptr);
 }
 
 RbJoint* RbJoint::create(const RbJointDef& def)

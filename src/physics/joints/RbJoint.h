@@ -29,7 +29,7 @@ public:
     static constexpr int e_atUpperLimit = 2;
     static constexpr int e_equalLimits = 3;
 
-    /// Copies the common fields; throws "Assertion Failed" when bodyA and bodyB are the same (or both null).
+    /// Copies the common fields; throws "Assertion Failed" when bodyA and bodyB are the same or either is missing.
     explicit RbJoint(const RbJointDef& def);
     RbJoint(const RbJoint&) = delete;
     RbJoint& operator=(const RbJoint&) = delete;

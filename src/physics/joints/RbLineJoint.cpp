@@ -28,9 +28,11 @@ RbVec2 RbLineJoint::getReactionForce(double inv_dt) const
     return inv_dt * (m_impulse.x * m_perp + (m_motorImpulse + m_impulse.y) * m_axis);
 }
 
-double RbLineJoint::getReactionTorque(double inv_dt) const
+double RbLineJoint::getReactionTorque(double) const
 {
-    return inv_dt * m_impulse.y;
+    // The joint has no angular row (its y impulse is the axial limit's, a force): it applies no
+    // torque of its own.
+    return 0.0;
 }
 
 void RbLineJoint::initVelocityConstraints(const RbTimeStep& step)

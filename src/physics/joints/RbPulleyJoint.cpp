@@ -94,6 +94,16 @@ RbPulleyJoint::RbPulleyJoint(const RbPulleyJointDef& def)
         m_ratio > 0.0 ? RbMath::min(def.maxLengthB, (m_constant - rb_minPulleyLength) / m_ratio) : def.maxLengthB;
 }
 
+void RbPulleyJoint::letGoOfGround(const RbBody* ground)
+{
+    if (m_ground == nullptr || m_ground != ground)
+        return;
+    const RbVec2 p = groundPosition();
+    m_groundAnchor1 += p;
+    m_groundAnchor2 += p;
+    m_ground = nullptr;
+}
+
 RbVec2 RbPulleyJoint::groundPosition() const
 {
     return m_ground != nullptr ? m_ground->m_xf.position : RbVec2{};

@@ -1,6 +1,6 @@
 // Hangs two bodies from two fixed points by one rope that only pulls: length1 + ratio * length2
-// stays at most a constant, and each segment has its own maximum. Owned by its world; the world's
-// ground body that it measures from must outlive it.
+// stays at most a constant, and each segment has its own maximum. Owned by its world; it measures
+// its fixed points from the world's ground body, and keeps them in world coordinates once that goes.
 #pragma once
 
 #include "physics/joints/RbJoint.h"
@@ -50,6 +50,9 @@ public:
     int m_state = e_inactiveLimit;
     int m_limitState1 = e_inactiveLimit;
     int m_limitState2 = e_inactiveLimit;
+
+    /// The ground body is going: the fixed points stay where they are, in world coordinates.
+    void letGoOfGround(const RbBody* ground);
 
 private:
     [[nodiscard]] RbVec2 groundPosition() const;

@@ -1,6 +1,7 @@
 #include "kestrum/graphics/fonts/BitmapFont.h"
 
 #include "kestrum/graphics/fonts/DefaultFontGenerator.h"
+#include "kestrum/utils/IntConversion.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/display/Tile.h"
 #include "platform/display/Tilemap.h"
@@ -10,6 +11,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrum {
@@ -248,9 +250,10 @@ void BitmapFont::setGlyph(int code, display::Rectangle& rect, int tileID, int xo
     }
     _glyphs[code] = FontSymbol{xoffset, yoffset, xadvance, tileID};
     ++_num_letters;
-    const int bottom = static_cast<int>(std::floor(rect.height)) + yoffset;
+    // In 64 bits and saturated: a font file may give any height and offset.
+    const int64_t bottom = int64_t{truncateToInt32(std::floor(rect.height))} + yoffset;
     if (bottom > _maxHeight) {
-        _maxHeight = bottom;
+        _maxHeight = static_cast<int>(std::min<int64_t>(bottom, INT32_MAX));
     }
 }
 
@@ -290,12 +293,14 @@ int BitmapFont::getTextWidth(std::string_view text, double letterSpacing, double
             sum += g->xadvance;
         }
     }
-    const int w = static_cast<int>(std::floor(sum * fontScale + 0.5));
+    // Widths beyond the 32-bit range (extreme advances, scales or spacings from a font file or a caller)
+    // saturate instead of overflowing the conversion.
+    const int w = truncateToInt32(std::floor(sum * fontScale + 0.5));
     const size_t length = characters(text).size();
     if (length < 2) {
         return w;
     }
-    return static_cast<int>(static_cast<double>(length - 1) * letterSpacing + w);
+    return truncateToInt32(static_cast<double>(length - 1) * letterSpacing + w);
 }
 
 bool BitmapFont::containsCharacter(std::string_view character) const

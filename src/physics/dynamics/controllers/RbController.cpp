@@ -1,12 +1,16 @@
 #include "physics/dynamics/controllers/RbController.h"
 
 #include "physics/dynamics/RbBody.h"
+#include "physics/dynamics/RbWorld.h"
 
 namespace kestrum::physics {
 
 RbController::~RbController()
 {
     clear();
+    // A world that still knows the controller must not keep it in its list.
+    if (m_world != nullptr)
+        m_world->forgetController(this);
 }
 
 void RbController::addBody(RbBody* body)

@@ -1,5 +1,7 @@
 // A controller acts on the bodies attached to it once per solve. The world borrows controllers
-// (whoever makes one keeps it); a controller owns the edges that tie it to its bodies.
+// (whoever makes one keeps it); a controller owns the edges that tie it to its bodies. Either may
+// go first: a going world lets go of every controller it ever listed, a going controller leaves
+// its world.
 #pragma once
 
 #include "physics/dynamics/controllers/RbControllerEdge.h"
@@ -15,7 +17,7 @@ public:
     RbController() = default;
     RbController(const RbController&) = delete;
     RbController& operator=(const RbController&) = delete;
-    /// Lets go of every attached body.
+    /// Lets go of every attached body and leaves its world's list.
     virtual ~RbController();
 
     /// Acts on the bodies once per solve; the base does nothing.
