@@ -47,8 +47,11 @@ function(tovrin_test name)
         target_precompile_headers(${name} REUSE_FROM tovrin_test_pch)
     endif()
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT
-        "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;TOVRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVRIN_BUILD_DIR=${CMAKE_BINARY_DIR};LIBGL_ALWAYS_SOFTWARE=1")
+    set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;TOVRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVRIN_BUILD_DIR=${CMAKE_BINARY_DIR};LIBGL_ALWAYS_SOFTWARE=1")
+    if(TOVRIN_SANITIZE AND TOVRIN_GL_DRIVER)
+        list(APPEND environment "LD_PRELOAD=${TOVRIN_GL_DRIVER}")
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 # The compile flags every test source shares, so that all of them can use one precompiled header.
