@@ -22,6 +22,14 @@ public:
 
 class Unrelated : public Object {};
 
+class WithStatics : public Object {
+public:
+    static inline int counter = 0;
+    static inline double scale = 1;
+    static constexpr int FRONT = 0; // a constant: deliberately not registered
+    static int twice(int v) { return 2 * v + counter; }
+};
+
 void registerTestClasses()
 {
     ClassBuilder<Base>("test.Base").field("hits", &Base::hits).property("count", &Base::count);
@@ -33,6 +41,11 @@ void registerTestClasses()
         .field("other", &Derived::other)
         .method("add", &Derived::add);
     ClassBuilder<Unrelated>("test.Unrelated").defaultFactory();
+    ClassBuilder<WithStatics>("test.WithStatics")
+        .staticField("counter", &WithStatics::counter)
+        .staticField("scale", &WithStatics::scale)
+        .staticMethod("twice", &WithStatics::twice)
+        .staticProperty("readOnly", [] { return Dynamic("fixed"); });
 }
 
 struct RegistryTest : ::testing::Test {
@@ -50,7 +63,8 @@ TEST_F(RegistryTest, CreatesByDottedNameAndNamesShortly)
     EXPECT_EQ(registry.create("test.Missing"), nullptr);
     EXPECT_TRUE(object->classInfo()->isA(registry.find("test.Base")));
     EXPECT_EQ(object->classInfo()->fieldNames(),
-              (std::vector<std::string>{"hits", "count", "_speed", "label", "other"}));
+              (std::vector<std::string>{"_speed", "label", "other", "hits", "count"}))
+        << "own fields first, then the base's";
 }
 
 TEST_F(RegistryTest, FieldsConvertOnWriteAndFailOnUnknownNames)
@@ -112,4 +126,44 @@ TEST_F(RegistryTest, HandlesResolveToNullAfterDestruction)
     EXPECT_EQ(handle.get(), nullptr);
     EXPECT_TRUE(ref.isNull());
     EXPECT_EQ(ref.toString(), "null");
+}
+
+TEST_F(RegistryTest, StaticsReadWriteAndCallByName)
+{
+    auto& registry = ClassRegistry::instance();
+    const char* cls = "test.WithStatics";
+    EXPECT_EQ(registry.find(cls)->staticNames(), (std::vector<std::string>{"counter", "scale", "twice", "readOnly"}));
+    registry.setStatic(cls, "counter", Dynamic(3.7));
+    EXPECT_EQ(WithStatics::counter, 3) << "converted to the variable's type";
+    EXPECT_EQ(registry.getStatic(cls, "counter").toInt(), 3);
+    registry.setStatic(cls, "scale", Dynamic());
+    EXPECT_DOUBLE_EQ(WithStatics::scale, 0.0) << "null reads 0";
+
+    Dynamic fn = registry.getStatic(cls, "twice");
+    ASSERT_TRUE(fn.isFunction());
+    EXPECT_EQ(fn, registry.getStatic(cls, "twice")) << "one function value per static function";
+    Dynamic five[] = {Dynamic(5)};
+    EXPECT_EQ(fn(five).toInt(), WithStatics::twice(5)) << "the same result as the direct call";
+    EXPECT_EQ(registry.callStatic(cls, "twice").toInt(), 3) << "a missing argument reads 0";
+
+    EXPECT_TRUE(registry.getStatic(cls, "FRONT").isNull()) << "constants are not reachable";
+    EXPECT_TRUE(registry.getStatic("test.Missing", "counter").isNull());
+    EXPECT_EQ(registry.getStatic(cls, "readOnly").toString(), "fixed");
+    EXPECT_THROW(registry.setStatic(cls, "readOnly", Dynamic(1)), TextError);
+    EXPECT_THROW(registry.setStatic(cls, "twice", Dynamic(1)), TextError) << "functions cannot be written";
+    EXPECT_THROW(registry.setStatic(cls, "FRONT", Dynamic(1)), TextError);
+    WithStatics::counter = 0;
+    WithStatics::scale = 1;
+}
+
+TEST_F(RegistryTest, MemberReadsYieldNullForUnknownNames)
+{
+    auto& registry = ClassRegistry::instance();
+    Derived d;
+    d.hits = 4;
+    EXPECT_EQ(registry.readMember(d, "hits").toInt(), 4) << "a base field";
+    EXPECT_TRUE(registry.readMember(d, "add").isFunction());
+    EXPECT_TRUE(registry.readMember(d, "nothing").isNull());
+    Unrelated u;
+    EXPECT_TRUE(registry.readMember(u, "hits").isNull());
 }

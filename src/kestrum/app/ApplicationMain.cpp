@@ -1,20 +1,21 @@
 #include "kestrum/app/ApplicationMain.h"
 
 #include "kestrum/app/Universal.h"
+#include "kestrum/behavior/Script.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/G.h"
-#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/input/Input.h"
-#include "kestrum/input/Joystick.h"
 #include "kestrum/input/InputEventSource.h"
 #include "kestrum/input/InputScript.h"
+#include "kestrum/input/Joystick.h"
 #include "kestrum/models/Config.h"
-#include "kestrum/utils/Utils.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/Font.h"
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Animation.h"
+#include "kestrum/models/scene/TileLayer.h"
+#include "kestrum/utils/Utils.h"
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Paths.h"
@@ -45,8 +46,17 @@ void installConfigHooks()
     Config::hooks.reloadGame = [] { ApplicationMain::reloadGame(); };
     Config::hooks.setDebugDraw = [](bool on) { Engine::DEBUG_DRAW = on; };
     Config::hooks.reloadControls = [] { loadInputConfig(); };
+    Config::hooks.reloadScreen = [] {
+        if (Engine::engine) {
+            Engine::engine->reloadScreen();
+        }
+    };
+    Config::hooks.setStatsVisible = [](bool visible) {
+        if (Engine::engine) {
+            Engine::engine->setStatsVisible(visible);
+        }
+    };
 }
-
 
 } // namespace
 
@@ -67,8 +77,8 @@ rt::Dynamic ApplicationMain::buildConfig()
     set(window, "hardware", true);
     set(window, "stencilBuffer", true);
     set(window, "depthBuffer", false);
-    for (const char* flag : {"fullscreen", "resizable", "borderless", "alwaysOnTop", "allowHighDPI", "maximized",
-                             "minimized", "hidden"}) {
+    for (const char* flag :
+         {"fullscreen", "resizable", "borderless", "alwaysOnTop", "allowHighDPI", "maximized", "minimized", "hidden"}) {
         set(window, flag, false);
     }
     set(window, "parameters", rt::Dynamic::map());
@@ -208,6 +218,7 @@ void ApplicationMain::reloadGame()
         listener();
     }
     // The engine classes' statics, in a fixed order; the engine goes last and detaches itself from the stage.
+    Script::resetStatics();
     G::resetStatics();
     Font::resetStatics();
     GameModel::resetStatics();

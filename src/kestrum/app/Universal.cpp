@@ -73,6 +73,9 @@ void Universal::initScreen(bool fullScreen)
         }
     }
     if (st) {
+        // What the engine's isInFullScreen reads.
+        st->setDisplayState(fullScreen ? display::StageDisplayState::FullScreenInteractive
+                                       : display::StageDisplayState::Normal);
         st->setX(0);
         st->setY(0);
         st->setScaleX(1);

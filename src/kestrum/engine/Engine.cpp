@@ -1,6 +1,8 @@
 #include "kestrum/engine/Engine.h"
 
 #include "kestrum/app/Universal.h"
+#include "kestrum/behavior/BehaviorManager.h"
+#include "kestrum/behavior/Script.h"
 #include "kestrum/event/EventMaster.h"
 #include "kestrum/graphics/G.h"
 #include "kestrum/graphics/GLUtil.h"
@@ -10,8 +12,9 @@
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
-#include "kestrum/models/actor/Animation.h"
 #include "kestrum/models/SoundChannel.h"
+#include "kestrum/models/actor/Actor.h"
+#include "kestrum/models/actor/Animation.h"
 #include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/Layer.h"
 #include "kestrum/models/scene/Scene.h"
@@ -26,10 +29,11 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/gl/GlContext.h"
 #include "platform/runtime/ClassRegistry.h"
-#include "platform/tween/Tweens.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
+#include "platform/tween/Tweens.h"
 
 #include <algorithm>
 #include <array>
@@ -89,6 +93,7 @@ void Engine::resetStatics()
 {
     if (engine) {
         engine->removeStageListeners();
+        engine->removeStatsOverlay();
     }
     SCALE = 1;
     NO_PHYSICS = DEBUG_DRAW = landscape = paused = started = debug = false;
@@ -130,6 +135,7 @@ Engine::Engine(display::Sprite* rootSprite)
         DEBUG_DRAW = true;
     }
     engine = this;
+    Script::engine = this;
     root = rootSprite;
     isFullScreen = Config::startInFullScreen;
     unzoomedScaleX = screenScaleX = root->scaleX();
@@ -143,7 +149,11 @@ Engine::Engine(display::Sprite* rootSprite)
     } catch (...) {
         // A failed start leaves no half-hooked engine behind.
         removeStageListeners();
+        removeStatsOverlay();
         engine = nullptr;
+        if (Script::engine == this) {
+            Script::engine = nullptr;
+        }
         throw;
     }
     shaderLayer = root->addChild(std::move(shaderSprite));
@@ -155,18 +165,27 @@ Engine::~Engine()
         removeStageListeners();
         engine = nullptr;
     }
+    if (Script::engine == this) {
+        Script::engine = nullptr;
+    }
 }
 
 void Engine::addStageListeners()
 {
+    if (gl::GlContext* window = Universal::window) {
+        windowListeners_ = {
+            window->addWindowListener(gl::WindowEvent::Restore, [this] { onWindowRestore(); }),
+            window->addWindowListener(gl::WindowEvent::FullScreen, [this] { onWindowFullScreen(); }),
+        };
+    }
     if (!stage) {
         return;
     }
     stageListeners_ = {
-        {display::Event::ENTER_FRAME, stage->addEventListener(display::Event::ENTER_FRAME,
-                                                              [this](display::Event& e) { onUpdate(&e); })},
-        {display::Event::DEACTIVATE, stage->addEventListener(display::Event::DEACTIVATE,
-                                                             [this](display::Event& e) { onFocusLost(&e); })},
+        {display::Event::ENTER_FRAME,
+         stage->addEventListener(display::Event::ENTER_FRAME, [this](display::Event& e) { onUpdate(&e); })},
+        {display::Event::DEACTIVATE,
+         stage->addEventListener(display::Event::DEACTIVATE, [this](display::Event& e) { onFocusLost(&e); })},
         {display::Event::ACTIVATE,
          stage->addEventListener(display::Event::ACTIVATE, [this](display::Event& e) { onFocus(&e); })},
         {display::Event::RESIZE,
@@ -182,6 +201,17 @@ void Engine::removeStageListeners()
         }
     }
     stageListeners_.clear();
+    if (gl::GlContext* window = Universal::window) {
+        for (const auto& listener : windowListeners_) {
+            window->removeWindowListener(listener);
+        }
+    }
+    windowListeners_.clear();
+}
+
+void Engine::removeStatsOverlay()
+{
+    setStatsVisible(false);
 }
 
 void Engine::begin(int initSceneID)
@@ -221,12 +251,13 @@ void Engine::begin(int initSceneID)
 
     colorLayer = root->addChild(std::make_unique<display::Shape>());
     master = root->addChild(std::make_unique<display::Sprite>());
-    hudLayer = root->addChild(
-        display::makeOwned<Layer>(-1, "__hud__", -1, 0, 0, 1, display::BlendMode::Normal, nullptr));
+    hudLayer =
+        root->addChild(display::makeOwned<Layer>(-1, "__hud__", -1, 0, 0, 1, display::BlendMode::Normal, nullptr));
     hudLayer->setName("__hud__");
     transitionLayer = root->addChild(std::make_unique<display::Sprite>());
     debugLayer = root->addChild(std::make_unique<display::Sprite>());
     gameAttributes = std::make_shared<rt::DynamicStringMap>();
+    setStatsVisible(Config::showConsole);
     if (model.gameAttributes) {
         // The values are shared with the game model, not copied.
         for (const auto& [name, value] : *model.gameAttributes) {
@@ -260,18 +291,6 @@ void Engine::soundFinished(int channelNum)
         invokeListeners(list);
     }
 }
-
-void Engine::onFocusLost(display::Event*)
-{
-    inFocus = false;
-}
-
-void Engine::onFocus(display::Event*)
-{
-    inFocus = true;
-}
-
-void Engine::onWindowResize(display::Event*) {}
 
 // --- Listener dispatch ---------------------------------------------------------------------------------------
 
@@ -406,7 +425,9 @@ void Engine::postUpdate(double now)
         Input::update();
     }
     lastTime = now;
+    refreshActors();
     draw();
+    freeRemovedActors();
 }
 
 void Engine::update(double elapsed)
@@ -421,6 +442,7 @@ void Engine::update(double elapsed)
     pollKeyListeners();
     invokeListeners2(whenUpdatedListeners, rt::Dynamic(elapsed));
     Animation::updateAll(elapsed);
+    updateActors(elapsed);
     keyPollOccurred = false;
     updateAnimatedTiles(elapsed);
     updateLayerPositions(elapsed);
@@ -428,6 +450,7 @@ void Engine::update(double elapsed)
         debugLayer->setX(-cameraX);
         debugLayer->setY(-cameraY);
     }
+    applyScreenShake();
     if (leave && leave->isActive()) {
         leave->update(elapsed);
     } else if (enter && enter->isActive()) {
@@ -532,6 +555,7 @@ void Engine::draw()
         g->graphics->clear();
         g->resetGraphicsSettings();
     }
+    drawActors();
     drawTileLayers();
     if (g && transitionLayer) {
         g->graphics = &transitionLayer->graphics();
@@ -676,8 +700,7 @@ void Engine::toggleShadersForHUD()
     }
 }
 
-void Engine::setColorBackground(
-    const std::function<void(display::Graphics&, double, double, double, double)>& paint)
+void Engine::setColorBackground(const std::function<void(display::Graphics&, double, double, double, double)>& paint)
 {
     if (!colorLayer || !paint) {
         return;
@@ -765,6 +788,7 @@ void registerEngineClasses()
             }
             return rt::Dynamic();
         });
+    registerEngineByName();
 }
 
 } // namespace kestrum
@@ -775,11 +799,25 @@ namespace kestrum {
 
 std::array<ListenerList*, 19> Engine::sceneListenerLists()
 {
-    return {&whenAnyKeyPressedListeners, &whenAnyKeyReleasedListeners, &whenAnyGamepadPressedListeners,
-            &whenAnyGamepadReleasedListeners, &whenUpdatedListeners, &whenDrawingListeners, &whenMousePressedListeners,
-            &whenMouseReleasedListeners, &whenMouseMovedListeners, &whenMouseDraggedListeners, &whenPausedListeners,
-            &whenSwipedListeners, &whenMTStartListeners, &whenMTDragListeners, &whenMTEndListeners,
-            &whenFocusChangedListeners, &fullscreenListeners, &screenSizeListeners, &gameScaleListeners};
+    return {&whenAnyKeyPressedListeners,
+            &whenAnyKeyReleasedListeners,
+            &whenAnyGamepadPressedListeners,
+            &whenAnyGamepadReleasedListeners,
+            &whenUpdatedListeners,
+            &whenDrawingListeners,
+            &whenMousePressedListeners,
+            &whenMouseReleasedListeners,
+            &whenMouseMovedListeners,
+            &whenMouseDraggedListeners,
+            &whenPausedListeners,
+            &whenSwipedListeners,
+            &whenMTStartListeners,
+            &whenMTDragListeners,
+            &whenMTEndListeners,
+            &whenFocusChangedListeners,
+            &fullscreenListeners,
+            &screenSizeListeners,
+            &gameScaleListeners};
 }
 
 void Engine::removeEnterFrameListener()
@@ -855,6 +893,30 @@ void Engine::loadScene(int sceneID)
 
     sceneWidth = scene->sceneWidth;
     sceneHeight = scene->sceneHeight;
+    behaviors = std::make_shared<BehaviorManager>();
+
+    // The actor tables of the scene start empty (the previous scene's clean-up released their actors).
+    nextID = 0;
+    allActors.clear();
+    actorsOfType.clear();
+    recycledActorsOfType.clear();
+    whenTypeGroupCreatedListeners.clear();
+    whenTypeGroupDiesListeners.clear();
+    typeGroupPositionListeners.clear();
+    collisionListeners.clear();
+    disableCollisionList.clear();
+    groups.clear();
+    reverseGroups.clear();
+    for (const GroupDef& def : model.groups) {
+        auto group = std::make_unique<Group>(def.ID, def.name);
+        reverseGroups[def.name] = group.get();
+        groups[def.ID] = std::move(group);
+    }
+    auto regionsGroup = std::make_unique<Group>(GameModel::REGION_ID, "Regions");
+    reverseGroups["Regions"] = regionsGroup.get();
+    groups[GameModel::REGION_ID] = std::move(regionsGroup);
+    gravityX = scene->gravityX;
+    gravityY = scene->gravityY;
 
     // Fresh listener lists for the scene's behaviours; the old scene's went with its clean-up.
     whenKeyPressedListeners = {};
@@ -864,11 +926,18 @@ void Engine::loadScene(int sceneID)
     for (ListenerList* list : sceneListenerLists()) {
         *list = newListenerList();
     }
+    nativeListeners = std::make_shared<rt::DynamicList>();
     animatedTiles = std::make_shared<std::vector<Tile*>>();
     actorsPerLayer.clear();
     cameraX = cameraY = 0;
 
     initLayers();
+    loadActors();
+    loadCamera();
+    loadDeferredActors();
+    // The scene's behaviours start once its objects exist; the placed actors' behaviours start after them.
+    initBehaviors(*behaviors, scene->behaviorValues, this, this, true);
+    initActorScripts();
 }
 
 void Engine::initLayers()
@@ -950,6 +1019,7 @@ void Engine::initLayers()
 
 void Engine::cleanup()
 {
+    cleanupActors();
     for (Layer* layer : interactiveLayers) {
         layer->clear();
     }
@@ -958,6 +1028,9 @@ void Engine::cleanup()
     }
     if (master) {
         Utils::removeAllChildren(*master);
+    }
+    if (behaviors) {
+        behaviors->destroy();
     }
     if (scene) {
         scene->unload();
@@ -980,6 +1053,11 @@ void Engine::cleanup()
     for (ListenerList* list : sceneListenerLists()) {
         *list = nullptr;
     }
+    nativeListeners = nullptr;
+    Script::lastCreatedActor = {};
+    Script::lastCreatedJoint = {};
+    Script::lastCreatedRegion = {};
+    Script::lastCreatedTerrainRegion = {};
     Input::update();
 }
 

@@ -3,7 +3,10 @@
 // reload resets the statics and builds a new one. Scene contents are released by `cleanup`.
 #pragma once
 
+#include "kestrum/behavior/Script.h"
 #include "kestrum/behavior/TimedTask.h"
+#include "kestrum/engine/ActorTable.h"
+#include "kestrum/models/actor/Group.h"
 #include "kestrum/models/scene/Layer.h"
 #include "platform/display/WalkGuard.h"
 #include "platform/runtime/Dynamic.h"
@@ -12,8 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,14 +28,21 @@ class Sprite;
 class Shape;
 class Stage;
 class Event;
+class KeyboardEvent;
 } // namespace display
 
 namespace physics {
 struct RbVec2;
 } // namespace physics
 
+class Actor;
+class ActorInstance;
+class ActorType;
 class BackgroundLayer;
+class DeferredActor;
+class BehaviorManager;
 class EventMaster;
+class StatsOverlay;
 class RegularLayer;
 class Scene;
 class Tile;
@@ -160,7 +170,7 @@ public:
     RegularLayer* getLayerByOrder(int order);
     /// By name (`byName`) or by ID parsed from the reference's text (no number counts as 0).
     [[deprecated("Use getLayerById or getLayerByName")]] RegularLayer* getLayer(bool byName,
-                                                                               const rt::Dynamic& reference);
+                                                                                const rt::Dynamic& reference);
     /// The IDs of the top, middle and bottom interactive layers.
     int getTopLayer() const;
     int getMiddleLayer() const;
@@ -185,14 +195,14 @@ public:
 
     std::shared_ptr<std::map<int32_t, RegularLayer*>> layers; ///< The scene's layers by ID (the scene's table).
     std::map<std::string, RegularLayer*> layersByName;
-    std::map<int, RegularLayer*> layersToDraw;                ///< By drawing position, 0 the back.
+    std::map<int, RegularLayer*> layersToDraw; ///< By drawing position, 0 the back.
     std::vector<Layer*> interactiveLayers;
     std::vector<BackgroundLayer*> backgroundLayers;
     Layer* topLayer = nullptr;
     Layer* middleLayer = nullptr;
     Layer* bottomLayer = nullptr;
-    std::map<int, display::Sprite*> actorsPerLayer;           ///< Layer ID to its actor container.
-    std::shared_ptr<std::vector<Tile*>> animatedTiles;        ///< The scene's animated tiles.
+    std::map<int, display::Sprite*> actorsPerLayer;    ///< Layer ID to its actor container.
+    std::shared_ptr<std::vector<Tile*>> animatedTiles; ///< The scene's animated tiles.
     // --- Scene transitions -------------------------------------------------------------------------------
     /// Asks for scene `sceneID` with a leaving and an entering transition (null: none); ignored while either
     /// current transition is active.
@@ -220,10 +230,58 @@ public:
     /// corner (0, 0) and the screen size in drawn pixels.
     void setColorBackground(const std::function<void(display::Graphics&, double, double, double, double)>& paint);
 
-    // --- Focus and window events -------------------------------------------------------------------------
-    void onFocusLost(display::Event* event = nullptr);
+    // --- Behaviours, game attributes and scene messages (EngineBehaviors.cpp) ------------------------------
+    /// Builds an owner's behaviours into `manager` from its instance records (behaviour ID to BehaviorInstance;
+    /// null builds nothing): each enabled instance whose definition exists gets its own attributes (an event
+    /// sheet's lists and maps start empty) and joins the manager in map order; with `initialize` they start.
+    static void initBehaviors(BehaviorManager& manager, const rt::MapPtr& behaviorValues, rt::Object* parent,
+                              Engine* game, bool initialize);
+    /// The message to the scene behaviour of that name / to every scene behaviour; the handler's result.
+    rt::Dynamic say(const std::string& behaviorName, const std::string& message, const rt::Dynamic& args = {});
+    rt::Dynamic shout(const std::string& message, const rt::Dynamic& args = {});
+    /// A scene behaviour's attribute (through its name map) / written by its field name, with propertyChanged.
+    rt::Dynamic getValue(const std::string& behaviorName, const std::string& attributeName);
+    void setValue(const std::string& behaviorName, const std::string& attributeName, const rt::Dynamic& value);
+    /// The game-wide value of that name, or null.
+    rt::Dynamic getGameAttribute(const std::string& name) const;
+    /// Stores a game-wide value; a name that is no text is taken in its text form.
+    void setGameAttribute(const rt::Dynamic& name, const rt::Dynamic& value);
+
+    std::shared_ptr<BehaviorManager> behaviors; ///< The running scene's behaviours (made anew by each load).
+    /// The platform-event listeners of the scene's behaviours (owned NativeListener values); dormant here.
+    rt::ListPtr nativeListeners = std::make_shared<rt::DynamicList>();
+
+    // --- Pause, focus, full screen and screen reload (EngineFocus.cpp) -----------------------------------
+    /// Pauses the game (not during a scene transition): the pausable actors stop, the paused listeners get true.
+    void pause();
+    /// Resumes: the actors go on and the paused listeners get false.
+    void unpause();
+    bool isPaused() const;
+    /// Calls the focus listeners with `lost`.
+    void focusChanged(bool lost);
+    /// Stage "activate" / "deactivate": one focusChanged per real change.
     void onFocus(display::Event* event = nullptr);
+    void onFocusLost(display::Event* event = nullptr);
+    /// Stage "resize": follows the system taking the window out of full screen.
     void onWindowResize(display::Event* event = nullptr);
+    /// The window's restore event: puts the window back into full screen when the engine is in it.
+    void onWindowRestore();
+    /// The window's full-screen event: the engine follows into full screen.
+    void onWindowFullScreen();
+    /// Escape leaves full screen (for games that route their key events here).
+    void onKeyDown(display::KeyboardEvent* event);
+    /// Traces the request; on a change reloads the screen and calls the full-screen listeners.
+    void setFullScreen(bool value);
+    void toggleFullScreen();
+    /// Whether the stage shows the game in interactive full screen.
+    bool isInFullScreen() const;
+    /// Recomputes what depends on the window size and the asset scale, then calls the game-scale and the
+    /// screen-size listeners for what changed. The root must be the game's root sprite.
+    void reloadScreen();
+    /// Shows or hides the statistics overlay above the whole game.
+    void setStatsVisible(bool visible);
+
+    rt::Ref<StatsOverlay> stats; ///< The statistics overlay while shown (owned by the stage).
 
     // --- State -------------------------------------------------------------------------------------------
     double zoomMultiplier = 1;
@@ -235,12 +293,12 @@ public:
     Scene* scene = nullptr;
     bool sceneInitialized = false;
     display::Sprite* root = nullptr;
-    display::Shape* colorLayer = nullptr;     ///< Owned by `root`.
-    display::Sprite* master = nullptr;        ///< Owned by `root`.
-    Layer* hudLayer = nullptr;                ///< Owned by `root`.
+    display::Shape* colorLayer = nullptr; ///< Owned by `root`.
+    display::Sprite* master = nullptr;    ///< Owned by `root`.
+    Layer* hudLayer = nullptr;            ///< Owned by `root`.
     display::Sprite* transitionLayer = nullptr;
     display::Sprite* debugLayer = nullptr;
-    display::Sprite* shaderLayer = nullptr;   ///< Owned by the engine until `begin` hands it to `root`.
+    display::Sprite* shaderLayer = nullptr; ///< Owned by the engine until `begin` hands it to `root`.
     std::vector<TimedTaskPtr> tasks;
     rt::MapPtr gameAttributes;
 
@@ -256,9 +314,9 @@ public:
     std::map<int, ListenerList> channelListeners;
     /// The atlases loaded for the current scene, and those the next scene load is to load or unload (ID to ID).
     std::map<int, int> loadedAtlases, atlasesToLoad, atlasesToUnload;
-    std::shared_ptr<Transition> leave;   ///< The leaving transition of a switch, until it completes.
-    std::shared_ptr<Transition> enter;   ///< The entering transition, until the frame loop retires it.
-    std::unique_ptr<G> g;                ///< The drawing context of drawing listeners.
+    std::shared_ptr<Transition> leave;                 ///< The leaving transition of a switch, until it completes.
+    std::shared_ptr<Transition> enter;                 ///< The entering transition, until the frame loop retires it.
+    std::unique_ptr<G> g;                              ///< The drawing context of drawing listeners.
     std::vector<std::shared_ptr<PostProcess>> shaders; ///< The post-processing passes, in order.
     /// When set, `enterScene` hands the scene change to it instead of `cleanup` and `loadScene` (tests that
     /// switch without scene files).
@@ -293,6 +351,114 @@ public:
     ListenerList whenMTEndListeners = newListenerList();
     ListenerList whenFocusChangedListeners = newListenerList();
 
+    // --- Actors: creation, pools, recycling and removal (EngineActors.cpp) --------------------------------
+    /// Builds an actor from a placed-actor record, registers it (ID, pool, group, tables) and places it; its
+    /// behaviours are not started. The flag has no effect.
+    Actor* createActor(const ActorInstance& instance, bool flag = true);
+    /// A new actor of `type` at (x, y) truncated to whole pixels on layer `layerID`, its behaviours started and
+    /// the created listeners of its type and group called; null (traced) for a null type.
+    Actor* createActorOfType(ActorType* type, double x, double y, int layerID);
+    /// The first steps of createActorOfType: the actor of `type` at (x, y) truncated to whole pixels on layer
+    /// `layerID`, registered and placed, its behaviours not started and no listener called; null for a null type.
+    Actor* createActorFromType(ActorType* type, double x, double y, int layerID);
+    /// Calls the created listeners of the actor's type and then those of its group.
+    void invokeCreatedListeners(Actor* actor);
+    /// Queues an actor for the next scene, created once that scene has loaded.
+    void createActorInNextScene(ActorType* type, double x, double y, int layerID);
+    /// The first recycled actor of the type's pool, revived at exactly (x, y) on layer `layerID` with its old ID;
+    /// a new one when none is recycled.
+    Actor* getRecycledActorOfTypeOnLayer(ActorType* type, double x, double y, int layerID);
+    /// The first recycled actor of the type's pool brought back into play at exactly (x, y) on layer `layerID`,
+    /// its behaviours not started and no listener called yet; null when none is recycled.
+    Actor* takeRecycledActor(ActorType* type, double x, double y, int layerID);
+    /// The same on the layer of an order identifier (0 front, 1 middle, 2 back).
+    Actor* getRecycledActorOfType(ActorType* type, double x, double y, int order);
+    /// Takes an actor out of play into its type's pool (nothing for null or an already recycled one).
+    void recycleActor(Actor* actor);
+    /// Ends an actor: out of every table and its layer, destroyed, freed at the end of the step.
+    void removeActor(Actor* actor);
+    /// Removes every recycled actor of every pool.
+    void optimizePool();
+    /// The actor in play with that ID, or null.
+    Actor* getActor(int id) const;
+    /// The engine's own list of the type's actors (recycled ones included); an empty list for a null or unknown
+    /// type (null traced). The caller must not change it.
+    const std::vector<Actor*>& getActorsOfType(ActorType* type);
+    /// The type's pool list, or null when it has none yet.
+    std::vector<Actor*>* getRecycledActorsOfType(ActorType* type);
+    /// The group with that ID (-1000 with an actor: that actor's group), or null.
+    Group* getGroup(int id, const Actor* actor = nullptr) const;
+    /// The group of that name, else group 3.
+    Group* getGroupByName(const std::string& name) const;
+    /// Puts an actor on `layer`'s actor container (nothing for null or its own layer); onto the HUD layer it
+    /// becomes a HUD actor remembering its layer.
+    void moveActorToLayer(Actor* actor, Layer* layer);
+    /// Takes an actor off `layer` when that is its layer (the engine keeps it).
+    void removeActorFromLayer(Actor* actor, Layer* layer);
+    /// A non-HUD actor to the top layer, one layer up, the bottom layer, one layer down.
+    void bringToFront(Actor* actor);
+    void bringForward(Actor* actor);
+    void sendToBack(Actor* actor);
+    void sendBackward(Actor* actor);
+    /// Takes ownership of a newly built actor and puts it on the layer it asked for (or keeps it off layers).
+    Actor* adoptActor(display::Owned<Actor> actor);
+    /// Scene load steps: the placed actors, the camera, the queued actors, then the placed actors' behaviours.
+    void loadActors();
+    void loadCamera();
+    void loadDeferredActors();
+    void initActorScripts();
+    /// Clean-up of the scene's actors: camera, pools and the table destroyed, tables dropped.
+    void cleanupActors();
+    /// Frees the actors removed so far (the end of a step or frame).
+    void freeRemovedActors();
+
+    ActorTable allActors;                                    ///< The actors in play by ID.
+    int nextID = 0;                                          ///< The highest actor ID handed out or seen in this scene.
+    std::map<int, std::vector<Actor*>> actorsOfType;         ///< Type ID to its actors, recycled ones included.
+    std::map<int, std::vector<Actor*>> recycledActorsOfType; ///< Type ID to its pool (every actor made).
+    std::vector<std::shared_ptr<DeferredActor>> actorsToCreateInNextScene;
+    std::vector<rt::ObjectHandle> actorsToCreate; ///< The actors of the scene load, until they start.
+    std::map<int, std::unique_ptr<Group>> groups;
+    std::map<std::string, Group*> reverseGroups;
+    /// Listeners called when an actor of a type or group (the key) comes into play / is recycled or dies.
+    std::map<const rt::Object*, ListenerList> whenTypeGroupCreatedListeners;
+    std::map<const rt::Object*, ListenerList> whenTypeGroupDiesListeners;
+    /// Position listeners by type ID or group ID + Actor::GROUP_OFFSET.
+    std::map<int, ListenerList> typeGroupPositionListeners;
+    /// Collision listeners by two keys (type ID, or group ID + Actor::GROUP_OFFSET).
+    std::map<int, std::map<int, ListenerList>> collisionListeners;
+    /// Actors found dead after their update in this step.
+    std::vector<rt::ObjectHandle> disableCollisionList;
+    /// The scene's gravity (simple physics adds it to the speeds).
+    double gravityX = 0, gravityY = 0;
+    /// The actor `createActor` made last (the script interface's last created actor).
+    rt::ObjectHandle& lastCreatedActor = Script::lastCreatedActor;
+
+    // --- Actors in the frame loop (EngineActorSteps.cpp) ---------------------------------------------------
+    /// Step part: every live actor on screen, always simulated or on the HUD is updated; actors that left the
+    /// screen marked to die off screen are recycled; dead ones stop handling collisions.
+    void updateActors(double elapsed);
+    /// Frame part after the steps: new animation frames shown, dead actors removed, drawing transforms refreshed.
+    void refreshActors();
+    /// Drawing part: each actor's when-drawing listeners with `g` on its layer's overlay.
+    void drawActors();
+
+    // --- Camera, zoom and screen shake (EngineCamera.cpp) --------------------------------------------------
+    /// Centres the view on (x, y) game pixels, kept inside the scene when `limitCameraToScene`.
+    void moveCamera(double x, double y);
+    /// Centres the view on an actor's box (the flags have no effect).
+    void cameraFollow(Actor* actor, bool lockX = true, bool lockY = true);
+    /// Shows 1/zoom of the logical area (zoom <= 0 is traced and ignored).
+    void setZoom(double zoom);
+    /// Jitters the scene by up to `intensity` of the view size for `seconds`.
+    void shakeScreen(double intensity, double seconds);
+    /// Ends a shake at once.
+    void stopShakingScreen();
+    /// Step part: counts the shake down and moves `master`.
+    void applyScreenShake();
+
+    Actor* camera = nullptr; ///< The camera actor of the scene (owned like every actor).
+
     /// Where the mouse was last pressed and released, in game pixels (the script interface reads them).
     static inline double mousePressX = 0, mousePressY = 0, mouseReleaseX = 0, mouseReleaseY = 0;
 
@@ -305,6 +471,7 @@ private:
     std::array<ListenerList*, 19> sceneListenerLists();
     void addStageListeners();
     void removeStageListeners();
+    void removeStatsOverlay();
     void runTasks();
     void pollKeyListeners();
     void updateMouse();
@@ -314,9 +481,25 @@ private:
     void removeEnterFrameListener();
 
     std::vector<std::pair<std::string, std::shared_ptr<std::function<void(display::Event&)>>>> stageListeners_;
+
+    // The actors of the scene that are on no layer (layers own the others), and those removed in this step.
+    std::map<const Actor*, display::Owned<Actor>> offLayerActors_;
+    std::vector<display::Owned<Actor>> removedActors_;
+    std::vector<const Actor*> recycling_; ///< Actors whose recycling is under way.
+    /// The actors with drawing listeners, noted by the refresh just before the drawing pass of a frame (they stay
+    /// allocated until the frame ends); the pass walks every actor when the refresh did not run first.
+    std::vector<Actor*> drawingActors_;
+    bool drawingActorsNoted_ = false;
+    /// Ownership of `actor` handed back from its layer's container or the off-layer store (null when neither
+    /// holds it: the actor is still being built).
+    display::Owned<Actor> takeActor(Actor* actor);
+    std::vector<std::shared_ptr<std::function<void()>>> windowListeners_;
 };
 
 /// Registers the engine's classes with the class registry.
 void registerEngineClasses();
+/// Registers the engine's statics, creation by class name and its further operations by name (called by
+/// registerEngineClasses).
+void registerEngineByName();
 
 } // namespace kestrum

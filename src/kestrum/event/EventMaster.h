@@ -11,7 +11,7 @@
 
 namespace kestrum {
 
-class EventMaster : public rt::Object {
+class EventMaster : public rt::Object, public std::enable_shared_from_this<EventMaster> {
 public:
     static constexpr int TYPE_ADS = 1;
     static constexpr int TYPE_GAMECENTER = 3;

@@ -4,11 +4,12 @@
 
 #include "platform/runtime/Object.h"
 
+#include <memory>
 #include <string>
 
 namespace kestrum {
 
-class KestrumEvent : public rt::Object {
+class KestrumEvent : public rt::Object, public std::enable_shared_from_this<KestrumEvent> {
 public:
     static constexpr int AD_USER_OPEN = 100;
     static constexpr int AD_USER_CLOSE = 101;

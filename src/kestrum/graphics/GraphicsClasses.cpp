@@ -1,13 +1,28 @@
 #include "kestrum/graphics/GraphicsClasses.h"
 
 #include "kestrum/engine/Engine.h"
+#include "kestrum/graphics/BitmapAnimation.h"
+#include "kestrum/graphics/BitmapWrapper.h"
 #include "kestrum/graphics/G.h"
+#include "kestrum/graphics/GLUtil.h"
+#include "kestrum/graphics/fonts/BitmapFont.h"
+#include "kestrum/graphics/fonts/Label.h"
 #include "kestrum/graphics/shaders/BasicShader.h"
+#include "kestrum/graphics/shaders/BloomShader.h"
 #include "kestrum/graphics/shaders/BlurShader.h"
 #include "kestrum/graphics/shaders/CSBShader.h"
+#include "kestrum/graphics/shaders/ExternalShader.h"
+#include "kestrum/graphics/shaders/GrainShader.h"
 #include "kestrum/graphics/shaders/GrayscaleShader.h"
+#include "kestrum/graphics/shaders/HueShader.h"
+#include "kestrum/graphics/shaders/InlineShader.h"
 #include "kestrum/graphics/shaders/InvertShader.h"
+#include "kestrum/graphics/shaders/PostProcess.h"
+#include "kestrum/graphics/shaders/ScanlineShader.h"
 #include "kestrum/graphics/shaders/SepiaShader.h"
+#include "kestrum/graphics/shaders/Shader.h"
+#include "kestrum/graphics/shaders/SharpenShader.h"
+#include "kestrum/graphics/shaders/TintShader.h"
 #include "kestrum/graphics/transitions/BlindsTransition.h"
 #include "kestrum/graphics/transitions/BubblesTransition.h"
 #include "kestrum/graphics/transitions/CircleTransition.h"
@@ -17,10 +32,17 @@
 #include "kestrum/graphics/transitions/PixelizeTransition.h"
 #include "kestrum/graphics/transitions/RectangleTransition.h"
 #include "kestrum/graphics/transitions/SlideTransition.h"
+#include "kestrum/models/Data.h"
+#include "kestrum/models/Font.h"
+#include "kestrum/models/actor/Animation.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/TextError.h"
 
 namespace kestrum {
+
+void registerGraphicsByName();
 
 namespace {
 
@@ -210,6 +232,496 @@ void registerGraphicsClasses()
         .factory([](rt::Args a) {
             return std::make_unique<CSBShader>(number(a, 0, 1.0), number(a, 1, 1.0), number(a, 2, 1.0));
         });
+    registerGraphicsByName();
+}
+
+// --- By name: animation, placed images, fonts, labels, shader programs, passes and effects ------------------
+
+namespace {
+
+rt::Dynamic arg(rt::Args a, size_t i)
+{
+    return i < a.size() ? a[i] : rt::Dynamic();
+}
+
+rt::Dynamic intList(const std::vector<int32_t>& values)
+{
+    rt::DynamicList list;
+    for (int32_t v : values) {
+        list.push_back(rt::Dynamic(v));
+    }
+    return rt::Dynamic::list(std::move(list));
+}
+
+std::vector<int32_t> intsOf(const rt::Dynamic& v)
+{
+    std::vector<int32_t> out;
+    if (v.isList()) {
+        for (const rt::Dynamic& e : *v.asList()) {
+            out.push_back(e.toInt());
+        }
+    }
+    return out;
+}
+
+// A uniform or shader property: a number, or a list of numbers.
+std::variant<double, std::vector<double>> uniformValue(const rt::Dynamic& v)
+{
+    if (v.isList()) {
+        std::vector<double> values;
+        for (const rt::Dynamic& e : *v.asList()) {
+            values.push_back(e.toFloat());
+        }
+        return values;
+    }
+    return v.toFloat();
+}
+
+// An easing given by name as a function value of the progress; none is linear.
+tween::Easing easingOf(const rt::Dynamic& v)
+{
+    if (!v.isFunction()) {
+        return tween::Linear::easeNone;
+    }
+    return [v](double k) { return v(std::vector<rt::Dynamic>{rt::Dynamic(k)}).toFloat(); };
+}
+
+BitmapFont::Ptr sharedFont(const rt::Dynamic& v)
+{
+    auto* font = v.as<BitmapFont>();
+    return font ? font->shared_from_this() : nullptr;
+}
+
+template <class T> rt::Dynamic object(T* p)
+{
+    return rt::Dynamic(static_cast<rt::Object*>(p));
+}
+
+rt::Dynamic pointValue(const display::Point* p)
+{
+    rt::Dynamic m = rt::Dynamic::map();
+    m.asMap()->set("x", p ? p->x : 0.0);
+    m.asMap()->set("y", p ? p->y : 0.0);
+    return m;
+}
+
+void registerAnimationByName()
+{
+    rt::ClassBuilder<BitmapAnimation>("com.kestrum.graphics.BitmapAnimation")
+        .factory([](rt::Args a) -> std::unique_ptr<BitmapAnimation> {
+            auto* model = arg(a, 0).as<Animation>();
+            if (!model) {
+                throw rt::TextError("A bitmap animation needs its animation model");
+            }
+            return std::make_unique<BitmapAnimation>(model);
+        })
+        .property(
+            "model", [](const BitmapAnimation& b) { return object(dynamic_cast<Animation*>(b.model)); },
+            [](BitmapAnimation& b, rt::Dynamic v) {
+                // Only another model can take its place: an animation always has one.
+                if (auto* model = v.as<Animation>()) {
+                    b.model = model;
+                }
+            })
+        .field("frameIndex", &BitmapAnimation::frameIndex)
+        .field("timer", &BitmapAnimation::timer)
+        .field("finished", &BitmapAnimation::finished)
+        .field("needsUpdate", &BitmapAnimation::needsUpdate)
+        .property(
+            "durations", [](const BitmapAnimation& b) { return intList(b.durations); },
+            [](BitmapAnimation& b, rt::Dynamic v) { b.durations = intsOf(v); })
+        .field("individualDurations", &BitmapAnimation::individualDurations)
+        .field("numFrames", &BitmapAnimation::numFrames)
+        .method("update",
+                [](BitmapAnimation& b, rt::Args a) {
+                    b.update(arg(a, 0).toFloat());
+                    return rt::Dynamic();
+                })
+        .method("getCurrentFrame", [](BitmapAnimation& b, rt::Args) { return rt::Dynamic(b.getCurrentFrame()); })
+        .method("getNumFrames", [](BitmapAnimation& b, rt::Args) { return rt::Dynamic(b.getNumFrames()); })
+        .method("setFrame",
+                [](BitmapAnimation& b, rt::Args a) {
+                    b.setFrame(arg(a, 0).toInt());
+                    return rt::Dynamic();
+                })
+        .method("isFinished", [](BitmapAnimation& b, rt::Args) { return rt::Dynamic(b.isFinished()); })
+        .method("activate", &BitmapAnimation::activate)
+        .method("reset", &BitmapAnimation::reset)
+        .method("draw",
+                [](BitmapAnimation& b, rt::Args a) {
+                    if (auto* g = arg(a, 0).as<G>()) {
+                        b.draw(*g, arg(a, 1).toFloat(), arg(a, 2).toFloat(), arg(a, 3).toFloat(), arg(a, 4).toFloat());
+                    }
+                    return rt::Dynamic();
+                })
+        .method("getFrameDurations", [](BitmapAnimation& b, rt::Args) { return intList(b.getFrameDurations()); })
+        .method("setFrameDurations", &BitmapAnimation::setFrameDurations)
+        .method("setFrameDuration", &BitmapAnimation::setFrameDuration)
+        .method("needsBitmapUpdate", [](BitmapAnimation& b, rt::Args) { return rt::Dynamic(b.needsBitmapUpdate()); })
+        .method("updateBitmap", &BitmapAnimation::updateBitmap)
+        .method("framesUpdated", &BitmapAnimation::framesUpdated);
+
+    rt::ClassBuilder<BitmapWrapper>("com.kestrum.graphics.BitmapWrapper")
+        .factory([](rt::Args a) {
+            // The wrapper owns its image: it shows the given bitmap's picture in a bitmap of its own.
+            auto* given = arg(a, 0).as<display::Bitmap>();
+            auto img = display::makeOwned<display::Bitmap>(given ? given->bitmapData() : nullptr);
+            if (given) {
+                img->setSmoothing(given->smoothing());
+            }
+            return std::make_unique<BitmapWrapper>(std::move(img));
+        })
+        .property("img", [](const BitmapWrapper& w) { return object(w.img); })
+        .field("offsetX", &BitmapWrapper::offsetX)
+        .field("offsetY", &BitmapWrapper::offsetY)
+        .property("cacheParentAnchor", [](const BitmapWrapper& w) { return pointValue(w.cacheParentAnchor); })
+        .property(
+            "smoothing", [](const BitmapWrapper& w) { return rt::Dynamic(w.get_smoothing()); },
+            [](BitmapWrapper& w, rt::Dynamic v) { w.set_smoothing(v.toBool()); })
+        .property(
+            "imgX", [](const BitmapWrapper& w) { return rt::Dynamic(w.get_imgX()); },
+            [](BitmapWrapper& w, rt::Dynamic v) { w.set_imgX(v.toFloat()); })
+        .property(
+            "imgY", [](const BitmapWrapper& w) { return rt::Dynamic(w.get_imgY()); },
+            [](BitmapWrapper& w, rt::Dynamic v) { w.set_imgY(v.toFloat()); })
+        .method("get_imgX", [](BitmapWrapper& w, rt::Args) { return rt::Dynamic(w.get_imgX()); })
+        .method("set_imgX", [](BitmapWrapper& w, rt::Args a) { return rt::Dynamic(w.set_imgX(arg(a, 0).toFloat())); })
+        .method("get_imgY", [](BitmapWrapper& w, rt::Args) { return rt::Dynamic(w.get_imgY()); })
+        .method("set_imgY", [](BitmapWrapper& w, rt::Args a) { return rt::Dynamic(w.set_imgY(arg(a, 0).toFloat())); })
+        .method("get_smoothing", [](BitmapWrapper& w, rt::Args) { return rt::Dynamic(w.get_smoothing()); })
+        .method("set_smoothing",
+                [](BitmapWrapper& w, rt::Args a) { return rt::Dynamic(w.set_smoothing(arg(a, 0).toBool())); })
+        .method("setOrigin",
+                [](BitmapWrapper& w, rt::Args a) {
+                    w.setOrigin(arg(a, 0).toFloat(), arg(a, 1).toFloat());
+                    return rt::Dynamic();
+                })
+        .method("updatePosition", &BitmapWrapper::updatePosition)
+        .method("updateScale", &BitmapWrapper::updateScale);
+}
+
+void registerFontsByName()
+{
+    rt::ClassBuilder<BitmapFont>("com.kestrum.graphics.fonts.BitmapFont")
+        .sharedFactory([](rt::Args) { return std::make_shared<BitmapFont>(); })
+        .field("_num_letters", &BitmapFont::_num_letters)
+        .property(
+            "_glyphString",
+            [](const BitmapFont& f) { return f._glyphString ? rt::Dynamic(*f._glyphString) : rt::Dynamic(); },
+            [](BitmapFont& f, rt::Dynamic v) {
+                f._glyphString = v.isNull() ? std::nullopt : std::optional<std::string>(v.toString());
+            })
+        .field("_maxHeight", &BitmapFont::_maxHeight)
+        .field("isDefault", &BitmapFont::isDefault)
+        .field("lineSpacing", &BitmapFont::lineSpacing)
+        .field("disposed", &BitmapFont::disposed)
+        .property("numLetters", [](const BitmapFont& f) { return rt::Dynamic(f.get_numLetters()); })
+        .method("get_numLetters", [](BitmapFont& f, rt::Args) { return rt::Dynamic(f.get_numLetters()); })
+        .method("getTextWidth",
+                [](BitmapFont& f, rt::Args a) {
+                    rt::Dynamic scale = arg(a, 2);
+                    return rt::Dynamic(f.getTextWidth(arg(a, 0).toString(), arg(a, 1).toFloat(),
+                                                      scale.isNull() ? 1.0 : scale.toFloat()));
+                })
+        .method("getFontHeight", [](BitmapFont& f, rt::Args) { return rt::Dynamic(f.getFontHeight()); })
+        .method("containsCharacter",
+                [](BitmapFont& f, rt::Args a) { return rt::Dynamic(f.containsCharacter(arg(a, 0).toString())); })
+        .method("reset", &BitmapFont::reset)
+        .method("dispose", &BitmapFont::dispose)
+        .staticMethod("store",
+                      [](rt::Args a) {
+                          BitmapFont::store(arg(a, 0).toString(), sharedFont(arg(a, 1)));
+                          return rt::Dynamic();
+                      })
+        .staticMethod("fetch", [](rt::Args a) { return rt::Dynamic::owned(BitmapFont::fetch(arg(a, 0).toString())); })
+        .staticMethod("clearStore", &BitmapFont::clearStore)
+        .staticMethod("toARGB", &BitmapFont::toARGB);
+
+    rt::ClassBuilder<Label> b("com.kestrum.graphics.fonts.Label");
+    // By name the font is the first argument; an empty list counts as none (the built-in font).
+    b.factory([](rt::Args a) { return std::make_unique<Label>(sharedFont(arg(a, 0))); });
+    auto textProperty = [&b](const char* name, auto get, auto set) {
+        b.property(
+            name, [get](const Label& l) { return rt::Dynamic(get(l)); }, [set](Label& l, rt::Dynamic v) { set(l, v); });
+        b.method(std::string("get_") + name, [get](Label& l, rt::Args) { return rt::Dynamic(get(l)); });
+        b.method(std::string("set_") + name, [set, get](Label& l, rt::Args a) {
+            set(l, arg(a, 0));
+            return rt::Dynamic(get(l));
+        });
+    };
+    textProperty(
+        "text", [](const Label& l) { return l.get_text(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_text(v.isNull() ? std::string() : v.toString()); });
+    b.property(
+        "font", [](const Label& l) { return rt::Dynamic::owned(l.get_font()); },
+        [](Label& l, rt::Dynamic v) { l.set_font(sharedFont(v)); });
+    b.property(
+        "kestrumFont", [](const Label& l) { return rt::Dynamic::owned(l.get_kestrumFont()); },
+        [](Label& l, rt::Dynamic v) {
+            // The font resource as the resource cache shares it.
+            auto* font = v.as<Font>();
+            std::shared_ptr<Font> shared;
+            if (font && Data::exists()) {
+                shared = std::dynamic_pointer_cast<Font>(Data::get().resources.get(font->ID));
+            }
+            l.set_kestrumFont(shared && shared.get() == font ? shared : nullptr);
+        });
+    textProperty(
+        "color", [](const Label& l) { return l.get_color(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_color(v.toInt()); });
+    textProperty(
+        "useColor", [](const Label& l) { return l.get_useColor(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_useColor(v.toBool()); });
+    textProperty(
+        "outline", [](const Label& l) { return l.get_outline(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_outline(v.toBool()); });
+    textProperty(
+        "outlineColor", [](const Label& l) { return l.get_outlineColor(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_outlineColor(v.toInt()); });
+    textProperty(
+        "shadow", [](const Label& l) { return l.get_shadow(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_shadow(v.toBool()); });
+    textProperty(
+        "shadowColor", [](const Label& l) { return l.get_shadowColor(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_shadowColor(v.toInt()); });
+    textProperty(
+        "background", [](const Label& l) { return l.get_background(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_background(v.toBool()); });
+    textProperty(
+        "backgroundColor", [](const Label& l) { return l.get_backgroundColor(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_backgroundColor(v.toInt()); });
+    textProperty(
+        "alignment", [](const Label& l) { return l.get_alignment(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_alignment(v.toInt()); });
+    textProperty(
+        "padding", [](const Label& l) { return l.get_padding(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_padding(v.toInt()); });
+    textProperty(
+        "lineSpacing", [](const Label& l) { return l.get_lineSpacing(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_lineSpacing(v.toFloat()); });
+    textProperty(
+        "letterSpacing", [](const Label& l) { return l.get_letterSpacing(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_letterSpacing(v.toFloat()); });
+    textProperty(
+        "fontScale", [](const Label& l) { return l.get_fontScale(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_fontScale(v.toFloat()); });
+    textProperty(
+        "autoUpperCase", [](const Label& l) { return l.get_autoUpperCase(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_autoUpperCase(v.toBool()); });
+    textProperty(
+        "wordWrap", [](const Label& l) { return l.get_wordWrap(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_wordWrap(v.toBool()); });
+    textProperty(
+        "fixedWidth", [](const Label& l) { return l.get_fixedWidth(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_fixedWidth(v.toBool()); });
+    textProperty(
+        "multiLine", [](const Label& l) { return l.get_multiLine(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_multiLine(v.toBool()); });
+    textProperty(
+        "labelX", [](const Label& l) { return l.get_labelX(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_labelX(v.toFloat()); });
+    textProperty(
+        "labelY", [](const Label& l) { return l.get_labelY(); },
+        [](Label& l, const rt::Dynamic& v) { l.set_labelY(v.toFloat()); });
+    b.field("_pendingTextChange", &Label::_pendingTextChange)
+        .field("_fieldWidth", &Label::_fieldWidth)
+        .field("_alpha", &Label::_alpha)
+        .method("setWidth", [](Label& l, rt::Args a) { return rt::Dynamic(l.setWidth(arg(a, 0).toInt())); })
+        .method("setAlpha", &Label::setAlpha)
+        .method("getAlpha", [](Label& l, rt::Args) { return rt::Dynamic(l.getAlpha()); })
+        .method("updatePosition", &Label::updatePosition)
+        .method("updateScale", &Label::updateScale)
+        .method("update", &Label::update)
+        .method("updateBitmapData", &Label::updateBitmapData)
+        .method("destroy", &Label::destroy);
+}
+
+void registerShadersByName()
+{
+    rt::ClassBuilder<Shader>("com.kestrum.graphics.shaders.Shader")
+        .factory([](rt::Args a) {
+            // Source records: each with its text `src` and whether it is the `fragment` program.
+            std::vector<Shader::Source> sources;
+            rt::Dynamic list = arg(a, 0);
+            if (list.isList()) {
+                for (const rt::Dynamic& record : *list.asList()) {
+                    sources.push_back({record.member("src").toString(), record.member("fragment").toBool()});
+                }
+            }
+            return std::make_unique<Shader>(sources);
+        })
+        .property("program", [](const Shader& s) { return rt::Dynamic(static_cast<int>(s.program)); })
+        .method("bind",
+                [](Shader& s, rt::Args) {
+                    s.bind();
+                    return rt::Dynamic();
+                })
+        .method("uniform", [](Shader& s, rt::Args a) { return rt::Dynamic(s.uniform(arg(a, 0).toString())); })
+        .method("attribute", [](Shader& s, rt::Args a) { return rt::Dynamic(s.attribute(arg(a, 0).toString())); })
+        .method("compile",
+                [](Shader&, rt::Args a) {
+                    return rt::Dynamic(static_cast<int>(
+                        Shader::compile(arg(a, 0).toString(), static_cast<unsigned>(arg(a, 1).toInt()))));
+                })
+        .staticMethod("compile", [](rt::Args a) {
+            return rt::Dynamic(
+                static_cast<int>(Shader::compile(arg(a, 0).toString(), static_cast<unsigned>(arg(a, 1).toInt()))));
+        });
+
+    rt::ClassBuilder<PostProcess>("com.kestrum.graphics.shaders.PostProcess")
+        .sharedFactory([](rt::Args a) { return PostProcess::create(arg(a, 0).toString(), arg(a, 1).toBool()); })
+        .field("framebuffer", &PostProcess::framebuffer)
+        .field("renderbuffer", &PostProcess::renderbuffer)
+        .field("texture", &PostProcess::texture)
+        .field("buffer", &PostProcess::buffer)
+        .property("renderTo",
+                  [](const PostProcess& p) {
+                      return p.renderTo ? rt::Dynamic(static_cast<int>(*p.renderTo)) : rt::Dynamic();
+                  })
+        .property("fullScreenShader", [](const PostProcess& p) { return object(p.fullScreenShader.get()); })
+        .field("time", &PostProcess::time)
+        .field("timeScale", &PostProcess::timeScale)
+        .field("vertexSlot", &PostProcess::vertexSlot)
+        .field("texCoordSlot", &PostProcess::texCoordSlot)
+        .field("imageUniform", &PostProcess::imageUniform)
+        .field("resolutionUniform", &PostProcess::resolutionUniform)
+        .field("resolutionUsUniform", &PostProcess::resolutionUsUniform)
+        .field("timeUniform", &PostProcess::timeUniform)
+        .property(
+            "to", [](const PostProcess&) { return rt::Dynamic(); },
+            [](PostProcess& p, rt::Dynamic v) {
+                auto* next = v.as<PostProcess>();
+                p.set_to(next ? next->shared_from_this() : nullptr);
+            })
+        .method("set_to",
+                [](PostProcess& p, rt::Args a) {
+                    auto* next = arg(a, 0).as<PostProcess>();
+                    return rt::Dynamic::owned(p.set_to(next ? next->shared_from_this() : nullptr));
+                })
+        .method("capture", &PostProcess::capture)
+        .method("_render", &PostProcess::_render)
+        .method("rebuild", &PostProcess::rebuild)
+        .method("setUniform",
+                [](PostProcess& p, rt::Args a) {
+                    p.setUniform(arg(a, 0).toString(), uniformValue(arg(a, 1)));
+                    return rt::Dynamic();
+                })
+        .method("getUniform",
+                [](PostProcess& p, rt::Args a) { return rt::Dynamic(p.getUniform(arg(a, 0).toString())); })
+        .method("tweenUniform",
+                [](PostProcess& p, rt::Args a) {
+                    rt::Dynamic duration = arg(a, 2);
+                    p.tweenUniform(arg(a, 0).toString(), arg(a, 1).toFloat(),
+                                   duration.isNull() ? 1.0 : duration.toFloat(), easingOf(arg(a, 3)));
+                    return rt::Dynamic();
+                })
+        .method("detach", &PostProcess::detach)
+        .staticProperty("UNIFORM_NOT_FOUND", [] { return rt::Dynamic(PostProcess::UNIFORM_NOT_FOUND); })
+        .staticMethod("get_vertices", [](rt::Args) {
+            rt::DynamicList list;
+            for (float v : PostProcess::get_vertices()) {
+                list.push_back(rt::Dynamic(static_cast<double>(v)));
+            }
+            return rt::Dynamic::list(std::move(list));
+        });
+
+    // Members every effect shares; the effects add their constructors and their own setters.
+    rt::ClassBuilder<BasicShader>("com.kestrum.graphics.shaders.BasicShader")
+        .property("model", [](const BasicShader& s) { return rt::Dynamic::owned(s.model); })
+        .method("combine",
+                [](BasicShader& s, rt::Args a) {
+                    if (auto* other = arg(a, 0).as<BasicShader>()) {
+                        s.combine(*other);
+                    }
+                    return object(&s);
+                })
+        .method("tweenProperty",
+                [](BasicShader& s, rt::Args a) {
+                    rt::Dynamic duration = arg(a, 2);
+                    s.tweenProperty(arg(a, 0).toString(), arg(a, 1).toFloat(),
+                                    duration.isNull() ? 1.0 : duration.toFloat(), easingOf(arg(a, 3)));
+                    return rt::Dynamic();
+                })
+        .method("setProperty", [](BasicShader& s, rt::Args a) {
+            s.setProperty(arg(a, 0).toString(), uniformValue(arg(a, 1)));
+            return rt::Dynamic();
+        });
+
+    auto number = [](rt::Args a, size_t i, double fallback) {
+        rt::Dynamic v = arg(a, i);
+        return v.isNull() ? fallback : v.toFloat();
+    };
+    rt::ClassBuilder<InlineShader>("com.kestrum.graphics.shaders.InlineShader")
+        .extends<BasicShader>()
+        .factory([](rt::Args a) { return std::make_unique<InlineShader>(arg(a, 0).toString()); });
+    rt::ClassBuilder<ExternalShader>("com.kestrum.graphics.shaders.ExternalShader")
+        .extends<BasicShader>()
+        .factory([](rt::Args a) { return std::make_unique<ExternalShader>(arg(a, 0).toString()); });
+    rt::ClassBuilder<TintShader>("com.kestrum.graphics.shaders.TintShader")
+        .extends<BasicShader>()
+        .factory([number](rt::Args a) { return std::make_unique<TintShader>(arg(a, 0).toInt(), number(a, 1, 1.0)); })
+        .method("setAmount", &TintShader::setAmount)
+        .method("setColor", &TintShader::setColor);
+    rt::ClassBuilder<SharpenShader>("com.kestrum.graphics.shaders.SharpenShader")
+        .extends<BasicShader>()
+        .factory([number](rt::Args a) { return std::make_unique<SharpenShader>(number(a, 0, 2.0)); })
+        .method("setAmount", &SharpenShader::setAmount);
+    rt::ClassBuilder<ScanlineShader>("com.kestrum.graphics.shaders.ScanlineShader")
+        .extends<BasicShader>()
+        .factory([number](rt::Args a) { return std::make_unique<ScanlineShader>(number(a, 0, 1.0)); })
+        .method("setScale", &ScanlineShader::setScale);
+    rt::ClassBuilder<HueShader>("com.kestrum.graphics.shaders.HueShader")
+        .extends<BasicShader>()
+        .factory([number](rt::Args a) {
+            rt::Dynamic degrees = arg(a, 1);
+            return std::make_unique<HueShader>(number(a, 0, 0), degrees.isNull() ? true : degrees.toBool());
+        })
+        .method("setHue", [](HueShader& s, rt::Args a) {
+            rt::Dynamic degrees = arg(a, 1);
+            s.setHue(arg(a, 0).toFloat(), degrees.isNull() ? true : degrees.toBool());
+            return rt::Dynamic();
+        });
+    rt::ClassBuilder<GrainShader>("com.kestrum.graphics.shaders.GrainShader")
+        .extends<BasicShader>()
+        .factory([number](rt::Args a) {
+            return std::make_unique<GrainShader>(number(a, 0, 0.05), arg(a, 1).toBool(), number(a, 2, 0.6),
+                                                 number(a, 3, 1.6), number(a, 4, 1.0));
+        })
+        .method("enableColor", &GrainShader::enableColor)
+        .method("disableColor", &GrainShader::disableColor)
+        .method("setGrainAmount", &GrainShader::setGrainAmount)
+        .method("setColorAmount", &GrainShader::setColorAmount)
+        .method("setGrainSize", &GrainShader::setGrainSize)
+        .method("setLuminance", &GrainShader::setLuminance);
+    rt::ClassBuilder<BloomShader>("com.kestrum.graphics.shaders.BloomShader")
+        .extends<BasicShader>()
+        .factory([number](rt::Args a) {
+            return std::make_unique<BloomShader>(number(a, 0, 0.25), number(a, 1, 0.004), number(a, 2, 4),
+                                                 number(a, 3, 3), number(a, 4, 0.4), number(a, 5, 0.6),
+                                                 number(a, 6, 0.012), number(a, 7, 0.009), number(a, 8, 0.0075));
+        });
+}
+
+} // namespace
+
+void registerGraphicsByName()
+{
+    // The transitions' direction names are constants of this program: readable by name, not writable.
+    rt::ClassBuilder<Transition>("com.kestrum.graphics.transitions.Transition")
+        .staticProperty("IN", [] { return rt::Dynamic(Transition::IN); })
+        .staticProperty("OUT", [] { return rt::Dynamic(Transition::OUT); })
+        .staticProperty("THROUGH", [] { return rt::Dynamic(Transition::THROUGH); });
+    rt::ClassBuilder<GLUtil>("com.kestrum.graphics.GLUtil")
+        .staticProperty(
+            "textureMaxSize",
+            [] { return GLUtil::textureMaxSize ? rt::Dynamic(*GLUtil::textureMaxSize) : rt::Dynamic(); },
+            [](const rt::Dynamic& v) {
+                GLUtil::textureMaxSize = v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+            })
+        .staticMethod("initialize", &GLUtil::initialize);
+    registerAnimationByName();
+    registerFontsByName();
+    registerShadersByName();
 }
 
 } // namespace kestrum

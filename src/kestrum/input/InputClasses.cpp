@@ -53,7 +53,51 @@ void registerInputClasses()
         })
         .field("type", &KestrumEvent::type)
         .field("data1", &KestrumEvent::data1);
-    ClassBuilder<EventMaster>("com.kestrum.event.EventMaster").defaultFactory().method("clear", &EventMaster::clear);
+    // An event added by name joins the table as it is shared; one that nothing shares joins as a copy.
+    auto sharedEvent = [](const Dynamic& v) -> std::shared_ptr<KestrumEvent> {
+        auto* event = v.as<KestrumEvent>();
+        if (!event) {
+            return nullptr;
+        }
+        std::shared_ptr<KestrumEvent> shared = event->weak_from_this().lock();
+        return shared ? shared : std::make_shared<KestrumEvent>(event->type, event->data1);
+    };
+    ClassBuilder<EventMaster>("com.kestrum.event.EventMaster")
+        .defaultFactory()
+        .method("clear", &EventMaster::clear)
+        .method("addAdEvent",
+                [sharedEvent](EventMaster& m, Args a) {
+                    if (auto event = sharedEvent(a.empty() ? Dynamic() : a[0])) {
+                        m.addAdEvent(event);
+                    }
+                    return Dynamic();
+                })
+        .method("addGameCenterEvent",
+                [sharedEvent](EventMaster& m, Args a) {
+                    if (auto event = sharedEvent(a.empty() ? Dynamic() : a[0])) {
+                        m.addGameCenterEvent(event);
+                    }
+                    return Dynamic();
+                })
+        .method("addKeyboardEvent",
+                [sharedEvent](EventMaster& m, Args a) {
+                    if (auto event = sharedEvent(a.empty() ? Dynamic() : a[0])) {
+                        m.addKeyboardEvent(event);
+                    }
+                    return Dynamic();
+                })
+        // The table by name: a map from the kind (as text) to the list of its pending events.
+        .property("eventTable", [](const EventMaster& m) {
+            Dynamic table = Dynamic::map();
+            for (const auto& [kind, events] : m.eventTable) {
+                rt::DynamicList list;
+                for (const auto& event : events) {
+                    list.push_back(Dynamic::owned(event));
+                }
+                table.asMap()->set(std::to_string(kind), Dynamic::list(std::move(list)));
+            }
+            return table;
+        });
     ClassBuilder<NativeListener>("com.kestrum.event.NativeListener")
         .factory([](Args args) {
             auto listener = std::make_unique<NativeListener>();

@@ -107,6 +107,10 @@ void Application::pumpEvents()
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 stage_->setSize(window_->drawableWidth(), window_->drawableHeight());
+                window_->noticeFullscreenChange();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                window_->dispatchWindowEvent(gl::WindowEvent::Restore);
                 break;
             default:
                 break;

@@ -166,6 +166,40 @@ void GlContext::setFullscreen(bool on)
     if (window_ && on != fullscreen()) {
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
+    noticeFullscreenChange();
+}
+
+WindowListener GlContext::addWindowListener(WindowEvent event, std::function<void()> fn)
+{
+    auto handle = std::make_shared<std::function<void()>>(std::move(fn));
+    windowListeners_.emplace_back(event, handle);
+    return handle;
+}
+
+void GlContext::removeWindowListener(const WindowListener& listener)
+{
+    std::erase_if(windowListeners_, [&](const auto& entry) { return entry.second == listener; });
+}
+
+void GlContext::dispatchWindowEvent(WindowEvent event)
+{
+    // A copy: a listener may add or remove listeners.
+    auto listeners = windowListeners_;
+    for (const auto& [kind, fn] : listeners) {
+        if (kind == event && fn && *fn) {
+            (*fn)();
+        }
+    }
+}
+
+void GlContext::noticeFullscreenChange()
+{
+    bool now = fullscreen();
+    bool entered = now && !wasFullscreen_;
+    wasFullscreen_ = now;
+    if (entered) {
+        dispatchWindowEvent(WindowEvent::FullScreen);
+    }
 }
 
 std::vector<uint32_t> GlContext::readPixels(int x, int y, int width, int height) const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,12 @@
 struct SDL_Window;
 
 namespace kestrum::gl {
+
+/// Window events that listeners can follow: the window was restored (after being minimised), or it went into full
+/// screen (by the program or by the system).
+enum class WindowEvent { Restore, FullScreen };
+/// A window listener with identity, for removal.
+using WindowListener = std::shared_ptr<std::function<void()>>;
 
 /// How the window is opened.
 struct GlContextOptions {
@@ -49,7 +56,18 @@ public:
     void resize(int width, int height);
     void setTitle(const std::string& title);
     bool fullscreen() const;
+    /// Switches full screen on or off; going into it sends the full-screen event.
     void setFullscreen(bool on);
+
+    /// Calls `fn` on every `event` of this window (on the main thread, from the event pump); returns the handle
+    /// to remove it with.
+    WindowListener addWindowListener(WindowEvent event, std::function<void()> fn);
+    void removeWindowListener(const WindowListener& listener);
+    /// Sends `event` to its listeners, in registration order (the event pump and setFullscreen call it).
+    void dispatchWindowEvent(WindowEvent event);
+    /// Called by the event pump after a size change: sends the full-screen event when the system put the window
+    /// into full screen.
+    void noticeFullscreenChange();
 
     /// GL_MAX_TEXTURE_SIZE of the context.
     int maxTextureSize() const { return maxTextureSize_; }
@@ -77,6 +95,8 @@ private:
     int maxTextureSize_ = 0;
     std::string error_;
     std::unique_ptr<class RenderDevice> device_;
+    std::vector<std::pair<WindowEvent, WindowListener>> windowListeners_;
+    bool wasFullscreen_ = false;
 };
 
 /// Reads the currently bound framebuffer (rows bottom-up as GL stores them) as 0xAARRGGBB,

@@ -30,11 +30,29 @@ const MethodInfo* ClassInfo::findMethod(const std::string& name) const
     return nullptr;
 }
 
+const StaticInfo* ClassInfo::findStatic(const std::string& name) const
+{
+    auto it = staticIndex_.find(name);
+    return it == staticIndex_.end() ? nullptr : &statics_[it->second];
+}
+
 std::vector<std::string> ClassInfo::fieldNames() const
 {
-    std::vector<std::string> names = parent_ ? parent_->fieldNames() : std::vector<std::string>{};
-    for (const auto& f : fields_) {
-        names.push_back(f.name);
+    std::vector<std::string> names;
+    for (const ClassInfo* c = this; c; c = c->parent_) {
+        for (const auto& f : c->fields_) {
+            names.push_back(f.name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> ClassInfo::staticNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(statics_.size());
+    for (const auto& s : statics_) {
+        names.push_back(s.name);
     }
     return names;
 }
@@ -87,6 +105,27 @@ std::unique_ptr<Object> ClassRegistry::create(const std::string& name, Args args
         return nullptr;
     }
     return info->factory_(args);
+}
+
+std::shared_ptr<Object> ClassRegistry::createShared(const std::string& name, Args args) const
+{
+    const ClassInfo* info = find(name);
+    if (!info) {
+        return nullptr;
+    }
+    return info->sharedFactory_ ? info->sharedFactory_(args) : nullptr;
+}
+
+std::unique_ptr<Object> ClassRegistry::createEmpty(const std::string& name) const
+{
+    const ClassInfo* info = find(name);
+    if (!info) {
+        return nullptr;
+    }
+    if (info->emptyFactory_) {
+        return info->emptyFactory_();
+    }
+    return info->factory_ ? info->factory_({}) : nullptr;
 }
 
 namespace {
@@ -152,6 +191,51 @@ FunctionPtr ClassRegistry::bind(Object& object, const std::string& name) const
         return call(*self, args);
     };
     return std::make_shared<Function>(std::move(body), target, name);
+}
+
+Dynamic ClassRegistry::readMember(Object& object, const std::string& name) const
+{
+    const ClassInfo* info = object.classInfo();
+    if (!info) {
+        return Dynamic();
+    }
+    if (const FieldInfo* f = info->findField(name)) {
+        return f->get(object);
+    }
+    if (info->findMethod(name)) {
+        return Dynamic(bind(object, name));
+    }
+    return Dynamic();
+}
+
+Dynamic ClassRegistry::getStatic(const std::string& className, const std::string& name) const
+{
+    const ClassInfo* info = find(className);
+    const StaticInfo* s = info ? info->findStatic(name) : nullptr;
+    if (!s) {
+        return Dynamic();
+    }
+    return s->isFunction() ? Dynamic(s->value) : (s->get ? s->get() : Dynamic());
+}
+
+void ClassRegistry::setStatic(const std::string& className, const std::string& name, const Dynamic& value) const
+{
+    const ClassInfo* info = find(className);
+    const StaticInfo* s = info ? info->findStatic(name) : nullptr;
+    if (!s || !s->set) {
+        invalidField(name);
+    }
+    s->set(value);
+}
+
+Dynamic ClassRegistry::callStatic(const std::string& className, const std::string& name, Args args) const
+{
+    const ClassInfo* info = find(className);
+    const StaticInfo* s = info ? info->findStatic(name) : nullptr;
+    if (!s || !s->isFunction()) {
+        invalidField(name);
+    }
+    return s->call(args);
 }
 
 void registerRuntimeClasses() {}

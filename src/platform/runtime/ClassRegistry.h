@@ -21,12 +21,23 @@ namespace kestrum::rt {
 struct FieldInfo {
     std::string name;
     std::function<Dynamic(Object&)> get;
-    std::function<void(Object&, const Dynamic&)> set;  ///< Empty for read-only fields.
+    std::function<void(Object&, const Dynamic&)> set; ///< Empty for read-only fields.
 };
 
 struct MethodInfo {
     std::string name;
     std::function<Dynamic(Object&, Args)> call;
+};
+
+/// A static of a class: a variable (`get`, and `set` unless it is read-only) or a function (`call`, read by
+/// name as one shared function value).
+struct StaticInfo {
+    std::string name;
+    std::function<Dynamic()> get;
+    std::function<void(const Dynamic&)> set;
+    std::function<Dynamic(Args)> call;
+    FunctionPtr value; ///< The function value of a static function, made once so that every read is the same.
+    bool isFunction() const { return static_cast<bool>(call); }
 };
 
 class ClassInfo {
@@ -45,26 +56,35 @@ public:
     const FieldInfo* findField(const std::string& name) const;
     /// The method `name` of this class or the nearest base that has it, or null.
     const MethodInfo* findMethod(const std::string& name) const;
-    /// Field names in declaration order, bases first.
+    /// The static `name` of this class (statics are not inherited), or null.
+    const StaticInfo* findStatic(const std::string& name) const;
+    /// Field names: this class's own in declaration order, then its base's, up to the root.
     std::vector<std::string> fieldNames() const;
+    /// The names of this class's own statics in declaration order (variables and functions).
+    std::vector<std::string> staticNames() const;
     /// True when this class is `other` or derives from it.
     bool isA(const ClassInfo* other) const;
-    bool canCreate() const { return static_cast<bool>(factory_); }
+    bool canCreate() const { return static_cast<bool>(factory_) || static_cast<bool>(sharedFactory_); }
+    /// Whether the class can be created empty (without running its constructor).
+    bool canCreateEmpty() const { return static_cast<bool>(emptyFactory_) || canCreate(); }
 
 private:
     friend class ClassRegistry;
-    template <class T>
-    friend class ClassBuilder;
+    template <class T> friend class ClassBuilder;
 
     std::string name_;
     std::string shortName_;
     std::type_index type_;
     const ClassInfo* parent_ = nullptr;
     Factory factory_;
+    std::function<std::shared_ptr<Object>(Args)> sharedFactory_;
+    std::function<std::unique_ptr<Object>()> emptyFactory_;
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     std::unordered_map<std::string, size_t> fieldIndex_;
     std::unordered_map<std::string, size_t> methodIndex_;
+    std::vector<StaticInfo> statics_;
+    std::unordered_map<std::string, size_t> staticIndex_;
 };
 
 class ClassRegistry {
@@ -82,6 +102,12 @@ public:
     /// Creates an instance of class `name` with constructor arguments; null when the class is unknown or has
     /// no factory.
     std::unique_ptr<Object> create(const std::string& name, Args args = {}) const;
+    /// Creates an instance of class `name` in shared ownership: the way to make classes whose objects must be
+    /// shared (those built by a shared factory); null when the class is unknown or cannot be created.
+    std::shared_ptr<Object> createShared(const std::string& name, Args args = {}) const;
+    /// Creates an instance of class `name` without running its constructor (every field empty); a class without
+    /// an empty creator is made by its factory with no arguments. Null when the class is unknown.
+    std::unique_ptr<Object> createEmpty(const std::string& name) const;
 
     /// Reads field `name` of `object`; throws TextError "Invalid field:"+name when no class in its chain has it.
     Dynamic getField(Object& object, const std::string& name) const;
@@ -94,6 +120,18 @@ public:
     /// The method `name` bound to `object` as a function value (equal to the same binding made again),
     /// or null when there is no such method.
     FunctionPtr bind(Object& object, const std::string& name) const;
+    /// The member read by name: a field's value, or a method bound to `object`; null when no class in the
+    /// object's chain declares the name (nothing is thrown).
+    Dynamic readMember(Object& object, const std::string& name) const;
+
+    /// Reads static `name` of class `className`: a variable's value or a static function's function value;
+    /// null when the class or the static is unknown.
+    Dynamic getStatic(const std::string& className, const std::string& name) const;
+    /// Writes static variable `name` of class `className`; throws TextError "Invalid field:"+name when the
+    /// class has no writable static variable of that name.
+    void setStatic(const std::string& className, const std::string& name, const Dynamic& value) const;
+    /// Calls static function `name` of class `className`; throws "Invalid field:"+name when there is none.
+    Dynamic callStatic(const std::string& className, const std::string& name, Args args = {}) const;
 
 private:
     std::map<std::string, std::unique_ptr<ClassInfo>> byName_;
@@ -102,14 +140,12 @@ private:
 
 /// Fluent registration of one C++ class:
 ///   ClassBuilder<Actor>("com.kestrum.models.Actor").extends<Sprite>().field("x", &Actor::x);
-template <class T>
-class ClassBuilder {
+template <class T> class ClassBuilder {
 public:
     explicit ClassBuilder(const std::string& name) : info_(ClassRegistry::instance().define(name, typeid(T))) {}
 
     /// Names the registered base class (it must be registered first).
-    template <class Base>
-    ClassBuilder& extends()
+    template <class Base> ClassBuilder& extends()
     {
         static_assert(std::is_base_of_v<Base, T>);
         info_.parent_ = ClassRegistry::instance().findByType(typeid(Base));
@@ -119,7 +155,9 @@ public:
     /// A factory taking the constructor arguments as Dynamics.
     ClassBuilder& factory(std::function<std::unique_ptr<T>(Args)> make)
     {
-        info_.factory_ = [make = std::move(make)](Args args) -> std::unique_ptr<Object> { return make(args); };
+        info_.factory_ = [make](Args args) -> std::unique_ptr<Object> { return make(args); };
+        // Made shared as a T, so that a class that shares itself (enable_shared_from_this) is set up for it.
+        info_.sharedFactory_ = [make](Args args) -> std::shared_ptr<Object> { return std::shared_ptr<T>(make(args)); };
         return *this;
     }
 
@@ -129,9 +167,55 @@ public:
         return factory([](Args) { return std::make_unique<T>(); });
     }
 
+    /// A factory for classes whose objects only live in shared ownership (reached through createShared).
+    ClassBuilder& sharedFactory(std::function<std::shared_ptr<T>(Args)> make)
+    {
+        info_.sharedFactory_ = [make = std::move(make)](Args args) -> std::shared_ptr<Object> { return make(args); };
+        return *this;
+    }
+
+    /// The empty creator: an object made without its constructor's steps.
+    ClassBuilder& emptyFactory(std::function<std::unique_ptr<T>()> make)
+    {
+        info_.emptyFactory_ = [make = std::move(make)]() -> std::unique_ptr<Object> { return make(); };
+        return *this;
+    }
+
+    /// A static variable readable and writable by name (converted on write as fields are).
+    template <class V> ClassBuilder& staticField(const std::string& name, V* variable)
+    {
+        addStatic({name,
+                   [variable] { return toDynamic(*variable); },
+                   [variable](const Dynamic& v) { *variable = fromDynamic<V>(v); },
+                   {},
+                   nullptr});
+        return *this;
+    }
+
+    /// A static read through `get` and, when given, written through `set`.
+    ClassBuilder& staticProperty(const std::string& name, std::function<Dynamic()> get,
+                                 std::function<void(const Dynamic&)> set = {})
+    {
+        addStatic({name, std::move(get), std::move(set), {}, nullptr});
+        return *this;
+    }
+
+    /// A static function taking the Dynamic arguments as they come.
+    ClassBuilder& staticMethod(const std::string& name, std::function<Dynamic(Args)> body)
+    {
+        addStatic({name, {}, {}, std::move(body), nullptr});
+        return *this;
+    }
+
+    /// A static function whose arguments are converted from the Dynamics (missing ones as null).
+    template <class R, class... A> ClassBuilder& staticMethod(const std::string& name, R (*fn)(A...))
+    {
+        return staticMethod(name, std::function<Dynamic(Args)>(
+                                      [fn](Args a) { return invokeStatic(fn, a, std::index_sequence_for<A...>{}); }));
+    }
+
     /// A data member readable and writable by name.
-    template <class V>
-    ClassBuilder& field(const std::string& name, V T::*member)
+    template <class V> ClassBuilder& field(const std::string& name, V T::*member)
     {
         addField({name, [member](Object& o) { return toDynamic(static_cast<T&>(o).*member); },
                   [member](Object& o, const Dynamic& v) { static_cast<T&>(o).*member = fromDynamic<V>(v); }});
@@ -161,8 +245,7 @@ public:
     }
 
     /// A member function whose arguments are converted from the Dynamics (missing ones as null).
-    template <class R, class... A>
-    ClassBuilder& method(const std::string& name, R (T::*fn)(A...))
+    template <class R, class... A> ClassBuilder& method(const std::string& name, R (T::*fn)(A...))
     {
         addMethod({name, [fn](Object& o, Args a) { return invokeMember(static_cast<T&>(o), fn, a); }});
         return *this;
@@ -171,15 +254,18 @@ public:
     const ClassInfo& info() const { return info_; }
 
 private:
-    template <class S>
-    struct SetterArg;
-    template <class C, class A>
-    struct SetterArg<void (C::*)(A)> {
+    // The value type a setter takes: a member function's argument, or a callable's second argument (after the
+    // object).
+    template <class S> struct SetterArg : SetterArg<decltype(&S::operator())> {
+    };
+    template <class C, class A> struct SetterArg<void (C::*)(A)> {
+        using type = std::decay_t<A>;
+    };
+    template <class L, class O, class A> struct SetterArg<void (L::*)(O&, A) const> {
         using type = std::decay_t<A>;
     };
 
-    template <class R, class... A>
-    static Dynamic invokeMember(T& self, R (T::*fn)(A...), Args args)
+    template <class R, class... A> static Dynamic invokeMember(T& self, R (T::*fn)(A...), Args args)
     {
         return invokeWith(self, fn, args, std::index_sequence_for<A...>{});
     }
@@ -194,6 +280,31 @@ private:
         } else {
             return toDynamic((self.*fn)(fromDynamic<A>(arg(I))...));
         }
+    }
+
+    template <class R, class... A, size_t... I>
+    static Dynamic invokeStatic(R (*fn)(A...), Args args, std::index_sequence<I...>)
+    {
+        auto arg = [&](size_t i) -> Dynamic { return i < args.size() ? args[i] : Dynamic(); };
+        if constexpr (std::is_void_v<R>) {
+            fn(fromDynamic<A>(arg(I))...);
+            return Dynamic();
+        } else {
+            return toDynamic(fn(fromDynamic<A>(arg(I))...));
+        }
+    }
+
+    void addStatic(StaticInfo s)
+    {
+        if (s.call) {
+            s.value = std::make_shared<Function>(s.call);
+        }
+        if (auto it = info_.staticIndex_.find(s.name); it != info_.staticIndex_.end()) {
+            info_.statics_[it->second] = std::move(s);
+            return;
+        }
+        info_.staticIndex_[s.name] = info_.statics_.size();
+        info_.statics_.push_back(std::move(s));
     }
 
     void addField(FieldInfo f)

@@ -9,73 +9,66 @@
 
 namespace kestrum::rt {
 
-template <class T, class Enable = void>
-struct DynamicCast;
+template <class T, class Enable = void> struct DynamicCast;
 
-template <>
-struct DynamicCast<Dynamic> {
+template <> struct DynamicCast<Dynamic> {
     static Dynamic from(const Dynamic& d) { return d; }
     static Dynamic to(const Dynamic& v) { return v; }
 };
 
-template <>
-struct DynamicCast<bool> {
+template <> struct DynamicCast<bool> {
     static bool from(const Dynamic& d) { return d.toBool(); }
     static Dynamic to(bool v) { return Dynamic(v); }
 };
 
-template <class T>
-struct DynamicCast<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+template <class T> struct DynamicCast<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static T from(const Dynamic& d) { return static_cast<T>(d.toInt()); }
     static Dynamic to(T v) { return Dynamic(static_cast<int>(v)); }
 };
 
-template <class T>
-struct DynamicCast<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+template <class T> struct DynamicCast<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static T from(const Dynamic& d) { return static_cast<T>(d.toFloat()); }
     static Dynamic to(T v) { return Dynamic(static_cast<double>(v)); }
 };
 
-template <>
-struct DynamicCast<std::string> {
+template <> struct DynamicCast<std::string> {
     static std::string from(const Dynamic& d) { return d.isNull() ? std::string() : d.toString(); }
     static Dynamic to(const std::string& v) { return Dynamic(v); }
 };
 
-template <class T>
-struct DynamicCast<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+template <class T> struct DynamicCast<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     static T* from(const Dynamic& d) { return d.as<T>(); }
     static Dynamic to(T* v) { return Dynamic(static_cast<Object*>(v)); }
 };
 
-template <>
-struct DynamicCast<ListPtr> {
+template <class T> struct DynamicCast<Ref<T>> {
+    static Ref<T> from(const Dynamic& d) { return Ref<T>(d.as<T>()); }
+    static Dynamic to(const Ref<T>& v) { return Dynamic(static_cast<Object*>(v.get())); }
+};
+
+template <> struct DynamicCast<ListPtr> {
     static ListPtr from(const Dynamic& d) { return d.isList() ? d.asList() : nullptr; }
     static Dynamic to(const ListPtr& v) { return Dynamic(v); }
 };
 
-template <>
-struct DynamicCast<MapPtr> {
+template <> struct DynamicCast<MapPtr> {
     static MapPtr from(const Dynamic& d) { return d.isMap() ? d.asMap() : nullptr; }
     static Dynamic to(const MapPtr& v) { return Dynamic(v); }
 };
 
-template <>
-struct DynamicCast<FunctionPtr> {
+template <> struct DynamicCast<FunctionPtr> {
     static FunctionPtr from(const Dynamic& d) { return d.isFunction() ? d.asFunction() : nullptr; }
     static Dynamic to(const FunctionPtr& v) { return Dynamic(v); }
 };
 
 /// Converts a Dynamic to `T` with the reflective rules.
-template <class T>
-std::decay_t<T> fromDynamic(const Dynamic& d)
+template <class T> std::decay_t<T> fromDynamic(const Dynamic& d)
 {
     return DynamicCast<std::decay_t<T>>::from(d);
 }
 
 /// Converts a C++ value to a Dynamic.
-template <class T>
-Dynamic toDynamic(const T& v)
+template <class T> Dynamic toDynamic(const T& v)
 {
     return DynamicCast<std::decay_t<T>>::to(v);
 }

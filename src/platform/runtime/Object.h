@@ -18,11 +18,7 @@ public:
 
     /// The object, or null once it has been destroyed.
     Object* get() const { return cell_ ? *cell_ : nullptr; }
-    template <class T>
-    T* as() const
-    {
-        return dynamic_cast<T*>(get());
-    }
+    template <class T> T* as() const { return dynamic_cast<T*>(get()); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const ObjectHandle& other) const { return get() == other.get(); }
 
@@ -50,6 +46,23 @@ public:
 
 private:
     std::shared_ptr<Object*> cell_;
+};
+
+/// A typed ObjectHandle: refers to a T without owning it and reads null once the T is gone.
+template <class T> class Ref {
+public:
+    Ref() = default;
+    Ref(T* object) : handle_(object ? object->handle() : ObjectHandle()) {}
+
+    T* get() const { return static_cast<T*>(handle_.get()); }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& other) const { return get() == other.get(); }
+    bool operator==(const T* other) const { return get() == other; }
+    const ObjectHandle& handle() const { return handle_; }
+
+private:
+    ObjectHandle handle_;
 };
 
 } // namespace kestrum::rt

@@ -8,6 +8,7 @@
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
 #include "platform/display/Tileset.h"
+#include "platform/runtime/Object.h"
 
 #include <cstdint>
 #include <map>
@@ -27,7 +28,7 @@ namespace display {
 class Tilemap;
 }
 
-class BitmapFont {
+class BitmapFont : public rt::Object, public std::enable_shared_from_this<BitmapFont> {
 public:
     using Ptr = std::shared_ptr<BitmapFont>;
 

@@ -3,12 +3,14 @@
 // context that made it is still open.
 #pragma once
 
+#include "platform/runtime/Object.h"
+
 #include <string>
 #include <vector>
 
 namespace kestrum {
 
-class Shader {
+class Shader : public rt::Object {
 public:
     /// One GLSL text and whether it is a fragment program (else a vertex program).
     struct Source {

@@ -22,7 +22,7 @@ class DisplayObject;
 class Graphics;
 } // namespace display
 
-class Transition : public rt::Object {
+class Transition : public rt::Object, public std::enable_shared_from_this<Transition> {
 public:
     static inline const std::string IN = "in";
     static inline const std::string OUT = "out";

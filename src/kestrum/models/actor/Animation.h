@@ -6,6 +6,7 @@
 #include "kestrum/graphics/AnimationModel.h"
 #include "kestrum/models/actor/FixtureTemplate.h"
 #include "kestrum/models/collision/Hitbox.h"
+#include "platform/runtime/Object.h"
 
 #include <cstdint>
 #include <map>
@@ -20,7 +21,7 @@ class BitmapData;
 }
 class Sprite;
 
-class Animation : public AnimationModel {
+class Animation : public AnimationModel, public rt::Object {
 public:
     using BitmapPtr = std::shared_ptr<display::BitmapData>;
 

@@ -17,3 +17,19 @@ int fromString(std::string_view text)
 }
 
 } // namespace kestrum::PhysicsMode
+
+namespace kestrum::PhysicsMode {
+
+std::string toString(int mode)
+{
+    switch (mode) {
+    case SIMPLE_PHYSICS:
+        return "SIMPLE_PHYSICS";
+    case MINIMAL_PHYSICS:
+        return "MINIMAL_PHYSICS";
+    default:
+        return "NORMAL_PHYSICS";
+    }
+}
+
+} // namespace kestrum::PhysicsMode

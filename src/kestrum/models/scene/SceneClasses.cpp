@@ -42,6 +42,7 @@ void registerSceneClasses()
 
     rt::ClassBuilder<Scene>("com.kestrum.models.Scene")
         .factory([](Args a) { return std::make_unique<Scene>(arg(a, 0).toInt(), arg(a, 1).toString()); })
+        .staticField("MAX_VERTICES", &Scene::MAX_VERTICES)
         .field("ID", &Scene::ID)
         .field("name", &Scene::name)
         .field("sceneWidth", &Scene::sceneWidth)

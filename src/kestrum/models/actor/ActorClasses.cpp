@@ -1,0 +1,587 @@
+#include "kestrum/models/actor/ActorClasses.h"
+
+#include "kestrum/engine/Engine.h"
+#include "kestrum/graphics/BitmapAnimation.h"
+#include "kestrum/graphics/G.h"
+#include "kestrum/graphics/fonts/Label.h"
+#include "kestrum/models/actor/Actor.h"
+#include "kestrum/models/actor/ActorType.h"
+#include "kestrum/models/actor/AngleHolder.h"
+#include "kestrum/models/actor/Group.h"
+#include "kestrum/models/actor/Sprite.h"
+#include "kestrum/models/scene/ActorInstance.h"
+#include "kestrum/models/scene/Layer.h"
+#include "kestrum/utils/ActorUtils.h"
+#include "kestrum/utils/QuibUtils.h"
+#include "platform/runtime/ClassRegistry.h"
+
+namespace kestrum {
+
+namespace {
+
+using rt::Args;
+using rt::Dynamic;
+
+// Arguments by position: an absent or null one takes the default.
+double num(Args a, size_t i, double fallback = 0)
+{
+    return i < a.size() && !a[i].isNull() ? a[i].toFloat() : fallback;
+}
+
+int32_t integer(Args a, size_t i, int32_t fallback = 0)
+{
+    return i < a.size() && !a[i].isNull() ? a[i].toInt() : fallback;
+}
+
+bool flag(Args a, size_t i, bool fallback = false)
+{
+    return i < a.size() && !a[i].isNull() ? a[i].toBool() : fallback;
+}
+
+std::string text(Args a, size_t i)
+{
+    return i < a.size() && !a[i].isNull() ? a[i].toString() : std::string();
+}
+
+Dynamic value(Args a, size_t i)
+{
+    return i < a.size() ? a[i] : Dynamic();
+}
+
+template <class T> T* object(Args a, size_t i)
+{
+    return i < a.size() ? a[i].as<T>() : nullptr;
+}
+
+Dynamic point(const display::Point& p)
+{
+    Dynamic m = Dynamic::map();
+    m.asMap()->set("x", p.x);
+    m.asMap()->set("y", p.y);
+    return m;
+}
+
+Dynamic vec(const physics::RbVec2& p)
+{
+    Dynamic m = Dynamic::map();
+    m.asMap()->set("x", p.x);
+    m.asMap()->set("y", p.y);
+    return m;
+}
+
+/// A function of the actor with no result, reached by name.
+template <class F> std::function<Dynamic(Actor&, Args)> run(F f)
+{
+    return [f](Actor& actor, Args a) {
+        f(actor, a);
+        return Dynamic();
+    };
+}
+
+std::unique_ptr<Actor> createActorByName(Args a)
+{
+    if (a.empty()) {
+        return std::make_unique<Actor>();
+    }
+    ActorArgs args;
+    args.engine = object<Engine>(a, 0);
+    args.ID = integer(a, 1);
+    args.groupID = integer(a, 2);
+    args.x = num(a, 3);
+    args.y = num(a, 4);
+    args.layerID = integer(a, 5, -1);
+    args.width = num(a, 6, 32);
+    args.height = num(a, 7, 32);
+    args.sprite = object<Sprite>(a, 8);
+    args.behaviorValues = value(a, 9).isMap() ? value(a, 9).asMap() : nullptr;
+    args.type = object<ActorType>(a, 10);
+    // Position 11, a body definition, is no runtime object and counts as none.
+    args.isSensor = flag(a, 12);
+    args.isStationary = flag(a, 13);
+    args.isKinematic = flag(a, 14);
+    args.canRotate = flag(a, 15);
+    if (value(a, 16).isNumber()) {
+        args.shape = value(a, 16).toFloat();
+    }
+    args.autoScale = flag(a, 17, true);
+    args.ignoreGravity = flag(a, 18);
+    args.physicsMode = integer(a, 19);
+    return std::make_unique<Actor>(args);
+}
+
+void registerActorFields(rt::ClassBuilder<Actor>& b)
+{
+    b.field("engine", &Actor::engine)
+        .field("createTime", &Actor::createTime)
+        .field("ID", &Actor::ID)
+        .field("groupID", &Actor::groupID)
+        .field("cachedLayer", &Actor::cachedLayer)
+        .field("layer", &Actor::layer)
+        .field("typeID", &Actor::typeID)
+        .field("type", &Actor::type)
+        .field("recycled", &Actor::recycled)
+        .field("paused", &Actor::paused)
+        .field("isRegion", &Actor::isRegion)
+        .field("isTerrainRegion", &Actor::isTerrainRegion)
+        .field("isTerrain", &Actor::isTerrain)
+        .field("destroyed", &Actor::destroyed)
+        .field("drawActor", &Actor::drawActor)
+        .field("isHUD", &Actor::isHUD)
+        .field("alwaysSimulate", &Actor::alwaysSimulate)
+        .field("isCamera", &Actor::isCamera)
+        .field("killLeaveScreen", &Actor::killLeaveScreen)
+        .field("physicsMode", &Actor::physicsMode)
+        .field("autoScale", &Actor::autoScale)
+        .field("dead", &Actor::dead)
+        .field("dying", &Actor::dying)
+        .field("fixedRotation", &Actor::fixedRotation)
+        .field("ignoreGravity", &Actor::ignoreGravity)
+        .field("defaultGravity", &Actor::defaultGravity)
+        .field("collidable", &Actor::collidable)
+        .field("solid", &Actor::solid)
+        .field("resetOrigin", &Actor::resetOrigin)
+        .field("realX", &Actor::realX)
+        .field("realY", &Actor::realY)
+        .field("realAngle", &Actor::realAngle)
+        .field("realScaleX", &Actor::realScaleX)
+        .field("realScaleY", &Actor::realScaleY)
+        .field("lastX", &Actor::lastX)
+        .field("lastY", &Actor::lastY)
+        .field("lastAngle", &Actor::lastAngle)
+        .property("lastScale", [](Actor& a) { return point(a.lastScale); })
+        .field("colX", &Actor::colX)
+        .field("colY", &Actor::colY)
+        .field("xSpeed", &Actor::xSpeed)
+        .field("ySpeed", &Actor::ySpeed)
+        .field("rSpeed", &Actor::rSpeed)
+        .field("continuousCollision", &Actor::continuousCollision)
+        .property("tweenLoc", [](Actor& a) { return point(a.tweenLoc); })
+        .property("tweenAngle", [](Actor& a) { return &a.tweenAngle; })
+        .field("activeAngleTweens", &Actor::activeAngleTweens)
+        .field("activePositionTweens", &Actor::activePositionTweens)
+        .field("cacheWidth", &Actor::cacheWidth)
+        .field("cacheHeight", &Actor::cacheHeight)
+        .field("currAnimation", &Actor::currAnimation)
+        .field("currAnimationName", &Actor::currAnimationName)
+        .field("sprite", &Actor::sprite)
+        .property("defaultAnim", [](Actor& a) { return a.defaultAnim ? Dynamic(*a.defaultAnim) : Dynamic(); })
+        .property("currOrigin", [](Actor& a) { return vec(a.currOrigin); })
+        .property("currOffset", [](Actor& a) { return vec(a.currOffset); })
+        .property("cacheAnchor", [](Actor& a) { return point(a.cacheAnchor); })
+        .field("updateMatrix", &Actor::updateMatrix)
+        .field("label", &Actor::label)
+        .field("smoothMove", &Actor::smoothMove)
+        .field("firstMove", &Actor::firstMove)
+        .field("snapOnSet", &Actor::snapOnSet)
+        .field("drawX", &Actor::drawX)
+        .field("drawY", &Actor::drawY)
+        .field("moveMultiplier", &Actor::moveMultiplier)
+        .field("moveXDistance", &Actor::moveXDistance)
+        .field("moveYDistance", &Actor::moveYDistance)
+        .field("minMove", &Actor::minMove)
+        .field("maxMove", &Actor::maxMove)
+        .field("registry", &Actor::registry)
+        .field("whenCreatedListeners", &Actor::whenCreatedListeners)
+        .field("whenUpdatedListeners", &Actor::whenUpdatedListeners)
+        .field("whenDrawingListeners", &Actor::whenDrawingListeners)
+        .field("whenKilledListeners", &Actor::whenKilledListeners)
+        .field("mouseOverListeners", &Actor::mouseOverListeners)
+        .field("positionListeners", &Actor::positionListeners)
+        .field("collisionListeners", &Actor::collisionListeners)
+        .field("positionListenerCount", &Actor::positionListenerCount)
+        .field("collisionListenerCount", &Actor::collisionListenerCount)
+        .field("mouseState", &Actor::mouseState)
+        .field("lastScreenState", &Actor::lastScreenState)
+        .field("lastSceneState", &Actor::lastSceneState)
+        .field("isOnScreenCache", &Actor::isOnScreenCache)
+        .field("handlesCollisions", &Actor::handlesCollisions)
+        .field("contactCount", &Actor::contactCount)
+        .field("collisionsCount", &Actor::collisionsCount)
+        .field("_x", &Actor::_x)
+        .field("_y", &Actor::_y)
+        .field("_moveX", &Actor::_moveX)
+        .field("_moveY", &Actor::_moveY)
+        .field("listChecked", &Actor::listChecked)
+        // The display sprite's own properties answer the names the class does not know itself.
+        .property("x", &display::DisplayObject::x, &display::DisplayObject::setX)
+        .property("y", &display::DisplayObject::y, &display::DisplayObject::setY)
+        .property("alpha", &display::DisplayObject::alpha, &display::DisplayObject::setAlpha)
+        .property("visible", &display::DisplayObject::visible, &display::DisplayObject::setVisible)
+        .property("scaleX", &display::DisplayObject::scaleX, &display::DisplayObject::setScaleX)
+        .property("scaleY", &display::DisplayObject::scaleY, &display::DisplayObject::setScaleY)
+        .property("rotation", &display::DisplayObject::rotation, &display::DisplayObject::setRotation)
+        .property("name", &display::DisplayObject::name, &display::DisplayObject::setName);
+}
+
+void registerActorMethods(rt::ClassBuilder<Actor>& b)
+{
+    b.method("destroy", run([](Actor& s, Args) { s.destroy(); }))
+        .method("resetListeners", run([](Actor& s, Args) { s.resetListeners(); }))
+        .method("reloadAnimationGraphics", run([](Actor& s, Args a) { s.reloadAnimationGraphics(integer(a, 0, -1)); }))
+        .method("initScripts", run([](Actor& s, Args) { s.initScripts(); }))
+        .method("getAnimation", [](Actor& s, Args) { return Dynamic(s.getAnimation()); })
+        .method("setAnimation", run([](Actor& s, Args a) { s.setAnimation(text(a, 0)); }))
+        .method("switchToDefaultAnimation", run([](Actor& s, Args) { s.switchToDefaultAnimation(); }))
+        .method("isAnimationPlaying", [](Actor& s, Args) { return Dynamic(s.isAnimationPlaying()); })
+        .method("getCurrentFrame", [](Actor& s, Args) { return Dynamic(s.getCurrentFrame()); })
+        .method("setCurrentFrame", run([](Actor& s, Args a) { s.setCurrentFrame(integer(a, 0)); }))
+        .method("getNumFrames", [](Actor& s, Args) { return Dynamic(s.getNumFrames()); })
+        .method("defaultShapeChanged", [](Actor& s, Args) { return Dynamic(s.defaultShapeChanged()); })
+        .method("switchAnimation", run([](Actor& s, Args a) { s.switchAnimation(text(a, 0), flag(a, 1)); }))
+        .method("updateChildrenPositions", run([](Actor& s, Args) { s.updateChildrenPositions(); }))
+        .method("removeAttachedImages", run([](Actor& s, Args) { s.removeAttachedImages(); }))
+        .method("update", run([](Actor& s, Args a) { s.update(num(a, 0)); }))
+        .method("innerUpdate", run([](Actor& s, Args a) { s.innerUpdate(num(a, 0), flag(a, 1)); }))
+        .method("internalUpdate", run([](Actor& s, Args a) { s.internalUpdate(num(a, 0), flag(a, 1)); }))
+        .method("updateDrawingMatrix", run([](Actor& s, Args) { s.updateDrawingMatrix(); }))
+        .method("updateTweenProperties", run([](Actor& s, Args) { s.updateTweenProperties(); }))
+        .method("scaleBody", run([](Actor& s, Args a) { s.scaleBody(num(a, 0), num(a, 1)); }))
+        .method("checkScreenState", run([](Actor& s, Args) { s.checkScreenState(); }))
+        .method("handleCollisions", run([](Actor& s, Args) { s.handleCollisions(); }))
+        .method("getID", [](Actor& s, Args) { return Dynamic(s.getID()); })
+        .method("getName", [](Actor& s, Args) { return Dynamic(s.getName()); })
+        .method("getGroupID", [](Actor& s, Args) { return Dynamic(s.getGroupID()); })
+        .method("getLayerID", [](Actor& s, Args) { return Dynamic(s.getLayerID()); })
+        .method("getLayer", [](Actor& s, Args) { return Dynamic(static_cast<rt::Object*>(s.getLayer())); })
+        .method("getLayerName", [](Actor& s, Args) { return Dynamic(s.getLayerName()); })
+        .method("getLayerOrder", [](Actor& s, Args) { return Dynamic(s.getLayerOrder()); })
+        .method("getType", [](Actor& s, Args) { return Dynamic(static_cast<rt::Object*>(s.getType())); })
+        .method("isPausable", [](Actor& s, Args) { return Dynamic(s.isPausable()); })
+        .method("isPaused", [](Actor& s, Args) { return Dynamic(s.isPaused()); })
+        .method("pause", run([](Actor& s, Args) { s.pause(); }))
+        .method("unpause", run([](Actor& s, Args) { s.unpause(); }))
+        .method("getGroup", [](Actor& s, Args) { return Dynamic(static_cast<rt::Object*>(s.getGroup())); })
+        .method("getIsRegion", [](Actor& s, Args) { return Dynamic(s.getIsRegion()); })
+        .method("getIsTerrainRegion", [](Actor& s, Args) { return Dynamic(s.getIsTerrainRegion()); })
+        .method("moveToLayer", run([](Actor& s, Args a) { s.moveToLayer(object<Layer>(a, 0)); }))
+        .method("bringToFront", run([](Actor& s, Args) { s.bringToFront(); }))
+        .method("bringForward", run([](Actor& s, Args) { s.bringForward(); }))
+        .method("sendToBack", run([](Actor& s, Args) { s.sendToBack(); }))
+        .method("sendBackward", run([](Actor& s, Args) { s.sendBackward(); }))
+        .method("moveToBottom", run([](Actor& s, Args) { s.moveToBottom(); }))
+        .method("moveToTop", run([](Actor& s, Args) { s.moveToTop(); }))
+        .method("moveDown", run([](Actor& s, Args) { s.moveDown(); }))
+        .method("moveUp", run([](Actor& s, Args) { s.moveUp(); }))
+        .method("getZIndex", [](Actor& s, Args) { return Dynamic(s.getZIndex()); })
+        .method("setZIndex", run([](Actor& s, Args a) { s.setZIndex(integer(a, 0)); }))
+        .method("enableSmoothMotion", run([](Actor& s, Args) { s.enableSmoothMotion(); }))
+        .method("getX", [](Actor& s, Args a) { return Dynamic(s.getX(flag(a, 0))); })
+        .method("getY", [](Actor& s, Args a) { return Dynamic(s.getY(flag(a, 0))); })
+        .method("getXCenter", [](Actor& s, Args) { return Dynamic(s.getXCenter()); })
+        .method("getYCenter", [](Actor& s, Args) { return Dynamic(s.getYCenter()); })
+        .method("getScreenX", [](Actor& s, Args) { return Dynamic(s.getScreenX()); })
+        .method("getScreenY", [](Actor& s, Args) { return Dynamic(s.getScreenY()); })
+        .method("setX", run([](Actor& s, Args a) { s.setX(num(a, 0), flag(a, 1), flag(a, 2)); }))
+        .method("setY", run([](Actor& s, Args a) { s.setY(num(a, 0), flag(a, 1), flag(a, 2)); }))
+        .method("setXY", run([](Actor& s, Args a) { s.setXY(num(a, 0), num(a, 1), flag(a, 2), flag(a, 3)); }))
+        .method("setXCenter", run([](Actor& s, Args a) { s.setXCenter(num(a, 0)); }))
+        .method("setYCenter", run([](Actor& s, Args a) { s.setYCenter(num(a, 0)); }))
+        .method("setScreenX", run([](Actor& s, Args a) { s.setScreenX(num(a, 0)); }))
+        .method("setScreenY", run([](Actor& s, Args a) { s.setScreenY(num(a, 0)); }))
+        .method("follow", run([](Actor& s, Args a) { s.follow(object<Actor>(a, 0)); }))
+        .method("followWithOffset",
+                run([](Actor& s, Args a) { s.followWithOffset(object<Actor>(a, 0), integer(a, 1), integer(a, 2)); }))
+        .method("setOriginPoint", run([](Actor& s, Args a) { s.setOriginPoint(integer(a, 0), integer(a, 1)); }))
+        .method("getXVelocity", [](Actor& s, Args) { return Dynamic(s.getXVelocity()); })
+        .method("getYVelocity", [](Actor& s, Args) { return Dynamic(s.getYVelocity()); })
+        .method("setXVelocity", run([](Actor& s, Args a) { s.setXVelocity(num(a, 0)); }))
+        .method("setYVelocity", run([](Actor& s, Args a) { s.setYVelocity(num(a, 0)); }))
+        .method("setVelocity", run([](Actor& s, Args a) { s.setVelocity(num(a, 0), num(a, 1)); }))
+        .method("accelerateX", run([](Actor& s, Args a) { s.accelerateX(num(a, 0)); }))
+        .method("accelerateY", run([](Actor& s, Args a) { s.accelerateY(num(a, 0)); }))
+        .method("accelerate", run([](Actor& s, Args a) { s.accelerate(num(a, 0), num(a, 1)); }))
+        .method("getAngle", [](Actor& s, Args) { return Dynamic(s.getAngle()); })
+        .method("getAngleInDegrees", [](Actor& s, Args) { return Dynamic(s.getAngleInDegrees()); })
+        .method("setAngle", run([](Actor& s, Args a) { s.setAngle(num(a, 0), flag(a, 1, true)); }))
+        .method("rotate", run([](Actor& s, Args a) { s.rotate(num(a, 0), flag(a, 1, true)); }))
+        .method("getAngularVelocity", [](Actor& s, Args) { return Dynamic(s.getAngularVelocity()); })
+        .method("setAngularVelocity", run([](Actor& s, Args a) { s.setAngularVelocity(num(a, 0)); }))
+        .method("changeAngularVelocity", run([](Actor& s, Args a) { s.changeAngularVelocity(num(a, 0)); }))
+        .method("push", run([](Actor& s, Args a) { s.push(num(a, 0), num(a, 1), num(a, 2)); }))
+        .method("pushInDirection", run([](Actor& s, Args a) { s.pushInDirection(num(a, 0), num(a, 1)); }))
+        .method("applyImpulse", run([](Actor& s, Args a) { s.applyImpulse(num(a, 0), num(a, 1), num(a, 2)); }))
+        .method("applyImpulseInDirection",
+                run([](Actor& s, Args a) { s.applyImpulseInDirection(num(a, 0), num(a, 1)); }))
+        .method("applyTorque", run([](Actor& s, Args a) { s.applyTorque(num(a, 0)); }))
+        .method("getWidth", [](Actor& s, Args) { return Dynamic(s.getWidth()); })
+        .method("getHeight", [](Actor& s, Args) { return Dynamic(s.getHeight()); })
+        .method("getPhysicsWidth", [](Actor& s, Args) { return Dynamic(s.getPhysicsWidth()); })
+        .method("getPhysicsHeight", [](Actor& s, Args) { return Dynamic(s.getPhysicsHeight()); })
+        .method("enableRotation", run([](Actor& s, Args) { s.enableRotation(); }))
+        .method("disableRotation", run([](Actor& s, Args) { s.disableRotation(); }))
+        .method("setIgnoreGravity", run([](Actor& s, Args a) { s.setIgnoreGravity(flag(a, 0)); }))
+        .method("ignoresGravity", [](Actor& s, Args) { return Dynamic(s.ignoresGravity()); })
+        .method("getFriction", [](Actor& s, Args) { return Dynamic(s.getFriction()); })
+        .method("getBounciness", [](Actor& s, Args) { return Dynamic(s.getBounciness()); })
+        .method("getMass", [](Actor& s, Args) { return Dynamic(s.getMass()); })
+        .method("getAngularMass", [](Actor& s, Args) { return Dynamic(s.getAngularMass()); })
+        .method("getLinearDamping", [](Actor& s, Args) { return Dynamic(s.getLinearDamping()); })
+        .method("getAngularDamping", [](Actor& s, Args) { return Dynamic(s.getAngularDamping()); })
+        .method("setFriction", run([](Actor& s, Args a) { s.setFriction(num(a, 0)); }))
+        .method("setBounciness", run([](Actor& s, Args a) { s.setBounciness(num(a, 0)); }))
+        .method("setMass", run([](Actor& s, Args a) { s.setMass(num(a, 0)); }))
+        .method("setAngularMass", run([](Actor& s, Args a) { s.setAngularMass(num(a, 0)); }))
+        .method("setLinearDamping", run([](Actor& s, Args a) { s.setLinearDamping(num(a, 0)); }))
+        .method("setAngularDamping", run([](Actor& s, Args a) { s.setAngularDamping(num(a, 0)); }))
+        .method("isMouseOver", [](Actor& s, Args) { return Dynamic(s.isMouseOver()); })
+        .method("isMouseHover", [](Actor& s, Args) { return Dynamic(s.isMouseHover()); })
+        .method("isMouseDown", [](Actor& s, Args) { return Dynamic(s.isMouseDown()); })
+        .method("isMousePressed", [](Actor& s, Args) { return Dynamic(s.isMousePressed()); })
+        .method("isMouseReleased", [](Actor& s, Args) { return Dynamic(s.isMouseReleased()); })
+        .method("cancelTweens", run([](Actor& s, Args) { s.cancelTweens(); }))
+        .method("fadeTo", run([](Actor& s, Args a) { s.fadeTo(num(a, 0), num(a, 1, 1.0)); }))
+        .method("growTo", run([](Actor& s, Args a) { s.growTo(num(a, 0, 1.0), num(a, 1, 1.0), num(a, 2, 1.0)); }))
+        .method("spinTo", run([](Actor& s, Args a) { s.spinTo(num(a, 0), num(a, 1, 1.0)); }))
+        .method("moveTo", run([](Actor& s, Args a) { s.moveTo(num(a, 0), num(a, 1), num(a, 2, 1.0)); }))
+        .method("spinBy", run([](Actor& s, Args a) { s.spinBy(num(a, 0), num(a, 1, 1.0)); }))
+        .method("moveBy", run([](Actor& s, Args a) { s.moveBy(num(a, 0), num(a, 1), num(a, 2, 1.0)); }))
+        .method("onTweenAngleComplete", run([](Actor& s, Args) { s.onTweenAngleComplete(); }))
+        .method("onTweenPositionComplete", run([](Actor& s, Args) { s.onTweenPositionComplete(); }))
+        .method("drawImage", run([](Actor& s, Args a) {
+                    if (G* g = object<G>(a, 0)) {
+                        s.drawImage(*g);
+                    }
+                }))
+        .method("getCurrentImage",
+                [](Actor& s, Args) {
+                    // Images are shared values, not runtime objects: the script interface hands them on itself.
+                    return Dynamic(s.getCurrentImage() != nullptr);
+                })
+        .method("enableActorDrawing", run([](Actor& s, Args) { s.enableActorDrawing(); }))
+        .method("disableActorDrawing", run([](Actor& s, Args) { s.disableActorDrawing(); }))
+        .method("drawsImage", [](Actor& s, Args) { return Dynamic(s.drawsImage()); })
+        .method("clearFilters", run([](Actor& s, Args) { s.clearFilters(); }))
+        .method("setBlendMode",
+                run([](Actor& s, Args a) { s.setBlendMode(static_cast<display::BlendMode>(integer(a, 0))); }))
+        .method("resetBlendMode", run([](Actor& s, Args) { s.resetBlendMode(); }))
+        .method("addBehavior", run([](Actor& s, Args a) { s.addBehavior(value(a, 0)); }))
+        .method("hasBehavior", [](Actor& s, Args a) { return Dynamic(s.hasBehavior(text(a, 0))); })
+        .method("enableBehavior", run([](Actor& s, Args a) { s.enableBehavior(text(a, 0)); }))
+        .method("disableBehavior", run([](Actor& s, Args a) { s.disableBehavior(text(a, 0)); }))
+        .method("isBehaviorEnabled", [](Actor& s, Args a) { return Dynamic(s.isBehaviorEnabled(text(a, 0))); })
+        .method("enableAllBehaviors", run([](Actor& s, Args) { s.enableAllBehaviors(); }))
+        .method("getValue", [](Actor& s, Args a) { return s.getValue(text(a, 0), text(a, 1)); })
+        .method("setValue", run([](Actor& s, Args a) { s.setValue(text(a, 0), text(a, 1), value(a, 2)); }))
+        .method("shout", [](Actor& s, Args a) { return s.shout(text(a, 0), value(a, 1)); })
+        .method("say", [](Actor& s, Args a) { return s.say(text(a, 0), text(a, 1), value(a, 2)); })
+        .method("setActorValue", run([](Actor& s, Args a) { s.setActorValue(text(a, 0), value(a, 1)); }))
+        .method("getActorValue", [](Actor& s, Args a) { return s.getActorValue(text(a, 0)); })
+        .method("hasActorValue", [](Actor& s, Args a) { return Dynamic(s.hasActorValue(text(a, 0))); })
+        .method("registerListener", run([](Actor& s, Args a) {
+                    if (value(a, 0).isList()) {
+                        s.registerListener(value(a, 0).asList(), value(a, 1));
+                    }
+                }))
+        .method("removeAllListeners", run([](Actor& s, Args) { s.removeAllListeners(); }))
+        .method("anchorToScreen", run([](Actor& s, Args) { s.anchorToScreen(); }))
+        .method("unanchorFromScreen", run([](Actor& s, Args) { s.unanchorFromScreen(); }))
+        .method("isAnchoredToScreen", [](Actor& s, Args) { return Dynamic(s.isAnchoredToScreen()); })
+        .method("makeAlwaysSimulate", run([](Actor& s, Args a) { s.makeAlwaysSimulate(flag(a, 0, true)); }))
+        .method("makeSometimesSimulate", run([](Actor& s, Args a) { s.makeSometimesSimulate(flag(a, 0, true)); }))
+        .method("alwaysSimulates", [](Actor& s, Args) { return Dynamic(s.alwaysSimulates()); })
+        .method("die", run([](Actor& s, Args) { s.die(); }))
+        .method("isDying", [](Actor& s, Args) { return Dynamic(s.isDying()); })
+        .method("isAlive", [](Actor& s, Args) { return Dynamic(s.isAlive()); })
+        .method("isOnScreen", [](Actor& s, Args) { return Dynamic(s.isOnScreen()); })
+        .method("isInScene", [](Actor& s, Args) { return Dynamic(s.isInScene()); })
+        .method("getLastCollidedActor",
+                [](Actor& s, Args) { return Dynamic(static_cast<rt::Object*>(s.getLastCollidedActor())); })
+        .method("killSelfAfterLeavingScreen", run([](Actor& s, Args) { s.killSelfAfterLeavingScreen(); }))
+        .method("toString", [](Actor& s, Args) { return Dynamic(s.toString()); })
+        .method("addRectangularShape",
+                run([](Actor& s, Args a) { s.addRectangularShape(num(a, 0), num(a, 1), num(a, 2), num(a, 3)); }))
+        .method("addCircularShape", run([](Actor& s, Args a) { s.addCircularShape(num(a, 0), num(a, 1), num(a, 2)); }))
+        .method("setLocation", run([](Actor& s, Args a) { s.setLocation(num(a, 0), num(a, 1)); }))
+        .method("moveActorBy", run([](Actor& s, Args a) { s.moveActorBy(num(a, 0), num(a, 1), nullptr, flag(a, 3)); }))
+        .method("moveActorTo", run([](Actor& s, Args a) { s.moveActorTo(num(a, 0), num(a, 1), nullptr, flag(a, 3)); }))
+        .method("moveActorTowards",
+                run([](Actor& s, Args a) { s.moveActorTowards(num(a, 0), num(a, 1), num(a, 2), nullptr, flag(a, 4)); }))
+        .method("collide",
+                [](Actor& s, Args a) {
+                    return Dynamic(static_cast<rt::Object*>(s.collide(integer(a, 0), num(a, 1), num(a, 2))));
+                })
+        .method("collideWith",
+                [](Actor& s, Args a) {
+                    return Dynamic(static_cast<rt::Object*>(s.collideWith(object<Actor>(a, 0), num(a, 1), num(a, 2))));
+                })
+        .method("clearCollisionInfoList", run([](Actor& s, Args) { s.clearCollisionInfoList(); }))
+        .method("clearCollidedList", run([](Actor& s, Args) { s.clearCollidedList(); }))
+        .method("resetReal", run([](Actor& s, Args a) { s.resetReal(num(a, 0), num(a, 1)); }))
+        .method("adjustByWidth", [](Actor& s, Args a) { return Dynamic(s.adjustByWidth(flag(a, 0))); })
+        .method("adjustByHeight", [](Actor& s, Args a) { return Dynamic(s.adjustByHeight(flag(a, 0))); })
+        .method("moveCollideX", [](Actor&, Args) { return Dynamic(); })
+        .method("moveCollideY", [](Actor&, Args) { return Dynamic(); })
+        .method("handleCollisionsSimple", run([](Actor& s, Args) { s.handleCollisionsSimple(); }));
+}
+
+void registerEngineActorMethods()
+{
+    rt::ClassBuilder<Engine>("com.kestrum.Engine")
+        .method("createActorOfType",
+                [](Engine& e, Args a) {
+                    return Dynamic(static_cast<rt::Object*>(
+                        e.createActorOfType(object<ActorType>(a, 0), num(a, 1), num(a, 2), integer(a, 3))));
+                })
+        .method("createActor",
+                [](Engine& e, Args a) {
+                    auto* instance = object<ActorInstance>(a, 0);
+                    return Dynamic(static_cast<rt::Object*>(instance ? e.createActor(*instance) : nullptr));
+                })
+        .method("createActorInNextScene",
+                [](Engine& e, Args a) {
+                    e.createActorInNextScene(object<ActorType>(a, 0), num(a, 1), num(a, 2), integer(a, 3));
+                    return Dynamic();
+                })
+        .method("getRecycledActorOfTypeOnLayer",
+                [](Engine& e, Args a) {
+                    return Dynamic(static_cast<rt::Object*>(
+                        e.getRecycledActorOfTypeOnLayer(object<ActorType>(a, 0), num(a, 1), num(a, 2), integer(a, 3))));
+                })
+        .method("getRecycledActorOfType",
+                [](Engine& e, Args a) {
+                    return Dynamic(static_cast<rt::Object*>(
+                        e.getRecycledActorOfType(object<ActorType>(a, 0), num(a, 1), num(a, 2), integer(a, 3))));
+                })
+        .method("recycleActor",
+                [](Engine& e, Args a) {
+                    e.recycleActor(object<Actor>(a, 0));
+                    return Dynamic();
+                })
+        .method("removeActor",
+                [](Engine& e, Args a) {
+                    e.removeActor(object<Actor>(a, 0));
+                    return Dynamic();
+                })
+        .method("optimizePool",
+                [](Engine& e, Args) {
+                    e.optimizePool();
+                    return Dynamic();
+                })
+        .method("getActor",
+                [](Engine& e, Args a) { return Dynamic(static_cast<rt::Object*>(e.getActor(integer(a, 0)))); })
+        .method("getActorsOfType",
+                [](Engine& e, Args a) {
+                    rt::DynamicList list;
+                    for (Actor* actor : e.getActorsOfType(object<ActorType>(a, 0))) {
+                        list.emplace_back(static_cast<rt::Object*>(actor));
+                    }
+                    return Dynamic::list(std::move(list));
+                })
+        .method("getGroup",
+                [](Engine& e, Args a) {
+                    return Dynamic(static_cast<rt::Object*>(e.getGroup(integer(a, 0), object<Actor>(a, 1))));
+                })
+        .method("getGroupByName",
+                [](Engine& e, Args a) { return Dynamic(static_cast<rt::Object*>(e.getGroupByName(text(a, 0)))); })
+        .method("moveActorToLayer",
+                [](Engine& e, Args a) {
+                    e.moveActorToLayer(object<Actor>(a, 0), object<Layer>(a, 1));
+                    return Dynamic();
+                })
+        .method("removeActorFromLayer",
+                [](Engine& e, Args a) {
+                    e.removeActorFromLayer(object<Actor>(a, 0), object<Layer>(a, 1));
+                    return Dynamic();
+                })
+        .method("bringToFront",
+                [](Engine& e, Args a) {
+                    e.bringToFront(object<Actor>(a, 0));
+                    return Dynamic();
+                })
+        .method("bringForward",
+                [](Engine& e, Args a) {
+                    e.bringForward(object<Actor>(a, 0));
+                    return Dynamic();
+                })
+        .method("sendToBack",
+                [](Engine& e, Args a) {
+                    e.sendToBack(object<Actor>(a, 0));
+                    return Dynamic();
+                })
+        .method("sendBackward",
+                [](Engine& e, Args a) {
+                    e.sendBackward(object<Actor>(a, 0));
+                    return Dynamic();
+                })
+        .method("loadActors", &Engine::loadActors)
+        .method("loadCamera", &Engine::loadCamera)
+        .method("loadDeferredActors", &Engine::loadDeferredActors)
+        .method("initActorScripts", &Engine::initActorScripts)
+        .method("moveCamera", &Engine::moveCamera)
+        .method("cameraFollow",
+                [](Engine& e, Args a) {
+                    e.cameraFollow(object<Actor>(a, 0), flag(a, 1, true), flag(a, 2, true));
+                    return Dynamic();
+                })
+        .method("setZoom", &Engine::setZoom)
+        .method("shakeScreen", &Engine::shakeScreen)
+        .method("stopShakingScreen", &Engine::stopShakingScreen)
+        .field("nextID", &Engine::nextID)
+        .field("gravityX", &Engine::gravityX)
+        .field("gravityY", &Engine::gravityY)
+        .field("camera", &Engine::camera);
+}
+
+} // namespace
+
+void registerActorClasses()
+{
+    rt::ClassBuilder<AngleHolder>("com.kestrum.models.actor.AngleHolder")
+        .defaultFactory()
+        .field("angle", &AngleHolder::angle);
+
+    rt::ClassBuilder<Group>("com.kestrum.models.actor.Group")
+        .factory([](Args a) {
+            return a.empty() ? std::make_unique<Group>() : std::make_unique<Group>(integer(a, 0), text(a, 1));
+        })
+        .field("name", &Group::name)
+        .field("ID", &Group::ID)
+        .field("sID", &Group::sID)
+        .property("list",
+                  [](Group& g) {
+                      rt::DynamicList list;
+                      for (Actor* actor : g.list) {
+                          list.emplace_back(static_cast<rt::Object*>(actor));
+                      }
+                      return Dynamic::list(std::move(list));
+                  })
+        .method("addChild",
+                [](Group& g, Args a) {
+                    g.addChild(object<Actor>(a, 0));
+                    return Dynamic();
+                })
+        .method("removeChild",
+                [](Group& g, Args a) {
+                    g.removeChild(object<Actor>(a, 0));
+                    return Dynamic();
+                })
+        .method("toString", [](Group& g, Args) { return Dynamic(g.toString()); });
+
+    // The game's extension classes; their operations are static, reached by name through an empty instance.
+    rt::ClassBuilder<ActorUtils>("ActorUtils")
+        .defaultFactory()
+        .method("createActorOfType",
+                [](ActorUtils&, Args a) {
+                    return Dynamic(static_cast<rt::Object*>(
+                        ActorUtils::createActorOfType(object<ActorType>(a, 0), integer(a, 1), num(a, 2), integer(a, 3),
+                                                      num(a, 4), value(a, 5), integer(a, 6))));
+                })
+        .method("getRecycledActorOfTypeOnLayer", [](ActorUtils&, Args a) {
+            return Dynamic(static_cast<rt::Object*>(
+                ActorUtils::getRecycledActorOfTypeOnLayer(object<ActorType>(a, 0), integer(a, 1), num(a, 2),
+                                                          integer(a, 3), num(a, 4), value(a, 5), integer(a, 6))));
+        });
+    rt::ClassBuilder<QuibUtils>("QuibUtils")
+        .defaultFactory()
+        .method("sign", [](QuibUtils&, Args a) { return Dynamic(QuibUtils::sign(num(a, 0), num(a, 1))); })
+        .method("smallestAngleDifference",
+                [](QuibUtils&, Args a) { return Dynamic(QuibUtils::smallestAngleDifference(num(a, 0), num(a, 1))); });
+
+    rt::ClassBuilder<Actor> actor("com.kestrum.models.Actor");
+    actor.factory(createActorByName);
+    registerActorFields(actor);
+    registerActorMethods(actor);
+    registerEngineActorMethods();
+}
+
+} // namespace kestrum

@@ -1,0 +1,88 @@
+// Animations of an actor: switching, frame timing, sizes and origins.
+#include "actor/ActorFixture.h"
+
+#include "kestrum/graphics/BitmapAnimation.h"
+#include "kestrum/models/actor/Actor.h"
+#include "kestrum/models/actor/Animation.h"
+
+using kestrum::Actor;
+
+namespace tovrin::test {
+
+TEST_F(ActorFixture, EveryActorHasItsTypesAnimationsAndTheSharedPlaceholder)
+{
+    start();
+    Actor* a = make(BOX);
+    Actor* b = make(GHOST);
+    EXPECT_EQ(a->animationMap.size(), 4u);
+    EXPECT_TRUE(a->animationMap.contains("recyclingDefault"));
+    EXPECT_TRUE(b->animationMap.contains("recyclingDefault"));
+    EXPECT_EQ(a->animationMap["recyclingDefault"]->model, b->animationMap["recyclingDefault"]->model);
+    EXPECT_EQ(a->currAnimationName, "idle");
+    EXPECT_EQ(a->cacheWidth, 32);
+    EXPECT_EQ(a->numChildren(), 1);
+    EXPECT_EQ(a->getChildAt(0), a->currAnimation);
+}
+
+TEST_F(ActorFixture, SwitchingChangesSizeAndOriginAndRestartsOnlyWhenForced)
+{
+    start();
+    Actor* a = make(GHOST, 100, 100);
+    a->setCurrentFrame(1);
+    a->setAnimation("idle");
+    EXPECT_EQ(a->getCurrentFrame(), 1); // the current animation is not restarted
+    a->switchAnimation("idle", true);
+    EXPECT_EQ(a->getCurrentFrame(), 0);
+    a->setAnimation("run");
+    EXPECT_EQ(a->getAnimation(), "run");
+    EXPECT_EQ(a->cacheWidth, 32);
+    EXPECT_EQ(a->cacheHeight, 16);
+    EXPECT_EQ(a->numChildren(), 1);
+    EXPECT_EQ(a->getChildAt(0), a->currAnimation);
+    a->setAnimation("corner");
+    EXPECT_EQ(a->currOrigin.x, 0);
+    EXPECT_EQ(a->currOffset.x, -16);
+    // An unknown name is ignored.
+    a->setAnimation("nothing");
+    EXPECT_EQ(a->getAnimation(), "corner");
+    a->switchToDefaultAnimation();
+    EXPECT_EQ(a->getAnimation(), "idle");
+}
+
+TEST_F(ActorFixture, FramesAdvanceByTheirDurationsAndAOnceAnimationStops)
+{
+    start();
+    Actor* a = make(GHOST);
+    struct Step {
+        int steps;
+        int frame;
+    };
+    // "idle" shows each frame 100 ms and loops: it changes in the step after 100 ms have passed.
+    for (const Step& s : {Step{10, 0}, Step{1, 1}, Step{10, 0}}) {
+        steps(s.steps);
+        EXPECT_EQ(a->getCurrentFrame(), s.frame);
+    }
+    a->setAnimation("run");
+    EXPECT_TRUE(a->isAnimationPlaying());
+    steps(20);
+    EXPECT_EQ(a->getCurrentFrame(), 2);
+    EXPECT_FALSE(a->isAnimationPlaying());
+    // A frame index out of range shows frame 0.
+    a->setCurrentFrame(7);
+    EXPECT_EQ(a->getCurrentFrame(), 0);
+    EXPECT_EQ(a->getNumFrames(), 3);
+}
+
+TEST_F(ActorFixture, TheEngineShowsTheNewFrameOnceAfterTheSteps)
+{
+    start();
+    Actor* a = make(GHOST);
+    auto* animation = a->currAnimation;
+    const auto first = animation->bitmapData();
+    frame(120);
+    EXPECT_EQ(a->getCurrentFrame(), 1);
+    EXPECT_FALSE(animation->needsBitmapUpdate());
+    EXPECT_NE(animation->bitmapData(), first);
+}
+
+} // namespace tovrin::test

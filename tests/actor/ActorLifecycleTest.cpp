@@ -1,0 +1,119 @@
+// An actor's listener bookkeeping, death and destruction, values and its text form.
+#include "actor/ActorFixture.h"
+
+#include "kestrum/models/actor/Actor.h"
+#include "kestrum/models/actor/ActorType.h"
+#include "platform/runtime/TextError.h"
+
+using kestrum::Actor;
+using kestrum::rt::Args;
+using kestrum::rt::Dynamic;
+using kestrum::rt::Function;
+
+namespace tovrin::test {
+
+namespace {
+
+Dynamic counter(int& calls)
+{
+    return Dynamic(Function::make([&calls](Args) {
+        ++calls;
+        return Dynamic();
+    }));
+}
+
+} // namespace
+
+TEST_F(ActorFixture, RegisteredListenersLeaveEveryListTheyWereAddedTo)
+{
+    start();
+    Actor* a = make(BOX);
+    int calls = 0;
+    Dynamic f = counter(calls);
+    Dynamic other = counter(calls);
+    auto list = engine->whenUpdatedListeners;
+    list->push_back(f);
+    list->push_back(other);
+    list->push_back(f);
+    a->registerListener(list, f);
+    a->registerListener(list, f);
+    a->whenUpdatedListeners->push_back(f);
+    a->registerListener(a->whenUpdatedListeners, f);
+    EXPECT_EQ(a->allListenerReferences.size(), 2u);
+    a->removeAllListeners();
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ((*list)[0], other);
+    EXPECT_TRUE(a->whenUpdatedListeners->empty());
+    EXPECT_TRUE(a->allListenerReferences.empty());
+    EXPECT_EQ(a->allListeners.size(), 2u); // kept until the lists are reset
+    a->resetListeners();
+    EXPECT_TRUE(a->allListeners.empty());
+}
+
+TEST_F(ActorFixture, DyingCallsTheKilledListenersAndTheEngineRemovesTheActor)
+{
+    start();
+    Actor* a = make(BOX);
+    const int id = a->ID;
+    int own = 0, typed = 0;
+    a->whenKilledListeners->push_back(counter(own));
+    engine->whenTypeGroupDiesListeners[type(BOX)] = kestrum::newListenerList();
+    engine->whenTypeGroupDiesListeners[type(BOX)]->push_back(counter(typed));
+    a->die();
+    EXPECT_TRUE(a->isDying());
+    EXPECT_FALSE(a->isAlive());
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(typed, 1);
+    EXPECT_EQ(engine->getActor(id), a); // removed after the steps of the frame
+    frame(16);
+    EXPECT_EQ(engine->getActor(id), nullptr);
+}
+
+TEST_F(ActorFixture, DestroyReleasesOnceAndNamesTellWhatAnActorIs)
+{
+    start();
+    Actor* a = make(BOX);
+    EXPECT_EQ(a->toString(), "[Actor " + std::to_string(a->ID) + ",Box]");
+    a->setName("");
+    EXPECT_EQ(a->toString(), "Unknown Actor " + std::to_string(a->ID));
+    a->setActorValue("gone", Dynamic());
+    a->setActorValue("here", Dynamic(3));
+    EXPECT_FALSE(a->hasActorValue("gone"));
+    EXPECT_TRUE(a->hasActorValue("here"));
+    a->destroy();
+    a->destroy();
+    EXPECT_TRUE(a->destroyed);
+    EXPECT_EQ(a->currAnimation, nullptr);
+    EXPECT_EQ(a->numChildren(), 0);
+    EXPECT_FALSE(a->hasActorValue("here"));
+    EXPECT_EQ(a->getActorValue("here"), Dynamic());
+}
+
+TEST_F(ActorFixture, StartingCallsTheCreatedListenersExceptInMinimalPhysics)
+{
+    start();
+    Actor* box = make(BOX);
+    Actor* ghost = make(GHOST);
+    int calls = 0;
+    box->whenCreatedListeners->push_back(counter(calls));
+    ghost->whenCreatedListeners->push_back(counter(calls));
+    box->initScripts();
+    ghost->initScripts();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(box->handlesCollisions);
+    EXPECT_FALSE(ghost->handlesCollisions);
+}
+
+TEST_F(ActorFixture, AThrownTextIsTracedAndTheNextListenerRuns)
+{
+    start();
+    Actor* a = make(BOX);
+    int calls = 0;
+    a->whenUpdatedListeners->push_back(
+        Dynamic(Function::make([](Args) -> Dynamic { throw kestrum::rt::TextError("broken listener"); })));
+    a->whenUpdatedListeners->push_back(counter(calls));
+    a->innerUpdate(10, false);
+    EXPECT_EQ(calls, 1);
+}
+
+} // namespace tovrin::test
