@@ -24,7 +24,13 @@ GameFileTexts gameTexts()
     t.scenes = R"({"$list": "ZrbSceneHeader", "items": [{"id": 0, "name": "Main"}, {"id": 1, "name": "Other"}]})";
     t.resources = R"([
         {"$type": "ZrbActorType", "id": 20, "atlasID": 9, "name": "Ball", "sprite": -1, "groupID": 4,
-         "pausable": true, "eventSnippetID": -1},
+         "pausable": true, "physicsMode": 1, "eventSnippetID": -1,
+         "snippets": [{"enabled": true, "id": 7, "properties": [{"id": 1, "type": "int", "value": 3},
+             {"id": 2, "type": "actor", "value": "thisactor"}, {"id": 3, "type": "actor", "value": "thisactor"},
+             {"id": 4, "type": "actor", "value": "north"}]}]},
+        {"$type": "ZrbActorType", "id": 23, "atlasID": 9, "name": "Wall", "sprite": -1, "groupID": 4,
+         "pausable": false, "physicsMode": 1, "eventSnippetID": -1,
+         "snippets": [{"enabled": true, "id": 7, "properties": [{"id": 1, "type": "int", "value": 8}]}]},
         {"$type": "ZrbMusic", "id": 21, "atlasID": 9, "name": "hit", "type": "OGG"},
         {"$type": "ZrbFont", "id": 22, "atlasID": 9, "name": "Score"}
     ])";
@@ -56,7 +62,8 @@ GameFileTexts gameTexts()
         {"id": 5, "name": "Lost", "classname": "scripts.NoSuchClass", "type": "scene"},
         {"id": 6, "name": "Sneaky", "classname": "com.kestrum.Engine", "type": "scene"},
         {"id": 7, "name": "Mover", "classname": "scripts.Design_3_3_ActorProbe", "type": "actor",
-         "attributes": [{"id": 1, "name": "Power", "type": "int"}]},
+         "attributes": [{"id": 1, "name": "Power", "type": "int"}, {"id": 2, "name": "actor", "type": "actor"},
+                        {"id": 3, "name": "buddy", "type": "actor"}, {"id": 4, "name": "stranger", "type": "actor"}]},
         {"id": 8, "name": "Sheet", "classname": "scripts.Design_2_2_Probe", "type": "scene", "attachedEvent": true,
          "attributes": [{"id": 1, "name": "Reply", "type": "int"}, {"id": 2, "name": "_list", "type": "list"}]}
     ]})";
@@ -87,7 +94,8 @@ void BehaviorFixture::SetUp()
 {
     resetAll();
     kestrum::Config::loadFromString(
-        R"({"initSceneID": 0, "stageWidth": 640, "stageHeight": 480, "gameScale": 1, "scales": ["1x"]})", false);
+        R"({"initSceneID": 0, "physicsMode": "SIMPLE_PHYSICS", "stageWidth": 640, "stageHeight": 480, "gameScale": 1, "scales": ["1x"]})",
+        false);
     kestrum::Engine::IMG_BASE = "1x";
     kestrum::Universal::logicalWidth = 640;
     kestrum::Universal::logicalHeight = 480;
@@ -136,6 +144,17 @@ void BehaviorFixture::runFrames(int frames)
         kestrum::app::Clock::setSimulatedTime(now);
         engine->onUpdate();
     }
+}
+
+} // namespace tovrin::test
+
+namespace tovrin::test {
+
+std::string actorInstance(int id, int type, int x, int y)
+{
+    return R"({"aid": )" + std::to_string(id) + R"(, "id": )" + std::to_string(type) + R"(, "x": )" +
+           std::to_string(x) + R"(, "y": )" + std::to_string(y) +
+           R"(, "z": 0, "groupID": 4, "name": "a", "scaleX": 1, "scaleY": 1})";
 }
 
 } // namespace tovrin::test

@@ -22,6 +22,9 @@ namespace tovrin::test {
 /// `properties` (the JSON list of ZrbAttribute records).
 std::string snippet(int id, const std::string& properties = "[]", bool enabled = true);
 
+/// A placed-actor record of actor type `type` with element ID `id` at (x, y) on layer 0.
+std::string actorInstance(int id, int type, int x, int y);
+
 class BehaviorFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -28,7 +28,7 @@ const char* kEveryKind = R"([
     {"id": 7, "type": "actortype", "value": 20}, {"id": 8, "type": "sound", "value": 21},
     {"id": 9, "type": "font", "value": 22}, {"id": 10, "type": "color", "value": 16711680},
     {"id": 11, "type": "scene", "value": 1}, {"id": 12, "type": "region", "value": 3},
-    {"id": 13, "type": "actor", "value": "thisactor"}, {"id": 15, "type": "int", "value": 9},
+    {"id": 13, "type": "actor", "value": "thisactor"}, {"id": 14, "type": "actorgroup", "value": 4}, {"id": 15, "type": "int", "value": 9},
     {"id": 16, "type": "joint", "value": 2}, {"id": 17, "type": "int", "value": 1},
     {"id": 99, "type": "int", "value": 5}])";
 
@@ -73,6 +73,8 @@ TEST_F(BehaviorFixture, SceneBehavioursAreMadeByClassNameWithAttributesOfEveryKi
     EXPECT_EQ(script->_next, GameModel::get().scenes.at(1).get());
     EXPECT_TRUE(script->_zone.isNull()) << "the scene has no region 3";
     EXPECT_EQ(script->_target, nullptr) << "\"thisactor\" of a scene behaviour is no actor";
+    ASSERT_TRUE(script->_group);
+    EXPECT_EQ(script->_group, engine->getGroup(4));
 
     EXPECT_EQ(script->_secret, -1) << "hidden attributes are never written";
     EXPECT_EQ(script->_link.toString(), "unset") << "joint attributes are never written";

@@ -132,6 +132,8 @@ TEST(ByName, TheListedStaticsAreReachable)
         {"com.kestrum.graphics.fonts.BitmapFont", "fetch"},
         {"com.kestrum.graphics.transitions.Transition", "IN"},
         {"com.kestrum.graphics.GLUtil", "textureMaxSize"},
+        {"com.kestrum.graphics.Scale", "_2X"},
+        {"com.kestrum.graphics.fonts.DefaultFontGenerator", "fontData"},
         {"ApplicationMain", "reloadGame"},
         {"ManifestResources", "preloadLibraries"},
         {"com.kestrum.app.Universal", "logicalWidth"},
@@ -236,4 +238,16 @@ TEST_F(BehaviorFixture, AnEngineIsMadeByClassNameOnItsRootSpriteOrEmpty)
     EXPECT_EQ(blank->root, nullptr) << "no constructor step ran";
     EXPECT_FALSE(blank->behaviors);
     EXPECT_THROW(r.create("com.kestrum.Engine", std::vector<rt::Dynamic>{rt::Dynamic()}), rt::TextError);
+}
+
+TEST(ByName, ScalesAreMadeByNameWithTheirValue)
+{
+    auto& r = rt::ClassRegistry::instance();
+    registry();
+    std::unique_ptr<rt::Object> scale =
+        r.create("com.kestrum.graphics.Scale", std::vector<rt::Dynamic>{rt::Dynamic(2.5)});
+    ASSERT_TRUE(scale);
+    EXPECT_EQ(r.getField(*scale, "value").toFloat(), 2.5);
+    EXPECT_EQ(scale->toString(), "") << "no shared scale has that value";
+    EXPECT_EQ(r.getStatic("com.kestrum.graphics.Scale", "_2X").toString(), "2x");
 }

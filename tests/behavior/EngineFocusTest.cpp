@@ -6,6 +6,7 @@
 #include "kestrum/engine/StatsOverlay.h"
 #include "kestrum/graphics/Scale.h"
 #include "kestrum/models/Config.h"
+#include "kestrum/models/actor/Actor.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
 #include "support/LogCapture.h"
@@ -166,4 +167,31 @@ TEST_F(FocusTest, TheStatisticsOverlaySitsAtTheTopRightOfTheStage)
     EXPECT_EQ(stage.numChildren(), 0);
     EXPECT_FALSE(engine->stats.get());
     Engine::stage = nullptr;
+}
+
+TEST_F(BehaviorFixture, AScaleChangeWithActorsInPlayAndInThePoolsRefreshesThem)
+{
+    writeScene(0, "[]",
+               "[" + tovrin::test::actorInstance(5, 20, 10, 10) + "," + tovrin::test::actorInstance(6, 20, 50, 10) +
+                   "," + tovrin::test::actorInstance(7, 20, 90, 10) + "]");
+    start();
+    std::vector<Actor*> balls = engine->allActors.actors();
+    std::erase_if(balls, [](Actor* a) { return a->typeID != 20; });
+    ASSERT_EQ(balls.size(), 3u);
+    engine->recycleActor(balls[0]);
+    engine->removeActor(balls[1]);
+    for (Actor* a : balls) {
+        if (a != balls[1]) {
+            a->updateMatrix = false;
+        }
+    }
+    engine->setZoom(2);
+    Config::gameScale = 2;
+    Config::scales = {&Scale::_1X, &Scale::_2X};
+    engine->reloadScreen();
+    EXPECT_EQ(Engine::SCALE, 2);
+    EXPECT_TRUE(balls[0]->updateMatrix) << "a parked actor redraws at the new scale";
+    EXPECT_TRUE(balls[2]->updateMatrix);
+    EXPECT_DOUBLE_EQ(Engine::screenScaleX, Engine::unzoomedScaleX * 2) << "the zoom is applied again";
+    EXPECT_EQ(Engine::screenWidth, 320);
 }

@@ -3,6 +3,7 @@
 #include "kestrum/app/EngineClasses.h"
 #include "kestrum/behavior/Behavior.h"
 #include "kestrum/behavior/ScriptClass.h"
+#include "kestrum/models/actor/Actor.h"
 #include "platform/runtime/TextError.h"
 #include "support/TestSetup.h"
 
@@ -67,11 +68,13 @@ ActorProbe::ActorProbe(int, kestrum::Actor* actor, kestrum::Engine*) : ActorScri
 {
     nameMap->set("Power", Dynamic("_power"));
     nameMap->set("Actor", Dynamic("actor"));
+    nameMap->set("buddy", Dynamic("_buddy"));
+    nameMap->set("stranger", Dynamic("_stranger"));
 }
 
 void ActorProbe::init()
 {
-    behaviorLog().push_back(behaviorName() + " init");
+    behaviorLog().push_back(behaviorName() + " init " + std::to_string(actor.get() ? actor->ID : -1));
     if (onInit) {
         onInit(*this);
     }
@@ -114,7 +117,10 @@ void registerTestScripts()
         .method("answer", &Probe::answer)
         .method("_customEvent_land", &Probe::land)
         .method("fail", &Probe::fail);
-    kestrum::registerActorScript<ActorProbe>("scripts.Design_3_3_ActorProbe").field("_power", &ActorProbe::_power);
+    kestrum::registerActorScript<ActorProbe>("scripts.Design_3_3_ActorProbe")
+        .field("_power", &ActorProbe::_power)
+        .field("_buddy", &ActorProbe::_buddy)
+        .field("_stranger", &ActorProbe::_stranger);
 }
 
 namespace {

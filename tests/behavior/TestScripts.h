@@ -69,6 +69,8 @@ public:
 
     static inline std::function<void(ActorProbe&)> onInit;
     int _power = 0;
+    kestrum::Actor* _buddy = nullptr;
+    kestrum::rt::Dynamic _stranger = "unset";
 };
 
 /// Registers the test classes (once per process).

@@ -230,6 +230,12 @@ void registerScriptMembers(rt::ClassBuilder<Script>& b)
         .method("clearListeners", &Script::clearListeners)
         .method("propertyChanged", &Script::propertyChanged)
         .method("addPropertyChangeListener", &Script::addPropertyChangeListener)
+        // The shape is a physics fixture, which is no object by name: from a dynamic call it is always none.
+        .method("internalGetGroup",
+                [](Script& s, Args a) {
+                    return Dynamic(static_cast<rt::Object*>(
+                        s.internalGetGroup(at(a, 0).as<Actor>(), nullptr, at(a, 2).asObject())));
+                })
         .method("addActorEntersRegionListener", &Script::addActorEntersRegionListener)
         .method("addActorExitsRegionListener", &Script::addActorExitsRegionListener)
         .method("addActorPositionListener", &Script::addActorPositionListener)

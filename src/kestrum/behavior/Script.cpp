@@ -3,7 +3,11 @@
 #include "kestrum/behavior/Behavior.h"
 #include "kestrum/behavior/BehaviorManager.h"
 #include "kestrum/engine/Engine.h"
+#include "kestrum/models/GameModel.h"
 #include "kestrum/models/actor/Actor.h"
+#include "physics/dynamics/RbBody.h"
+#include "physics/dynamics/RbFixture.h"
+#include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
@@ -212,6 +216,36 @@ void Script::propertyChanged(const std::string& field, const rt::Dynamic& value)
 void Script::clearListeners()
 {
     propertyChangeListeners = std::make_shared<rt::DynamicStringMap>();
+}
+
+Group* Script::internalGetGroup(Actor* actor, physics::RbFixture* shape, rt::Object* collision)
+{
+    if (!engine) {
+        return nullptr;
+    }
+    if (!Engine::NO_PHYSICS) {
+        if (!shape) {
+            rt::trace("internalGetGroup - Warning - null shape passed in");
+            return actor ? actor->getGroup() : nullptr;
+        }
+        int id = shape->groupID;
+        if (id == GameModel::INHERIT_ID) {
+            if (physics::RbBody* body = shape->getBody()) {
+                // A body's user data is the actor that owns it.
+                auto* owner = static_cast<Actor*>(body->getUserData());
+                return owner ? engine->getGroup(rt::ClassRegistry::instance().readMember(*owner, "groupID").toInt())
+                             : nullptr;
+            }
+            rt::trace("internalGetGroup - Warning - shape inherits groupID from actor but is not attached to a body");
+        }
+        return engine->getGroup(id);
+    }
+    if (!collision) {
+        return nullptr;
+    }
+    const rt::ClassRegistry& registry = rt::ClassRegistry::instance();
+    const bool first = registry.readMember(*collision, "actorA").asObject() == actor;
+    return engine->getGroup(registry.readMember(*collision, first ? "groupA" : "groupB").toInt());
 }
 
 rt::Dynamic Script::listener(std::function<rt::Dynamic(rt::Args)> body, bool always)

@@ -22,7 +22,6 @@ class RbFixture;
 
 class Actor;
 class Behavior;
-class Collision;
 class Engine;
 class Group;
 
@@ -61,8 +60,8 @@ public:
     /// Forgets every property-change listener (`checkProperties` and `equalityPairs` stay).
     void clearListeners();
     /// The group of one party of a collision: by its fixture's group in physics (-1000: the owning actor's),
-    /// by the collision record's groups in simple physics.
-    Group* internalGetGroup(Actor* actor, physics::RbFixture* shape, Collision* collision);
+    /// by the collision record's groups in simple physics (its `actorA`, `groupA` and `groupB`, read by name).
+    Group* internalGetGroup(Actor* actor, physics::RbFixture* shape, rt::Object* collision);
 
     /// A listener function for this script's registrations, as generated behaviour code writes them: it does
     /// nothing while the behaviour is disabled (unless `always`) or once the script is gone, keeps the script

@@ -160,7 +160,6 @@ void Engine::reloadScreen()
                                      static_cast<int>(screenHeight * SCALE));
     }
 
-    const bool sizeChanged = screenWidth != oldWidth || screenHeight != oldHeight;
     const bool scaleChanged = SCALE != oldScale;
     if (IMG_BASE != oldBase && Data::exists()) {
         Data::get().reloadScaledResources();
@@ -211,6 +210,8 @@ void Engine::reloadScreen()
     if (zoomMultiplier != 1) {
         setZoom(zoomMultiplier);
     }
+    // Compared after the zoom, which sets the screen size it shows.
+    const bool sizeChanged = screenWidth != oldWidth || screenHeight != oldHeight;
 
     if (StatsOverlay* overlay = stats.get()) {
         if (display::Stage* st = overlay->stage()) {

@@ -5,7 +5,9 @@
 #include "kestrum/graphics/BitmapWrapper.h"
 #include "kestrum/graphics/G.h"
 #include "kestrum/graphics/GLUtil.h"
+#include "kestrum/graphics/Scale.h"
 #include "kestrum/graphics/fonts/BitmapFont.h"
+#include "kestrum/graphics/fonts/DefaultFontGenerator.h"
 #include "kestrum/graphics/fonts/Label.h"
 #include "kestrum/graphics/shaders/BasicShader.h"
 #include "kestrum/graphics/shaders/BloomShader.h"
@@ -719,6 +721,22 @@ void registerGraphicsByName()
                 GLUtil::textureMaxSize = v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
             })
         .staticMethod("initialize", &GLUtil::initialize);
+    // The asset scales: made by name with their value; the five shared ones readable by name.
+    auto shared = [](const Scale& scale) { return rt::Dynamic(static_cast<rt::Object*>(const_cast<Scale*>(&scale))); };
+    rt::ClassBuilder<Scale>("com.kestrum.graphics.Scale")
+        .factory([](rt::Args a) { return std::make_unique<Scale>(arg(a, 0).toFloat()); })
+        .field("value", &Scale::value)
+        .staticProperty("_1X", [shared] { return shared(Scale::_1X); })
+        .staticProperty("_1_5X", [shared] { return shared(Scale::_1_5X); })
+        .staticProperty("_2X", [shared] { return shared(Scale::_2X); })
+        .staticProperty("_3X", [shared] { return shared(Scale::_3X); })
+        .staticProperty("_4X", [shared] { return shared(Scale::_4X); })
+        .staticMethod("fromString", [](rt::Args a) {
+            return rt::Dynamic(static_cast<rt::Object*>(const_cast<Scale*>(Scale::fromString(arg(a, 0).toString()))));
+        });
+    rt::ClassBuilder<DefaultFontGenerator>("com.kestrum.graphics.fonts.DefaultFontGenerator")
+        .staticProperty("fontData", [] { return rt::Dynamic(DefaultFontGenerator::fontData()); })
+        .staticMethod("generateAndStoreDefaultFont", &DefaultFontGenerator::generateAndStoreDefaultFont);
     registerAnimationByName();
     registerFontsByName();
     registerShadersByName();

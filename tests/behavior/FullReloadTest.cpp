@@ -1,0 +1,73 @@
+// The full game reload on a live application: every static of the behaviour side goes back to its start, and the
+// new engine builds the scene's and the actors' behaviours once more.
+#include "behavior/BehaviorFixture.h"
+#include "behavior/TestScripts.h"
+#include "kestrum/app/ApplicationMain.h"
+#include "kestrum/behavior/BehaviorManager.h"
+#include "kestrum/behavior/Script.h"
+#include "kestrum/models/Config.h"
+#include "platform/app/Application.h"
+#include "platform/display/Stage.h"
+
+#include <algorithm>
+
+using namespace kestrum;
+using tovrin::test::actorInstance;
+using tovrin::test::BehaviorFixture;
+using tovrin::test::behaviorLog;
+using tovrin::test::snippet;
+
+TEST_F(BehaviorFixture, AFullReloadResetsTheStaticsAndRebuildsTheBehavioursOnce)
+{
+    writeScene(0, "[" + snippet(2) + "]", "[" + actorInstance(5, 20, 10, 10) + "]");
+    app::RunOptions run;
+    run.headless = true;
+    run.frames = 2;
+    run.frameMs = 16;
+    app::Application application(ApplicationMain::buildConfig(), run);
+    std::string error;
+    ASSERT_TRUE(application.create(error)) << error;
+    ApplicationMain::app = &application;
+    Universal::initWindow(&application.window());
+    ApplicationMain::universal = application.stage().addChild(std::make_unique<Universal>());
+    ApplicationMain::universal->preloaderComplete();
+    Engine* before = Engine::engine;
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(Script::engine, before);
+    auto count = [](const std::string& line) { return std::count(behaviorLog().begin(), behaviorLog().end(), line); };
+    EXPECT_EQ(count("First init"), 1);
+
+    Script::mpx = 4;
+    Script::mry = 2;
+    Script::imageApiAutoscale = false;
+    Script::lastCreatedRegion = before->handle();
+    before->pause();
+    before->setGameAttribute("coins", 99);
+    ASSERT_TRUE(Engine::paused);
+
+    ApplicationMain::reloadGame();
+    Engine* after = Engine::engine;
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(Script::engine, after);
+    EXPECT_EQ(after->root, ApplicationMain::universal);
+    EXPECT_EQ(Script::mpx, 0);
+    EXPECT_EQ(Script::mry, 0);
+    EXPECT_TRUE(Script::imageApiAutoscale);
+    EXPECT_FALSE(Script::lastCreatedRegion.get());
+    EXPECT_FALSE(Engine::paused);
+    EXPECT_EQ(after->getGameAttribute("coins").toInt(), 5) << "a new engine, a new attribute store";
+    EXPECT_EQ(count("First init"), 2) << "the scene behaviour is made once more";
+    EXPECT_EQ(std::count_if(behaviorLog().begin(), behaviorLog().end(),
+                            [](const std::string& l) { return l.rfind("Mover init", 0) == 0; }),
+              2)
+        << "and the actor's";
+    EXPECT_TRUE(after->behaviors->hasBehavior("First"));
+    EXPECT_EQ(application.exec(), 0);
+
+    Script::resetStatics();
+    Engine::resetStatics();
+    application.stage().removeChild(ApplicationMain::universal);
+    ApplicationMain::universal = nullptr;
+    ApplicationMain::app = nullptr;
+    Universal::window = nullptr;
+}
