@@ -239,7 +239,7 @@ TEST_F(ActorFixture, MinimalActorsJoinNoGroupAndRecyclingEndsTheirTasks)
     Actor* ghost = make(GHOST);
     EXPECT_EQ(std::count(engine->getGroup(3)->list.begin(), engine->getGroup(3)->list.end(), ghost), 0);
     auto mine = std::make_shared<kestrum::TimedTask>([](kestrum::TimedTask&) {}, 100, true);
-    mine->actor = ghost->handle();
+    mine->actor = ghost;
     auto other = std::make_shared<kestrum::TimedTask>([](kestrum::TimedTask&) {}, 100, true);
     engine->addTask(mine);
     engine->addTask(mine);
