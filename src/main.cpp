@@ -1,5 +1,6 @@
 // Process entry: parses the flags, registers the classes, and runs the game. An error that nothing else
 // catches ends the process with the "Error" box and exit code -1.
+#include "game/GameClasses.h"
 #include "kestrum/app/ApplicationMain.h"
 #include "kestrum/app/EngineClasses.h"
 #include "platform/app/MessageBox.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
         // Class set-up runs inside the guard too: a failure there ends in the same "Error" box.
         kestrum::rt::registerRuntimeClasses();
         kestrum::registerAllEngineClasses();
+        scripts::registerGameClasses();
         return ApplicationMain::main();
     } catch (const std::exception& e) {
         kestrum::app::showMessageBox("Error", e.what(), ApplicationMain::options.headless);

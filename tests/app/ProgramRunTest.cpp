@@ -44,8 +44,8 @@ struct TempRoot {
     explicit TempRoot(const std::string& config, bool withManifest = true)
     {
         static int counter = 0;
-        dir = fs::temp_directory_path() /
-              ("tovrin-root-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        dir =
+            fs::temp_directory_path() / ("tovrin-root-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         fs::create_directories(dir / "config");
         fs::create_directories(dir / "manifest");
         std::ofstream(dir / "config" / "game-config.json") << config;
@@ -88,6 +88,59 @@ TEST(ProgramRun, StartupFailuresShowTheErrorBox)
     EXPECT_EQ(r.exitCode, 255) << r.output;
     EXPECT_NE(r.output.find("Data - Could not load game. Check your logs for a possible cause."), std::string::npos)
         << r.output;
+}
+
+TEST(ProgramRun, DamagedConfigurationsAndManifestsEndInTheErrorBoxNamingTheFile)
+{
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* name;
+        std::string config;
+        std::string manifest; // empty: a good one
+        const char* file;     // below the root, named in the message
+        const char* reason;
+    } cases[] = {
+        {"deep configuration", "{\"a\": " + deep + "}", "", "config/game-config.json", "nested deeper than 256"},
+        {"number beyond a double", R"({"stageWidth": 1e400})", "", "config/game-config.json", "number overflow"},
+        {"configuration of the wrong kind", "[320, 180]", "", "config/game-config.json", "must be an object"},
+        {"negative size", R"({"stageWidth": -320, "stageHeight": 180})", "", "config/game-config.json",
+         "stageWidth must be a positive whole number of pixels, not -320"},
+        {"size as a text", R"({"stageWidth": 320, "stageHeight": "180"})", "", "config/game-config.json",
+         "stageHeight must be a positive whole number of pixels, not \"180\""},
+        {"no size", R"({"stageHeight": 180})", "", "config/game-config.json",
+         "stageWidth must be a positive whole number of pixels, not missing"},
+        {"deep manifest", kConfig, "{\"assets\": " + deep + "}", "manifest/default.json", "nested deeper than 256"},
+        {"manifest name of the wrong kind", kConfig, R"({"name": 5, "assets": []})", "manifest/default.json",
+         "has a \"name\" that is not a text"},
+        {"manifest type of the wrong kind", kConfig, R"({"assets": [{"id": "a"}, {"id": "b", "type": 5}]})",
+         "manifest/default.json", "has a \"type\" that is not a text (entry 1, \"b\")"},
+        {"endless manifest", kConfig, "/dev/zero", "manifest/default.json", "the most a file read whole may hold"},
+    };
+    for (const Case& c : cases) {
+        TempRoot root(c.config);
+        if (c.manifest == "/dev/zero") {
+            fs::remove(root.dir / "manifest" / "default.json");
+            fs::create_symlink("/dev/zero", root.dir / "manifest" / "default.json");
+        } else if (!c.manifest.empty()) {
+            std::ofstream(root.dir / "manifest" / "default.json") << c.manifest;
+        }
+        RunResult r = run("--headless --frames 5 --root " + root.dir.string());
+        EXPECT_EQ(r.exitCode, 255) << c.name << "\n" << r.output.substr(0, 2000);
+        EXPECT_NE(r.output.find("Error: "), std::string::npos) << c.name;
+        EXPECT_NE(r.output.find((root.dir / c.file).string()), std::string::npos) << c.name << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.name << "\n" << r.output;
+    }
+}
+
+TEST(ProgramRun, WithoutAGameScaleTheGameRunsAtScaleOne)
+{
+    TempRoot root(R"({"stageWidth": 320, "stageHeight": 180, "scales": ["1x"]})");
+    RunResult r = run("--headless --frames 5 --frame-ms 16 --root " + root.dir.string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("gameScale null is not a positive number; the game scale is 1"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("Window Width: 320"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Window Height: 180"), std::string::npos) << r.output;
 }
 
 TEST(ProgramRun, FlagsForPeople)

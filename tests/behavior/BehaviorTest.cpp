@@ -30,6 +30,7 @@ const char* kEveryKind = R"([
     {"id": 11, "type": "scene", "value": 1}, {"id": 12, "type": "region", "value": 3},
     {"id": 13, "type": "actor", "value": "thisactor"}, {"id": 14, "type": "actorgroup", "value": 4}, {"id": 15, "type": "int", "value": 9},
     {"id": 16, "type": "joint", "value": 2}, {"id": 17, "type": "int", "value": 1},
+    {"id": 18, "type": "int", "value": 0}, {"id": 19, "type": "boolean", "value": true},
     {"id": 99, "type": "int", "value": 5}])";
 
 Recorder* recorderOf(Behavior* behavior)
@@ -79,6 +80,10 @@ TEST_F(BehaviorFixture, SceneBehavioursAreMadeByClassNameWithAttributesOfEveryKi
     EXPECT_EQ(script->_secret, -1) << "hidden attributes are never written";
     EXPECT_EQ(script->_link.toString(), "unset") << "joint attributes are never written";
     EXPECT_TRUE(log.contains("Could not init attribute: nowhere - Invalid field:nowhere"));
+    // Attributes named like the script bases' own fields do not reach them (the wrapper is checked above).
+    EXPECT_TRUE(log.contains("Could not init attribute: wrapper - Invalid field:wrapper"));
+    EXPECT_TRUE(log.contains("Could not init attribute: checkProperties - Invalid field:checkProperties"));
+    EXPECT_FALSE(script->checkProperties);
     EXPECT_FALSE(behavior->attributes->has("99")) << "values the definition lacks are ignored";
 }
 

@@ -63,6 +63,7 @@ struct BrokenCase {
     std::function<void(Json&)> breakIt;
     const char* expected; // part of the message after "<file>: "
     bool write = false;   // the writer (not the checker) must catch it
+    int nesting = 0;      // when set, the file is replaced by arrays nested this deep
 };
 
 const BrokenCase kCases[] = {
@@ -92,6 +93,8 @@ const BrokenCase kCases[] = {
      "scene 0: layer orders must be 0..15 without gaps: 0 is missing"},
     {"layer name twice", "scene-0.json", [](Json& j) { layerNamed(j, "ball")["name"] = "bat"; },
      "layer 11 \"bat\": the layer name is used twice"},
+    {"layer ID twice", "scene-0.json", [](Json& j) { layerNamed(j, "shopMoney")["id"] = layerNamed(j, "pause")["id"]; },
+     "layer 1 \"shopMoney\": the layer ID is used twice"},
     {"instance layer", "scene-0.json", [](Json& j) { j["actorInstances"][0]["z"] = 500; },
      "actor instance 1: z 500 is no layer of the scene"},
     {"game group below 4", "game.json", [](Json& j) { j["groups"][0]["id"] = 2; }, "group 2: game groups start at 4"},
@@ -102,6 +105,8 @@ const BrokenCase kCases[] = {
     {"value of the wrong kind", "resources.json", [](Json& j) { findById(j["resources"], 6)["physicsMode"] = "fast"; },
      "ZrbActorType 6 \"aDust\": a value has the wrong kind"},
     {"malformed JSON", "behaviors.json", nullptr, "not valid JSON"},
+    {"JSON nested too deeply", "game.json", nullptr, "not valid JSON: Invalid JSON: nested deeper than 256 levels",
+     false, 100000},
 };
 
 class ZrbcBrokenSource : public testing::TestWithParam<BrokenCase> {};
@@ -118,7 +123,9 @@ TEST_P(ZrbcBrokenSource, FailsNamingTheFileAndTheEntry)
     fs::create_directories(dir);
     fs::copy(sourceDir() / "content", dir / "content", fs::copy_options::recursive);
     const fs::path file = dir / "content" / "data" / c.file;
-    if (c.breakIt) {
+    if (c.nesting) {
+        std::ofstream(file) << std::string(c.nesting, '[') << std::string(c.nesting, ']');
+    } else if (c.breakIt) {
         std::ifstream in(file);
         Json j = Json::parse(in);
         c.breakIt(j);

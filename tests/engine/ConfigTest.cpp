@@ -1,5 +1,5 @@
-#include "kestrum/graphics/Scale.h"
 #include "kestrum/models/Config.h"
+#include "kestrum/graphics/Scale.h"
 #include "platform/runtime/TextError.h"
 #include "support/LogCapture.h"
 
@@ -37,7 +37,7 @@ TEST_F(ConfigFixture, ConditionalSectionsMergeOnlyForDefines)
                                "config-html5": {"gameScale": 3}})");
     EXPECT_EQ(Config::stageWidth, 800) << "document order, later wins";
     EXPECT_EQ(Config::stageHeight, 600);
-    EXPECT_EQ(Config::gameScale, 0);
+    EXPECT_EQ(Config::gameScale, 1) << "no usable game scale: 1";
 
     Config::loadFromString(R"({"config-html5": {"stageWidth": 640}})", false);
     EXPECT_EQ(Config::stageWidth, 0);
@@ -75,7 +75,48 @@ TEST_F(ConfigFixture, MalformedTextFailsAndKeepsThePreviousConfiguration)
     EXPECT_THROW(Config::loadFromString("{\"stageWidth\": "), kestrum::rt::TextError);
     EXPECT_THROW(Config::loadFromString(""), kestrum::rt::TextError);
     EXPECT_THROW(Config::loadFromString("[1, 2]"), kestrum::rt::TextError);
+    EXPECT_THROW(Config::loadFromString(R"({"stageWidth": 1e400})"), kestrum::rt::TextError);
+    EXPECT_THROW(Config::loadFromString(std::string(100000, '[') + std::string(100000, ']')), kestrum::rt::TextError);
     EXPECT_EQ(Config::stageWidth, 640);
+}
+
+TEST_F(ConfigFixture, AGameScaleThatIsNoPositiveNumberIsOneAndTraced)
+{
+    struct Case {
+        const char* config;
+        double scale;
+        bool traced;
+    } cases[] = {
+        {R"({"gameScale": 2.5})", 2.5, false}, {R"({})", 1, true},
+        {R"({"gameScale": 0})", 1, true},      {R"({"gameScale": -2})", 1, true},
+        {R"({"gameScale": "2"})", 1, true},    {R"({"gameScale": null})", 1, true},
+    };
+    for (const Case& c : cases) {
+        tovrin::test::LogCapture log;
+        Config::loadFromString(c.config, false);
+        EXPECT_EQ(Config::gameScale, c.scale) << c.config;
+        EXPECT_EQ(log.contains("is not a positive number; the game scale is 1"), c.traced) << c.config;
+    }
+}
+
+TEST_F(ConfigFixture, MembersOfTheWrongKindAreTracedAndConvertedAsBefore)
+{
+    tovrin::test::LogCapture log;
+    Config::loadFromString(R"({"stageWidth": "640", "antialias": "yes", "keys": [1], "scales": "2x",
+                               "physicsMode": 1, "stageHeight": 360, "pixelsnap": true})",
+                           false);
+    EXPECT_EQ(Config::stageWidth, 0);
+    EXPECT_FALSE(Config::antialias);
+    EXPECT_TRUE(Config::keys->empty());
+    EXPECT_FALSE(Config::hasScales);
+    for (const char* line :
+         {"Config - stageWidth should be a number, not \"640\"",
+          "Config - antialias should be true or false, not \"yes\"", "Config - keys should be an object, not [1]",
+          "Config - scales should be a list, not \"2x\"", "Config - physicsMode should be a text, not 1"}) {
+        EXPECT_TRUE(log.contains(line)) << line;
+    }
+    EXPECT_FALSE(log.contains("stageHeight"));
+    EXPECT_FALSE(log.contains("pixelsnap"));
 }
 
 TEST_F(ConfigFixture, LiveReloadTracesChangesAndReactsOnce)
@@ -116,8 +157,8 @@ TEST(CommandLine, FlagsAndTheirErrors)
     EXPECT_EQ(ok.root, "data/");
     EXPECT_EQ(ok.seed, 7u);
 
-    const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "x"}, {"--frame-ms", "0"}, {"--bogus"}, {"--screenshot"}, {"--seed", "-1"}};
+    const std::vector<std::vector<std::string>> bad = {{"--frames"}, {"--frames", "x"}, {"--frame-ms", "0"},
+                                                       {"--bogus"},  {"--screenshot"},  {"--seed", "-1"}};
     for (const auto& args : bad) {
         kestrum::app::CommandLine c;
         EXPECT_NE(c.parse(args), std::nullopt) << args[0];

@@ -2,6 +2,7 @@
 #include "kestrum/models/scene/Layer.h"
 #include "kestrum/models/scene/Scene.h"
 #include "platform/app/Clock.h"
+#include "platform/tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
@@ -63,11 +64,28 @@ TEST_F(LoopFixture, TheFrameTimeIsCappedAt200)
     for (const auto& c : cases) {
         engine.acc = c.accBefore;
         engine.lastTime = now;
-        int32_t total = Engine::totalElapsedTime;
+        int64_t total = Engine::totalElapsedTime;
         now += c.frameMs;
         EXPECT_EQ(frameAt(now), c.steps) << c.frameMs;
         EXPECT_DOUBLE_EQ(engine.acc, c.accAfter) << c.frameMs;
         EXPECT_EQ(Engine::totalElapsedTime - total, std::min(c.frameMs, 200));
+    }
+}
+
+TEST_F(LoopFixture, GameTimePastTheThirtyTwoBitRangeKeepsCountingAndTheTweenClockKeepsGoingForward)
+{
+    // About 24.8 days of play: the next frames cross 2^31 milliseconds.
+    Engine::totalElapsedTime = INT32_MAX - 5;
+    int32_t now = 0;
+    double clock = 0;
+    for (int i = 1; i <= 3; ++i) {
+        now += 16;
+        frameAt(now);
+        EXPECT_EQ(Engine::totalElapsedTime, int64_t{INT32_MAX} - 5 + 16 * i);
+        const double seconds = kestrum::tween::Tweens::shared().time();
+        EXPECT_GT(seconds, clock) << "frame " << i;
+        EXPECT_DOUBLE_EQ(seconds, static_cast<double>(Engine::totalElapsedTime) / 1000.0);
+        clock = seconds;
     }
 }
 
@@ -186,9 +204,9 @@ TEST(EngineStartup, BuildsTheRootChildrenInOrderAndHalvesTheScreen)
         EXPECT_EQ(Engine::screenHeightHalf, 360);
         EXPECT_EQ(Engine::sceneWidth, 1281);
         ASSERT_EQ(root.numChildren(), 6);
-        const kestrum::display::DisplayObject* expected[] = {engine.colorLayer,      engine.master,
-                                                              engine.hudLayer,        engine.transitionLayer,
-                                                              engine.debugLayer,      engine.shaderLayer};
+        const kestrum::display::DisplayObject* expected[] = {engine.colorLayer, engine.master,
+                                                             engine.hudLayer,   engine.transitionLayer,
+                                                             engine.debugLayer, engine.shaderLayer};
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(root.getChildAt(i), expected[i]) << i;
         }

@@ -4,6 +4,7 @@
 
 #include "kestrum/graphics/fonts/BitmapFont.h"
 #include "kestrum/graphics/fonts/DefaultFontGenerator.h"
+#include "kestrum/graphics/fonts/Label.h"
 #include "platform/display/Tilemap.h"
 
 #include <tinyxml2.h>
@@ -117,6 +118,36 @@ TEST(BitmapFontTest, ReadsAngelCodeDescriptions)
     auto empty = angelCode("<other><chars><char id='65'/></chars></other>");
     EXPECT_TRUE(empty->_glyphs.empty());
     EXPECT_EQ(empty->getTileset()->numRects(), 0);
+}
+
+TEST(BitmapFontTest, ExtremeValuesInADescriptionSaturateInsteadOfOverflowing)
+{
+    // The largest height and y offset, the largest advance, and a glyph of the most negative advance.
+    auto font = angelCode(R"(<font><chars>
+          <char id="65" x="0" y="0" width="4" height="2147483647" yoffset="2147483647" xadvance="2147483647"/>
+          <char id="66" x="0" y="0" width="-2147483648" height="4" xadvance="-2147483648"/>
+        </chars></font>)");
+    EXPECT_EQ(font->getFontHeight(), INT32_MAX);
+    struct Case {
+        const char* text;
+        double letterSpacing;
+        double scale;
+        int width;
+    } cases[] = {
+        {"A", 0, 1, INT32_MAX},       {"AAA", 0, 1, INT32_MAX},    {"A", 0, 1e300, INT32_MAX},
+        {"BBB", 0, 1, INT32_MIN},     {"A", 0, -1e300, INT32_MIN}, {"ABAB", 1e300, 1, INT32_MAX},
+        {"BB", -1e300, 1, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(font->getTextWidth(c.text, c.letterSpacing, c.scale), c.width) << c.text << " " << c.scale;
+    }
+    // A label laid out with it keeps its sizes in range.
+    Label label(font);
+    label.set_fixedWidth(false);
+    label.set_padding(INT32_MAX);
+    label.set_text("AAA");
+    EXPECT_EQ(label._characterTilemap->width(), INT32_MAX);
+    EXPECT_EQ(label._characterTilemap->height(), INT32_MAX);
 }
 
 TEST(BitmapFontTest, BoxedSheetsNumberBoxesInScanOrder)

@@ -78,6 +78,41 @@ TEST(LabelTest, BreaksLinesIntoRows)
     EXPECT_EQ(free._characterTilemap->width(), font->getTextWidth("longer"));
 }
 
+TEST(LabelTest, CutsRowsAtCharactersNotInsideThem)
+{
+    // Glyphs of 5 pixels for the euro sign (three bytes) and "e" (one).
+    auto font = std::make_shared<BitmapFont>();
+    for (int code : {0x20AC, int{'e'}}) {
+        display::Rectangle box(0, 0, 5, 5);
+        font->setGlyph(code, box, 0, 0, 0, 5);
+    }
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::string> rows;
+    } cases[] = {
+        // Cut at the third character; the row loses its last character, as with plain letters.
+        {"\u20ac\u20ac\u20ac", 12, {"\u20ac"}},
+        {"eee", 12, {"e"}},
+        {"e\u20ace\u20ac", 17, {"e\u20ac"}},
+        // Everything fits: nothing is cut.
+        {"\u20ac\u20ac", 12, {"\u20ac\u20ac"}},
+    };
+    for (const Case& c : cases) {
+        Label label(font);
+        label.set_wordWrap(false);
+        label.setWidth(c.width);
+        label.set_text(c.text);
+        EXPECT_EQ(label.rows(), c.rows) << c.text;
+    }
+    // A label that upper-cases keeps its multi-byte characters whole.
+    Label upper(font);
+    upper.setWidth(200);
+    upper.set_autoUpperCase(true);
+    upper.set_text("\u00e9t\u00e9");
+    EXPECT_EQ(upper.get_text(), "\u00e9T\u00e9");
+}
+
 TEST(LabelTest, SettersKeepTheirRules)
 {
     Label label(builtIn());

@@ -271,3 +271,31 @@ TEST_F(PostProcessTest, TwoEffectsChained)
     ASSERT_EQ(engine->shaders.size(), 2u);
     EXPECT_TRUE(tovrin::test::matchesGolden("graphics/post_tint_scanlines", frame(), kWindowWidth, kWindowHeight));
 }
+
+#include "kestrum/models/scene/ColorBackground.h"
+#include "kestrum/models/scene/GradientBackground.h"
+
+using EngineColorBackground = tovrin::test::EngineShell;
+
+TEST_F(EngineColorBackground, SetColorBackgroundPaintsABackgroundObjectOverTheScreen)
+{
+    using tovrin::test::kWindowHeight;
+    using tovrin::test::kWindowWidth;
+    using tovrin::test::pixelAt;
+    ColorBackground red(0xFF0000);
+    engine->setColorBackground(&red);
+    auto pixels = render();
+    EXPECT_EQ(pixelAt(pixels, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(pixels, kWindowWidth - 1, kWindowHeight - 1), 0xFFFF0000u);
+
+    // Another kind replaces the picture; a background that paints nothing, and none at all, leave it.
+    GradientBackground gradient(0x0000FF, 0x00FF00);
+    engine->setColorBackground(&gradient);
+    pixels = render();
+    EXPECT_GT(pixelAt(pixels, kWindowWidth / 2, 0) & 0xFF, 0xF0u) << "blue at the top";
+    EXPECT_GT((pixelAt(pixels, kWindowWidth / 2, kWindowHeight - 1) >> 8) & 0xFF, 0xF0u) << "green at the bottom";
+    ColorBackground transparent(ColorBackground::TRANSPARENT);
+    engine->setColorBackground(&transparent);
+    engine->setColorBackground(nullptr);
+    EXPECT_EQ(render(), pixels);
+}

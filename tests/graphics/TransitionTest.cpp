@@ -151,6 +151,28 @@ TEST_F(TransitionTest, SizesAndDirections)
     none.cleanup();
 }
 
+TEST_F(TransitionTest, WipesInCoverTheScreenFromTheirStart)
+{
+    // Right after `start`, before any frame is drawn, the screen is all colour.
+    const int color = 0x00C03070;
+    std::vector<std::unique_ptr<Transition>> wipes;
+    wipes.push_back(std::make_unique<RectangleTransition>(Transition::IN, 1, color));
+    wipes.push_back(std::make_unique<CircleTransition>(Transition::IN, 1, color));
+    wipes.push_back(std::make_unique<BlindsTransition>(Transition::IN, 1, 10, color));
+    wipes.push_back(std::make_unique<BubblesTransition>(Transition::IN, 1, 50, color));
+    for (auto& wipe : wipes) {
+        paintScene(false);
+        wipe->start();
+        const auto pixels = render();
+        int other = 0;
+        for (uint32_t p : pixels) {
+            other += p != (0xFF000000u | static_cast<uint32_t>(color));
+        }
+        EXPECT_EQ(other, 0) << wipe->toString();
+        wipe->cleanup();
+    }
+}
+
 TEST_F(TransitionTest, PixelizeGridAndDegenerateSizes)
 {
     paintScene(false);

@@ -126,10 +126,10 @@ TEST_F(AnimationTest, ShapesForBothKindsOfCollision)
     // Only the four-point polygon gives a box mask, at its first point.
     ASSERT_EQ(run.simpleShapes.size(), 1u);
     const Hitbox& box = run.simpleShapes.at(1);
-    EXPECT_EQ(box.width, 16);
-    EXPECT_EQ(box.height, 28);
-    EXPECT_EQ(box.x, 4);
-    EXPECT_EQ(box.y, 2);
+    EXPECT_EQ(box.get_width(), 16);
+    EXPECT_EQ(box.get_height(), 28);
+    EXPECT_EQ(box.get_x(), 4);
+    EXPECT_EQ(box.get_y(), 2);
     EXPECT_FALSE(box.solid);
     EXPECT_EQ(box.groupID, 6);
 }

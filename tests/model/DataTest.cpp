@@ -256,6 +256,12 @@ TEST_F(ModelTest, BrokenOrMissingLaterFilesAreReported)
              tovrin::test::writeGameFiles(dir, t);
          },
          "Data - The root of \"assets/data/behaviors.zrb\" is no list of behaviours."},
+        {"behaviours file cut in half",
+         [](const auto& dir) {
+             const auto file = dir / "assets/data/behaviors.zrb";
+             std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+         },
+         "the file is cut short"},
         {"wrong version",
          [](const auto& dir) {
              std::fstream f(dir / "assets/data/resources.zrb", std::ios::in | std::ios::out | std::ios::binary);

@@ -63,7 +63,11 @@ TEST(Dynamic, NumericConversionsAreDefinedForEveryInput)
         int32_t out;
     };
     const Case cases[] = {
-        {2.9, 2}, {-2.9, -2}, {std::nan(""), 0}, {1e20, 2147483647}, {-1e20, -2147483647 - 1},
+        {2.9, 2},
+        {-2.9, -2},
+        {std::nan(""), 0},
+        {1e20, 2147483647},
+        {-1e20, -2147483647 - 1},
         {std::numeric_limits<double>::infinity(), 2147483647},
     };
     for (const auto& c : cases) {
@@ -144,4 +148,34 @@ TEST(DynamicJson, RoundTripKeepsIntsFloatsAndOrder)
     EXPECT_TRUE(again.asMap()->find("a")->isFloat());
     EXPECT_EQ(again.toString(), parsed.toString());
     EXPECT_THROW(kestrum::rt::parseJson("{bad"), kestrum::rt::TextError);
+}
+
+TEST(DynamicJson, NestingBeyondTheLimitAndNumbersBeyondADoubleAreTextErrors)
+{
+    using kestrum::rt::kMaxJsonDepth;
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(kestrum::rt::parseJson(nested(kMaxJsonDepth)).isList());
+    // Brackets inside strings are text, not nesting.
+    EXPECT_TRUE(kestrum::rt::parseJson("[\"" + std::string(1000, '[') + "\\\"\"]").isList());
+    struct Case {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {nested(kMaxJsonDepth + 1), "nested deeper than 256 levels"},
+        {nested(100000), "nested deeper than 256 levels"},
+        {std::string(100000, '{'), "nested deeper than 256 levels"},
+        {R"({"a":1e400})", "number overflow"},
+        {"[-1e400]", "number overflow"},
+        {"{bad", "parse error"},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)kestrum::rt::parseJson(c.text);
+            ADD_FAILURE() << c.text.substr(0, 40) << " was accepted";
+        } catch (const kestrum::rt::TextError& e) {
+            const std::string text = e.text();
+            EXPECT_EQ(text.rfind("Invalid JSON: ", 0), 0u) << text;
+            EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        }
+    }
 }

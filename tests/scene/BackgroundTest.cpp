@@ -57,6 +57,30 @@ TEST_F(BackgroundTest, AStillBackgroundScrollsJustEnoughToReachTheScenesEdge)
     EXPECT_EQ(missing.getBitmap(), nullptr);
 }
 
+TEST_F(BackgroundTest, ANewPictureReplacesTheShownOneInsteadOfStackingOverIt)
+{
+    BackgroundLayer layer(9, "sky", 0, 1, 1, 1, display::BlendMode::Normal, 6, false);
+    layer.load();
+    const rt::ObjectHandle first = layer.getBitmap()->handle();
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    } steps[] = {
+        {"a still picture", [&] { layer.loadFromImg(image(100, 50), false); }},
+        {"a repeating picture", [&] { layer.loadFromImg(image(60, 40), true); }},
+        {"another still picture", [&] { layer.loadFromImg(image(30, 30), false); }},
+        {"the resource again", [&] { layer.reload(6); }},
+        {"a picture after the reload", [&] { layer.loadFromImg(image(20, 20), false); }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(layer.numChildren(), 1) << step.what;
+        EXPECT_EQ(layer.getChildAt(0), layer.getBitmap()) << step.what;
+    }
+    EXPECT_FALSE(first) << "the first picture is gone, not kept underneath";
+    EXPECT_EQ(layer.bitmap->bitmapData()->width(), 20);
+}
+
 TEST_F(BackgroundTest, AScrollingBitmapFollowsTheCameraByParallaxAndScrollsByItself)
 {
     ScrollingBitmap parallax(image(200, 100), 0, 0, 0.5, 0);

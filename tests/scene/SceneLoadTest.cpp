@@ -246,3 +246,23 @@ TEST_F(SceneLoad, LayersInsertedAndRemovedKeepTheTablesInStep)
     engine->setScrollFactor(1, 0.25);
     EXPECT_DOUBLE_EQ(engine->getLayerById(1)->scrollFactorY, 0.25) << "y follows x when not given";
 }
+
+TEST_F(SceneLoad, OfTwoLayerRecordsWithOneIdTheLaterIsKeptWithTheTilesAndTheRepeatIsTraced)
+{
+    writeScene(0, sceneJson(0, 1, R"([
+        {"$type": "ZrbInteractiveLayer", "id": 3, "name": "first", "order": 0, "opacity": 100,
+         "scrollFactorX": 1, "scrollFactorY": 1},
+        {"$type": "ZrbInteractiveLayer", "id": 3, "name": "second", "order": 1, "opacity": 100,
+         "scrollFactorX": 1, "scrollFactorY": 1}])"),
+               tileFileBytes({{3, 0, {{0, 5, 0, 4}}}}));
+    LogCapture log;
+    start();
+    EXPECT_TRUE(log.contains("Scene 0 - Two layer records have the ID 3 (\"first\" and \"second\"); the later one is "
+                             "kept"));
+    ASSERT_EQ(engine->interactiveLayers.size(), 1u);
+    auto* kept = dynamic_cast<Layer*>(engine->getLayerById(3));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->layerName, "second");
+    ASSERT_NE(kept->tiles->getTileAt(0, 3), nullptr) << "the kept layer shows the tiles of its ID";
+    EXPECT_FALSE(kept->tiles->noTiles);
+}

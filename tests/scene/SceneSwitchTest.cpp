@@ -169,3 +169,62 @@ TEST_F(SceneSwitch, ASwitchToAMissingSceneIsTracedAndWrittenToStderrAndLeavesNoS
     frame();
     EXPECT_EQ(engine->scene, nullptr);
 }
+
+#include "kestrum/input/Input.h"
+
+TEST_F(SceneSwitch, AListenerThatCleansUpOrLoadsASceneLetsTheWalkFinishItsList)
+{
+    // The walks of a step and of a frame run on the lists they started with, though `cleanup` empties the
+    // engine's fields and `loadScene` replaces them.
+    struct Case {
+        const char* list;
+        ListenerList Engine::*field;
+        std::function<void(Engine&)> raise;
+    };
+    auto step = [](Engine& e) { e.update(10); };
+    auto mouse = [](bool pressed, bool released, double x) {
+        return [=](Engine& e) {
+            Input::mousePressed = pressed;
+            Input::mouseReleased = released;
+            Input::mouseDown = !released;
+            Input::mouseX = x;
+            e.update(10);
+        };
+    };
+    const Case cases[] = {
+        {"when updated", &Engine::whenUpdatedListeners, step},
+        {"mouse pressed", &Engine::whenMousePressedListeners, mouse(true, false, 1)},
+        {"mouse released", &Engine::whenMouseReleasedListeners, mouse(false, true, 2)},
+        {"mouse moved", &Engine::whenMouseMovedListeners, mouse(false, true, 3)},
+        {"mouse dragged", &Engine::whenMouseDraggedListeners, mouse(false, false, 4)},
+        {"drawing", &Engine::whenDrawingListeners, [](Engine& e) { e.draw(); }},
+    };
+    const std::pair<const char*, std::function<void(Engine&)>> actions[] = {
+        {"cleanup", [](Engine& e) { e.cleanup(); }},
+        {"loadScene", [](Engine& e) { e.loadScene(1); }},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [actionName, action] : actions) {
+            engine->cleanup();
+            engine->loadScene(0);
+            Input::mouseX = Input::mouseY = 0;
+            engine->update(10);
+            std::string calls;
+            ListenerList list = (*engine).*c.field;
+            list->push_back(rt::Dynamic(rt::Function::make([&, act = action](rt::Args) {
+                calls += 'f';
+                act(*engine);
+                return rt::Dynamic();
+            })));
+            list->push_back(rt::Dynamic(rt::Function::make([&](rt::Args) {
+                calls += 'g';
+                return rt::Dynamic();
+            })));
+            c.raise(*engine);
+            EXPECT_EQ(calls, "fg") << c.list << " listener calling " << actionName;
+        }
+    }
+    Input::resetStatics();
+    Input::mouseX = Input::mouseY = 0;
+    Input::mousePressed = Input::mouseReleased = Input::mouseDown = false;
+}

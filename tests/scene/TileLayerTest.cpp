@@ -193,6 +193,31 @@ TEST_F(TileLayerTest, AutotileVariantFollowsTheNeighbours)
     EXPECT_EQ(layer.autotileData[0][1], 0);
 }
 
+TEST_F(TileLayerTest, AnAnimatedAutotileShowsItsBaseTilesFrame)
+{
+    // Two frames of 100 ms and a format of one variant: every cell draws variant 0.
+    Tile autotile(
+        2, -1, "", 0, {100, 100},
+        std::make_shared<AutotileFormat>("one", 1, 2, 3, std::vector<CornersPtr>(256, std::make_shared<Corners>())),
+        nullptr, &tileset);
+    ASSERT_EQ(autotile.autotiles.size(), 1u);
+    Tile& variant = *autotile.autotiles[0];
+    variant.loadAnimationPixels(std::make_shared<display::BitmapData>(64, 32)); // leaves the variant on frame 1
+    TileLayer layer(1, 0, &scene, 4, 4);
+    layer.setTileAt(1, 1, &autotile);
+    const int expectedFrames[] = {0, 1, 0};
+    for (int frame : expectedFrames) {
+        EXPECT_EQ(autotile.currFrame, frame);
+        layer.draw(0, 0);
+        ASSERT_EQ(layer.tilemaps.size(), 1u);
+        EXPECT_EQ(layer.tilemaps.front().first, variant.data.get());
+        EXPECT_EQ(layer.tilemaps.front().second->getTileAt(0)->id(), frame) << "the variant follows its base tile";
+        for (int i = 0; i < 11; ++i) {
+            autotile.update(10);
+        }
+    }
+}
+
 TEST(AutotileFormatTest, VariantsAreTheDistinctCornerObjectsInOrderOfFirstUse)
 {
     auto a = std::make_shared<Corners>();

@@ -187,6 +187,7 @@ TEST_F(SharedObjectTest, DamagedFilesReadAsEmptyAndAreKept)
         {"notAnObject", "[1, 2, 3]"},
         {"trailingJunk", valid + "}"},
         {"tooDeep", std::string(100000, '[') + std::string(100000, ']')},
+        {"numberOutOfRange", "{\"a\":1e400}"},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);

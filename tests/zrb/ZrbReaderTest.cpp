@@ -203,6 +203,7 @@ TEST(ZrbReader, BrokenFilesStopWithTheirMessage)
         tableAt = (tableAt << 8) | scene[12 + i];
     }
     std::vector<uint8_t> truncated(scene.begin(), scene.begin() + (tableAt + 6));
+    std::vector<uint8_t> half(scene.begin(), scene.begin() + static_cast<std::ptrdiff_t>(scene.size() / 2));
     std::vector<uint8_t> cutRecord(scene.begin(), scene.begin() + 60);
     cutRecord[12] = cutRecord[13] = cutRecord[14] = 0;
     cutRecord[15] = 24;
@@ -219,6 +220,9 @@ TEST(ZrbReader, BrokenFilesStopWithTheirMessage)
          "Can't read zrb. String table of " + std::to_string(scene[tableAt + 3]) + " entries at address " +
              std::to_string(tableAt + 4) + " (" + std::to_string(4 * scene[tableAt + 3]) +
              " bytes) lies outside the data (" + std::to_string(tableAt + 6) + " bytes)."},
+        {"cut in half", half,
+         "Can't read zrb. The string table at address " + std::to_string(tableAt) + " lies past the end of the data (" +
+             std::to_string(half.size()) + " bytes): the file is cut short."},
         {"a root record past the end", header(27, 1000).data,
          "Can't read zrb. ZrbScene record at address 1000 (113 bytes) lies outside the data (28 bytes)."},
         {"a root record cut short", cutRecord,

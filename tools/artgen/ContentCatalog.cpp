@@ -1,5 +1,9 @@
 #include "ContentCatalog.h"
 
+#include "platform/runtime/DynamicJson.h"
+#include "platform/runtime/FileIO.h"
+#include "platform/runtime/TextError.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -11,17 +15,19 @@ namespace {
 
 using nlohmann::json;
 
+// Through the runtime's reader: the same size cap, nesting limit and errors as the program's own JSON.
 bool readJson(const std::string& path, json& out, std::string& error)
 {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be opened";
+    std::string text;
+    std::string why;
+    if (!kestrum::rt::readFile(path, text, &why)) {
+        error = path + ": cannot be read: " + why;
         return false;
     }
     try {
-        out = json::parse(in);
-    } catch (const json::exception& e) {
-        error = path + ": not valid JSON: " + e.what();
+        out = kestrum::rt::parseJsonText(text);
+    } catch (const kestrum::rt::TextError& e) {
+        error = path + ": not valid JSON: " + e.text();
         return false;
     }
     return true;

@@ -135,23 +135,27 @@ PixelCanvas SceneryArt::backdrop(int w, int h)
     return c.enlarged(4);
 }
 
-PixelCanvas SceneryArt::sky(int side)
+PixelCanvas SceneryArt::skyBand(int side, int height)
 {
-    PixelCanvas c(side, side);
-    c.rect(0, 0, side, side, rgb(0x2B2540));
-    // Every detail is drawn three times, a period apart, so the image tiles seamlessly top to bottom.
-    for (int copy = -1; copy <= 1; ++copy) {
+    PixelCanvas c(side, height);
+    c.rect(0, 0, side, height, rgb(0x2B2540));
+    // Every detail is drawn once per period and once a period above and below the canvas, so what crosses an
+    // edge of one period continues in the next: the image tiles seamlessly top to bottom.
+    for (int copy = -1; copy * side < height + side; ++copy) {
         const int oy = copy * side;
         for (int i = 0; i < 10; ++i) {
             const uint32_t hsh = hash(i * 131 + 3);
-            const double x = hsh % side, y = ((hsh >> 9) % side) + oy;
+            // In signed arithmetic: the copy above (oy < 0) must land above the image, not wrap to 2^32.
+            const int x = static_cast<int>(hsh % static_cast<uint32_t>(side));
+            const int y = static_cast<int>((hsh >> 9) % static_cast<uint32_t>(side)) + oy;
             const double len = 14 + (hsh >> 18) % 30;
             c.ellipse(x, y, len, 2.5, rgb(dusk, 180));
             c.ellipse(x + 3, y - 1, len * 0.6, 1.5, rgb(0x7A5C8E, 140));
         }
         for (int i = 0; i < 90; ++i) {
             const uint32_t hsh = hash(i * 7919 + 1);
-            c.pixel(static_cast<int>(hsh % side), static_cast<int>((hsh >> 11) % side) + oy,
+            c.pixel(static_cast<int>(hsh % static_cast<uint32_t>(side)),
+                    static_cast<int>((hsh >> 11) % static_cast<uint32_t>(side)) + oy,
                     rgb(i % 9 == 0 ? gold : white, static_cast<uint8_t>(110 + (hsh >> 22) % 146)));
         }
     }

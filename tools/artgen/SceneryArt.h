@@ -22,7 +22,9 @@ public:
     // The backdrop image, w x h screen pixels.
     static PixelCanvas backdrop(int w, int h);
     // The sky the ball flies through above the screen: side x side pixels, seamless top to bottom.
-    static PixelCanvas sky(int side);
+    static PixelCanvas sky(int side) { return skyBand(side, side); }
+    // The endless sky, repeating every `side` rows, cut to `side` x `height` pixels from its top.
+    static PixelCanvas skyBand(int side, int height);
 };
 
 } // namespace artgen

@@ -11,8 +11,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace zrbc {
 
@@ -20,16 +18,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string readText(const std::string& path)
+{
+    std::string text;
+    std::string error;
+    if (!kestrum::rt::readFile(path, text, &error))
+        throw ContentError(path, "", "the file cannot be read: " + error);
+    return text;
+}
+
+// Through the runtime's reader: the same nesting limit and the same errors as the program's own JSON.
+Json parseSource(const std::string& path, const std::string& text)
+{
+    try {
+        return kestrum::rt::parseJsonText(text);
+    } catch (const kestrum::rt::TextError& e) {
+        throw ContentError(path, "", std::string("not valid JSON: ") + e.text());
+    }
+}
+
 Json readJson(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in)
-        throw ContentError(path, "", "the file cannot be opened");
-    try {
-        return Json::parse(in);
-    } catch (const Json::exception& e) {
-        throw ContentError(path, "", std::string("not valid JSON: ") + e.what());
-    }
+    return parseSource(path, readText(path));
 }
 
 // The writer's form of a source value: notes ("_why...", "_art") dropped, "_type" spelled "$type".
@@ -203,16 +213,9 @@ void ContentCompiler::write(const std::string& outDir) const
 
     for (const char* name : {"game-config.json", "preloadPaths.txt"}) {
         const fs::path from = fs::path(contentDir_) / "config" / name;
-        std::ifstream in(from, std::ios::binary);
-        if (!in)
-            throw ContentError(from.string(), "", "the file cannot be opened");
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (std::string(name) == "game-config.json") {
-            if (!Json::accept(text.str()))
-                throw ContentError(from.string(), "", "not valid JSON");
-        }
-        const std::string s = text.str();
+        const std::string s = readText(from.string());
+        if (std::string(name) == "game-config.json")
+            (void)parseSource(from.string(), s);
         saveBytes((configDir / name).string(), std::vector<uint8_t>(s.begin(), s.end()));
     }
 }

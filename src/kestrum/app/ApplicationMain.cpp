@@ -14,6 +14,8 @@
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Animation.h"
+#include "kestrum/models/collision/Collision.h"
+#include "kestrum/models/collision/CollisionInfo.h"
 #include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/utils/Utils.h"
 #include "platform/app/Application.h"
@@ -225,6 +227,8 @@ void ApplicationMain::reloadGame()
     Joystick::resetStatics();
     SoundChannel::resetStatics();
     Animation::resetStatics();
+    Collision::resetStatics();
+    CollisionInfo::resetStatics();
     TileLayer::resetStatics();
     Utils::resetStatics();
     Data::resetStatics();

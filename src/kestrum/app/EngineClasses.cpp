@@ -10,6 +10,7 @@
 #include "kestrum/input/InputClasses.h"
 #include "kestrum/models/ModelClasses.h"
 #include "kestrum/models/actor/ActorClasses.h"
+#include "kestrum/models/collision/CollisionClasses.h"
 #include "kestrum/models/scene/SceneClasses.h"
 #include "kestrum/utils/UtilsClasses.h"
 
@@ -97,9 +98,11 @@ void registerAllEngineClasses()
     registerModelClasses();
     registerGraphicsClasses();
     registerSceneClasses();
+    registerCollisionClasses();
     registerInputClasses();
     registerEngineClasses();
     registerActorClasses();
+    registerRegionClasses();
     registerBehaviorClasses();
     registerAppClasses();
 }

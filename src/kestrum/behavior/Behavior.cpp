@@ -127,6 +127,26 @@ std::optional<int32_t> identifierOf(const rt::Dynamic& value)
     return rt::Dynamic::parseInt(value.toString());
 }
 
+// Whether the field `name` of `script` is declared by its behaviour class (or a class between it and the script
+// bases), not by Script, ActorScript or SceneScript themselves.
+bool declaredByBehaviorClass(const Script& script, const std::string& name)
+{
+    const rt::ClassRegistry& registry = rt::ClassRegistry::instance();
+    const rt::ClassInfo* cls = script.classInfo();
+    const rt::FieldInfo* field = cls ? cls->findField(name) : nullptr;
+    if (!field) {
+        return true; // unknown: the write reports it as every unknown field
+    }
+    const rt::ClassInfo* bases[] = {registry.findByType(typeid(Script)), registry.findByType(typeid(ActorScript)),
+                                    registry.findByType(typeid(SceneScript))};
+    for (const rt::ClassInfo* base : bases) {
+        if (base && base->findField(name) == field) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 rt::Dynamic Behavior::attributeValue(Attribute& attribute) const
@@ -205,6 +225,11 @@ void Behavior::initAttributes()
         }
         try {
             std::string field = target->toInternalName(attribute->fieldName);
+            // The data sets the behaviour's own attributes only: the script bases' bookkeeping (its behaviour,
+            // name map, listener tables) is no attribute, whatever a data file names.
+            if (!declaredByBehaviorClass(*target, field)) {
+                throw rt::TextError("Invalid field:" + field);
+            }
             rt::ClassRegistry::instance().setField(*target, field, attributeValue(*attribute));
         } catch (const rt::TextError& e) {
             rt::trace("Could not init attribute: " + attribute->fieldName + " - " + e.text());

@@ -23,6 +23,10 @@
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
 #include "kestrum/utils/Utils.h"
 #include "physics/common/RbVec2.h"
+#include "physics/dynamics/RbDebugDraw.h"
+#include "physics/dynamics/RbDestructionListener.h"
+#include "physics/dynamics/RbWorld.h"
+#include "kestrum/physics/SpriteDebugGraphics.h"
 #include "platform/app/Clock.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
@@ -86,7 +90,7 @@ int Engine::STEP_SIZE = 10;
 int Engine::MS_PER_SEC = 1000;
 double Engine::elapsedTime = 0;
 double Engine::timeScale = 1;
-int32_t Engine::totalElapsedTime = 0;
+int64_t Engine::totalElapsedTime = 0;
 bool Engine::debug = false;
 
 void Engine::resetStatics()
@@ -161,6 +165,7 @@ Engine::Engine(display::Sprite* rootSprite)
 
 Engine::~Engine()
 {
+    destroyWorld();
     if (engine == this) {
         removeStageListeners();
         engine = nullptr;
@@ -294,8 +299,11 @@ void Engine::soundFinished(int channelNum)
 
 // --- Listener dispatch ---------------------------------------------------------------------------------------
 
-void Engine::invokeListenerWalk(const ListenerList& listeners, rt::Args values)
+void Engine::invokeListenerWalk(const ListenerList& given, rt::Args values)
 {
+    // Hold the list itself: callers pass the engine's own fields, which a listener's `cleanup` or `loadScene`
+    // empties or replaces while the walk is on it.
+    const ListenerList listeners = given;
     if (!listeners) {
         return;
     }
@@ -393,9 +401,9 @@ void Engine::onUpdate(display::Event*)
     double now = app::Clock::getTimer();
     elapsedTime = std::min(now - lastTime, 200.0);
     acc += elapsedTime;
-    totalElapsedTime += static_cast<int32_t>(elapsedTime);
+    totalElapsedTime += static_cast<int64_t>(elapsedTime);
     // Tweens run on game time in seconds; the clock moves only here, so every step of a frame sees one time.
-    tween::Tweens::shared().setTime(totalElapsedTime / 1000.0);
+    tween::Tweens::shared().setTime(static_cast<double>(totalElapsedTime) / 1000.0);
     if (leave) {
         // The leaving transition's tweens move even before a scene exists.
         tween::Tweens::shared().update();
@@ -437,10 +445,18 @@ void Engine::update(double elapsed)
         return;
     }
     tween::Tweens::shared().update();
+    if (!NO_PHYSICS) {
+        updateActiveArea();
+    }
     updateMouse();
     runTasks();
     pollKeyListeners();
     invokeListeners2(whenUpdatedListeners, rt::Dynamic(elapsed));
+    if (!NO_PHYSICS) {
+        stepWorld();
+    }
+    updateRegions(elapsed);
+    beginCollisionStep();
     Animation::updateAll(elapsed);
     updateActors(elapsed);
     keyPollOccurred = false;
@@ -700,13 +716,13 @@ void Engine::toggleShadersForHUD()
     }
 }
 
-void Engine::setColorBackground(const std::function<void(display::Graphics&, double, double, double, double)>& paint)
+void Engine::setColorBackground(Background* background)
 {
-    if (!colorLayer || !paint) {
+    if (!colorLayer || !background) {
         return;
     }
-    colorLayer->graphics().clear();
-    paint(colorLayer->graphics(), 0, 0, static_cast<int>(screenWidth * SCALE), static_cast<int>(screenHeight * SCALE));
+    background->draw(colorLayer->graphics(), 0, 0, static_cast<int>(screenWidth * SCALE),
+                     static_cast<int>(screenHeight * SCALE));
 }
 
 void Engine::addTask(const TimedTaskPtr& task)
@@ -835,6 +851,7 @@ void Engine::removeEnterFrameListener()
 
 void Engine::loadScene(int sceneID)
 {
+    initCollisionPairs();
     tasks.clear();
     paddingLeft = paddingTop = paddingRight = paddingBottom = 0;
 
@@ -929,11 +946,22 @@ void Engine::loadScene(int sceneID)
     nativeListeners = std::make_shared<rt::DynamicList>();
     animatedTiles = std::make_shared<std::vector<Tile*>>();
     actorsPerLayer.clear();
+    joints.clear();
     cameraX = cameraY = 0;
 
-    initLayers();
+    if (!NO_PHYSICS) {
+        initPhysics();
+    }
+
+    loadTerrain();
+    loadRegions();
+    loadTerrainRegions();
     loadActors();
     loadCamera();
+    // Joints come after every actor of the scene exists, so both ends can be found.
+    if (!NO_PHYSICS) {
+        loadJoints();
+    }
     loadDeferredActors();
     // The scene's behaviours start once its objects exist; the placed actors' behaviours start after them.
     initBehaviors(*behaviors, scene->behaviorValues, this, this, true);
@@ -1013,12 +1041,22 @@ void Engine::initLayers()
             master->addChild(std::move(owned));
             actorsPerLayer[interactive->ID] = interactive->actorContainer;
             topLayer = interactive;
+            if (NO_PHYSICS && interactive->tiles) {
+                interactive->tiles->mountGrid();
+            }
+
         }
     }
 }
 
 void Engine::cleanup()
 {
+    if (debugDrawer && debugDrawer->getSprite()) {
+        debugDrawer->getSprite()->clear();
+    }
+    // Each actor destroys its own body (once), ending its contacts with the actors still there; the world then
+    // goes with what no actor holds.
+    cleanupRegions();
     cleanupActors();
     for (Layer* layer : interactiveLayers) {
         layer->clear();
@@ -1032,6 +1070,8 @@ void Engine::cleanup()
     if (behaviors) {
         behaviors->destroy();
     }
+    // Every body, joint and contact goes with the world; no actor is left holding one.
+    destroyWorld();
     if (scene) {
         scene->unload();
     }
@@ -1043,6 +1083,7 @@ void Engine::cleanup()
     layersToDraw.clear();
     animatedTiles = nullptr;
     topLayer = middleLayer = bottomLayer = nullptr;
+    cleanupCollisions();
     scene = nullptr;
     tasks.clear();
     whenKeyPressedListeners = {};

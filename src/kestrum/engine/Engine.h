@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kestrum {
@@ -33,11 +34,24 @@ class KeyboardEvent;
 
 namespace physics {
 struct RbVec2;
+class RbBody;
+class RbDebugDraw;
+class RbDestructionListener;
+class RbDistanceJoint;
+class RbJoint;
+class RbLineJoint;
+class RbRevoluteJoint;
+class RbShape;
+class RbWorld;
 } // namespace physics
 
 class Actor;
 class ActorInstance;
+class Collision;
+class Region;
+class Terrain;
 class ActorType;
+class Background;
 class BackgroundLayer;
 class DeferredActor;
 class BehaviorManager;
@@ -51,6 +65,7 @@ class SoundChannel;
 class G;
 class Transition;
 class PostProcess;
+class SpriteDebugGraphics;
 
 /// A list of listener functions, walked by the `invokeListeners` family.
 using ListenerList = rt::ListPtr;
@@ -97,7 +112,9 @@ public:
     static int MS_PER_SEC;
     static double elapsedTime;
     static double timeScale;
-    static int32_t totalElapsedTime;
+    /// Game time in whole milliseconds since the engine's statics were reset. 64 bits: a 32-bit count would
+    /// overflow after about 24.8 days of play and send the tween clock back.
+    static int64_t totalElapsedTime;
     static bool debug;
     static constexpr const char* INTERNAL_SHIFT = "iSHIFT";
     static constexpr const char* INTERNAL_CTRL = "iCTRL";
@@ -226,9 +243,75 @@ public:
     void resetShaders();
     /// Swaps the places of the shader layer and the HUD layer (the HUD below is post-processed too).
     void toggleShadersForHUD();
-    /// Paints a background into the colour layer over the screen: `paint` gets the layer's graphics, the
-    /// corner (0, 0) and the screen size in drawn pixels.
-    void setColorBackground(const std::function<void(display::Graphics&, double, double, double, double)>& paint);
+    /// Paints `background` (not kept; null paints nothing) into the colour layer at (0, 0) over the screen size
+    /// in drawn pixels. The scene's own background stays, so a screen reload paints that one again.
+    void setColorBackground(Background* background);
+
+    // --- Physics world and joints (EnginePhysics.cpp, EngineJoints.cpp) -----------------------------------
+    // The scene's rigid-body world exists from `initPhysics` (scene load, normal physics) to `cleanup`; bodies
+    // and joints belong to it, and the world is torn down only after every body an actor can reach was
+    // destroyed or let go by its actor.
+
+    /// Creates the scene's world with the scene's gravity and sleeping off, turns warm starting on and
+    /// continuous physics off, puts the active area on the screen, attaches the engine's contact listener,
+    /// contact filter and joint bookkeeping, and makes the debug drawer on `debugLayer`.
+    void initPhysics();
+    /// Builds the layers, then (with the world) one invisible, static terrain actor of group 1 for each of the
+    /// scene's outlines, on the top layer; they are not in the actor tables.
+    void loadTerrain();
+    /// Lets the world's bodies fall asleep, or not. Without a world nothing happens.
+    void enableGlobalSleeping();
+    void disableGlobalSleeping();
+    /// True while the world steps (inside contact reports): bodies, fixtures and joints cannot change then.
+    bool isWorldLocked() const;
+    /// Runs `change` now, or, while the world steps, right after the step ends (in the order asked for).
+    void afterWorldStep(std::function<void()> change);
+    /// Destroys the joints, then every body and the world itself; bodies still held by a live actor are taken
+    /// from it first. Nothing without a world.
+    void destroyWorld();
+
+    /// A distance joint keeping the two bodies' anchors (each body's centre of mass; for an actor's static
+    /// body the centre of its box) at their present distance; springy with a frequency above 0. A joint ID of
+    /// -1 takes `nextJointID`. Null, traced, without a world, while it steps, or for a missing body.
+    physics::RbDistanceJoint* createStickJoint(physics::RbBody* one, physics::RbBody* two, int jointID = -1,
+                                               bool collide = false, double damping = 0, double frequency = 0);
+    /// A distance joint between (x1, y1) in body one's frame and (x2, y2) in body two's, in pixels.
+    physics::RbDistanceJoint* createCustomStickJoint(physics::RbBody* one, double x1, double y1,
+                                                     physics::RbBody* two, double x2, double y2);
+    /// A revolute joint at `point` (pixels in body one's frame; none: body one's centre of mass) between body
+    /// one and body two (null: the world's ground body). Angles in radians, torque and speed as the physics
+    /// takes them; angle 0 is the bodies' present relative angle. The caller's point is not changed.
+    physics::RbRevoluteJoint* createHingeJoint(physics::RbBody* one, physics::RbBody* two = nullptr,
+                                               const physics::RbVec2* point = nullptr, int jointID = -1,
+                                               bool collide = false, bool limit = false, bool motor = false,
+                                               double lower = 0, double upper = 0, double torque = 0,
+                                               double speed = 0);
+    /// A line joint letting body two slide along `axis` (none or zero: body one's x axis) through body one's
+    /// centre (for an actor's static body the centre of its box). Translations in pixels, speed in pixels per
+    /// second, force as the physics takes it. The caller's axis is not changed.
+    physics::RbLineJoint* createSlidingJoint(physics::RbBody* one, physics::RbBody* two = nullptr,
+                                             const physics::RbVec2* axis = nullptr, int jointID = -1,
+                                             bool collide = false, bool limit = false, bool motor = false,
+                                             double lower = 0, double upper = 0, double force = 0,
+                                             double speed = 0);
+    /// Enters a joint of the world under `nextJointID` (its ID is replaced).
+    void addJoint(physics::RbJoint* joint);
+    /// The joint under that ID, or null.
+    physics::RbJoint* getJoint(int jointID) const;
+    /// Takes the joint out of the table and destroys it in the world, waking both bodies. A joint that is not
+    /// in the world (already destroyed, or with one of its bodies) is ignored; while the world steps the
+    /// destruction waits for the step's end.
+    void destroyJoint(physics::RbJoint* joint);
+    /// One above the largest ID in `joints`; 0 without joints.
+    int nextJointID() const;
+    /// Creates the scene's joints from its joint definitions (normal physics only). A definition that names a
+    /// missing actor, an actor without a body, or that does not match its kind is traced and skipped.
+    void loadJoints();
+
+    std::unique_ptr<physics::RbWorld> world;                ///< The scene's world; null without physics.
+    std::map<int, physics::RbJoint*> joints;                ///< By joint ID; the world owns them.
+    std::vector<rt::ObjectHandle> terrain;                  ///< The actors of the scene's terrain outlines.
+    static std::unique_ptr<physics::RbDebugDraw> debugDrawer; ///< Draws the world on `debugLayer`.
 
     // --- Behaviours, game attributes and scene messages (EngineBehaviors.cpp) ------------------------------
     /// Builds an owner's behaviours into `manager` from its instance records (behaviour ID to BehaviorInstance;
@@ -459,6 +542,76 @@ public:
 
     Actor* camera = nullptr; ///< The camera actor of the scene (owned like every actor).
 
+    // --- Regions and terrain regions (EngineRegions.cpp) ----------------------------------------------------
+    // Regions and terrain regions are actors of their own kinds, owned by the engine like actors on no layer and
+    // numbered apart from actors and from each other: one above the highest identifier of their table.
+    /// A box region whose top-left corner is (x, y), w x h pixels.
+    Region* createBoxRegion(double x, double y, double w, double h);
+    /// A circle region of radius r pixels whose bounding box has its top-left corner at (x, y).
+    Region* createCircularRegion(double x, double y, double r);
+    /// A region of one physics shape at (x, y); with `offset`, (x, y) is its top-left corner.
+    Region* createRegion(double x, double y, std::shared_ptr<physics::RbShape> shape, bool offset = false);
+    /// Takes a region built elsewhere: numbers it when it has no ID, enters it in the table (and, without the
+    /// world, in group -2, where simple collision finds it).
+    Region* addRegion(display::Owned<Region> region);
+    /// Ends the region with that ID (nothing for an unknown ID).
+    void removeRegion(int32_t id);
+    /// The region with that ID, or null.
+    Region* getRegion(int32_t id) const;
+    const std::map<int32_t, Region*>& getRegions() const { return regions; }
+    /// Whether `actor` is inside `region`; a region that is not in the table is traced ("Region does not
+    /// exist.") and gives false.
+    bool isInRegion(Actor* actor, Region* region);
+    int32_t nextRegionID() const;
+    /// A terrain region of one shape at (x, y) in group `groupID`; with `offset`, (x, y) is its top-left corner.
+    Terrain* createTerrainRegion(double x, double y, std::shared_ptr<physics::RbShape> shape, bool offset = false,
+                                 int32_t groupID = 1);
+    Terrain* createBoxTerrainRegion(double x, double y, double w, double h, int32_t groupID = 1);
+    Terrain* createCircularTerrainRegion(double x, double y, double r, int32_t groupID = 1);
+    /// Takes a terrain region built elsewhere, numbering it when it has no ID.
+    Terrain* addTerrainRegion(display::Owned<Terrain> terrain);
+    void removeTerrainRegion(int32_t id);
+    Terrain* getTerrainRegion(int32_t id) const;
+    const std::map<int32_t, Terrain*>& getTerrainRegions() const { return terrainRegions; }
+    int32_t nextTerrainRegionID() const;
+    /// The scene's size in physics units.
+    double getPhysicalWidth() const;
+    double getPhysicalHeight() const;
+    /// Scene load steps: the scene's regions; its terrain regions (only with the world).
+    void loadRegions();
+    void loadTerrainRegions();
+    /// Step part: every region's own update.
+    void updateRegions(double elapsed);
+    /// An actor leaves play for good: the regions that hold it let it go, calling their exit listeners now.
+    void regionsForget(Actor* actor);
+    /// Clean-up: the region and terrain-region tables dropped (the objects go with the scene's actors).
+    void cleanupRegions();
+
+    std::map<int32_t, Region*> regions;         ///< Region ID to region (owned as actors on no layer).
+    std::map<int32_t, Terrain*> terrainRegions; ///< Terrain-region ID to terrain region.
+
+    // --- Collision dispatch (EngineCollision.cpp) ----------------------------------------------------------
+    /// Calls the scene collision listeners of the types and groups of the two actors of `record`, reported by
+    /// `a` (its `thisActor`): type listeners, then group listeners, each forward with the record and mirrored
+    /// with a copy seen from the other side. A pair of actors is dispatched once per step.
+    void handleCollision(Actor* a, const std::shared_ptr<Collision>& record);
+    /// Step part: forgets the pairs dispatched in the last step and takes back the copies no listener kept.
+    void beginCollisionStep();
+    /// Scene load: a new, empty pair table. Clean-up: no pair table, no copies held.
+    void initCollisionPairs();
+    void cleanupCollisions();
+
+    /// Two actors whose collision was dispatched in this step, the lower address first.
+    using CollisionPair = std::pair<const Actor*, const Actor*>;
+    struct CollisionPairHash {
+        size_t operator()(const CollisionPair& p) const
+        {
+            return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+        }
+    };
+    /// The pairs dispatched in this step; made by the scene load, dropped by clean-up.
+    std::unique_ptr<std::unordered_set<CollisionPair, CollisionPairHash>> collisionPairs;
+
     /// Where the mouse was last pressed and released, in game pixels (the script interface reads them).
     static inline double mousePressX = 0, mousePressY = 0, mouseReleaseX = 0, mouseReleaseY = 0;
 
@@ -479,8 +632,28 @@ private:
     void updateLayerPositions(double elapsed);
     void drawTileLayers();
     void removeEnterFrameListener();
+    /// The physics part of a step: the active area from the camera, the world step, forces cleared, the debug
+    /// view, then the changes asked for during the step.
+    void stepWorld();
+    /// Moves the world's active area (bodies outside it sleep) to the camera and the margins.
+    void updateActiveArea();
+    /// Forgets a joint that its world is destroying (with a body or the world).
+    void forgetJoint(physics::RbJoint* joint);
+    /// True when `joint` is one of the world's joints (compared by address, never read).
+    bool isWorldJoint(const physics::RbJoint* joint) const;
 
     std::vector<std::pair<std::string, std::shared_ptr<std::function<void(display::Event&)>>>> stageListeners_;
+    std::vector<std::function<void()>> afterStep_;          ///< Changes asked for while the world stepped.
+    std::unique_ptr<physics::RbDestructionListener> jointKeeper_;
+    static std::unique_ptr<SpriteDebugGraphics> debugGraphics_;
+
+    // Collision dispatch: one listener list under two keys; the mirrored copies handed out in this step.
+    bool dispatchCollision(int32_t key1, int32_t key2, const std::shared_ptr<Collision>& record);
+    bool hasListeners(int32_t key1, int32_t key2) const;
+    std::shared_ptr<Collision> mirrorOf(const std::shared_ptr<Collision>& record);
+    std::vector<std::shared_ptr<Collision>> dispatchedMirrors_;
+    /// Hands an actor the engine owns to the end of the step, when it is freed.
+    void retireActor(Actor* actor);
 
     // The actors of the scene that are on no layer (layers own the others), and those removed in this step.
     std::map<const Actor*, display::Owned<Actor>> offLayerActors_;

@@ -421,6 +421,8 @@ void Engine::recycleActor(Actor* a)
         a->makeSometimesSimulate(false);
     }
     a->firstMove = false;
+    // Parked out of play: no other actor goes on reporting a collision with it.
+    a->retireSimpleCollisions();
     a->setXY(1000000, 1000000, false, true);
     a->colX = a->colY = 1000000;
     a->recycled = true;
@@ -464,6 +466,8 @@ void Engine::removeActor(Actor* a)
     if (Group* group = getGroup(a->getGroupID())) {
         group->removeChild(a);
     }
+    // The regions holding it report its exit now, while it still exists.
+    regionsForget(a);
     a->destroy();
     if (a->typeID != -1) {
         if (auto it = actorsOfType.find(a->typeID); it != actorsOfType.end()) {

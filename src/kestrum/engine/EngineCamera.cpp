@@ -70,10 +70,7 @@ void Engine::setZoom(double zoom)
     screenHeight = static_cast<int>((1 / zoom) * Universal::logicalHeight);
     screenHeightHalf = static_cast<int>(screenHeight * 0.5);
     if (scene && scene->colorBackground) {
-        std::shared_ptr<Background> background = scene->colorBackground;
-        setColorBackground([background](display::Graphics& g, double x, double y, double w, double h) {
-            background->draw(g, static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h));
-        });
+        setColorBackground(scene->colorBackground.get());
     }
     if (root) {
         root->setScrollRect(display::Rectangle(0, 0, screenWidth * SCALE, screenHeight * SCALE));

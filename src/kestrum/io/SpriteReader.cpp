@@ -107,7 +107,8 @@ std::map<int32_t, Hitbox> SpriteReader::readSimpleShapes(ZrbAnimation& record)
             maxX = static_cast<int32_t>(std::max<double>(maxX, p.x));
             maxY = static_cast<int32_t>(std::max<double>(maxY, p.y));
         }
-        result[shape.getId()] = Hitbox{maxX - minX, maxY - minY, x0, y0, !shape.getSensor(), shape.getGroupID()};
+        result.insert_or_assign(shape.getId(),
+                                Hitbox(maxX - minX, maxY - minY, x0, y0, !shape.getSensor(), shape.getGroupID()));
     }
     return result;
 }

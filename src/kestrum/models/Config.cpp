@@ -9,6 +9,8 @@
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
+#include <cmath>
+
 namespace kestrum {
 
 rt::Dynamic Config::data;
@@ -57,7 +59,23 @@ const rt::DynamicStringMap& Config::defines()
 
 void Config::load()
 {
-    loadFromString(app::Assets::getConfigText("config/game-config.json"));
+    const std::string file = app::Assets::defaultRootPath + "config/game-config.json";
+    auto refuse = [&](const std::string& why) {
+        return rt::TextError("Could not load the configuration \"" + file + "\": " + why);
+    };
+    try {
+        loadFromString(app::Assets::getConfigText("config/game-config.json"));
+    } catch (const rt::TextError& e) {
+        throw refuse(e.text());
+    }
+    // A game without a stage size would run in a window of 0 x 0 pixels; a slip here is refused at start.
+    for (const char* key : {"stageWidth", "stageHeight"}) {
+        const rt::Dynamic size = data.member(key);
+        if (!size.isNumber() || size.toFloat() < 1) {
+            throw refuse(std::string(key) + " must be a positive whole number of pixels, not " +
+                         (size.isNull() ? std::string("missing") : rt::toJson(size).dump()));
+        }
+    }
 }
 
 rt::MapPtr Config::asMap(const rt::Dynamic& object)
@@ -115,35 +133,87 @@ std::string toText(const rt::Dynamic& v)
     return v.isNull() ? std::string() : v.toString();
 }
 
+bool isFlagOrNumber(const rt::Dynamic& v)
+{
+    return v.isBool() || v.isNumber();
+}
+
+bool isText(const rt::Dynamic& v)
+{
+    return v.isString();
+}
+
+bool isObject(const rt::Dynamic& v)
+{
+    return v.isMap();
+}
+
+bool isList(const rt::Dynamic& v)
+{
+    return v.isList();
+}
+
+// The member `key` of the configuration. One of a kind its conversion does not take is still converted as the
+// conversion says (a text read as a number is 0), and traced: it is almost always a slip in the file.
+rt::Dynamic checked(const char* key, bool (*takes)(const rt::Dynamic&), const char* kind)
+{
+    rt::Dynamic v = Config::data.member(key);
+    if (!v.isNull() && !takes(v)) {
+        rt::trace(std::string("Config - ") + key + " should be " + kind + ", not " + rt::toJson(v).dump());
+    }
+    return v;
+}
+
+bool flagKey(const char* key)
+{
+    return toBool(checked(key, isFlagOrNumber, "true or false"));
+}
+
+int numberKey(const char* key)
+{
+    return toInt(checked(key, isFlagOrNumber, "a number"));
+}
+
+std::string textKey(const char* key)
+{
+    return toText(checked(key, isText, "a text"));
+}
+
 } // namespace
 
 void Config::setStaticFields()
 {
-    landscape = toBool(data.member("landscape"));
-    autorotate = toBool(data.member("autorotate"));
-    scaleMode = ScaleMode::fromString(toText(data.member("scaleMode")));
-    stageWidth = toInt(data.member("stageWidth"));
-    stageHeight = toInt(data.member("stageHeight"));
-    initSceneID = toInt(data.member("initSceneID"));
-    physicsMode = PhysicsMode::fromString(toText(data.member("physicsMode")));
-    gameScale = toFloat(data.member("gameScale"));
-    forceHiResAssets = toBool(data.member("forceHiResAssets"));
-    antialias = toBool(data.member("antialias"));
-    pixelsnap = toBool(data.member("pixelsnap"));
-    startInFullScreen = toBool(data.member("startInFullScreen"));
-    disposeImages = toBool(data.member("disposeImages"));
-    adPositionBottom = toBool(data.member("adPositionBottom"));
-    testAds = toBool(data.member("testAds"));
-    releaseMode = toBool(data.member("releaseMode"));
-    showConsole = toBool(data.member("showConsole"));
-    debugDraw = toBool(data.member("debugDraw"));
-    disableBackButton = toBool(data.member("disableBackButton"));
-    useGciLogging = toBool(data.member("useGciLogging"));
-    keys = asMap(data.member("keys"));
+    landscape = flagKey("landscape");
+    autorotate = flagKey("autorotate");
+    scaleMode = ScaleMode::fromString(textKey("scaleMode"));
+    stageWidth = numberKey("stageWidth");
+    stageHeight = numberKey("stageHeight");
+    initSceneID = numberKey("initSceneID");
+    physicsMode = PhysicsMode::fromString(textKey("physicsMode"));
+    gameScale = toFloat(checked("gameScale", isFlagOrNumber, "a number"));
+    // A scale of 0 would make a window of 0 x 0 pixels and a root scale of 0.
+    if (!(gameScale > 0) || !std::isfinite(gameScale)) {
+        rt::trace("Config - gameScale " + rt::toJson(data.member("gameScale")).dump() +
+                  " is not a positive number; the game scale is 1");
+        gameScale = 1;
+    }
+    forceHiResAssets = flagKey("forceHiResAssets");
+    antialias = flagKey("antialias");
+    pixelsnap = flagKey("pixelsnap");
+    startInFullScreen = flagKey("startInFullScreen");
+    disposeImages = flagKey("disposeImages");
+    adPositionBottom = flagKey("adPositionBottom");
+    testAds = flagKey("testAds");
+    releaseMode = flagKey("releaseMode");
+    showConsole = flagKey("showConsole");
+    debugDraw = flagKey("debugDraw");
+    disableBackButton = flagKey("disableBackButton");
+    useGciLogging = flagKey("useGciLogging");
+    keys = asMap(checked("keys", isObject, "an object"));
 
     scales.clear();
     hasScales = false;
-    rt::Dynamic list = data.member("scales");
+    rt::Dynamic list = checked("scales", isList, "a list");
     if (list.isList()) {
         for (const auto& item : *list.asList()) {
             scales.push_back(Scale::fromString(item.isNull() ? std::string_view() : item.toString()));

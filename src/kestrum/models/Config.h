@@ -50,7 +50,8 @@ public:
     static rt::Dynamic buildConfig;
 
     /// Reads "config/game-config.json" below the asset root and loads it; a missing file reads as empty text,
-    /// which fails to parse. Throws TextError on malformed text.
+    /// which fails to parse. Throws a TextError naming the file on malformed text and when `stageWidth` or
+    /// `stageHeight` is no positive number (the game would have no screen).
     static void load();
 
     /// Parses and merges `text`, sets `data` and every key static. When a configuration was loaded before and

@@ -114,8 +114,13 @@ void ZrbReader::readData(std::vector<uint8_t> bytes, std::string name)
 
 void ZrbReader::readStringTable()
 {
-    // A table address past the end reads a count of 0, like every byte outside the data: no strings.
+    // The string table is the last thing written: a file cut short before it has lost it, and its records
+    // would read as zeros. A table past the end is refused; one exactly at the end is a file without strings.
     int32_t table = header_.getStringTablePointer();
+    if (table < 0 || static_cast<uint32_t>(table) > byteSize()) {
+        fail("The string table at address " + std::to_string(table) + " lies past the end of the data (" +
+             std::to_string(byteSize()) + " bytes): the file is cut short");
+    }
     int32_t count = readInt(table);
     if (count < 0) {
         fail("The string table has a negative count (" + std::to_string(count) + ")");

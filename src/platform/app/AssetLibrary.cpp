@@ -1,7 +1,9 @@
 #include "platform/app/AssetLibrary.h"
 
 #include "platform/app/Paths.h"
+#include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/FileIO.h"
+#include "platform/runtime/TextError.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,33 +35,66 @@ bool AssetLibrary::loadManifest(const std::string& manifestPath, const std::stri
 {
     rootPath_ = rootPath;
     entries_.clear();
+    const std::string file = "The asset manifest \"" + manifestPath + "\"";
+    auto fail = [&](const std::string& why) {
+        error = file + " " + why;
+        entries_.clear();
+        return false;
+    };
     std::string text;
-    if (!rt::readFile(manifestPath, text)) {
-        error = "Could not read the asset manifest \"" + manifestPath + "\"";
+    std::string readError;
+    if (!rt::readFile(manifestPath, text, &readError)) {
+        error = "Could not read the asset manifest \"" + manifestPath + "\": " + readError;
         return false;
     }
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        error = "The asset manifest \"" + manifestPath + "\" is not a JSON object";
-        return false;
+    nlohmann::ordered_json json;
+    try {
+        json = rt::parseJsonText(text);
+    } catch (const rt::TextError& e) {
+        return fail("is not valid JSON (" + std::string(e.text()) + ")");
     }
-    name_ = json.value("name", std::string("default"));
-    auto assets = json.find("assets");
-    if (assets == json.end() || !assets->is_array()) {
-        error = "The asset manifest \"" + manifestPath + "\" has no \"assets\" list";
-        return false;
+    if (!json.is_object()) {
+        return fail("is not a JSON object");
     }
-    for (const auto& item : *assets) {
-        if (!item.is_object() || !item.contains("id") || !item["id"].is_string()) {
-            error = "The asset manifest \"" + manifestPath + "\" has an entry without an \"id\"";
-            entries_.clear();
+    // Every member is checked for its kind before it is read: a wrong kind names the member and the entry.
+    auto textMember = [](const nlohmann::ordered_json& object, const char* key, std::string fallback,
+                         std::string& out) {
+        auto it = object.find(key);
+        if (it == object.end()) {
+            out = std::move(fallback);
+            return true;
+        }
+        if (!it->is_string()) {
             return false;
         }
-        AssetEntry entry;
-        entry.id = item["id"].get<std::string>();
-        entry.path = item.contains("path") && item["path"].is_string() ? item["path"].get<std::string>() : entry.id;
-        entry.type = typeFromName(item.value("type", std::string("BINARY")));
-        entries_[entry.id] = std::move(entry);
+        out = it->get<std::string>();
+        return true;
+    };
+    if (!textMember(json, "name", "default", name_)) {
+        return fail("has a \"name\" that is not a text");
+    }
+    auto assets = json.find("assets");
+    if (assets == json.end() || !assets->is_array()) {
+        return fail("has no \"assets\" list");
+    }
+    size_t index = 0;
+    for (const auto& item : *assets) {
+        const std::string entry = "entry " + std::to_string(index++);
+        if (!item.is_object() || !item.contains("id") || !item["id"].is_string()) {
+            return fail("has an entry without an \"id\" (" + entry + ")");
+        }
+        AssetEntry asset;
+        asset.id = item["id"].get<std::string>();
+        const std::string named = entry + ", \"" + asset.id + "\"";
+        std::string typeName;
+        if (!textMember(item, "path", asset.id, asset.path)) {
+            return fail("has a \"path\" that is not a text (" + named + ")");
+        }
+        if (!textMember(item, "type", "BINARY", typeName)) {
+            return fail("has a \"type\" that is not a text (" + named + ")");
+        }
+        asset.type = typeFromName(typeName);
+        entries_[asset.id] = std::move(asset);
     }
     return true;
 }

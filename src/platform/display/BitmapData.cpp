@@ -527,10 +527,9 @@ bool BitmapData::cpuReady() const
     }
     if (cpuStale_) {
         cpuStale_ = false;
-        gl::RenderTarget fbo;
-        if (texture_.valid() && fbo.attach(const_cast<gl::Texture&>(texture_))) {
+        if (texture_.valid() && target_.attach(const_cast<gl::Texture&>(texture_))) {
             // Copied into the existing buffer: a cairo surface may point at it.
-            const auto drawn = fbo.readPixels();
+            const auto drawn = target_.readPixels();
             if (drawn.size() == pixels_.size()) {
                 std::copy(drawn.begin(), drawn.end(), pixels_.begin());
             }
@@ -548,6 +547,7 @@ void BitmapData::dispose()
     }
     pixels_.clear();
     pixels_.shrink_to_fit();
+    target_.release();
     texture_.release();
     width_ = height_ = 0;
     readable_ = false;
@@ -677,7 +677,7 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const unsigned previous = gl::RenderTarget::boundFramebuffer();
-    gl::RenderTarget fbo;
+    gl::RenderTarget& fbo = target_;
     if (!fbo.attach(*target)) {
         rt::trace("BitmapData.draw: the surface cannot be a render target");
         return;

@@ -9,6 +9,7 @@
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
 #include "platform/gl/BlendMode.h"
+#include "platform/gl/RenderTarget.h"
 #include "platform/gl/Texture.h"
 #include "platform/runtime/Object.h"
 
@@ -159,6 +160,9 @@ private:
     bool disposed_ = false;
     mutable std::vector<uint32_t> pixels_;
     gl::Texture texture_;
+    /// Draws into the texture and reads it back; kept so that a surface drawn every frame (a scene capture)
+    /// makes no new framebuffer each time.
+    mutable gl::RenderTarget target_;
     bool textureDirty_ = true;
     mutable bool cpuStale_ = false; ///< A GPU draw changed the texture after the CPU copy was taken.
     mutable cairo_surface_t* surface_ = nullptr;

@@ -252,10 +252,23 @@ void RenderSession::renderLayer(DisplayObject& object, const RenderState& state,
     if (area.isEmpty() || w <= 0 || h <= 0) {
         return;
     }
-    gl::RenderTarget layer;
-    if (!layer.create(w, h)) {
+    // The pictures come from the device's reusable targets: an object drawn this way every frame makes no new
+    // GL objects.
+    struct Lease {
+        gl::RenderDevice& device;
+        gl::RenderTarget* target;
+        ~Lease()
+        {
+            if (target) {
+                device.releaseScratchTarget(target);
+            }
+        }
+    };
+    Lease picture{device_, device_.acquireScratchTarget(w, h)};
+    if (!picture.target) {
         return;
     }
+    gl::RenderTarget& layer = *picture.target;
     const int outerW = device_.width(), outerH = device_.height(), outerOrigin = device_.originY();
     const bool outerTexture = device_.targetIsTexture();
     GLint viewport[4];
@@ -290,12 +303,15 @@ void RenderSession::renderLayer(DisplayObject& object, const RenderState& state,
     composite.blend = parentBlend;
     if (!destinationMode) {
         drawTexture(layer.texture(), Rectangle(0, 0, w, h), Rectangle(x0, y0, w, h), composite, false);
-        device_.flush(); // the layer's texture dies with this call: draw it now
+        device_.flush(); // the layer's target goes back to the pool with this call: draw it now
         return;
     }
     // Copy what lies below the picture; a window-oriented target stores rows bottom-up.
-    gl::Texture below;
-    below.allocate(w, h);
+    Lease copy{device_, device_.acquireScratchTarget(w, h)};
+    if (!copy.target) {
+        return;
+    }
+    gl::Texture& below = copy.target->texture();
     glBindTexture(GL_TEXTURE_2D, below.id());
     const int copyY = outerTexture ? y0 : outerOrigin + outerH - y0 - h;
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x0, copyY, w, h);

@@ -2,6 +2,7 @@
 
 #include "platform/display/RenderSession.h"
 #include "platform/runtime/Trace.h"
+#include "platform/runtime/Utf8.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -82,30 +83,14 @@ private:
     std::map<std::string, FT_Face> faces_;
 };
 
+// Broken bytes show as the replacement character.
 std::vector<uint32_t> decodeUtf8(const std::string& s)
 {
     std::vector<uint32_t> out;
     for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        uint32_t code = 0xFFFD;
-        size_t len = 1;
-        if (c < 0x80) {
-            code = c;
-        } else if ((c >> 5) == 0x6 && i + 1 < s.size()) {
-            code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
-            len = 2;
-        } else if ((c >> 4) == 0xE && i + 2 < s.size()) {
-            code = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
-                   (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
-            len = 3;
-        } else if ((c >> 3) == 0x1E && i + 3 < s.size()) {
-            code = ((c & 0x07u) << 18) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 12) |
-                   ((static_cast<unsigned char>(s[i + 2]) & 0x3Fu) << 6) |
-                   (static_cast<unsigned char>(s[i + 3]) & 0x3Fu);
-            len = 4;
-        }
-        out.push_back(code);
-        i += len;
+        const bool whole = rt::utf8Length(s, i) > 1 || static_cast<unsigned char>(s[i]) < 0x80;
+        const auto code = static_cast<uint32_t>(rt::decodeUtf8(s, i));
+        out.push_back(whole ? code : 0xFFFD);
     }
     return out;
 }

@@ -14,6 +14,12 @@ GlContext* currentContext = nullptr;
 unsigned contextGeneration = 1;
 } // namespace
 
+GlObjectCounts& objectCounts()
+{
+    static GlObjectCounts counts;
+    return counts;
+}
+
 unsigned GlContext::generation()
 {
     return currentContext ? contextGeneration : 0;
@@ -111,6 +117,10 @@ void GlContext::swap()
 {
     if (window_) {
         SDL_GL_SwapWindow(window_);
+        // The offscreen driver draws into a pbuffer, whose swap submits nothing. Unflushed, Mesa's software
+        // rasteriser keeps queueing frames, with every vertex buffer and texture they use, until gigabytes
+        // later; a flush per frame keeps at most a frame or two in flight.
+        glFlush();
     }
 }
 

@@ -17,6 +17,17 @@ namespace kestrum::gl {
 enum class WindowEvent { Restore, FullScreen };
 /// A window listener with identity, for removal.
 using WindowListener = std::shared_ptr<std::function<void()>>;
+/// GL objects and texture storage the kit has asked the driver for since the process started. Nothing here
+/// goes down again: a frame of a still scene adds nothing, which is what tests watch for.
+struct GlObjectCounts {
+    int64_t textures = 0;       ///< Texture names generated.
+    int64_t textureStorage = 0; ///< Texture storage (re)specified: uploads of a whole picture.
+    int64_t framebuffers = 0;   ///< Framebuffer names generated.
+    int64_t buffers = 0;        ///< Buffer names generated.
+};
+
+/// The process-wide counts, bumped by the kit's texture, render-target and render-device code.
+GlObjectCounts& objectCounts();
 
 /// How the window is opened.
 struct GlContextOptions {
@@ -44,7 +55,7 @@ public:
     const std::string& error() const { return error_; }
     bool headless() const { return headless_; }
 
-    /// Shows the back buffer.
+    /// Shows the back buffer and hands the frame's commands to the driver.
     void swap();
     /// Makes the context current on this thread again.
     void makeCurrent();

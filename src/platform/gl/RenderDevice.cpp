@@ -1,5 +1,7 @@
 #include "platform/gl/RenderDevice.h"
 
+#include "platform/gl/GlContext.h"
+
 #include "platform/runtime/Trace.h"
 
 #include <epoxy/gl.h>
@@ -124,6 +126,7 @@ bool RenderDevice::ensurePrograms()
     }
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
+    objectCounts().buffers += 2;
     const uint32_t white = 0xFFFFFFFFu;
     white_.upload(&white, 1, 1);
     return true;
@@ -201,6 +204,43 @@ void RenderDevice::drawQuad(const DrawState& state, const Vertex* corners)
     // The offset program also draws plain quads exactly, so a batch only ever upgrades to it.
     pending_.offsets = pending_.offsets || state.offsets;
     vertices_.insert(vertices_.end(), corners, corners + 4);
+}
+
+RenderTarget* RenderDevice::acquireScratchTarget(int width, int height)
+{
+    // A free target of the same size first; then a new one, so that pictures of a few sizes each keep theirs;
+    // once the pool is full, a free one made over.
+    constexpr size_t kPoolSize = 8;
+    Scratch* chosen = nullptr;
+    for (Scratch& s : scratch_) {
+        if (!s.inUse && s.target->width() == width && s.target->height() == height && s.target->valid()) {
+            chosen = &s;
+            break;
+        }
+    }
+    for (size_t i = 0; !chosen && scratch_.size() >= kPoolSize && i < scratch_.size(); ++i) {
+        if (!scratch_[i].inUse) {
+            chosen = &scratch_[i];
+        }
+    }
+    if (!chosen) {
+        chosen = &scratch_.emplace_back(Scratch{std::make_unique<RenderTarget>(), false});
+    }
+    if ((chosen->target->width() != width || chosen->target->height() != height || !chosen->target->valid()) &&
+        !chosen->target->create(width, height)) {
+        return nullptr;
+    }
+    chosen->inUse = true;
+    return chosen->target.get();
+}
+
+void RenderDevice::releaseScratchTarget(RenderTarget* target)
+{
+    for (Scratch& s : scratch_) {
+        if (s.target.get() == target) {
+            s.inUse = false;
+        }
+    }
 }
 
 void RenderDevice::applyBlend(BlendMode mode, bool straightAlpha)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gl/BlendMode.h"
+#include "platform/gl/RenderTarget.h"
 #include "platform/gl/ShaderProgram.h"
 #include "platform/gl/Texture.h"
 
@@ -90,6 +91,12 @@ public:
     /// A 1x1 opaque white texture for solid fills.
     Texture& whiteTexture();
 
+    /// A render target of width x height pixels for a picture drawn off screen within this frame, or null when
+    /// none can be made. Targets are kept for reuse, so a picture of the same size every frame makes no GL
+    /// objects; the caller gives it back with `releaseScratchTarget` before the frame ends.
+    [[nodiscard]] RenderTarget* acquireScratchTarget(int width, int height);
+    void releaseScratchTarget(RenderTarget* target);
+
     /// True between `begin` and `end`.
     bool inFrame() const { return inFrame_; }
     int originY() const { return originY_; }
@@ -112,7 +119,13 @@ private:
     void applyState(const DrawState& state, ShaderProgram& program);
     void applyBlend(BlendMode mode, bool straightAlpha);
 
+    struct Scratch {
+        std::unique_ptr<RenderTarget> target;
+        bool inUse = false;
+    };
+
     std::vector<Vertex> vertices_;
+    std::vector<Scratch> scratch_;
     DrawState pending_;
     bool hasPending_ = false;
     unsigned vbo_ = 0;

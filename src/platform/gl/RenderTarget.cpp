@@ -41,6 +41,7 @@ bool RenderTarget::attachTexture(unsigned textureId)
     }
     if (!fbo_) {
         glGenFramebuffers(1, &fbo_);
+        ++objectCounts().framebuffers;
         generation_ = GlContext::generation();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);

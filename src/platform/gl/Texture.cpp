@@ -43,6 +43,7 @@ void Texture::upload(const uint32_t* pixels, int width, int height)
             return;
         }
         glGenTextures(1, &id_);
+        ++objectCounts().textures;
         generation_ = GlContext::generation();
         smooth_ = -1;
         repeat_ = -1;
@@ -53,6 +54,7 @@ void Texture::upload(const uint32_t* pixels, int width, int height)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     // BGRA with the reversed packed type reads a native 0xAARRGGBB word on every byte order.
+    ++objectCounts().textureStorage;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     setSmoothing(false);
     setRepeat(false);

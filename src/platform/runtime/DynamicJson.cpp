@@ -88,13 +88,52 @@ nlohmann::ordered_json toJson(const Dynamic& value)
     }
 }
 
-Dynamic parseJson(std::string_view text)
+namespace {
+
+// Bracket depth outside strings, checked on the raw text before parsing.
+bool nestingWithin(std::string_view text, int limit)
 {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return false;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+nlohmann::ordered_json parseJsonText(std::string_view text)
+{
+    if (!nestingWithin(text, kMaxJsonDepth)) {
+        throw TextError("Invalid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
     try {
-        return fromJson(nlohmann::ordered_json::parse(text.begin(), text.end()));
-    } catch (const nlohmann::json::parse_error& e) {
+        return nlohmann::ordered_json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& e) {
+        // Parse errors, and numbers out of a double's range ("1e400"), which the parser reports apart.
         throw TextError(std::string("Invalid JSON: ") + e.what());
     }
+}
+
+Dynamic parseJson(std::string_view text)
+{
+    return fromJson(parseJsonText(text));
 }
 
 } // namespace kestrum::rt

@@ -18,7 +18,17 @@ Dynamic fromJson(const nlohmann::ordered_json& json);
 /// functions, object references, NaN and infinities have no JSON form and are written as null.
 nlohmann::ordered_json toJson(const Dynamic& value);
 
-/// Parses JSON text; throws TextError with the parser's reason when the text is malformed.
+/// The deepest nesting of arrays and objects any JSON the program or its tools read may have. No file they
+/// read comes near it; refusing deeper text keeps a hostile file from exhausting the stack of the recursive
+/// conversions that follow the parse.
+inline constexpr int kMaxJsonDepth = 256;
+
+/// Parses JSON text, refusing nesting deeper than `kMaxJsonDepth`; throws TextError with the reason ("Invalid
+/// JSON: " and the parser's words) when the text is malformed, too deep or holds a number beyond a double.
+/// Every reader of JSON goes through here, so all share one limit and one kind of error.
+nlohmann::ordered_json parseJsonText(std::string_view text);
+
+/// `parseJsonText` as a Dynamic.
 Dynamic parseJson(std::string_view text);
 
 } // namespace kestrum::rt

@@ -1,36 +1,92 @@
 #include "platform/runtime/FileIO.h"
 
+#include "platform/runtime/Trace.h"
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <iterator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrum::rt {
 
 namespace {
-template <class Buffer>
-bool readInto(const std::string& path, Buffer& out)
+
+template <class Buffer> bool readInto(const std::string& path, Buffer& out, std::string* error, size_t maxBytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto fail = [&](const std::string& why) {
+        if (error) {
+            *error = why;
+        }
         return false;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return fail("\"" + path + "\" cannot be opened");
     }
-    Buffer bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    auto tooLarge = [&] {
+        const std::string why = "\"" + path + "\" is larger than " + std::to_string(maxBytes) +
+                                " bytes, the most a file read whole may hold";
+        trace(why);
+        return fail(why);
+    };
+    // A regular file says its size up front; devices and pipes are read until they end or pass the limit.
+    struct stat info {};
+    size_t expected = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+            return tooLarge();
+        }
+        expected = static_cast<size_t>(info.st_size);
     }
+    Buffer bytes;
+    size_t used = 0;
+    while (true) {
+        if (used == bytes.size()) {
+            if (used > maxBytes) {
+                return tooLarge();
+            }
+            // One byte past the limit tells a file of exactly the limit from a longer one.
+            bytes.resize(std::min(maxBytes + 1, std::max({expected + 1, used * 2, size_t{64 * 1024}})));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return fail("\"" + path + "\" cannot be read: " + std::strerror(errno));
+        }
+        if (n == 0) {
+            break;
+        }
+        used += static_cast<size_t>(n);
+    }
+    if (used > maxBytes) {
+        return tooLarge();
+    }
+    bytes.resize(used);
     out = std::move(bytes);
     return true;
 }
+
 } // namespace
 
-bool readFile(const std::string& path, std::string& out)
+bool readFile(const std::string& path, std::string& out, std::string* error, size_t maxBytes)
 {
-    return readInto(path, out);
+    return readInto(path, out, error, maxBytes);
 }
 
-bool readFile(const std::string& path, std::vector<uint8_t>& out)
+bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string* error, size_t maxBytes)
 {
-    return readInto(path, out);
+    return readInto(path, out, error, maxBytes);
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes)

@@ -1,6 +1,7 @@
 // Whole-file reads, shared by every layer that loads a file at once (assets, images, saves, scripts).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,10 +9,18 @@
 
 namespace kestrum::rt {
 
-/// Reads the whole file at `path` into `out`; false (and `out` untouched) when it cannot be opened or read.
-[[nodiscard]] bool readFile(const std::string& path, std::string& out);
+/// The most a whole-file read takes (256 MiB): far above any asset, save or data file, and a clear stop for a
+/// path that never ends, such as "/dev/zero".
+inline constexpr size_t kMaxFileBytes = size_t{256} << 20;
+
+/// Reads the whole file at `path` into `out`; false (and `out` untouched) when it cannot be opened or read, or
+/// holds more than `maxBytes`. `error`, when given, then says why, naming the path; a file over the limit is
+/// also traced, so that callers which only say "missing" leave a clear cause in the log.
+[[nodiscard]] bool readFile(const std::string& path, std::string& out, std::string* error = nullptr,
+                            size_t maxBytes = kMaxFileBytes);
 /// The same into bytes.
-[[nodiscard]] bool readFile(const std::string& path, std::vector<uint8_t>& out);
+[[nodiscard]] bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string* error = nullptr,
+                            size_t maxBytes = kMaxFileBytes);
 
 /// Writes `bytes` to `path` through a temporary file beside it that is renamed into place, so a failed write
 /// never leaves half a file. False (with the temporary removed) when it cannot be written.

@@ -1,7 +1,7 @@
 #include "platform/store/SharedObject.h"
 
-#include "platform/runtime/FileIO.h"
 #include "platform/runtime/DynamicJson.h"
+#include "platform/runtime/FileIO.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
@@ -19,9 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Nesting deeper than this is no save the game writes; refusing it keeps a hostile file from exhausting the stack
-// of the recursive JSON-to-Dynamic conversion.
-constexpr int kMaxDepth = 256;
 constexpr size_t kMaxNameLength = 200;
 
 struct StoreState {
@@ -48,32 +45,6 @@ fs::path defaultFolder()
         home = pw ? pw->pw_dir : nullptr;
     }
     return fs::path(home && *home ? home : ".") / ".local" / "share" / "tovrin";
-}
-
-// Bracket depth outside strings, checked on the raw text before parsing.
-bool nestingWithin(const std::string& text, int limit)
-{
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) {
-                return false;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
 }
 
 std::string errnoText(const std::string& what, const fs::path& path)
@@ -167,10 +138,6 @@ void SharedObject::load()
     std::string bytes;
     if (!rt::readFile(path_.string(), bytes)) {
         damagedFile("cannot be read");
-        return;
-    }
-    if (!nestingWithin(bytes, kMaxDepth)) {
-        damagedFile("nested too deeply");
         return;
     }
     try {

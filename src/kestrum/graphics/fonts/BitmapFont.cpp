@@ -1,14 +1,17 @@
 #include "kestrum/graphics/fonts/BitmapFont.h"
 
 #include "kestrum/graphics/fonts/DefaultFontGenerator.h"
+#include "kestrum/utils/IntConversion.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/display/Tile.h"
 #include "platform/display/Tilemap.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/Trace.h"
+#include "platform/runtime/Utf8.h"
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrum {
@@ -31,29 +34,12 @@ int intAttribute(const tinyxml2::XMLElement& e, const char* name)
     return rt::Dynamic::parseInt(text).value_or(0);
 }
 
-// Decodes one UTF-8 character at `i`, moving `i` past it; a broken or cut sequence reads byte by byte.
-int decodeUtf8(std::string_view s, size_t& i)
-{
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    const size_t extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : 0;
-    if (extra == 0 || i + extra >= s.size()) {
-        ++i;
-        return b0;
-    }
-    int code = b0 & (0x3F >> extra);
-    for (size_t k = 1; k <= extra; ++k) {
-        code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    }
-    i += extra + 1;
-    return code;
-}
-
 std::vector<int> characters(std::string_view text)
 {
     std::vector<int> out;
     size_t i = 0;
     while (i < text.size()) {
-        out.push_back(decodeUtf8(text, i));
+        out.push_back(rt::decodeUtf8(text, i));
     }
     return out;
 }
@@ -264,9 +250,10 @@ void BitmapFont::setGlyph(int code, display::Rectangle& rect, int tileID, int xo
     }
     _glyphs[code] = FontSymbol{xoffset, yoffset, xadvance, tileID};
     ++_num_letters;
-    const int bottom = static_cast<int>(std::floor(rect.height)) + yoffset;
+    // In 64 bits and saturated: a font file may give any height and offset.
+    const int64_t bottom = int64_t{truncateToInt32(std::floor(rect.height))} + yoffset;
     if (bottom > _maxHeight) {
-        _maxHeight = bottom;
+        _maxHeight = static_cast<int>(std::min<int64_t>(bottom, INT32_MAX));
     }
 }
 
@@ -306,12 +293,14 @@ int BitmapFont::getTextWidth(std::string_view text, double letterSpacing, double
             sum += g->xadvance;
         }
     }
-    const int w = static_cast<int>(std::floor(sum * fontScale + 0.5));
+    // Widths beyond the 32-bit range (extreme advances, scales or spacings from a font file or a caller)
+    // saturate instead of overflowing the conversion.
+    const int w = truncateToInt32(std::floor(sum * fontScale + 0.5));
     const size_t length = characters(text).size();
     if (length < 2) {
         return w;
     }
-    return static_cast<int>(static_cast<double>(length - 1) * letterSpacing + w);
+    return truncateToInt32(static_cast<double>(length - 1) * letterSpacing + w);
 }
 
 bool BitmapFont::containsCharacter(std::string_view character) const

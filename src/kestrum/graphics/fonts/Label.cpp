@@ -4,12 +4,13 @@
 #include "kestrum/graphics/fonts/DefaultFontGenerator.h"
 #include "kestrum/models/Font.h"
 #include "kestrum/utils/ColorMatrix.h"
+#include "kestrum/utils/IntConversion.h"
 #include "kestrum/utils/Utils.h"
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/Tilemap.h"
+#include "platform/runtime/Utf8.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace kestrum {
@@ -33,15 +34,19 @@ std::vector<std::string> split(const std::string& text, char separator)
 
 std::string upper(std::string text)
 {
+    // ASCII letters only: under a Latin-1 locale toupper would change the bytes of multi-byte characters.
     for (char& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
     }
     return text;
 }
 
+// Rows are cut a character at a time: dropping a byte could leave half a character behind.
 std::string dropLast(const std::string& text)
 {
-    return text.empty() ? text : text.substr(0, text.size() - 1);
+    return std::string(rt::withoutLastCharacter(text));
 }
 
 } // namespace
@@ -324,8 +329,10 @@ void Label::breakLine(const std::string& line, std::vector<std::string>& rows, i
             broke = true;
         } else {
             bool cut = false;
-            for (char c : word) {
-                if (measure(txt + c) > _fieldWidth) {
+            for (size_t at = 0; at < word.size();) {
+                const std::string_view c = std::string_view(word).substr(at, rt::utf8Length(word, at));
+                at += c.size();
+                if (measure(txt + std::string(c)) > _fieldWidth) {
                     rows.push_back(dropLast(txt));
                     txt.clear();
                     cut = true;
@@ -371,13 +378,17 @@ void Label::updateBitmapData()
         }
     }
 
+    // Sizes and positions are summed in floating point and saturated: a font's extreme metrics or a huge padding
+    // must not overflow them.
     const int n = static_cast<int>(rows_.size());
     const int outlineExtra = _outline ? 2 : 0;
     const int shadowExtra = _shadow ? 1 : 0;
-    const int labelWidth = width + 2 * _padding + outlineExtra;
-    const int labelHeight = static_cast<int>(std::floor(2 * _padding + std::max(1.0, n * lineHeight * _fontScale +
-                                                                                         shadowExtra + outlineExtra))) +
-                            (n > 0 ? (n - 1) * _lineSpacing : 0);
+    const double padding = _padding;
+    const int labelWidth = truncateToInt32(static_cast<double>(width) + 2 * padding + outlineExtra);
+    const int labelHeight = truncateToInt32(
+        std::floor(2 * padding + std::max(1.0, n * lineHeight * _fontScale + shadowExtra + outlineExtra)) +
+        (n > 0 ? (n - 1.0) * _lineSpacing : 0.0));
+    auto at = [](double position) { return truncateToInt32(position); };
 
     graphics().clear();
     if (_background) {
@@ -403,30 +414,32 @@ void Label::updateBitmapData()
 
     for (int r = 0; r < n; ++r) {
         const std::string& t = rows_[r];
-        const int rowTop = (_lineSpacing + static_cast<int>(std::floor(lineHeight * _fontScale))) * r;
-        int ox = 0;
-        int oy = 0;
+        const double rowTop = (static_cast<double>(_lineSpacing) + std::floor(lineHeight * _fontScale)) * r;
+        double ox = 0;
+        double oy = 0;
         if (_alignment == 3) {
-            const int field = _fixedWidth ? _fieldWidth : labelWidth;
-            ox = static_cast<int>(std::floor((field - measure(t)) * 0.5));
+            const double field = _fixedWidth ? _fieldWidth : labelWidth;
+            ox = std::floor((field - measure(t)) * 0.5);
         } else if (_alignment == 2) {
-            ox = _fixedWidth ? _fieldWidth - measure(t) : labelWidth - measure(t) - 2 * _padding;
+            ox = _fixedWidth ? static_cast<double>(_fieldWidth) - measure(t)
+                             : static_cast<double>(labelWidth) - measure(t) - 2 * padding;
         }
         if (_outline) {
             for (int a = 0; a < 3; ++a) {
                 for (int b = 0; b < 3; ++b) {
-                    _font->render(*_outlineTilemap, t, _alpha, ox + b + _padding, rowTop + a + _padding, _letterSpacing,
-                                  _fontScale);
+                    _font->render(*_outlineTilemap, t, _alpha, at(ox + b + padding), at(rowTop + a + padding),
+                                  _letterSpacing, _fontScale);
                 }
             }
             ox += 1;
             oy = 1;
         }
         if (_shadow) {
-            _font->render(*_shadowTilemap, t, _alpha, ox + 1 + _padding, rowTop + oy + 1 + _padding, _letterSpacing,
-                          _fontScale);
+            _font->render(*_shadowTilemap, t, _alpha, at(ox + 1 + padding), at(rowTop + oy + 1 + padding),
+                          _letterSpacing, _fontScale);
         }
-        _font->render(*_characterTilemap, t, _alpha, ox + _padding, rowTop + oy + _padding, _letterSpacing, _fontScale);
+        _font->render(*_characterTilemap, t, _alpha, at(ox + padding), at(rowTop + oy + padding), _letterSpacing,
+                      _fontScale);
     }
     _pendingTextChange = false;
 }

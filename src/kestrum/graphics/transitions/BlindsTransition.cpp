@@ -30,7 +30,11 @@ void BlindsTransition::start()
     active = true;
     blindRect = display::Rectangle(0, 0, beginBlindWidth, screenH());
     blindWidth = beginBlindWidth;
-    addShape();
+    display::Shape* rect = addShape();
+    // Entering, the screen is covered from the first frame, before the first draw.
+    if (direction == IN) {
+        colorScreen(rect->graphics(), color);
+    }
     standardTween(*this,
                   {{"blindWidth", [this] { return blindWidth; }, [this](double v) { blindWidth = v; }, endBlindWidth}});
 }

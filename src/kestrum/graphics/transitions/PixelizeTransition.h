@@ -22,6 +22,8 @@ public:
     int xOverflow = 0, yOverflow = 0;
     display::Rectangle pixelRect;
     int halfSize = 0;
+    /// The blocks of the last frame drawn, as one picture of the screen.
+    display::BitmapDataPtr picture;
 };
 
 } // namespace kestrum

@@ -174,7 +174,13 @@ Actor::Actor(Kind kind, const ActorArgs& args)
     initBehaviors(values);
 }
 
-Actor::~Actor() = default;
+Actor::~Actor()
+{
+    // An actor freed without `destroy` must not leave its body in the world pointing at it.
+    if (body) {
+        destroyBody();
+    }
+}
 
 std::string Actor::toString() const
 {

@@ -204,7 +204,7 @@ public:
     void pushInDirection(double angle, double force);
     void applyImpulse(double dirX, double dirY, double magnitude);
     void applyImpulseInDirection(double angle, double force);
-    /// Simple physics: rSpeed -= torque (unless fixedRotation); normal: the body's torque.
+    /// Simple physics: rSpeed += torque (unless fixedRotation), the way a body turns; normal: the body's torque.
     void applyTorque(double torque);
     /// Radians per second.
     double getAngularVelocity();
@@ -388,6 +388,11 @@ public:
     void handleCollisionsSimple();
     double adjustByWidth(bool right);
     double adjustByHeight(bool down);
+    /// Enters every region (group -2) that this actor's mask overlaps when placed at (x, y).
+    void enterRegionsAt(double x, double y);
+    /// The actor leaves play: its records go back to the pool and the other actors' records of the same
+    /// collisions are no longer reported.
+    void retireSimpleCollisions();
     /// Hooks that do nothing.
     void moveCollideX(Collision*, double) {}
     void moveCollideY(Collision*, double) {}

@@ -127,7 +127,7 @@ void Actor::destroy()
     regionContacts.clear();
     registry = nullptr;
     collisions.clear();
-    simpleCollisions.clear();
+    retireSimpleCollisions();
     whenCreatedListeners = whenUpdatedListeners = whenDrawingListeners = whenKilledListeners = nullptr;
     mouseOverListeners = positionListeners = collisionListeners = nullptr;
     allListeners.clear();

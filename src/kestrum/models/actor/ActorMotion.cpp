@@ -379,7 +379,8 @@ void Actor::applyTorque(double torque)
         body->applyTorque(torque);
         body->setAwake(true);
     } else if (!fixedRotation) {
-        rSpeed -= torque;
+        // The same way as a body: a positive torque raises the angle (in both modes).
+        rSpeed += torque;
     }
 }
 

@@ -11,7 +11,10 @@
 #include "kestrum/io/zrb/scene/layers/ZrbGradientBackground.h"
 #include "kestrum/io/zrb/scene/layers/ZrbImageBackground.h"
 #include "kestrum/io/zrb/scene/layers/ZrbInteractiveLayer.h"
+#include "kestrum/io/zrb/scene/physics/ZrbHingeJoint.h"
 #include "kestrum/io/zrb/scene/physics/ZrbRegion.h"
+#include "kestrum/io/zrb/scene/physics/ZrbSlidingJoint.h"
+#include "kestrum/io/zrb/scene/physics/ZrbStickJoint.h"
 #include "kestrum/io/zrb/scene/physics/ZrbTerrainRegion.h"
 #include "kestrum/io/zrb/shape/ZrbCircle.h"
 #include "kestrum/io/zrb/shape/ZrbPolyRegion.h"
@@ -19,6 +22,7 @@
 #include "kestrum/models/Data.h"
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/actor/ActorType.h"
+#include "kestrum/models/collision/Grid.h"
 #include "kestrum/models/scene/ColorBackground.h"
 #include "kestrum/models/scene/GradientBackground.h"
 #include "kestrum/models/scene/Layer.h"
@@ -30,6 +34,10 @@
 #include "kestrum/zrb/ZrbIntList.h"
 #include "kestrum/zrb/ZrbList.h"
 #include "kestrum/zrb/ZrbReader.h"
+#include "kestrum/zrb/ZrbType.h"
+#include "physics/joints/RbDistanceJointDef.h"
+#include "physics/joints/RbLineJointDef.h"
+#include "physics/joints/RbRevoluteJointDef.h"
 #include "physics/shapes/RbCircleShape.h"
 #include "physics/shapes/RbPolygonShape.h"
 #include "platform/app/Assets.h"
@@ -115,6 +123,7 @@ void Scene::load()
             behaviorValues->set(std::to_string(eventID), rt::Dynamic::owned(std::make_shared<BehaviorInstance>(
                                                              eventID, std::make_shared<rt::DynamicStringMap>())));
         }
+        joints = std::make_shared<std::map<int32_t, JointDefPtr>>(readJoints(record->getJoints()));
         regions = std::make_shared<std::map<int32_t, RegionDefPtr>>(readRegions(record->getRegions()));
         terrainRegions =
             std::make_shared<std::map<int32_t, TerrainDefPtr>>(readTerrainRegions(record->getTerrainRegions()));
@@ -139,6 +148,7 @@ void Scene::unload()
     ownedLayers_.clear();
     actors = nullptr;
     behaviorValues = nullptr;
+    joints = nullptr;
     regions = nullptr;
     terrainRegions = nullptr;
     wireframes = nullptr;
@@ -222,9 +232,27 @@ void Scene::readAllLayers(ZrbDynamicList& list, RawLayerTable& raw)
 {
     auto table = std::make_shared<LayerTable>();
     std::map<int32_t, display::Owned<RegularLayer>> owned;
+    // Each element is decoded into a view of its own, so the records can be held while the list is read. Of
+    // two records with one ID the later is kept; it is the only one built, so it gets the ID's tiles.
+    std::vector<rt::Dynamic> elements;
+    std::map<int32_t, size_t> lastOfId;
     for (int32_t i = 0; i < list.length(); ++i) {
         rt::Dynamic element = list.readObject();
-        auto* object = element.as<ZrbObject>();
+        auto* layer = dynamic_cast<ZrbLayer*>(element.as<ZrbObject>());
+        if (layer && (dynamic_cast<ZrbInteractiveLayer*>(layer) || dynamic_cast<ZrbImageBackground*>(layer))) {
+            auto [at, fresh] = lastOfId.emplace(layer->getId(), elements.size());
+            if (!fresh) {
+                auto* earlier = elements[at->second].as<ZrbLayer>();
+                rt::trace("Scene " + std::to_string(ID) + " - Two layer records have the ID " +
+                          std::to_string(layer->getId()) + " (\"" + std::string(earlier->getName()) + "\" and \"" +
+                          std::string(layer->getName()) + "\"); the later one is kept");
+                at->second = elements.size();
+            }
+        }
+        elements.push_back(std::move(element));
+    }
+    for (size_t i = 0; i < elements.size(); ++i) {
+        auto* object = elements[i].as<ZrbObject>();
         if (!object) {
             continue;
         }
@@ -237,6 +265,9 @@ void Scene::readAllLayers(ZrbDynamicList& list, RawLayerTable& raw)
             continue;
         }
         const int32_t id = layer->getId();
+        if (auto last = lastOfId.find(id); last != lastOfId.end() && last->second != i) {
+            continue;
+        }
         std::string layerName(layer->getName());
         const int32_t order = layer->getOrder();
         const double scrollX = layer->getScrollFactorX();
@@ -315,6 +346,9 @@ std::unique_ptr<TileLayer> Scene::readRawLayer(const uint8_t* block, int32_t len
     const int32_t layerID = readInt32(block);
     const int32_t zOrder = readInt32(block + 4);
     auto layer = std::make_unique<TileLayer>(layerID, zOrder, this, cols, rowsCount);
+    if (sceneWidth > 0 && sceneHeight > 0) {
+        layer->grid = std::make_shared<Grid>(sceneWidth, sceneHeight, tileWidth, tileHeight);
+    }
     const int32_t runs = (length - 8) / 8;
     int row = 0, col = 0;
     const uint8_t* p = block + 8;
@@ -337,6 +371,9 @@ std::unique_ptr<TileLayer> Scene::readRawLayer(const uint8_t* block, int32_t len
             if (tile) {
                 layer->setTileAt(row, col, tile, false);
                 layer->autotileData[static_cast<size_t>(row)][static_cast<size_t>(col)] = variant;
+                if (tile->collisionID >= 0 && layer->grid) {
+                    layer->grid->setTile(col, row, true);
+                }
                 if (tile->durations.size() > 1 &&
                     std::find(animatedTiles->begin(), animatedTiles->end(), tile) == animatedTiles->end()) {
                     animatedTiles->push_back(tile);
@@ -351,6 +388,73 @@ std::unique_ptr<TileLayer> Scene::readRawLayer(const uint8_t* block, int32_t len
         }
     }
     return layer;
+}
+
+std::map<int32_t, JointDefPtr> Scene::readJoints(ZrbDynamicList& list)
+{
+    std::map<int32_t, JointDefPtr> result;
+    for (int32_t i = 0; i < list.length(); ++i) {
+        rt::Dynamic element = list.readObject();
+        auto* record = element.as<ZrbJoint>();
+        if (!record) {
+            auto* other = element.as<ZrbObject>();
+            rt::trace("Error: unsuppported joint type: " + (other ? other->getZrbType().getName() : element.toString()));
+            continue;
+        }
+        JointDefPtr def = readJoint(*record);
+        if (!def) {
+            continue;
+        }
+        // Two joints under one ID cannot both be reached later; the later record wins, as with any keyed record.
+        if (result.contains(def->ID)) {
+            rt::trace("Warning: scene " + std::to_string(ID) + " has two joints with ID " + std::to_string(def->ID) +
+                      "; the later one is kept.");
+        }
+        result[def->ID] = std::move(def);
+    }
+    return result;
+}
+
+JointDefPtr Scene::readJoint(const ZrbJoint& r)
+{
+    const int32_t id = r.getId();
+    const int32_t actor1 = r.getActor1();
+    const int32_t actor2 = r.getActor2();
+    const bool collide = r.getCollide();
+    JointDefPtr def;
+    if (auto* stick = dynamic_cast<const ZrbStickJoint*>(&r)) {
+        auto distance = std::make_shared<physics::RbDistanceJointDef>();
+        distance->frequencyHz = stick->getFrequency();
+        distance->dampingRatio = stick->getDamping();
+        def = std::move(distance);
+    } else if (auto* hinge = dynamic_cast<const ZrbHingeJoint*>(&r)) {
+        auto revolute = std::make_shared<physics::RbRevoluteJointDef>();
+        revolute->enableLimit = hinge->getLimit();
+        revolute->enableMotor = hinge->getMotor();
+        revolute->lowerAngle = hinge->getLower();
+        revolute->upperAngle = hinge->getUpper();
+        revolute->maxMotorTorque = hinge->getTorque();
+        revolute->motorSpeed = hinge->getSpeed();
+        def = std::move(revolute);
+    } else if (auto* sliding = dynamic_cast<const ZrbSlidingJoint*>(&r)) {
+        auto line = std::make_shared<physics::RbLineJointDef>();
+        line->enableLimit = sliding->getLimit();
+        line->enableMotor = sliding->getMotor();
+        line->lowerTranslation = sliding->getLower();
+        line->upperTranslation = sliding->getUpper();
+        line->maxMotorForce = sliding->getForce();
+        line->motorSpeed = sliding->getSpeed();
+        line->localAxisA = physics::RbVec2(sliding->getX(), sliding->getY());
+        def = std::move(line);
+    } else {
+        rt::trace("Error: unsuppported joint type: " + r.getZrbType().getName());
+        return nullptr;
+    }
+    def->ID = id;
+    def->actor1 = actor1;
+    def->actor2 = actor2;
+    def->collideConnected = collide;
+    return def;
 }
 
 std::map<int32_t, RegionDefPtr> Scene::readRegions(ZrbRecordList<ZrbRegion>& list)

@@ -1,5 +1,6 @@
 // The model of one scene: size, tile size and gravity, the layers with their tile layers and backgrounds, the
-// background colour, the placed actors, the scene's behaviours and the atlases it needs, read from the scene's
+// background colour, the placed actors, regions, terrain regions, outlines and joint definitions, the scene's
+// behaviours and the atlases it needs, read from the scene's
 // data and tile files on every entry. Lifetime: owned by the game model's scene table; `load` fills it,
 // `unload` drops what was read. The layers belong to the scene until the engine places them on the display
 // list (`takeLayer`).
@@ -10,6 +11,7 @@
 #include "kestrum/models/scene/TerrainDef.h"
 #include "kestrum/models/scene/Wireframe.h"
 #include "kestrum/models/scene/layers/RegularLayer.h"
+#include "physics/joints/RbJointDef.h"
 #include "platform/display/WalkGuard.h"
 #include "platform/runtime/Object.h"
 
@@ -32,11 +34,14 @@ class ZrbTerrainRegion;
 class ZrbWireframe;
 class ZrbDynamicList;
 class ZrbIntList;
+class ZrbJoint;
 class ZrbObject;
 template <class T> class ZrbRecordList;
 
 /// Layer ID to layer; the layers themselves are display objects owned elsewhere.
 using LayerTable = std::map<int32_t, RegularLayer*>;
+/// A joint definition read from a scene: a distance, revolute or line definition with the engine's ID and actors.
+using JointDefPtr = std::shared_ptr<physics::RbJointDef>;
 /// Layer ID to the tile layer read for it from the tile file.
 using RawLayerTable = std::map<int32_t, std::unique_ptr<TileLayer>>;
 
@@ -76,6 +81,12 @@ public:
     /// The tile layer of the block of `length` bytes at `block` (its length already checked).
     std::unique_ptr<TileLayer> readRawLayer(const uint8_t* block, int32_t length);
     std::vector<int32_t> readAtlases(ZrbIntList& list);
+    /// The joint definitions of the records by ID; a record of an unsupported kind is traced and left out, and
+    /// of two records with one ID the later is kept (traced).
+    std::map<int32_t, JointDefPtr> readJoints(ZrbDynamicList& list);
+    /// The definition of one stick, hinge or sliding record with its values as stored; null (traced) for a
+    /// record of any other kind.
+    JointDefPtr readJoint(const ZrbJoint& record);
     std::map<int32_t, RegionDefPtr> readRegions(ZrbRecordList<ZrbRegion>& list);
     RegionDefPtr readRegion(ZrbRegion& record);
     std::map<int32_t, TerrainDefPtr> readTerrainRegions(ZrbRecordList<ZrbTerrainRegion>& list);
@@ -105,6 +116,7 @@ public:
     std::shared_ptr<std::map<int32_t, RegionDefPtr>> regions;         ///< By ID.
     std::shared_ptr<std::map<int32_t, TerrainDefPtr>> terrainRegions; ///< By ID.
     std::shared_ptr<std::vector<std::shared_ptr<Wireframe>>> wireframes;
+    std::shared_ptr<std::map<int32_t, JointDefPtr>> joints; ///< By the definition's ID.
     ShapeList shapeList;          ///< The pieces of the region being read.
     int32_t currW = 0, currH = 0; ///< Size of the polygon region being read.
 

@@ -2,6 +2,10 @@
 
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/Config.h"
+#include "kestrum/models/GameModel.h"
+#include "kestrum/models/actor/Actor.h"
+#include "kestrum/models/actor/Group.h"
+#include "kestrum/models/collision/Grid.h"
 #include "kestrum/models/scene/Autotile.h"
 #include "kestrum/models/scene/AutotileFormat.h"
 #include "kestrum/models/scene/Scene.h"
@@ -106,7 +110,9 @@ void TileLayer::draw(int viewX, int viewY)
                 id = it != drawn->parent->sheetMap.end() ? it->second : 0;
                 tilemap = getTilemap(drawn->parent->flTileset);
             } else {
-                id = drawn->currFrame;
+                // An autotile's variants are not stepped themselves: each shows the frame of its base tile, which
+                // the engine steps with the other animated tiles.
+                id = tile->currFrame;
                 tilemap = getTilemap(drawn->data);
                 shown_.animated = true;
             }
@@ -208,5 +214,33 @@ void TileLayer::updateScale()
 }
 
 void TileLayer::setPosition(int, int) {}
+
+void TileLayer::mountGrid()
+{
+    Engine* engine = Engine::engine;
+    if (!grid || !engine) {
+        return;
+    }
+    ActorArgs args;
+    args.engine = engine;
+    args.ID = 100000000; // the identifier that stands for tiles in collision records
+    args.groupID = GameModel::TERRAIN_ID;
+    args.layerID = -1;
+    args.width = grid->get_width();
+    args.height = grid->get_height();
+    args.behaviorValues = std::make_shared<rt::DynamicStringMap>();
+    args.isStationary = true;
+    args.shape = std::static_pointer_cast<Mask>(grid);
+    args.autoScale = Engine::NO_PHYSICS;
+    auto owner = display::makeOwned<Actor>(args);
+    owner->setName("Terrain");
+    owner->typeID = -1;
+    owner->setVisible(false);
+    owner->ignoreGravity = true;
+    Actor* mounted = engine->adoptActor(std::move(owner));
+    if (Group* terrain = engine->getGroup(GameModel::TERRAIN_ID)) {
+        terrain->addChild(mounted);
+    }
+}
 
 } // namespace kestrum

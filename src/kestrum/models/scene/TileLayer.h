@@ -13,11 +13,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace kestrum {
 
+class Grid;
 class Scene;
 class Tile;
 
@@ -49,6 +51,10 @@ public:
     void updateScale() override;
     /// Does nothing: the layer is placed by its Layer.
     void setPosition(int x, int y);
+    /// Without the rigid-body world: puts `grid` on an invisible owner actor of the terrain group at the scene
+    /// origin (the engine keeps it), through which actors collide with the solid cells. Nothing without a grid.
+    void mountGrid();
+
     /// Drops the shared source-rectangle cache.
     static void resetStatics();
     /// Tells every tile layer that tile images were loaded or dropped, so that the next draw rebuilds.
@@ -58,6 +64,9 @@ public:
     int32_t zOrder;
     std::vector<std::vector<Tile*>> rows;           ///< rows[row][col].
     std::vector<std::vector<int32_t>> autotileData; ///< Variant index per cell; 0 when none.
+    /// The solid cells of simple collision, marked by the scene reader; shared with the owner actor it is
+    /// mounted on.
+    std::shared_ptr<Grid> grid;
     Scene* scene;
     int32_t numRows;
     int32_t numCols;

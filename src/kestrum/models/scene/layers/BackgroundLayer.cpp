@@ -32,8 +32,22 @@ void BackgroundLayer::lookUpModel()
     model = background.get();
 }
 
+void BackgroundLayer::removeShown()
+{
+    if (bgChild) {
+        if (bgChild == bitmap) {
+            bitmap = nullptr; // it goes with the child
+        }
+        removeChild(bgChild);
+        bgChild = nullptr;
+    }
+}
+
 void BackgroundLayer::load()
 {
+    // One background at a time: a second load (`loadFromImg`, `reload`) replaces the shown child instead of
+    // stacking another over it.
+    removeShown();
     if (!model || !model->img) {
         rt::trace("Warning: Could not load a background. Ignoring...");
         return;
@@ -83,13 +97,7 @@ void BackgroundLayer::load()
 
 void BackgroundLayer::reload(int32_t newResourceID)
 {
-    if (bgChild) {
-        if (bgChild == bitmap) {
-            bitmap = nullptr; // it goes with the child
-        }
-        removeChild(bgChild);
-        bgChild = nullptr;
-    }
+    removeShown();
     resourceID = newResourceID;
     lookUpModel();
     load();

@@ -24,7 +24,7 @@ public:
     void load();
     /// Shows background `resourceID` instead (looked up and loaded anew).
     void reload(int32_t resourceID);
-    /// Shows `image` as a new, still background of its own, repeating when `repeats`.
+    /// Shows `image` as a new, still background of its own, repeating when `repeats`, in place of the shown one.
     void loadFromImg(display::BitmapDataPtr image, bool repeats);
     /// Shows `image` in the plain bitmap and restarts the frame animation.
     void setImage(display::BitmapDataPtr image);
@@ -54,6 +54,8 @@ public:
 
 private:
     void lookUpModel();
+    /// Takes the shown child out of the layer.
+    void removeShown();
     void showFrame(int32_t index);
 
     std::shared_ptr<ImageBackground> modelRef_;   ///< Keeps `model` alive.

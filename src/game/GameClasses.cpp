@@ -1,0 +1,102 @@
+#include "game/GameClasses.h"
+
+#include "game/Link.h"
+#include "game/PointMass.h"
+#include "platform/runtime/ClassRegistry.h"
+
+#include <optional>
+
+namespace scripts {
+
+namespace {
+
+using kestrum::rt::Args;
+using kestrum::rt::Dynamic;
+
+Dynamic arg(Args a, size_t i)
+{
+    return i < a.size() ? a[i] : Dynamic();
+}
+
+// An optional number argument: absent or null is none.
+std::optional<double> optionalNumber(Args a, size_t i)
+{
+    Dynamic d = arg(a, i);
+    return d.isNull() ? std::nullopt : std::optional<double>(d.toFloat());
+}
+
+template <class T> Dynamic listOf(const std::vector<std::shared_ptr<T>>& items)
+{
+    kestrum::rt::DynamicList list;
+    for (const auto& item : items) {
+        list.push_back(Dynamic::owned(item));
+    }
+    return Dynamic::list(std::move(list));
+}
+
+void registerRope()
+{
+    kestrum::rt::ClassBuilder<PointMass>("scripts.PointMass")
+        .factory([](Args a) { return std::make_unique<PointMass>(arg(a, 0).toFloat(), arg(a, 1).toFloat()); })
+        .field("lastX", &PointMass::lastX)
+        .field("lastY", &PointMass::lastY)
+        .field("x", &PointMass::x)
+        .field("y", &PointMass::y)
+        .field("accX", &PointMass::accX)
+        .field("accY", &PointMass::accY)
+        .field("mass", &PointMass::mass)
+        .field("damping", &PointMass::damping)
+        .field("gravity", &PointMass::gravity)
+        .property("links", [](const PointMass& p) { return listOf(p.links); })
+        .method("applyForce",
+                [](PointMass& p, Args a) {
+                    p.applyForce(arg(a, 0).toFloat(), arg(a, 1).toFloat());
+                    return Dynamic();
+                })
+        .method("linkTo",
+                [](PointMass& p, Args a) {
+                    p.linkTo(arg(a, 0).as<PointMass>(), optionalNumber(a, 1), optionalNumber(a, 2));
+                    return Dynamic();
+                })
+        .method("unlink",
+                [](PointMass& p, Args a) {
+                    p.unlink(arg(a, 0).as<Link>());
+                    return Dynamic();
+                })
+        .method("solveConstraints",
+                [](PointMass& p, Args) {
+                    p.solveConstraints();
+                    return Dynamic();
+                })
+        .method("updatePhysics", [](PointMass& p, Args a) {
+            p.updatePhysics(arg(a, 0).toFloat());
+            return Dynamic();
+        });
+    kestrum::rt::ClassBuilder<Link>("scripts.Link")
+        .factory([](Args a) {
+            return std::make_unique<Link>(arg(a, 0).as<PointMass>(), arg(a, 1).as<PointMass>(), optionalNumber(a, 2),
+                                          optionalNumber(a, 3));
+        })
+        .field("restingDistance", &Link::restingDistance)
+        .field("stiffness", &Link::stiffness)
+        .field("p1", &Link::p1)
+        .field("p2", &Link::p2)
+        .method("solve", [](Link& l, Args) {
+            l.solve();
+            return Dynamic();
+        });
+}
+
+} // namespace
+
+void registerGameClasses()
+{
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    registerRope();
+}
+
+} // namespace scripts

@@ -1,0 +1,301 @@
+// The engine's joint operations on bodies of the scene's world: anchors and units, identifiers, and a table
+// that stays consistent when joints go directly, with their bodies or with the world.
+#include "bridge/BridgeFixture.h"
+
+#include "kestrum/models/actor/Actor.h"
+#include "physics/dynamics/RbBody.h"
+#include "physics/dynamics/RbBodyDef.h"
+#include "physics/dynamics/RbFixtureDef.h"
+#include "physics/dynamics/RbWorld.h"
+#include "physics/joints/RbDistanceJoint.h"
+#include "physics/joints/RbLineJoint.h"
+#include "physics/joints/RbRevoluteJoint.h"
+#include "physics/shapes/RbPolygonShape.h"
+#include "support/LogCapture.h"
+
+#include <cmath>
+
+using namespace kestrum;
+using tovrin::test::LogCapture;
+using tovrin::test::physicsSceneJson;
+
+namespace {
+
+struct EngineJointsTest : tovrin::test::BridgeFixture {
+    void SetUp() override
+    {
+        BridgeFixture::SetUp();
+        writeScene(0, physicsSceneJson(0));
+        start();
+    }
+
+    physics::RbBody* body(double x, double y, int type = physics::RbBody::rb_dynamicBody, double angle = 0)
+    {
+        physics::RbBodyDef def;
+        def.type = type;
+        def.position = physics::RbVec2(x, y);
+        def.angle = angle;
+        physics::RbBody* b = engine->world->createBody(def);
+        physics::RbPolygonShape shape;
+        shape.setAsBox(1, 1);
+        physics::RbFixtureDef fd;
+        fd.shape = &shape;
+        fd.density = 1;
+        b->createFixture(fd);
+        return b;
+    }
+};
+
+} // namespace
+
+TEST_F(EngineJointsTest, AStickJointHoldsTheCentresAtTheirDistanceWithItsSpring)
+{
+    physics::RbBody* a = body(0, 0);
+    physics::RbBody* b = body(3, 4);
+    physics::RbDistanceJoint* joint = engine->createStickJoint(a, b, -1, false, 0.5, 2);
+    ASSERT_NE(joint, nullptr);
+    EXPECT_DOUBLE_EQ(joint->getLength(), 5);
+    EXPECT_DOUBLE_EQ(joint->getDampingRatio(), 0.5);
+    EXPECT_DOUBLE_EQ(joint->getFrequency(), 2);
+    EXPECT_EQ(joint->ID, 0);
+    EXPECT_EQ(engine->getJoint(0), joint);
+
+    physics::RbDistanceJoint* custom = engine->createCustomStickJoint(a, 10, 0, b, 0, -10);
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(custom->ID, 1);
+    EXPECT_DOUBLE_EQ(custom->getAnchorA().x, 1);
+    EXPECT_DOUBLE_EQ(custom->getAnchorB().y, 3);
+}
+
+TEST_F(EngineJointsTest, AHingeTakesItsPointInPixelsWithoutChangingTheCallersVector)
+{
+    physics::RbBody* a = body(5, 5);
+    const physics::RbVec2 point(100, 50);
+    physics::RbRevoluteJoint* joint = engine->createHingeJoint(a, nullptr, &point, 7, false, true, true, -1, 1, 20, 3);
+    ASSERT_NE(joint, nullptr);
+    EXPECT_EQ(joint->getBodyB(), engine->world->getGroundBody());
+    EXPECT_DOUBLE_EQ(joint->m_localAnchor1.x, 10);
+    EXPECT_DOUBLE_EQ(joint->m_localAnchor1.y, 5);
+    EXPECT_DOUBLE_EQ(joint->getAnchorA().x, 15);
+    EXPECT_DOUBLE_EQ(joint->getAnchorB().y, 10);
+    EXPECT_DOUBLE_EQ(point.x, 100);
+    EXPECT_TRUE(joint->m_enableLimit);
+    EXPECT_DOUBLE_EQ(joint->m_lowerAngle, -1);
+    EXPECT_DOUBLE_EQ(joint->m_motorSpeed, 3);
+    EXPECT_EQ(engine->getJoint(7), joint);
+
+    // Without a point the hinge sits at the centre of mass, which stays where it was.
+    physics::RbBody* b = body(1, 2);
+    const physics::RbVec2 centre = b->getLocalCenter();
+    physics::RbRevoluteJoint* centred = engine->createHingeJoint(b);
+    EXPECT_DOUBLE_EQ(centred->getAnchorA().x, 1);
+    EXPECT_DOUBLE_EQ(centred->getAnchorA().y, 2);
+    EXPECT_DOUBLE_EQ(b->getLocalCenter().x, centre.x);
+}
+
+TEST_F(EngineJointsTest, AHingeMeasuresItsAnglesFromThePoseTheBodiesAreIn)
+{
+    physics::RbBody* a = body(0, 0, physics::RbBody::rb_dynamicBody, 0.5);
+    physics::RbBody* b = body(2, 0, physics::RbBody::rb_dynamicBody, 1.25);
+    physics::RbRevoluteJoint* joint = engine->createHingeJoint(a, b);
+    EXPECT_DOUBLE_EQ(joint->m_referenceAngle, 0.75);
+    EXPECT_NEAR(joint->getJointAngle(), 0, 1e-12);
+}
+
+TEST_F(EngineJointsTest, ASlidingJointNormalisesACopyOfItsAxisAndConvertsPixels)
+{
+    physics::RbBody* a = body(0, 0);
+    const physics::RbVec2 axis(0, 5);
+    physics::RbLineJoint* joint = engine->createSlidingJoint(a, nullptr, &axis, -1, false, true, true, -50, 80, 9, 20);
+    ASSERT_NE(joint, nullptr);
+    EXPECT_DOUBLE_EQ(joint->m_localXAxis1.x, 0);
+    EXPECT_DOUBLE_EQ(joint->m_localXAxis1.y, 1);
+    EXPECT_DOUBLE_EQ(axis.y, 5);
+    EXPECT_DOUBLE_EQ(joint->getLowerLimit(), -5);
+    EXPECT_DOUBLE_EQ(joint->getUpperLimit(), 8);
+    EXPECT_DOUBLE_EQ(joint->getMotorSpeed(), 2);
+    EXPECT_DOUBLE_EQ(joint->m_maxMotorForce, 9);
+
+    LogCapture log;
+    const physics::RbVec2 zero(0, 0);
+    physics::RbLineJoint* flat = engine->createSlidingJoint(body(4, 0), nullptr, &zero);
+    ASSERT_NE(flat, nullptr);
+    EXPECT_DOUBLE_EQ(flat->m_localXAxis1.x, 1);
+    EXPECT_TRUE(log.contains("zero axis"));
+    EXPECT_DOUBLE_EQ(engine->createSlidingJoint(body(8, 0))->m_localXAxis1.x, 1);
+}
+
+TEST_F(EngineJointsTest, IdentifiersFollowTheHighestAndADuplicateIsTraced)
+{
+    physics::RbBody* a = body(0, 0);
+    physics::RbBody* b = body(5, 0);
+    engine->createStickJoint(a, b, 0);
+    engine->createStickJoint(a, b, 1);
+    physics::RbDistanceJoint* four = engine->createStickJoint(a, b, 4);
+    EXPECT_EQ(engine->nextJointID(), 5);
+    EXPECT_EQ(engine->createStickJoint(a, b)->ID, 5);
+
+    LogCapture log;
+    physics::RbDistanceJoint* again = engine->createStickJoint(a, b, 4);
+    EXPECT_TRUE(log.contains("joint ID 4 is taken"));
+    EXPECT_EQ(engine->getJoint(4), again);
+    EXPECT_EQ(engine->world->getJointCount(), 5);
+    // Destroying the joint that lost its entry leaves the newer one in the table.
+    engine->destroyJoint(four);
+    EXPECT_EQ(engine->getJoint(4), again);
+    EXPECT_EQ(engine->world->getJointCount(), 4);
+
+    engine->addJoint(again);
+    EXPECT_EQ(again->ID, 6);
+    EXPECT_EQ(engine->getJoint(4), nullptr);
+    EXPECT_EQ(engine->getJoint(6), again);
+}
+
+TEST_F(EngineJointsTest, DestroyingABodyWithJointsLeavesEveryListConsistent)
+{
+    physics::RbBody* a = body(0, 0);
+    physics::RbBody* b = body(5, 0);
+    physics::RbBody* c = body(0, 5);
+    physics::RbDistanceJoint* ab = engine->createStickJoint(a, b);
+    physics::RbRevoluteJoint* ac = engine->createHingeJoint(a, c);
+    physics::RbDistanceJoint* bc = engine->createStickJoint(b, c);
+    ASSERT_EQ(engine->joints.size(), 3u);
+
+    engine->world->destroyBody(a);
+    EXPECT_EQ(engine->joints.size(), 1u);
+    EXPECT_EQ(engine->getJoint(bc->ID), bc);
+    EXPECT_EQ(engine->world->getJointCount(), 1);
+    EXPECT_EQ(engine->world->getJointList(), bc);
+    EXPECT_EQ(b->getJointList()->joint, bc);
+    EXPECT_EQ(b->getJointList()->next, nullptr);
+    EXPECT_EQ(c->getJointList()->joint, bc);
+    EXPECT_EQ(c->getJointList()->next, nullptr);
+
+    // The joints that went with the body are not in the world any more: destroying them again does nothing.
+    engine->destroyJoint(ab);
+    engine->destroyJoint(ac);
+    EXPECT_EQ(engine->world->getJointCount(), 1);
+    engine->destroyJoint(bc);
+    engine->destroyJoint(bc);
+    EXPECT_EQ(engine->world->getJointCount(), 0);
+    EXPECT_TRUE(engine->joints.empty());
+    EXPECT_EQ(b->getJointList(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        engine->update(Engine::STEP_SIZE);
+    }
+}
+
+TEST_F(EngineJointsTest, JointsAreRefusedWithoutTwoBodiesOfTheWorldOrWhileItSteps)
+{
+    physics::RbBody* a = body(0, 0);
+    LogCapture log;
+    EXPECT_EQ(engine->createStickJoint(a, nullptr), nullptr);
+    EXPECT_EQ(engine->createStickJoint(a, a), nullptr);
+    EXPECT_EQ(engine->createHingeJoint(nullptr), nullptr);
+
+    physics::RbBody* b = body(3, 0);
+    physics::RbDistanceJoint* joint = engine->createStickJoint(a, b);
+    engine->world->m_flags |= physics::RbWorld::e_locked;
+    EXPECT_EQ(engine->createStickJoint(a, b), nullptr);
+    EXPECT_TRUE(log.contains("while the physics world is stepping"));
+    // A destruction asked for during the step happens after it.
+    engine->destroyJoint(joint);
+    EXPECT_EQ(engine->getJoint(joint->ID), nullptr);
+    EXPECT_EQ(engine->world->getJointCount(), 1);
+    engine->world->m_flags &= ~physics::RbWorld::e_locked;
+    engine->update(Engine::STEP_SIZE);
+    EXPECT_EQ(engine->world->getJointCount(), 0);
+}
+
+// --- Joints from the scene's records ---------------------------------------------------------------------------
+
+namespace {
+
+using tovrin::test::instanceJson;
+
+struct SceneJointsTest : tovrin::test::BridgeFixture {
+    void SetUp() override
+    {
+        BridgeFixture::SetUp();
+        // Crates 1 and 2 on a rigid stick; crate 3 hinged to the world; crate 4 sliding down its axis at most
+        // 50 pixels; and two records that cannot be built.
+        const std::string instances = "[" + instanceJson(1, tovrin::test::Crate, 100, 100) + "," +
+                                      instanceJson(2, tovrin::test::Crate, 200, 100) + "," +
+                                      instanceJson(3, tovrin::test::Crate, 300, 100) + "," +
+                                      instanceJson(4, tovrin::test::Crate, 400, 100) + "]";
+        writeScene(0, physicsSceneJson(0, R"("gravityY": 20, "actorInstances": )" + instances + R"(, "joints": [
+            {"$type": "ZrbStickJoint", "id": 1, "actor1": 1, "actor2": 2, "damping": 0.5, "frequency": 0},
+            {"$type": "ZrbHingeJoint", "id": 2, "actor1": 3, "actor2": -1, "speed": 2},
+            {"$type": "ZrbSlidingJoint", "id": 3, "actor1": 4, "actor2": -1, "limit": true, "lower": -50,
+             "upper": 50, "x": 0, "y": 1},
+            {"$type": "ZrbStickJoint", "id": 4, "actor1": 1, "actor2": 99},
+            {"$type": "ZrbStickJoint", "id": 5, "actor1": 2, "actor2": -1}], )"));
+        start();
+        engine->setOffscreenTolerance(400, 400, 400, 400);
+    }
+    Actor* actor(int id) const { return engine->allActors.get(id); }
+};
+
+} // namespace
+
+TEST_F(SceneJointsTest, StickHingeAndSlidingJointsHoldTheirBodiesAsTheRecordsSay)
+{
+    ASSERT_EQ(engine->joints.size(), 3u);
+    auto* stick = dynamic_cast<physics::RbDistanceJoint*>(engine->getJoint(1));
+    auto* hinge = dynamic_cast<physics::RbRevoluteJoint*>(engine->getJoint(2));
+    auto* slide = dynamic_cast<physics::RbLineJoint*>(engine->getJoint(3));
+    ASSERT_NE(stick, nullptr);
+    ASSERT_NE(hinge, nullptr);
+    ASSERT_NE(slide, nullptr);
+    EXPECT_DOUBLE_EQ(stick->getDampingRatio(), 0.5) << "the record's damping is kept";
+    EXPECT_DOUBLE_EQ(hinge->m_motorSpeed, -2) << "a scene hinge's motor speed is negated";
+    EXPECT_EQ(hinge->getBodyB(), engine->world->getGroundBody());
+    EXPECT_DOUBLE_EQ(slide->getUpperLimit(), 5) << "the record's translations are pixels";
+
+    const double stickLength = actor(2)->getXCenter() - actor(1)->getXCenter();
+    const double hingeX = actor(3)->getXCenter(), hingeY = actor(3)->getYCenter();
+    const double slideX = actor(4)->getXCenter(), slideY = actor(4)->getYCenter();
+    step(200);
+    const double dx = actor(2)->getXCenter() - actor(1)->getXCenter();
+    const double dy = actor(2)->getYCenter() - actor(1)->getYCenter();
+    EXPECT_GT(actor(1)->getYCenter(), 200) << "the stick's crates fall";
+    EXPECT_NEAR(std::hypot(dx, dy), stickLength, 1.5);
+    EXPECT_NEAR(actor(3)->getXCenter(), hingeX, 1.5) << "the hinged crate hangs at its hinge";
+    EXPECT_NEAR(actor(3)->getYCenter(), hingeY, 1.5);
+    EXPECT_NEAR(actor(4)->getXCenter(), slideX, 1.5) << "the sliding crate keeps to its axis";
+    EXPECT_NEAR(actor(4)->getYCenter(), slideY + 50, 1.5) << "and stops at its upper limit";
+}
+
+TEST_F(SceneJointsTest, RecordsThatCannotBeBuiltAreTracedAndSkipped)
+{
+    // The load has happened in SetUp; load again to see the traces.
+    LogCapture log;
+    engine->joints.clear();
+    engine->loadJoints();
+    EXPECT_TRUE(log.contains("Joint 4 skipped: actor 99 does not exist"));
+    EXPECT_TRUE(log.contains("Joint 5 skipped: a stick joint needs a second actor"));
+}
+
+TEST_F(SceneJointsTest, AnActorWithJointsRemovedLeavesEveryListConsistent)
+{
+    Actor* first = actor(1);
+    Actor* second = actor(2);
+    physics::RbBody* secondBody = second->body;
+    ASSERT_NE(secondBody->getJointList(), nullptr);
+    const int joints = engine->world->getJointCount();
+    engine->removeActor(first);
+    step(3);
+    EXPECT_EQ(engine->getJoint(1), nullptr);
+    EXPECT_EQ(engine->world->getJointCount(), joints - 1);
+    EXPECT_EQ(secondBody->getJointList(), nullptr);
+    for (physics::RbJoint* j = engine->world->getJointList(); j != nullptr; j = j->getNext()) {
+        EXPECT_NE(j->getBodyA(), secondBody);
+        EXPECT_NE(j->getBodyB(), secondBody);
+    }
+    engine->destroyJoint(engine->getJoint(2));
+    EXPECT_EQ(engine->world->getJointCount(), joints - 2);
+    step(3);
+    engine->cleanup();
+    EXPECT_EQ(engine->world, nullptr);
+    EXPECT_TRUE(engine->joints.empty());
+}
