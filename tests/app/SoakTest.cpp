@@ -1,12 +1,12 @@
 // The real program, headless, under random scripted input: the short form of the soak (make soak runs the full
 // one) through the same script, and a replay of one play script twice, which must give the same last frame and
 // the same save.
+#include "support/ShellRun.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -19,28 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ShellRun {
-    int status = -1;
-    std::string output;
-    bool ok() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
-};
-
-// Runs a shell command and gathers what it prints on both streams.
-ShellRun shell(const std::string& command)
-{
-    ShellRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.output.append(buffer.data(), n);
-    }
-    run.status = pclose(pipe);
-    return run;
-}
+using tovrin::test::runShell;
+using tovrin::test::ShellRun;
 
 std::string readBytes(const fs::path& path)
 {
@@ -66,8 +46,8 @@ TEST(SoakTest, AShortRandomRunEndsCleanlyQuietAndSmall)
 {
     // Under the sanitizers every block carries its shadow and guards: the size limit allows for them.
     const int maxRssMb = TOVRIN_SANITIZED ? 1500 : 400;
-    const ShellRun run = shell("SOAK_FRAMES=2000 SOAK_SEED=11 SOAK_BIN_DIR=" + std::string(TOVRIN_BIN) +
-                               " SOAK_MAX_RSS_MB=" + std::to_string(maxRssMb) + " bash " + TOVRIN_SOAK_SCRIPT);
+    const ShellRun run = runShell("SOAK_FRAMES=2000 SOAK_SEED=11 SOAK_BIN_DIR=" + std::string(TOVRIN_BIN) +
+                                  " SOAK_MAX_RSS_MB=" + std::to_string(maxRssMb) + " bash " + TOVRIN_SOAK_SCRIPT);
     std::printf("%s", run.output.c_str());
     EXPECT_TRUE(run.ok()) << run.output;
     EXPECT_NE(run.output.find("resident size start"), std::string::npos) << run.output;
@@ -83,7 +63,7 @@ TEST(ReplayTest, TheSameSeedFrameTimeAndInputGiveTheSameFrameAndSave)
     const std::string bin = TOVRIN_BIN;
     const std::string input = (work / "input.txt").string();
     const ShellRun made =
-        shell(bin + "/inputgen --config " + bin + "/config/game-config.json --frames 300 --seed 5 --out " + input);
+        runShell(bin + "/inputgen --config " + bin + "/config/game-config.json --frames 300 --seed 5 --out " + input);
     ASSERT_TRUE(made.ok()) << made.output;
 
     struct Play {
@@ -93,9 +73,9 @@ TEST(ReplayTest, TheSameSeedFrameTimeAndInputGiveTheSameFrameAndSave)
     auto play = [&](int n) {
         const fs::path data = work / ("data-" + std::to_string(n));
         const fs::path shot = work / ("last-" + std::to_string(n) + ".png");
-        const ShellRun run = shell("XDG_DATA_HOME=" + data.string() + " " + TOVRIN_EXE +
-                                   " --headless --frames 300 --frame-ms 10 --seed 5 --input " + input +
-                                   " --screenshot " + shot.string());
+        const ShellRun run = runShell("XDG_DATA_HOME=" + data.string() + " " + TOVRIN_EXE +
+                                      " --headless --frames 300 --frame-ms 10 --seed 5 --input " + input +
+                                      " --screenshot " + shot.string());
         EXPECT_TRUE(run.ok()) << run.output;
         Play result;
         result.screenshot = readBytes(shot);
