@@ -6,7 +6,6 @@
 #include "platform/display/BitmapData.h"
 #include "platform/runtime/ClassRegistry.h"
 
-
 using kestrum::Script;
 using kestrum::rt::Dynamic;
 

@@ -400,13 +400,10 @@ Script::Image Script::imageFromText(const std::string& text)
 
 namespace {
 
+using byname::arg;
+using byname::number;
 using rt::Args;
 using rt::Dynamic;
-
-Dynamic arg(Args a, size_t i)
-{
-    return i < a.size() ? a[i] : Dynamic();
-}
 
 Script::Image image(Args a, size_t i)
 {
@@ -416,12 +413,6 @@ Script::Image image(Args a, size_t i)
 int integer(Args a, size_t i)
 {
     return arg(a, i).toInt();
-}
-
-double number(Args a, size_t i, double fallback)
-{
-    Dynamic v = arg(a, i);
-    return v.isNull() ? fallback : v.toFloat();
 }
 
 // A blend mode by its name ("normal", "add", ...) or its code; none for anything else.

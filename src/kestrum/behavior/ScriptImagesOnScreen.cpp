@@ -397,23 +397,14 @@ Script::Filter Script::createBrightnessFilter(double brightness)
 
 namespace {
 
+using byname::arg;
+using byname::number;
 using rt::Args;
 using rt::Dynamic;
-
-Dynamic arg(Args a, size_t i)
-{
-    return i < a.size() ? a[i] : Dynamic();
-}
 
 BitmapWrapper* wrapper(Args a, size_t i)
 {
     return arg(a, i).as<BitmapWrapper>();
-}
-
-double number(Args a, size_t i, double fallback = 0)
-{
-    Dynamic v = arg(a, i);
-    return v.isNull() ? fallback : v.toFloat();
 }
 
 // An easing given as a function value of the progress; anything else is the linear one.

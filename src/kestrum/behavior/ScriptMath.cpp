@@ -232,13 +232,10 @@ void Script::tweenNumber(const std::string& attributeName, double target, double
 
 namespace {
 
+using byname::arg;
+using byname::number;
 using rt::Args;
 using rt::Dynamic;
-
-Dynamic arg(Args a, size_t i)
-{
-    return i < a.size() ? a[i] : Dynamic();
-}
 
 // Bytes given by name: a text's bytes, or a list of numbers (each taken as a byte).
 std::vector<uint8_t> bytesOf(const Dynamic& v)
@@ -252,12 +249,6 @@ std::vector<uint8_t> bytesOf(const Dynamic& v)
         }
     }
     return bytes;
-}
-
-double number(Args a, size_t i, double fallback)
-{
-    Dynamic v = arg(a, i);
-    return v.isNull() ? fallback : v.toFloat();
 }
 
 } // namespace

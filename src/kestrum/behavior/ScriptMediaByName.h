@@ -5,9 +5,35 @@
 
 #include "platform/runtime/ClassRegistry.h"
 
+#include <string>
+
 namespace kestrum {
 
 class Script;
+
+namespace byname {
+
+/// Argument i of a call by name; null when the call gave fewer.
+inline rt::Dynamic arg(rt::Args a, size_t i)
+{
+    return i < a.size() ? a[i] : rt::Dynamic();
+}
+
+/// Argument i as text; the empty text for a missing or null one.
+inline std::string text(rt::Args a, size_t i)
+{
+    rt::Dynamic v = arg(a, i);
+    return v.isNull() ? std::string() : v.toString();
+}
+
+/// Argument i as a number; `fallback` for a missing or null one (an optional argument left out).
+inline double number(rt::Args a, size_t i, double fallback = 0)
+{
+    rt::Dynamic v = arg(a, i);
+    return v.isNull() ? fallback : v.toFloat();
+}
+
+} // namespace byname
 
 void registerScriptImageStatics(rt::ClassBuilder<Script>& b);
 void registerScriptImagesOnScreenStatics(rt::ClassBuilder<Script>& b);

@@ -110,19 +110,10 @@ std::string Script::gameURL()
 
 namespace {
 
+using byname::arg;
+using byname::text;
 using rt::Args;
 using rt::Dynamic;
-
-Dynamic arg(Args a, size_t i)
-{
-    return i < a.size() ? a[i] : Dynamic();
-}
-
-std::string text(Args a, size_t i)
-{
-    Dynamic v = arg(a, i);
-    return v.isNull() ? std::string() : v.toString();
-}
 
 } // namespace
 
