@@ -3,7 +3,9 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz check-sanitize soak clean
+FUZZ_SECONDS ?= 60
+SANITIZE_DIR ?= build-sanitize
 
 all: build
 
@@ -26,6 +28,24 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b"; fi; done
+
+# Every fuzz harness for FUZZ_SECONDS seconds each, in build-fuzz/ (clang); see scripts/fuzz.sh.
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh
+
+# The whole suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer, in its own folder.
+check-sanitize: deps
+	@if [ ! -f $(SANITIZE_DIR)/CMakeCache.txt ]; then \
+		cmake -S . -B $(SANITIZE_DIR) -G "$$(command -v ninja >/dev/null 2>&1 && echo Ninja || echo 'Unix Makefiles')" \
+			-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+			-DTOVRIN_SANITIZE=ON -DTOVRIN_BUILD_BENCH=OFF; \
+	fi
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ctest --output-on-failure -j $(JOBS)
+
+# The full soak: a million steps of random input on the real program (about 2.8 hours of play); see scripts/soak.sh.
+soak: build
+	@SOAK_BIN_DIR=$(BUILD_DIR)/bin bash scripts/soak.sh
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,3 +1,20 @@
+# Precompiled headers: the standard library headers nearly every source includes (and gtest for the tests)
+# are parsed once per target instead of once per source file. TOVRIN_PCH=OFF builds without them, which
+# also shows a source that forgets one of its own includes.
+option(TOVRIN_PCH "Precompile the common standard-library and gtest headers" ON)
+set(TOVRIN_PCH_HEADERS
+    <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <optional> <string>
+    <string_view> <unordered_map> <utility> <variant> <vector>)
+# A library with fewer sources than this compiles faster without its own precompiled header.
+set(TOVRIN_PCH_MIN_SOURCES 8)
+
+# ccache caches sources that use a precompiled header only when told that the header's defines and time
+# macros may be ignored; without that it compiles them every time.
+if(TOVRIN_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "SLOPPINESS")
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
 # tovrin_library(name SOURCES... LINKS...): a static library over one folder group.
 function(tovrin_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
@@ -10,17 +27,36 @@ function(tovrin_library name)
     if(ARG_LINKS)
         target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     endif()
+    list(LENGTH ARG_SOURCES count)
+    if(TOVRIN_PCH AND count GREATER_EQUAL TOVRIN_PCH_MIN_SOURCES)
+        target_precompile_headers(${name} PRIVATE ${TOVRIN_PCH_HEADERS})
+    endif()
 endfunction()
 
-# tovrin_test(name SOURCES... LINKS...): one gtest executable per area, run by ctest.
+# tovrin_test(name SOURCES... LINKS...): one gtest executable per area, run by ctest. The shared main
+# (tests/support/TestMain.cpp) comes from the support library, compiled once for all areas.
 function(tovrin_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    list(FILTER ARG_SOURCES EXCLUDE REGEX "/tests/support/TestMain\\.cpp$")
     add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    tovrin_test_flags(${name})
     target_link_libraries(${name} PRIVATE tovrin_test_support ${ARG_LINKS} GTest::gtest)
+    if(TOVRIN_PCH)
+        target_precompile_headers(${name} REUSE_FROM tovrin_test_pch)
+    endif()
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT
-        "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;TOVRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVRIN_BUILD_DIR=${CMAKE_BINARY_DIR};LIBGL_ALWAYS_SOFTWARE=1")
+    set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;TOVRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVRIN_BUILD_DIR=${CMAKE_BINARY_DIR};LIBGL_ALWAYS_SOFTWARE=1")
+    if(TOVRIN_SANITIZE AND TOVRIN_GL_DRIVER)
+        list(APPEND environment "LD_PRELOAD=${TOVRIN_GL_DRIVER}")
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+endfunction()
+
+# The compile flags every test source shares, so that all of them can use one precompiled header.
+# _REENTRANT is what SDL's flags add to the areas that link it; the others get it too, so the flags match.
+function(tovrin_test_flags name)
+    target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    target_compile_definitions(${name} PRIVATE _REENTRANT)
 endfunction()

@@ -27,7 +27,7 @@ void walkScene(ZrbScene& scene)
         for (int32_t s = 0; s < snippets.length(); ++s) {
             auto& properties = snippets.getNextObject().getProperties();
             for (int32_t p = 0; p < properties.length(); ++p) {
-                (void)properties.getNextObject().getValue();
+                (void)properties.getNextObject().getValue().toDynamic();
             }
         }
     }
@@ -37,7 +37,7 @@ void walkScene(ZrbScene& scene)
     }
     auto& regions = scene.getRegions();
     for (int32_t i = 0; i < regions.length(); ++i) {
-        (void)regions.getNextObject().getShape();
+        (void)regions.getNextObject().getShape().toDynamic();
     }
 }
 
@@ -54,7 +54,7 @@ void walkGame(ZrbGame& game)
     for (int32_t i = 0; i < attributes.length(); ++i) {
         ZrbMapElement& element = attributes.getNextObject();
         (void)element.getKey();
-        (void)element.getValue();
+        (void)element.getValue().toDynamic();
     }
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libepoxy-dev libopenal-dev libstb-dev libvorbis-dev libogg-dev
-    libcairo2-dev libfreetype-dev nlohmann-json3-dev libtinyxml2-dev fonts-dejavu-core
+    libcairo2-dev libfreetype-dev nlohmann-json3-dev libtinyxml2-dev fonts-dejavu-core libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libchipmunk-dev
     libgl1-mesa-dri libegl-mesa0 libegl1 libgles2 mesa-utils-bin
     clang libclang-rt-dev

@@ -1,6 +1,8 @@
 // Frames per second drawing many moving sprites from one sheet: through the display list (Bitmaps on the
 // stage, and one Tilemap), beside a minimal hand-written GL loop drawing the same quads, in the same run.
-// Usage: render_sprites [--seconds S] [--window]
+// Each rate is that of the fastest frame over many interleaved runs of the three. Prints one row per sprite
+// count, then "ratio: X": the worst count's display-list frame rate over the bare batch's (goal: at least 0.9).
+// Usage: render_sprites [--seconds S] [--window]   (S: the time spent at each sprite count, default 3)
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Tilemap.h"
@@ -53,22 +55,18 @@ void step(Mover& m)
     }
 }
 
-// Runs `frame` for about `seconds` (after two warm-up frames) and returns frames per second.
-double measure(double seconds, const std::function<void()>& frame)
+// Times `frames` frames of `frame` (each finished with glFinish, after one unmeasured warm-up frame) and
+// keeps the fastest in `best` (seconds).
+void measure(int frames, const std::function<void()>& frame, double& best)
 {
     frame();
-    frame();
     glFinish();
-    int frames = 0;
-    const auto start = Clock::now();
-    double elapsed = 0;
-    while (elapsed < seconds || frames < 5) {
+    for (int i = 0; i < frames; ++i) {
+        const auto start = Clock::now();
         frame();
         glFinish();
-        ++frames;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
     }
-    return frames / elapsed;
 }
 
 // The sheet: 32x32 with four 16x16 frames (coloured discs with a transparent edge).
@@ -208,6 +206,7 @@ int main(int argc, char** argv)
 
     std::printf("%8s %14s %14s %14s %8s %8s %10s\n", "sprites", "display fps", "tilemap fps", "baseline fps", "ratio",
                 "tile/gl", "draw calls");
+    double worst = 1e9;
     for (int count : {1000, 10000, 50000}) {
         // Display list: one Bitmap per sprite, each showing one of the sheet's four frames (region views that
         // share the sheet's texture).
@@ -236,38 +235,54 @@ int main(int argc, char** argv)
         Baseline baseline(texture->id());
         auto baseMovers = makeMovers(count);
 
-        // The machine is shared: interleave short runs of the three and keep each one's best, so a burst of
-        // load elsewhere does not land on one of them only.
-        double displayFps = 0, tileFps = 0, baseFps = 0;
-        const int rounds = 5;
-        for (int round = 0; round < rounds; ++round) {
-            displayFps = std::max(displayFps, measure(seconds / rounds, [&] {
-                                      for (size_t i = 0; i < spriteMovers.size(); ++i) {
-                                          step(spriteMovers[i]);
-                                          sprites[i]->setX(spriteMovers[i].x);
-                                          sprites[i]->setY(spriteMovers[i].y);
-                                      }
-                                      spriteStage.enterFrame();
-                                      spriteStage.render();
-                                      context.swap();
-                                  }));
-            tileFps = std::max(tileFps, measure(seconds / rounds, [&] {
-                                   for (size_t i = 0; i < tileMovers.size(); ++i) {
-                                       step(tileMovers[i]);
-                                       tiles[i]->setX(tileMovers[i].x);
-                                       tiles[i]->setY(tileMovers[i].y);
-                                   }
-                                   tileStage.render();
-                                   context.swap();
-                               }));
-            baseFps = std::max(baseFps, measure(seconds / rounds, [&] {
-                                   baseline.frame(baseMovers);
-                                   context.swap();
-                               }));
+        // The machine is shared: interleave short runs of the three, many times over, and keep each one's
+        // fastest frame, so a burst of load elsewhere does not land on one of them only.
+        double displayBest = 1e9, tileBest = 1e9, baseBest = 1e9;
+        const auto start = Clock::now();
+        int round = 0;
+        while (round < 6 || std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+            // About a tenth of a second per run, at least three frames.
+            const int frames = std::max(3, static_cast<int>(0.1 / std::max(baseBest, 1e-4)));
+            measure(
+                frames,
+                [&] {
+                    for (size_t i = 0; i < spriteMovers.size(); ++i) {
+                        step(spriteMovers[i]);
+                        sprites[i]->setX(spriteMovers[i].x);
+                        sprites[i]->setY(spriteMovers[i].y);
+                    }
+                    spriteStage.enterFrame();
+                    spriteStage.render();
+                    context.swap();
+                },
+                displayBest);
+            measure(
+                frames,
+                [&] {
+                    for (size_t i = 0; i < tileMovers.size(); ++i) {
+                        step(tileMovers[i]);
+                        tiles[i]->setX(tileMovers[i].x);
+                        tiles[i]->setY(tileMovers[i].y);
+                    }
+                    tileStage.render();
+                    context.swap();
+                },
+                tileBest);
+            measure(
+                frames,
+                [&] {
+                    baseline.frame(baseMovers);
+                    context.swap();
+                },
+                baseBest);
+            ++round;
         }
-        std::printf("%8d %14.1f %14.1f %14.1f %8.2f %8.2f %10d\n", count, displayFps, tileFps, baseFps,
-                    displayFps / baseFps, tileFps / baseFps, spriteStage.frameStats().drawCalls);
+        const double ratio = baseBest / displayBest;
+        worst = std::min(worst, ratio);
+        std::printf("%8d %14.1f %14.1f %14.1f %8.2f %8.2f %10d\n", count, 1 / displayBest, 1 / tileBest, 1 / baseBest,
+                    ratio, baseBest / tileBest, spriteStage.frameStats().drawCalls);
         std::fflush(stdout);
     }
+    std::printf("ratio: %.2f\n", worst);
     return 0;
 }

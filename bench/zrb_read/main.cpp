@@ -1,17 +1,27 @@
-// zrb_read: the time to open a large game-data file and walk every record through the views, beside a
-// plain read of the same bytes in the same run. Prints both and their ratio (the goal is under 2).
-// Usage: zrb_read [actor count] [runs]
+// zrb_read: the time to open a large game-data file and walk every record through the views, beside a plain
+// read of the same bytes, at several sizes. Both come from the page cache (the file is read once before the
+// runs), both allocate a fresh buffer of the file's size, the two are interleaved (alternating which goes
+// first) and each keeps its best of the runs, so a burst of load elsewhere on the machine or a slow first
+// touch of fresh memory does not land on one of them only.
+// Prints one row per size, then "ratio: X": the worst size's open-and-walk time over its plain read (goal:
+// at most 1.5).
+// Usage: zrb_read [--runs N] [actor count ...]   (default: 15 runs at 20000 50000 100000 200000 500000)
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/io/zrb/scene/ZrbScene.h"
 #include "kestrum/io/zrb/shape/ZrbCircle.h"
 #include "kestrum/zrb/ZrbReader.h"
 #include "kestrum/zrb/ZrbWriter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -92,7 +102,7 @@ double walk(ZrbReader& reader)
             auto& properties = snippet.getProperties();
             for (int32_t p = 0; p < properties.length(); ++p) {
                 ZrbAttribute& attribute = properties.getNextObject();
-                rt::Dynamic value = attribute.getValue();
+                auto value = attribute.getValue();
                 ints += attribute.getId() + static_cast<int64_t>(attribute.getType().size());
                 if (value.isString()) {
                     ints += static_cast<int64_t>(value.asString().size());
@@ -105,65 +115,120 @@ double walk(ZrbReader& reader)
     auto& regions = scene.getRegions();
     for (int32_t i = 0; i < regions.length(); ++i) {
         ZrbRegion& region = regions.getNextObject();
-        rt::Dynamic shape = region.getShape();
+        auto shape = region.getShape();
         ints += region.getId() + static_cast<int64_t>(region.getName().size());
         floats += shape.as<ZrbCircle>()->getRadius();
     }
     return static_cast<double>(ints) + floats;
 }
 
+// The plain read: the whole file into a fresh buffer with the system calls alone.
 std::vector<uint8_t> plainRead(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        throw std::runtime_error("can't open " + path);
+    }
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got <= 0) {
+            throw std::runtime_error("can't read " + path);
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
     return bytes;
 }
 
-double median(std::vector<double> values)
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Row {
+    int32_t actors;
+    double megabytes, plain, open, openAndWalk, walkAgain;
+};
+
+Row measure(int32_t count, int runs, double& check)
+{
+    std::string path = (std::filesystem::temp_directory_path() / "zrb_read_bench.zrb").string();
+    writeScene(path, count);
+    Row row{count, static_cast<double>(std::filesystem::file_size(path)) / 1e6, 1e30, 1e30, 1e30, 1e30};
+    // Once untimed: the file is in the page cache and the process-wide record types are built.
+    check += plainRead(path)[0];
+    {
+        ZrbReader reader(Typedefs::get(), false, true);
+        reader.readFile(path);
+        check += walk(reader);
+    }
+    auto timePlain = [&] {
+        auto start = Clock::now();
+        std::vector<uint8_t> bytes = plainRead(path);
+        row.plain = std::min(row.plain, msSince(start));
+        check += bytes[bytes.size() / 2];
+    };
+    auto timeReader = [&] {
+        auto start = Clock::now();
+        ZrbReader reader(Typedefs::get(), false, true);
+        reader.readFile(path);
+        row.open = std::min(row.open, msSince(start));
+        check += walk(reader);
+        row.openAndWalk = std::min(row.openAndWalk, msSince(start));
+        auto again = Clock::now();
+        check += walk(reader);
+        row.walkAgain = std::min(row.walkAgain, msSince(again));
+    };
+    for (int run = 0; run < runs; ++run) {
+        if (run % 2 == 0) {
+            timePlain();
+            timeReader();
+        } else {
+            timeReader();
+            timePlain();
+        }
+    }
+    std::filesystem::remove(path);
+    return row;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int32_t count = argc > 1 ? std::stoi(argv[1]) : 200000;
-    int runs = argc > 2 ? std::stoi(argv[2]) : 9;
-    std::string path = (std::filesystem::temp_directory_path() / "zrb_read_bench.zrb").string();
-    writeScene(path, count);
-    auto size = std::filesystem::file_size(path);
-
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> plain, views, opens, rewalks;
-    double check = 0;
-    for (int run = 0; run < runs; ++run) {
-        auto start = Clock::now();
-        std::vector<uint8_t> bytes = plainRead(path);
-        auto middle = Clock::now();
-        ZrbReader reader(Typedefs::get(), false, true);
-        reader.readFile(path);
-        auto opened = Clock::now();
-        check += walk(reader);
-        auto end = Clock::now();
-        check += walk(reader);
-        auto again = Clock::now();
-        rewalks.push_back(std::chrono::duration<double, std::milli>(again - end).count());
-        opens.push_back(std::chrono::duration<double, std::milli>(opened - middle).count());
-        check += bytes[bytes.size() / 2];
-        plain.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
-        views.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
+    int runs = 15;
+    std::vector<int32_t> counts;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else if (std::atoi(argv[i]) > 0) {
+            counts.push_back(std::atoi(argv[i]));
+        } else {
+            std::printf("usage: zrb_read [--runs N] [actor count ...]\n");
+            return 0;
+        }
     }
-    std::filesystem::remove(path);
-    double plainMs = median(plain);
-    double viewsMs = median(views);
-    std::printf("file: %d actors, %.1f MB\n", count, size / 1e6);
-    std::printf("plain read:             %8.2f ms\n", plainMs);
-    std::printf("open and walk (views):  %8.2f ms (open %.2f ms)\n", viewsMs, median(opens));
-    std::printf("walk again (in cache):  %8.2f ms\n", median(rewalks));
-    std::printf("ratio:                  %8.2f (goal: under 2)   [check %.0f]\n", viewsMs / plainMs, check);
+    if (counts.empty()) {
+        counts = {20000, 50000, 100000, 200000, 500000};
+    }
+    std::printf("best of %d interleaved runs, file in the page cache\n", runs);
+    std::printf("%8s %8s %12s %10s %15s %12s %8s\n", "actors", "MB", "plain ms", "open ms", "open+walk ms", "rewalk ms",
+                "ratio");
+    double check = 0, worst = 0;
+    for (int32_t count : counts) {
+        Row row = measure(count, runs, check);
+        double ratio = row.openAndWalk / row.plain;
+        worst = std::max(worst, ratio);
+        std::printf("%8d %8.1f %12.2f %10.2f %15.2f %12.2f %8.2f\n", row.actors, row.megabytes, row.plain, row.open,
+                    row.openAndWalk, row.walkAgain, ratio);
+        std::fflush(stdout);
+    }
+    std::printf("[check %.0f]\n", check);
+    std::printf("ratio: %.2f\n", worst);
     return 0;
 }

@@ -1,4 +1,4 @@
-// Delayed calls: order, cancelling, and delays at the ends of the range.
+// Delayed calls: order, cancelling, delays at the ends of the range, and calls handed over from other threads.
 #include "platform/app/Timers.h"
 #include "platform/app/Clock.h"
 
@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace Timers = kestrum::app::Timers;
 using kestrum::app::Clock::setSimulatedTime;
@@ -30,4 +32,45 @@ TEST(Timers, CallsFallDueInOrderAndLongDelaysWait)
     EXPECT_EQ(calls, "ab") << "the longest delay does not wrap around";
     Timers::clear();
     setSimulatedTime(0);
+}
+
+TEST(Timers, PostedCallsRunAtTheNextFiringInTheirOrderAfterDueTimers)
+{
+    Timers::clear();
+    setSimulatedTime(0);
+    std::string calls;
+    Timers::delay(0, [&] { calls += 't'; });
+    // Posted from several threads at once; each thread's own calls keep their order.
+    std::vector<std::thread> threads;
+    std::vector<std::string> perThread(4);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &perThread] {
+            for (int i = 0; i < 50; ++i) {
+                Timers::post([t, i, &perThread] { perThread[t] += std::to_string(i) + ","; });
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    Timers::post([&] {
+        calls += 'p';
+        Timers::post([&] { calls += 'q'; }); // posted while firing: waits for the next firing
+    });
+    EXPECT_EQ(calls, "") << "nothing runs before the main loop fires";
+    Timers::fireDue();
+    EXPECT_EQ(calls, "tp");
+    std::string expected;
+    for (int i = 0; i < 50; ++i) {
+        expected += std::to_string(i) + ",";
+    }
+    for (const std::string& order : perThread) {
+        EXPECT_EQ(order, expected);
+    }
+    Timers::fireDue();
+    EXPECT_EQ(calls, "tpq");
+    Timers::post([&] { calls += 'x'; });
+    Timers::clear();
+    Timers::fireDue();
+    EXPECT_EQ(calls, "tpq") << "clear drops posted calls too";
 }

@@ -1,10 +1,12 @@
 #include "platform/audio/Sound.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundChannel.h"
+#include "platform/audio/VorbisDecoder.h"
 
 #include "audio/OggTone.h"
 #include "platform/runtime/TextError.h"
 
+#include "support/FuzzRegressions.h"
 #include "support/LogCapture.h"
 #include <AL/al.h>
 
@@ -121,6 +123,60 @@ TEST_F(SoundTest, BrokenOrMissingDataGivesNullWithATrace)
     if (cut) {
         EXPECT_LT(cut->length(), 500);
     }
+}
+
+// Streams that once broke the decoder: a setup refused half-way (its tables were leaked), a comment table
+// overrun, a comment header freed in part, and damaged numbers. Each is refused with a reason or decodes to its
+// end, whole or as a stream sought and read; the sanitized build checks that nothing leaks or misbehaves.
+TEST_F(SoundTest, FuzzedStreamsAreRefusedOrDecodeToTheirEnd)
+{
+    for (const auto& input : tovrin::test::fuzzRegressions("ogg_decode")) {
+        const std::vector<uint8_t> bytes(input.bytes.begin(), input.bytes.end());
+        (void)Sound::fromMemory(bytes, input.name);
+        std::string error;
+        auto stream = kestrum::audio::VorbisDecoder::openMemory(bytes, error);
+        if (!stream) {
+            EXPECT_FALSE(error.empty()) << input.name;
+            continue;
+        }
+        std::vector<int16_t> block;
+        if (stream->seek(stream->frames() / 2)) {
+            (void)stream->read(block, 4096);
+        }
+        size_t frames = 0;
+        ASSERT_TRUE(stream->seek(0)) << input.name;
+        while (stream->read(block, 4096) > 0) {
+            frames += block.size() / stream->channels();
+        }
+        EXPECT_LE(frames, 48000u * 60) << input.name;
+    }
+}
+
+// A comment header whose count of comments makes the decoder's table size overflow: the decoder would write past
+// the table it allocated. It is refused before the decoder sees it, from memory and from a file alike.
+TEST_F(SoundTest, ACommentHeaderThatDeclaresMoreThanItHoldsIsRefused)
+{
+    std::string bytes;
+    for (const auto& input : tovrin::test::fuzzRegressions("ogg_decode")) {
+        if (input.name == "comment-count-overflows-its-table.ogg") {
+            bytes = input.bytes;
+        }
+    }
+    ASSERT_FALSE(bytes.empty());
+    std::string error;
+    EXPECT_FALSE(kestrum::audio::VorbisDecoder::openMemory(std::vector<uint8_t>(bytes.begin(), bytes.end()), error));
+    EXPECT_NE(error.find("comment header declares more than it holds"), std::string::npos) << error;
+
+    const std::string path = ::testing::TempDir() + "tovrin-comments.ogg";
+    std::ofstream(path, std::ios::binary) << bytes;
+    error.clear();
+    EXPECT_FALSE(kestrum::audio::VorbisDecoder::openFile(path, error));
+    EXPECT_NE(error.find("comment header"), std::string::npos) << error;
+    std::filesystem::remove(path);
+
+    // The sound it was made from, whose header is sound, still opens.
+    const auto tone = tovrin::test::oggTone(kHalfSecond);
+    EXPECT_TRUE(kestrum::audio::VorbisDecoder::openMemory(tone, error)) << error;
 }
 
 TEST_F(SoundTest, OneSoundCompleteAfterTheLastLoop)

@@ -7,6 +7,7 @@
 #include "kestrum/models/actor/Region.h"
 #include "kestrum/models/collision/Collision.h"
 #include "physics/dynamics/RbBody.h"
+#include "physics/dynamics/RbFixture.h"
 
 #include <cmath>
 
@@ -247,7 +248,8 @@ TEST_F(ActorContactsTest, ListenersMayRecycleKillCreateAndDeactivateWhileRecords
         return rt::Dynamic();
     }));
     ++middle->collisionListenerCount;
-    step(1);
+    const rt::ObjectHandle middleHandle = middle->handle();
+    engine->update(Engine::STEP_SIZE); // the killed crate stays until the frame's refresh
     EXPECT_EQ(calls, 1) << "the records that went during the walk are not handed out";
     EXPECT_TRUE(middle->collisions.empty());
     EXPECT_EQ(middle->contactCount, 0);
@@ -258,8 +260,10 @@ TEST_F(ActorContactsTest, ListenersMayRecycleKillCreateAndDeactivateWhileRecords
     EXPECT_TRUE(engine->joints.empty());
     ASSERT_EQ(made.size(), 1u);
     ASSERT_NE(made[0]->body, nullptr);
+    const int32_t middleID = middle->ID;
     step(20);
-    EXPECT_EQ(engine->allActors.get(middle->ID), nullptr) << "the killed crate was removed";
+    EXPECT_EQ(engine->allActors.get(middleID), nullptr) << "the killed crate was removed";
+    EXPECT_FALSE(middleHandle) << "and freed";
     EXPECT_GT(made[0]->getYCenter(), 110) << "the crate made in the listener falls";
     engine->cleanup();
 }
@@ -289,4 +293,69 @@ TEST_F(ActorContactsTest, AnActorLeavingTheActiveAreaSleepsAndComesBack)
     EXPECT_TRUE(crate->isOnScreenCache);
     EXPECT_GT(crate->body->getPosition().y, y);
     EXPECT_GT(updates, before);
+}
+
+TEST_F(ActorContactsTest, ASceneOutlineBecomesStaticTerrainThatActorsStandOn)
+{
+    writeScene(0, physicsSceneJson(0, R"("gravityY": 20, "terrain": [{"position": {"x": 0, "y": 300},
+        "points": [{"x": 0, "y": 0}, {"x": 640, "y": 0}, {"x": 640, "y": 40}, {"x": 0, "y": 40}]}], )"));
+    start();
+    engine->setOffscreenTolerance(200, 200, 200, 200);
+    ASSERT_EQ(engine->terrain.size(), 1u);
+    auto* outline = engine->terrain.front().as<Actor>();
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->ID, 100000000);
+    EXPECT_EQ(outline->groupID, 1);
+    EXPECT_FALSE(outline->visible());
+    EXPECT_EQ(engine->allActors.get(outline->ID), nullptr);
+    ASSERT_NE(outline->body, nullptr);
+    EXPECT_EQ(outline->body->getType(), physics::RbBody::rb_staticBody);
+    int edges = 0;
+    for (physics::RbFixture* f = outline->body->getFixtureList(); f; f = f->getNext(), ++edges) {
+        EXPECT_EQ(f->groupID, 1);
+    }
+    EXPECT_EQ(edges, 4);
+
+    Actor* crate = make(tovrin::test::Crate, 310, 250);
+    auto heard = listen(crate);
+    step(150);
+    EXPECT_NEAR(crate->getYCenter(), 290, 1.5) << "resting on the outline's top edge";
+    ASSERT_NE(heard->last, nullptr);
+    EXPECT_EQ(heard->last->otherActor, outline);
+    EXPECT_TRUE(heard->last->thisFromBottom);
+    EXPECT_TRUE(heard->last->thisCollidedWithTile);
+    engine->cleanup();
+    EXPECT_TRUE(engine->terrain.empty());
+}
+
+TEST_F(ActorContactsTest, RebuildingTheFixturesEndsTheContactsAndKeepsARegionThatStillOverlaps)
+{
+    load(300, R"("regions": [)" + regionBoxJson(0, 280, 200, 80, 100) + "], ");
+    Region* region = engine->getRegions().begin()->second;
+    int events = 0;
+    for (auto* list : {&region->whenActorEntersListeners, &region->whenActorExitsListeners}) {
+        (*list)->push_back(rt::Function::make([&events](rt::Args) {
+            ++events;
+            return rt::Dynamic();
+        }));
+    }
+    Actor* crate = make(tovrin::test::Crate, 310, 270);
+    auto heard = listen(crate);
+    step(100);
+    ASSERT_EQ(crate->contactCount, 1);
+    ASSERT_TRUE(region->containsActor(crate));
+    const int32_t oldKey = crate->contacts.begin()->first;
+    const int eventsBefore = events;
+
+    crate->switchAnimation("still", true);
+    EXPECT_EQ(crate->contactCount, 0);
+    EXPECT_TRUE(crate->collisions.empty());
+    EXPECT_TRUE(crate->regionContacts.empty());
+    ASSERT_NE(crate->body->getFixtureList(), nullptr);
+    EXPECT_EQ(crate->body->getFixtureList()->getNext(), nullptr);
+    EXPECT_TRUE(region->containsActor(crate)) << "its new shape still overlaps the region";
+    step(3);
+    EXPECT_EQ(crate->contactCount, 1);
+    EXPECT_NE(crate->contacts.begin()->first, oldKey) << "the contact began again under a new key";
+    EXPECT_EQ(events, eventsBefore) << "no exit and no second entry";
 }

@@ -1,3 +1,4 @@
+#include "support/FuzzRegressions.h"
 #include "support/gl/HeadlessGl.h"
 
 #include "platform/display/Bitmap.h"
@@ -147,6 +148,21 @@ TEST(BitmapDataTest, PngRoundTripAndBadData)
     truncated.resize(png.size() / 2);
     EXPECT_FALSE(BitmapData::fromPngBytes(truncated));
     EXPECT_FALSE(BitmapData::fromFile("/nonexistent/image.png", &error));
+}
+
+// Images that once broke the decoding path: a damaged PNG the decoder refuses without naming a reason still
+// comes back refused with one.
+TEST(BitmapDataTest, FuzzedImagesAreRefusedWithAReasonOrRead)
+{
+    for (const auto& input : tovrin::test::fuzzRegressions("png_decode")) {
+        std::string error;
+        auto image = BitmapData::fromPngBytes(std::vector<uint8_t>(input.bytes.begin(), input.bytes.end()), &error);
+        if (!image) {
+            EXPECT_FALSE(error.empty()) << input.name;
+        } else {
+            EXPECT_GT(image->width() * image->height(), 0) << input.name;
+        }
+    }
 }
 
 TEST(BitmapDataTest, CloneDisposeAndDroppedPixels)

@@ -80,7 +80,7 @@ TEST(ListenerDispatch, TextErrorsAreTracedOtherErrorsPropagate)
     tovrin::test::LogCapture log;
     Walk w;
     w.add('f', [](Args) { throw kestrum::rt::TextError("boom"); });
-    w.list->push_back(Dynamic());  // an empty entry
+    w.list->emplace_back();  // an empty entry
     w.add('g');
     Engine::invokeListeners3(w.list, Dynamic(true), Dynamic(false));
     EXPECT_EQ(w.calls, "fg");

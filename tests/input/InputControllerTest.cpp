@@ -1,4 +1,5 @@
 #include "input/InputTestHost.h"
+#include "support/KillDuringWrite.h"
 
 #include "kestrum/input/Input.h"
 #include "kestrum/input/JoystickButton.h"
@@ -6,6 +7,9 @@
 #include "platform/runtime/Trace.h"
 #include "platform/store/SharedObject.h"
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -305,6 +309,83 @@ TEST(InputStoreTest, DefaultHostSavesThroughTheSharedObjectStore)
     Input::loadJoystickConfig("layout");
     EXPECT_EQ(Input::joyControlMap().at("0, 7"), "pause");
     EXPECT_EQ(Input::joySensitivity, 0.12);
+
+    Input::resetStatics();
+    kestrum::store::SharedObject::setDirectory({});
+    std::filesystem::remove_all(folder);
+}
+
+// Writers save one of two whole controller maps again and again and are killed with SIGKILL at moments spread
+// over their saves; each time the map read back is one of the two, whole, with its own sensitivity.
+TEST(InputStoreTest, AControllerMapSurvivesAKillDuringItsSave)
+{
+    struct EngineLike : kestrum::InputHost {
+        kestrum::rt::ListPtr listeners(kestrum::InputListeners) override { return nullptr; }
+        kestrum::rt::ListPtr keyStateListeners(const std::string&) override { return nullptr; }
+        bool keyPollOccurred() const override { return false; }
+    } host;
+    std::string pattern = (std::filesystem::temp_directory_path() / "tovrin-pads-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    kestrum::store::SharedObject::setDirectory(folder);
+    constexpr int kButtons = 400;
+    auto mapVersion = [](int version) {
+        for (int b = 0; b < kButtons; ++b) {
+            Input::mapJoystickButton("0, " + std::to_string(b), "control-" + std::to_string(version));
+        }
+        Input::setJoySensitivity(0.1 * version);
+    };
+    Input::resetStatics();
+    Input::setHost(&host);
+    mapVersion(0);
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Input::saveJoystickConfig("layout"));
+    const auto saveTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+
+    const auto tally = tovrin::test::killWritersAtSpreadMoments(
+        80, 3 * saveTime,
+        [&](const std::function<void()>& started) {
+            kestrum::store::SharedObject::setDirectory(folder);
+            started();
+            for (int version = 1;; version = version % 2 + 1) {
+                mapVersion(version);
+                (void)Input::saveJoystickConfig("layout");
+            }
+        },
+        [&] {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                if (entry.path().string().find(".tmp.") != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        [&](int attempt) {
+            kestrum::store::SharedObject::setDirectory(folder); // read back from the file, as a new run would
+            Input::clearJoystickConfig();
+            Input::loadJoystickConfig("layout");
+            const auto& map = Input::joyControlMap();
+            if (map.size() != kButtons) {
+                ADD_FAILURE() << "kill " << attempt << ": " << map.size() << " buttons read back";
+                return false;
+            }
+            const std::string control = map.begin()->second;
+            const int version = control.back() - '0';
+            for (const auto& [id, mapped] : map) {
+                if (mapped != control) {
+                    ADD_FAILURE() << "kill " << attempt << ": a map of two versions";
+                    return false;
+                }
+            }
+            return std::abs(Input::joySensitivity - 0.1 * version) < 1e-9;
+        });
+    std::printf("controller map: %d of %d kills survived, %d of them during a write\n", tally.whole, tally.tried,
+                tally.midWrite);
+    RecordProperty("kills", tally.tried);
+    RecordProperty("survived", tally.whole);
+    EXPECT_EQ(tally.whole, tally.tried);
+    EXPECT_EQ(tally.tried, 80);
 
     Input::resetStatics();
     kestrum::store::SharedObject::setDirectory({});

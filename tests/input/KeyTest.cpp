@@ -1,6 +1,7 @@
 #include "kestrum/input/Key.h"
 #include "kestrum/input/SdlKeys.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 using kestrum::Key;

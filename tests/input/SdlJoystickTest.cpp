@@ -4,6 +4,7 @@
 #include "kestrum/input/Key.h"
 #include "platform/runtime/Trace.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 using kestrum::Input;

@@ -10,6 +10,12 @@
 #include "platform/display/PngCodec.h"
 #include "support/LogCapture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
 using namespace kestrum;
 using tovrin::test::GameFileTexts;
 using tovrin::test::LogCapture;
@@ -82,6 +88,11 @@ protected:
 };
 
 } // namespace
+
+// Destroyed among the statics when a process ends (see AnAnimationHeldUntilTheProcessEndsLeavesTheListSafely).
+namespace {
+std::unique_ptr<kestrum::Animation> heldUntilExit;
+}
 
 TEST_F(AnimationTest, FramesAreCutFromTheSheetAtTheConfiguredScale)
 {
@@ -226,8 +237,27 @@ TEST_F(AnimationTest, TheSharedFrameTimer)
     EXPECT_EQ(Animation::allAnimations.size(), count);
 }
 
-#include "support/gl/HeadlessGl.h"
 #include "kestrum/models/Config.h"
+#include "support/gl/HeadlessGl.h"
+
+// An animation still held when the process ends goes with the statics, in an order no one chooses (the game
+// model is such a holder). It takes itself out of the shared list then, which must still be there; under the
+// sanitizers a list already destroyed shows as a use after free and a failed child.
+TEST_F(AnimationTest, AnAnimationHeldUntilTheProcessEndsLeavesTheListSafely)
+{
+    auto hero = sprite(26);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        heldUntilExit = std::make_unique<Animation>(0, "kept", hero.get(), std::map<int32_t, Hitbox>{},
+                                                    std::map<int32_t, FixtureTemplate>{}, true, true, 96, 32, 0, 0,
+                                                    std::vector<int32_t>{100, 100, 100}, 3, 3, 1);
+        std::exit(0); // the statics go, the held animation with them
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
 
 TEST_F(AnimationTest, DroppedImagesAreReportedUnlessTheSpriteKeepsThem)
 {

@@ -287,8 +287,12 @@ RbPolygonShape randomPolygon(std::mt19937& rng)
 {
     std::uniform_real_distribution<double> size(0.2, 2.0);
     std::uniform_int_distribution<int> sides(3, 8);
-    if (rng() % 2 == 0)
-        return RbPolygonShape::asBox(size(rng), size(rng));
+    if (rng() % 2 == 0) {
+        // One draw per statement: the order of evaluation of call arguments differs between compilers.
+        const double hx = size(rng);
+        const double hy = size(rng);
+        return RbPolygonShape::asBox(hx, hy);
+    }
     const int n = sides(rng);
     const double r = size(rng);
     const double cx = size(rng) - 1.1, cy = size(rng) - 1.1;
@@ -325,8 +329,10 @@ TEST(RbCollisionTest, RandomPairsAgreeWithTheDistanceRoutine)
     for (int k = 0; k < 4000; ++k) {
         const RbPolygonShape a = randomPolygon(rng);
         const RbPolygonShape b = randomPolygon(rng);
-        const RbTransform xa = at(pos(rng), pos(rng), angle(rng));
-        const RbTransform xb = at(pos(rng), pos(rng), angle(rng));
+        const double ax = pos(rng), ay = pos(rng), aAngle = angle(rng);
+        const double bx = pos(rng), by = pos(rng), bAngle = angle(rng);
+        const RbTransform xa = at(ax, ay, aAngle);
+        const RbTransform xb = at(bx, by, bAngle);
         RbManifold m;
         RbCollision::collidePolygons(m, a, xa, b, xb);
         const double gap = distanceBetween(a, xa, b, xb, true);

@@ -278,7 +278,9 @@ TEST(RbDynamicTreeTest, RandomisedQueriesAgreeWithBruteForce)
 
     // Ray casts that never clip visit exactly the leaves whose fat box the segment may cross.
     for (int k = 0; k < 100; ++k) {
-        const RbRayCastInput input({pos(rng), pos(rng)}, {pos(rng), pos(rng)}, 1.0);
+        const RbVec2 from{pos(rng), pos(rng)};
+        const RbVec2 to{pos(rng), pos(rng)};
+        const RbRayCastInput input(from, to, 1.0);
         std::set<RbDynamicTreeNode*> got;
         tree.rayCast(
             [&](const RbRayCastInput& in, RbDynamicTreeNode* node) {

@@ -22,6 +22,18 @@ public:
 
 class Unrelated : public Object {};
 
+// Lives in shared ownership and can hand out its owner, as images and filters do.
+class Shared : public Object, public std::enable_shared_from_this<Shared> {
+public:
+    int size = 0;
+    static std::shared_ptr<Shared> grown(const std::shared_ptr<Shared>& s)
+    {
+        auto bigger = std::make_shared<Shared>();
+        bigger->size = s ? s->size + 1 : -1;
+        return bigger;
+    }
+};
+
 class WithStatics : public Object {
 public:
     static inline int counter = 0;
@@ -46,6 +58,7 @@ void registerTestClasses()
         .staticField("scale", &WithStatics::scale)
         .staticMethod("twice", &WithStatics::twice)
         .staticProperty("readOnly", [] { return Dynamic("fixed"); });
+    ClassBuilder<Shared>("test.Shared").staticMethod("grown", &Shared::grown);
 }
 
 struct RegistryTest : ::testing::Test {
@@ -166,4 +179,24 @@ TEST_F(RegistryTest, MemberReadsYieldNullForUnknownNames)
     EXPECT_TRUE(registry.readMember(d, "nothing").isNull());
     Unrelated u;
     EXPECT_TRUE(registry.readMember(u, "hits").isNull());
+}
+
+TEST_F(RegistryTest, SharedObjectsTravelAsValuesThatKeepThemAlive)
+{
+    auto& registry = ClassRegistry::instance();
+    auto start = std::make_shared<Shared>();
+    start->size = 4;
+    Dynamic result = registry.callStatic("test.Shared", "grown", std::vector<Dynamic>{toDynamic(start)});
+    std::weak_ptr<Shared> watch = fromDynamic<std::shared_ptr<Shared>>(result);
+    ASSERT_FALSE(watch.expired()) << "the value holds the new object";
+    EXPECT_EQ(watch.lock()->size, 5);
+    result = Dynamic();
+    EXPECT_TRUE(watch.expired()) << "and lets it go with the value";
+
+    Shared onStack; // not shared by anyone: no owner to hand out
+    EXPECT_EQ(fromDynamic<std::shared_ptr<Shared>>(Dynamic(&onStack)), nullptr);
+    Unrelated other;
+    EXPECT_EQ(fromDynamic<std::shared_ptr<Shared>>(Dynamic(&other)), nullptr);
+    EXPECT_EQ(registry.callStatic("test.Shared", "grown").as<Shared>()->size, -1) << "a missing argument is null";
+    EXPECT_TRUE(toDynamic(std::shared_ptr<Shared>()).isNull());
 }

@@ -3,6 +3,7 @@
 #include "platform/runtime/TextError.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>

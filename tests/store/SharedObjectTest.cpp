@@ -2,6 +2,7 @@
 
 #include "platform/runtime/TextError.h"
 
+#include "support/KillDuringWrite.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,15 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <set>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -275,62 +277,144 @@ TEST_F(SharedObjectTest, TheDefaultFolderFollowsXdgDataHome)
     setenv("HOME", oldHome.c_str(), 1);
 }
 
-// A child process flushes two big saves in turn and is killed at varying moments; whatever is on disk afterwards
-// must be one of the two saves, whole.
+// Whether a kill left a flush's temporary file in the folder.
+bool temporaryIn(const fs::path& folder)
+{
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().string().find(".tmp.") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Dynamic bigPayload(int generation)
+{
+    kestrum::rt::DynamicList items(20000);
+    for (int i = 0; i < 20000; ++i) {
+        items[i] = generation * 1000000 + i;
+    }
+    return Dynamic::list(std::move(items));
+}
+
+// Child processes flush two big saves in turn and are killed with SIGKILL at moments spread evenly over their
+// first flushes (writing, syncing, renaming); whatever is on disk afterwards must be one of the saves, whole.
 TEST_F(SharedObjectTest, AProcessKilledDuringFlushLeavesTheOldOrTheNewSave)
 {
-    auto makeSave = [](int generation) {
-        kestrum::rt::DynamicList items(60000);
-        for (int i = 0; i < 60000; ++i) {
-            items[i] = generation * 1000000 + i;
-        }
-        return Dynamic::list(std::move(items));
+    auto flushGeneration = [](SharedObject& save, int generation, const Dynamic& payload) {
+        save.data().asMap()->set("generation", generation);
+        save.data().asMap()->set("payload", payload);
+        return save.flush();
     };
-    {
-        SharedObject& save = SharedObject::getLocal("mySave");
-        save.data().asMap()->set("generation", 0);
-        save.data().asMap()->set("payload", makeSave(0));
-        ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
-    }
-    std::set<int> seen;
-    for (int attempt = 0; attempt < 12; ++attempt) {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+    const Dynamic payloads[] = {bigPayload(0), bigPayload(1), bigPayload(2)};
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_EQ(flushGeneration(SharedObject::getLocal("mySave"), 0, payloads[0]), SharedObject::FlushStatus::Flushed);
+    const auto flushTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+
+    const auto tally = tovrin::test::killWritersAtSpreadMoments(
+        64, 2 * flushTime,
+        [&](const std::function<void()>& started) {
             restart();
             SharedObject& save = SharedObject::getLocal("mySave");
-            const Dynamic payloads[] = {makeSave(1), makeSave(2)};
+            started();
             for (int generation = 1;; generation = generation % 2 + 1) {
-                save.data().asMap()->set("generation", generation);
-                save.data().asMap()->set("payload", payloads[generation - 1]);
-                (void)save.flush();
+                (void)flushGeneration(save, generation, payloads[generation]);
             }
-            _exit(0);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + attempt * 7));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
-
-        restart();
-        SharedObject& save = SharedObject::getLocal("mySave");
-        ASSERT_FALSE(save.damaged()) << "attempt " << attempt;
-        int generation = save.data().asMap()->find("generation")->toInt();
-        seen.insert(generation);
-        EXPECT_TRUE(sameValue(makeSave(generation), *save.data().asMap()->find("payload")));
-    }
+        },
+        [&] { return temporaryIn(folder); },
+        [&](int attempt) {
+            restart();
+            SharedObject& save = SharedObject::getLocal("mySave");
+            const Dynamic* generation = save.data().asMap()->find("generation");
+            if (save.damaged() || !generation || generation->toInt() < 0 || generation->toInt() > 2) {
+                ADD_FAILURE() << "kill " << attempt << " left a damaged or empty save";
+                return false;
+            }
+            return static_cast<bool>(sameValue(payloads[generation->toInt()], *save.data().asMap()->find("payload")));
+        });
+    std::printf("save store: %d of %d kills survived, %d of them during a write\n", tally.whole, tally.tried,
+                tally.midWrite);
+    RecordProperty("kills", tally.tried);
+    RecordProperty("survived", tally.whole);
+    EXPECT_EQ(tally.whole, tally.tried);
+    EXPECT_EQ(tally.tried, 64);
+    EXPECT_GT(tally.midWrite, 0) << "no kill fell inside a write: the moments do not cover the flush";
     EXPECT_TRUE(traces.lines().empty());
-    int temporaries = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        temporaries += entry.path().string().find(".tmp.") != std::string::npos;
-    }
-    EXPECT_EQ(temporaries, 0) << "opening the store removes what killed flushes left behind";
+    EXPECT_FALSE(temporaryIn(folder)) << "opening the store removes what killed flushes left behind";
     int saves = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         saves += entry.path().extension() == ".json";
     }
     EXPECT_EQ(saves, 1);
+}
+
+// A child process whose files may grow to only 4 KiB (the operating system refuses the rest, as on a full disk)
+// fails to flush a big save: the failure is thrown, the data stays in memory, and the old save stays whole.
+TEST_F(SharedObjectTest, AFullDiskFailsTheFlushAndKeepsTheOldSave)
+{
+    SharedObject& save = SharedObject::getLocal("mySave");
+    save.data().asMap()->set("money", 7);
+    ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+    const std::string before = readFile(save.path());
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        save.data().asMap()->set("payload", bigPayload(1));
+        try {
+            (void)save.flush();
+        } catch (const kestrum::rt::TextError& e) {
+            const bool reported = std::string(e.text()).find("cannot write") != std::string::npos;
+            _exit(reported && save.data().asMap()->find("payload") ? 0 : 2);
+        }
+        _exit(1); // the flush claimed success
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the flush reported success; 2: no clear error or the data was lost";
+    EXPECT_EQ(readFile(save.path()), before);
+    EXPECT_FALSE(temporaryIn(folder));
+}
+
+// A folder that cannot be written (for the superuser, who may write anywhere, the child drops to "nobody") fails
+// the flush with the reason, and the old save stays whole.
+TEST_F(SharedObjectTest, AReadOnlyFolderFailsTheFlushAndKeepsTheOldSave)
+{
+    SharedObject& save = SharedObject::getLocal("mySave");
+    save.data().asMap()->set("money", 7);
+    ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+    const std::string before = readFile(save.path());
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(4);
+        }
+        save.data().asMap()->set("money", 8);
+        try {
+            (void)save.flush();
+        } catch (const kestrum::rt::TextError& e) {
+            _exit(std::string(e.text()).find("Permission denied") != std::string::npos ? 0 : 2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(folder.c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 4) {
+        GTEST_SKIP() << "cannot drop the superuser's rights here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the flush reported success; 2: the error does not say why";
+    EXPECT_EQ(readFile(save.path()), before);
+    EXPECT_FALSE(temporaryIn(folder));
 }
 
 } // namespace

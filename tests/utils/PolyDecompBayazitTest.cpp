@@ -131,7 +131,10 @@ Outline randomSimplePolygon(std::mt19937& rng, int count)
     std::uniform_real_distribution<double> coord(0, 1000);
     Outline o;
     for (int i = 0; i < count; ++i) {
-        o.emplace_back(coord(rng), coord(rng));
+        // One draw per statement: the order of evaluation of call arguments differs between compilers.
+        double x = coord(rng);
+        double y = coord(rng);
+        o.emplace_back(x, y);
     }
     for (int pass = 0; pass < 10000; ++pass) {
         bool crossed = false;
@@ -247,6 +250,19 @@ TEST(PolyDecompBayazitTest, PiecesCoverTheOutlineExactly)
     }
 }
 
+// Both rays from the reflex corner (707, 150) hit the bottom edge, so the cut goes to a new point on it. The
+// lower piece's points without that new point wind clockwise; oriented before the point joins them, the piece
+// crossed itself and was triangulated into five triangles.
+TEST(PolyDecompBayazitTest, CutToANewPointKeepsBothPiecesWhole)
+{
+    const Outline outline = {{811.12519538278639, 415.08721661551431}, {707.27433026881909, 150.34326756276585},
+                             {427.83911498542278, 258.2027387379203},  {547.24491736092989, 55.969747030878771},
+                             {315.8758206288631, 26.436539922492006},  {981.35951839103757, 87.517918312855329},
+                             {836.1131087676888, 445.12524811392313}};
+    expectExactConvexCover(outline, "cut to a new point");
+    EXPECT_EQ(pieces(outline).size(), 3u);
+}
+
 TEST(PolyDecompBayazitTest, RandomConcaveOutlinesAreCoveredExactly)
 {
     std::mt19937 rng(1234);
@@ -303,7 +319,9 @@ TEST(PolyDecompBayazitTest, DegenerateAndCrossingOutlinesEnd)
     for (int round = 0; round < 200; ++round) {
         Outline scribble;
         for (int i = 0; i < 12; ++i) {
-            scribble.emplace_back(std::round(coord(rng)), std::round(coord(rng)));
+            double x = std::round(coord(rng));
+            double y = std::round(coord(rng));
+            scribble.emplace_back(x, y);
         }
         int count = 0;
         PolyDecompBayazit(scribble).decompose([&](const PolyDecompBayazit&) { ++count; });

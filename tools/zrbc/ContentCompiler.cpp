@@ -37,9 +37,12 @@ Json parseSource(const std::string& path, const std::string& text)
     }
 }
 
-Json readJson(const std::string& path)
+Json readJson(const std::string& path, const ContentCompiler::SourceReader& read)
 {
-    return parseSource(path, readText(path));
+    std::optional<std::string> text = read(path);
+    if (!text)
+        throw ContentError(path, "", "the file cannot be read: it does not exist");
+    return parseSource(path, *text);
 }
 
 // The writer's form of a source value: notes ("_why...", "_art") dropped, "_type" spelled "$type".
@@ -112,16 +115,27 @@ void writeZrb(const std::string& outPath, const Json& root, const Json* entries,
 
 void ContentCompiler::load(const std::string& contentDir)
 {
+    // A missing file is told apart from one that cannot be read, which says why.
+    load(contentDir, [](const std::string& path) -> std::optional<std::string> {
+        std::error_code ec;
+        if (!fs::exists(path, ec))
+            return std::nullopt;
+        return readText(path);
+    });
+}
+
+void ContentCompiler::load(const std::string& contentDir, const SourceReader& read)
+{
     contentDir_ = contentDir;
     const std::string data = contentDir + "/data/";
     sources_.gameFile = data + "game.json";
     sources_.scenesFile = data + "scenes.json";
     sources_.resourcesFile = data + "resources.json";
     sources_.behaviorsFile = data + "behaviors.json";
-    sources_.game = readJson(sources_.gameFile);
-    sources_.scenes = readJson(sources_.scenesFile);
-    sources_.resources = readJson(sources_.resourcesFile);
-    sources_.behaviors = readJson(sources_.behaviorsFile);
+    sources_.game = readJson(sources_.gameFile, read);
+    sources_.scenes = readJson(sources_.scenesFile, read);
+    sources_.resources = readJson(sources_.resourcesFile, read);
+    sources_.behaviors = readJson(sources_.behaviorsFile, read);
     if (!sources_.scenes.contains("scenes") || !sources_.scenes["scenes"].is_array())
         throw ContentError(sources_.scenesFile, "", "\"scenes\" must list the scene headers");
     for (const Json& h : sources_.scenes["scenes"]) {
@@ -129,10 +143,11 @@ void ContentCompiler::load(const std::string& contentDir)
             throw ContentError(sources_.scenesFile, "scene", "\"id\" must be a whole number");
         const int id = h["id"].get<int>();
         const std::string file = data + "scene-" + std::to_string(id) + ".json";
-        if (!fs::exists(file))
+        std::optional<std::string> text = read(file);
+        if (!text)
             continue; // reported by the checker, which names the scene
         sources_.sceneFiles[id] = file;
-        sources_.sceneData[id] = readJson(file);
+        sources_.sceneData[id] = parseSource(file, *text);
     }
 }
 

@@ -5,14 +5,21 @@
 
 #include "ContentChecker.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace zrbc {
 
 class ContentCompiler {
 public:
+    /// The text of a source file, or nothing when it is missing or cannot be read.
+    using SourceReader = std::function<std::optional<std::string>(const std::string& path)>;
+
     /// Reads content/data/*.json; throws ContentError naming the file when one is missing or malformed.
     void load(const std::string& contentDir);
+    /// The same with the sources' texts from `read` (the fuzz harness serves them from memory).
+    void load(const std::string& contentDir, const SourceReader& read);
     /// Checks every reference between the sources; throws ContentError naming the file and the entry.
     void check() const;
     /// Writes assets/data/*.zrb and scene-<id>.scn, and copies config/ (each file whole or not at all).

@@ -7,6 +7,7 @@
 #include "kestrum/behavior/BehaviorManager.h"
 #include "kestrum/behavior/SceneScript.h"
 #include "kestrum/behavior/Script.h"
+#include "kestrum/behavior/ScriptMediaByName.h"
 #include "kestrum/behavior/TimedTask.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/actor/Actor.h"
@@ -390,6 +391,15 @@ void registerScripts()
     rt::ClassBuilder<SceneScript>("com.kestrum.behavior.SceneScript").extends<Script>().sharedFactory([](Args) {
         return std::make_shared<SceneScript>();
     });
+
+    // The statics of images, images on screen, sounds, maths, input, web and the other platform services, after
+    // the families before them in the operation table.
+    registerScriptImageStatics(script);
+    registerScriptImagesOnScreenStatics(script);
+    registerScriptSoundStatics(script);
+    registerScriptMathStatics(script);
+    registerScriptInputStatics(script);
+    registerScriptWebStatics(script);
 }
 
 } // namespace

@@ -7,14 +7,30 @@
 #include "kestrum/behavior/TimedTask.h"
 #include "physics/common/RbVec2.h"
 #include "platform/display/Rectangle.h"
+#include "platform/gl/BlendMode.h"
 #include "platform/runtime/Dynamic.h"
+#include "platform/tween/Easing.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrum {
+
+// What the image, sound and web operations take and give.
+namespace display {
+class BitmapData;
+class BitmapFilter;
+class Event;
+struct DeferredDelete;
+} // namespace display
+class BitmapWrapper;
+class Font;
+class Layer;
+class Sound;
 
 namespace physics {
 class RbFixture;
@@ -205,6 +221,264 @@ public:
     static void updateGPGEvent(const std::string& id, int amount);
     static void gameCenterShowBanner(const std::string& title, const std::string& message);
     static void showAlert(const std::string& title, const std::string& message);
+
+    // --- Image creation and drawing (ScriptImages.cpp) ---------------------------------------------------------
+    // An image is a display-kit pixel surface shared by whoever holds it. Arguments marked "scaled" are game units:
+    // while `imageApiAutoscale` is true they are multiplied by Engine::SCALE and truncated before they touch
+    // pixels. A null image makes an operation do nothing or answer a neutral value (0, null, a 1 x 1 image).
+    using Image = std::shared_ptr<display::BitmapData>;
+    /// A new transparent image of width x height (scaled); a size beyond the kit's bound gives an empty image.
+    static Image newImage(int width, int height);
+    /// An image of the stage's size in device pixels with the whole stage drawn into it (needs GL).
+    static Image captureScreenshot();
+    /// The image the actor's current animation shows, itself and not a copy; null for a null actor.
+    static Image getImageForActor(Actor* actor);
+    /// The image file "assets/data/" + `fileName`, read anew; null when it is missing or not an image, and, with a
+    /// trace, when the name would leave the folder (a ".." part, an absolute path, a NUL).
+    static Image getExternalImage(const std::string& fileName);
+    /// Starts loading an image from an http or https address; `onComplete` (a function of the image) is called
+    /// once on the main thread when it has arrived. A failure is traced and calls nothing.
+    static void loadImageFromURL(const std::string& url, const rt::Dynamic& onComplete);
+    /// A copy of the rectangle (all scaled) as a new opaque-white image of its size (parts beyond the source stay
+    /// white); a 1 x 1 white image when the rectangle has no area or starts outside the image.
+    static Image getSubImage(const Image& image, int x, int y, int width, int height);
+    /// A new image of the image drawn scaled by the two factors (never by Engine::SCALE); null for null.
+    static Image resizeImage(const Image& image, double xScale = 1.0, double yScale = 1.0, bool smoothing = true);
+    /// Draws `source` onto `destination` with its corner at (x, y) (scaled): a pixel copy blending by alpha for
+    /// the normal mode, the kit's drawing with that blend mode for any other (or none).
+    static void drawImageOnImage(const Image& source, const Image& destination, int x, int y,
+                                 std::optional<gl::BlendMode> blendMode);
+    /// Renders `text` with the font at (x, y) (scaled), the glyphs keeping their own colours (needs GL).
+    static void drawTextOnImage(const Image& image, const std::string& text, int x, int y, Font* font);
+    /// Makes the rectangle (all scaled) transparent black.
+    static void clearImagePartially(const Image& image, int x, int y, int width, int height);
+    /// Makes every pixel transparent black.
+    static void clearImage(const Image& image);
+    /// Erases what the opaque pixels of `mask`, placed with its corner at (x, y) (scaled), cover (needs GL).
+    static void clearImageUsingMask(const Image& destination, const Image& mask, int x, int y);
+    /// Gives the destination, over the mask's area placed at (x, y) (scaled), the mask's alpha; colours stay.
+    static void retainImageUsingMask(const Image& destination, const Image& mask, int x, int y);
+    /// Makes every pixel the colour 0xRRGGBB, opaque.
+    static void fillImage(const Image& image, int color);
+    /// Sets the colour 0xRRGGBB of one game pixel (every device pixel it covers while autoscaled), alpha kept.
+    static void imageSetPixel(const Image& image, int x, int y, int color);
+    /// The colour 0xRRGGBB of the pixel at (x, y) (scaled).
+    static int imageGetPixel(const Image& image, int x, int y);
+    /// Every pixel that is exactly the opaque old colour becomes the opaque new colour (0xRRGGBB both).
+    static void imageSwapColor(const Image& image, int oldColor, int newColor);
+    /// Mirrors the image in place, left to right / top to bottom.
+    static void flipImageHorizontal(const Image& image);
+    static void flipImageVertical(const Image& image);
+    /// "width;height;" and the Base64 text of the pixel bytes (A, R, G, B per pixel, rows top down).
+    static std::string imageToText(const Image& image);
+    /// The image of a text made by imageToText. A missing or unreadable size counts as 0; a size beyond the
+    /// kit's bound is traced and gives an empty image; bytes missing at the end leave those pixels transparent.
+    static Image imageFromText(const std::string& text);
+
+    // --- Images on screen and image filters (ScriptImagesOnScreen.cpp) -----------------------------------------
+    // An image on screen is a BitmapWrapper shown by an actor, the HUD or a scene layer, which own it. A new one
+    // is handed over as `display::Owned` (the placed image is returned); one already shown is moved by pointer.
+    // Positions are game units; a null image, actor or layer makes an operation do nothing.
+    using Filter = std::shared_ptr<display::BitmapFilter>;
+    using OwnedImage = std::unique_ptr<BitmapWrapper, display::DeferredDelete>; ///< display::Owned<BitmapWrapper>
+
+    /// Moves the image to that index among its parent's children (nothing outside 0 .. count - 1).
+    static void setOrderForImage(BitmapWrapper* image, int order);
+    /// Its index among its parent's children; -1 without an image or a parent.
+    static int getOrderForImage(BitmapWrapper* image);
+    /// One index down, one up, to the bottom, to the top of its parent's children (nothing beyond the ends).
+    static void bringImageBack(BitmapWrapper* image);
+    static void bringImageForward(BitmapWrapper* image);
+    static void bringImageToBack(BitmapWrapper* image);
+    static void bringImagetoFront(BitmapWrapper* image);
+    /// Shows the image on the actor at (x, y) from the corner of its picture, in front of it (behind it for
+    /// position BACK), smoothed as the configuration says; listed with the actor's attached images each time.
+    static BitmapWrapper* attachImageToActor(OwnedImage image, Actor* actor, int x, int y, int position = MIDDLE);
+    static BitmapWrapper* attachImageToActor(BitmapWrapper* image, Actor* actor, int x, int y, int position = MIDDLE);
+    /// Shows the image on top of the HUD at (x, y); listed with the HUD layer's attached images each time.
+    static BitmapWrapper* attachImageToHUD(OwnedImage image, int x, int y);
+    static BitmapWrapper* attachImageToHUD(BitmapWrapper* image, int x, int y);
+    /// Shows the image on the layer at (x, y), on top (at the bottom for position BACK); listed once.
+    static BitmapWrapper* attachImageToLayer(OwnedImage image, Layer* layer, int x, int y, int position = MIDDLE);
+    static BitmapWrapper* attachImageToLayer(BitmapWrapper* image, Layer* layer, int x, int y, int position = MIDDLE);
+    /// Takes the image off the screen and out of its owner's list and hands it back (dropping it frees it).
+    static OwnedImage removeImage(BitmapWrapper* image);
+    /// Burns the filter into the image's pixels.
+    static void filterImage(const Image& image, const Filter& filter);
+    /// The image's position in game units.
+    static void setXForImage(BitmapWrapper* image, double x);
+    static void setYForImage(BitmapWrapper* image, double y);
+    /// Tweens the image's alpha (0 to 1) over `duration` seconds, linear unless an easing is given.
+    static void fadeImageTo(BitmapWrapper* image, double alpha, double duration = 1.0, tween::Easing easing = {});
+    /// Makes (x, y) of the image (game units from its corner) the point it turns and scales about.
+    static void setOriginForImage(BitmapWrapper* image, double x, double y);
+    /// Tweens the image's scale.
+    static void growImageTo(BitmapWrapper* image, double scaleX = 1.0, double scaleY = 1.0, double duration = 1.0,
+                            tween::Easing easing = {});
+    /// Tweens the image's rotation to `angle` degrees.
+    static void spinImageTo(BitmapWrapper* image, double angle, double duration = 1.0, tween::Easing easing = {});
+    /// Tweens the image's position to (x, y).
+    static void moveImageTo(BitmapWrapper* image, double x, double y, double duration = 1.0, tween::Easing easing = {});
+    /// The same by an amount from where the image is now.
+    static void spinImageBy(BitmapWrapper* image, double angle, double duration = 1.0, tween::Easing easing = {});
+    static void moveImageBy(BitmapWrapper* image, double dx, double dy, double duration = 1.0,
+                            tween::Easing easing = {});
+    /// Shows the image through the wrapper's own filters followed by `filter`.
+    static void setFilterForImage(BitmapWrapper* image, const Filter& filter);
+    /// Shows the image without filters.
+    static void clearFiltersForImage(BitmapWrapper* image);
+    /// Colour-matrix filters: grey, sepia, negative; tinted toward 0xRRGGBB by `amount` (0 to 1); the hue turned
+    /// by degrees; saturation and brightness in percent (100 keeps the saturation, 0 the brightness).
+    static Filter createGrayscaleFilter();
+    static Filter createSepiaFilter();
+    static Filter createNegativeFilter();
+    static Filter createTintFilter(int color, double amount = 1.0);
+    static Filter createHueFilter(double hue);
+    static Filter createSaturationFilter(double saturation);
+    static Filter createBrightnessFilter(double brightness);
+
+    // --- Sounds and channels (ScriptSounds.cpp; mute and unmute are with the services above) -------------------
+    // Channels are the engine's 32; a channel number outside 0 .. 31 is ignored (queries answer 0). Volumes of
+    // channels are fractions (1 full), fade levels percentages (100 full), times seconds, positions milliseconds.
+    /// The sound resource of that ID / name, or null when there is none or it is no sound.
+    static Sound* getSound(int id);
+    static Sound* getSoundByName(const std::string& name);
+    /// Plays once / loops the sound on the lowest free channel; traced when all 32 are busy.
+    static void playSound(Sound* sound);
+    static void loopSound(Sound* sound);
+    /// Plays once / loops the sound on that channel, ending what played there.
+    static void playSoundOnChannel(Sound* sound, int channel);
+    static void loopSoundOnChannel(Sound* sound, int channel);
+    /// Stops the channel's sound (the channel is free), pauses it, resumes it where it paused.
+    static void stopSoundOnChannel(int channel);
+    static void pauseSoundOnChannel(int channel);
+    static void resumeSoundOnChannel(int channel);
+    /// The channel's own volume; heard as volume x the master volume.
+    static void setVolumeForChannel(double volume, int channel);
+    /// Stops every channel.
+    static void stopAllSounds();
+    /// The master volume, applied at once to every channel.
+    static void setVolumeForAllSounds(double volume);
+    /// Fades the heard level of the channel's sound to full, to silence, or to `volume` percent over `time`.
+    static void fadeInSoundOnChannel(int channel, double time);
+    static void fadeOutSoundOnChannel(int channel, double time);
+    static void fadeSoundOnChannel(int channel, double time, double volume);
+    /// The same on every channel.
+    static void fadeInForAllSounds(double time);
+    static void fadeOutForAllSounds(double time);
+    static void fadeForAllSounds(double time, double volume);
+    /// Milliseconds into the channel's sound; 0 when it plays nothing.
+    static double getPositionForChannel(int channel);
+    /// Plays the channel's sound on from `position` ms.
+    static void setPositionForChannel(int channel, int position);
+    /// The length of the channel's sound / of a sound in whole milliseconds; 0 when there is none.
+    static double getSoundLengthForChannel(int channel);
+    static double getSoundLength(Sound* sound);
+    /// Sets the engine's paused flag only (no pause listener, actors and sounds go on) / clears it.
+    static void pauseAll();
+    static void unpauseAll();
+
+    // --- Tweens, maths, strings and conversions (ScriptMath.cpp; abortTween is with the services above) --------
+    /// Dynamic equality: numbers by value (Int or Float), texts by content, null only with null, else identity.
+    static bool sameAs(const rt::Dynamic& one, const rt::Dynamic& two);
+    static bool sameAsAny(const rt::Dynamic& value, const rt::Dynamic& one, const rt::Dynamic& two);
+    /// True for the Boolean true and for the text "true" (lower case).
+    static bool asBoolean(const rt::Dynamic& value);
+    /// Ordinal text order (unsigned bytes; a prefix first; null before any text): with direction < 0 whether
+    /// one sorts before two, otherwise whether it sorts after. Equal texts are neither.
+    static bool strCompare(const rt::Dynamic& one, const rt::Dynamic& two, int direction);
+    static bool strCompareBefore(const rt::Dynamic& one, const rt::Dynamic& two);
+    static bool strCompareAfter(const rt::Dynamic& one, const rt::Dynamic& two);
+    /// A number of any value: null 0, Booleans 1 or 0, texts (and the text form of anything else) by their longest
+    /// leading decimal number, NaN when there is none.
+    static double asNumber(const rt::Dynamic& value);
+    /// True for Booleans, Ints and Floats.
+    static bool isPrimitive(const rt::Dynamic& value);
+    /// The one-character text (UTF-8) of a code; empty below 32, from 127 to 159 and for no character.
+    static std::string charFromCharCode(int code);
+    /// Base64 (RFC 4648, padded) of bytes, and back. Decoding a character outside the alphabet throws TextError
+    /// "BaseCode : invalid encoded char".
+    static std::string toBase64(const std::vector<uint8_t>& bytes);
+    static std::vector<uint8_t> fromBase64(const std::string& text);
+    /// Uniform random numbers: [0, 1), between a and b (either order), an integer from min to max inclusive.
+    static double randomFloat();
+    static double randomFloatBetween(double a, double b);
+    static int randomInt(int a, int b);
+    /// The text with each run of non-ASCII UTF-8 characters written as "~x" and at least four hex digits each.
+    static std::string convertToPseudoUnicode(const std::string& text);
+    /// Tweens this script's attribute (its declared or its field name) to `target` over `duration` seconds,
+    /// linear unless an easing is given; replaces an earlier tween of the same attribute.
+    void tweenNumber(const std::string& attributeName, double target, double duration = 1.0, tween::Easing easing = {});
+
+    // --- Input queries (ScriptInput.cpp) -----------------------------------------------------------------------
+    /// Controls: held now, pressed or released since the previous step (false for a control not defined).
+    static bool isCtrlDown();
+    static bool isShiftDown();
+    /// Acts as if the control's first key went down / up.
+    static void simulateKeyPress(const std::string& control);
+    static void simulateKeyRelease(const std::string& control);
+    static bool isKeyDown(const std::string& control);
+    static bool isKeyPressed(const std::string& control);
+    static bool isKeyReleased(const std::string& control);
+    /// The left mouse button: held, pressed or released since the previous step.
+    static bool isMouseDown();
+    static bool isMousePressed();
+    static bool isMouseReleased();
+    /// The pointer on the screen / in the scene, in game units.
+    static double getMouseX();
+    static double getMouseY();
+    static double getMouseWorldX();
+    static double getMouseWorldY();
+    /// Where the left button was last pressed / released, whole game units.
+    static double getMousePressedX();
+    static double getMousePressedY();
+    static double getMouseReleasedX();
+    static double getMouseReleasedY();
+    /// Shows / hides the system mouse cursor.
+    static void showCursor();
+    static void hideCursor();
+
+    // --- Web, addresses and platform services (ScriptWeb.cpp; the fixed answers in ScriptServices.cpp) --------
+    // Requests go to http and https addresses only; replies arrive on the main thread between frames. A
+    // completion listener is a function of the loader's "complete" event, whose target is the loader (`data`).
+    /// Traces "Visited URL: " and the reply (its first `tracedReplyLimit` bytes).
+    static void defaultURLHandler(display::Event* event);
+    /// Opens an http or https address in the system's browser (anything else is traced and refused).
+    static void openURLInBrowser(const std::string& address);
+    /// Sends a GET; the listener (defaultURLHandler when none) gets the reply. A refused address traces
+    /// "Cannot open URL.".
+    static void visitURL(const std::string& address, const rt::Dynamic& listener = {});
+    /// Sends a POST of the form variables in `data` ("a=1&b=2"; none sends no data). The request is closed after
+    /// 500 ms of engine time, so only a reply that came by then reaches the listener.
+    static void postToURL(const std::string& address, std::optional<std::string> data = std::nullopt,
+                          const rt::Dynamic& listener = {});
+    /// Opens the social network's sharing page for "message gameAddress".
+    static void simpleTweet(const std::string& message, const std::string& gameAddress);
+    static void newgroundsSetMedalPosition(int x, int y);
+    static void newgroundsUnlockMedal(const std::string& medal);
+    static void newgroundsShowScore(const std::string& board);
+    static void newgroundsHelper(const rt::Dynamic& event);
+    static bool kongregateIsGuest();
+    static std::string kongregateGetUsername();
+    static int kongregateGetUserID();
+    static bool getGPGConnectionInfo(int info);
+    static void showGPGLeaderboard(const std::string& id);
+    static void unlockGPGAchievement(const std::string& id);
+    /// A new, empty list every time.
+    static rt::ListPtr getCompletedGPGQuests();
+    static bool gameCenterIsAuthenticated();
+    static void gameCenterShowLeaderboard(const std::string& id);
+    static void gameCenterSubmitScore(double score, const std::string& id);
+    static void vibrate(double seconds);
+    static void setKeyboardText(const std::string& text);
+    static void setIconBadgeNumber(int number);
+    /// The game's own address: none here (the empty text).
+    static std::string gameURL();
+
+    /// The base address of the social network's sharing page that simpleTweet opens (a setting).
+    static inline std::string shareBaseAddress = "https://twitter.com";
+    /// How much of a reply defaultURLHandler traces.
+    static constexpr size_t tracedReplyLimit = 1024;
 
     /// The script whose code runs at the moment (init, a message handler, a listener), or null.
     static Script* running();

@@ -5,6 +5,8 @@
 #include "kestrum/input/SdlKeys.h"
 #include "platform/runtime/Trace.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <map>
 

@@ -7,7 +7,7 @@
 
 #include "kestrum/input/JoystickDevice.h"
 
-#include <SDL.h>
+#include <SDL_events.h>
 
 #include <string>
 #include <vector>

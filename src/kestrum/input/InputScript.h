@@ -18,7 +18,7 @@
 // Lifetime: a value; the shell keeps it for the run and calls playFrame once per frame after pumping SDL.
 #pragma once
 
-#include <SDL.h>
+#include <SDL_events.h>
 
 #include <filesystem>
 #include <optional>

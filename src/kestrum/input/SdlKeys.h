@@ -3,7 +3,7 @@
 // Lifetime: statics only.
 #pragma once
 
-#include <SDL.h>
+#include <SDL_keycode.h>
 
 namespace kestrum {
 

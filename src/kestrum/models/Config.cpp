@@ -9,6 +9,8 @@
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace kestrum {

@@ -103,7 +103,7 @@ int PolyDecompBayazit::reflexCount() const
     return count;
 }
 
-PolyDecompBayazit PolyDecompBayazit::polyFromRange(int lower, int upper) const
+std::vector<Point> PolyDecompBayazit::pointsInRange(int lower, int upper) const
 {
     int n = size();
     std::vector<Point> range;
@@ -117,7 +117,12 @@ PolyDecompBayazit PolyDecompBayazit::polyFromRange(int lower, int upper) const
             range.insert(range.end(), points.begin(), points.begin() + upper + 1);
         }
     }
-    return PolyDecompBayazit(std::move(range));
+    return range;
+}
+
+PolyDecompBayazit PolyDecompBayazit::polyFromRange(int lower, int upper) const
+{
+    return PolyDecompBayazit(pointsInRange(lower, upper));
 }
 
 void PolyDecompBayazit::combineClosePoints()
@@ -291,11 +296,16 @@ void PolyDecompBayazit::decompose(const PieceCallback& callback) const
     if (lowerIndex == (upperIndex + 1) % n) {
         // Both hits lie on one edge with no vertex between them: cut to its midpoint.
         if (lowerPoint && upperPoint) {
+            // The cut point joins each range before the clean-up and orientation run: on the range alone they
+            // see another polygon, which may wind the other way, and a piece reversed before the point is
+            // appended crosses itself.
             Point s((lowerPoint->x + upperPoint->x) / 2, (lowerPoint->y + upperPoint->y) / 2);
-            lowerPoly = polyFromRange(i, upperIndex);
-            lowerPoly->points.push_back(s);
-            upperPoly = polyFromRange(lowerIndex, i);
-            upperPoly->points.push_back(s);
+            std::vector<Point> lower = pointsInRange(i, upperIndex);
+            lower.push_back(s);
+            lowerPoly.emplace(std::move(lower));
+            std::vector<Point> upper = pointsInRange(lowerIndex, i);
+            upper.push_back(s);
+            upperPoly.emplace(std::move(upper));
         }
     } else {
         // Cut to the nearest vertex between the hits that the diagonal can reach.

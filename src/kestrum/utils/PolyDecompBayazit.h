@@ -54,6 +54,8 @@ public:
 private:
     int size() const { return static_cast<int>(points.size()); }
     int reflexCount() const;
+    /// The points lower to upper, wrapping past the end when lower >= upper.
+    std::vector<Point> pointsInRange(int lower, int upper) const;
     bool canSee(int i, int j) const;
     void triangulate(const PieceCallback& callback) const;
 };

@@ -37,16 +37,16 @@ std::shared_ptr<ZrbListBase> makeCursor(ZrbIO& io, const ZrbType& element)
 
 } // namespace
 
-rt::Dynamic ZrbDynamicHelper::readList(ZrbIO& io, int32_t address)
+std::shared_ptr<ZrbObject> ZrbDynamicHelper::readList(ZrbIO& io, int32_t address)
 {
     int32_t list = io.readInt(address + 4);
     if (list == 0) {
-        return {};
+        return nullptr;
     }
     io.checkRange(list, 8, "List header");
     std::shared_ptr<ZrbListBase> cursor = makeCursor(io, io.readTypecode(list + 4));
     cursor->setAddress(list);
-    return rt::Dynamic::owned(std::move(cursor));
+    return cursor;
 }
 
 int32_t ZrbDynamicHelper::recordAddress(ZrbIO& io, int32_t address, const ZrbType& type)
@@ -56,14 +56,23 @@ int32_t ZrbDynamicHelper::recordAddress(ZrbIO& io, int32_t address, const ZrbTyp
     return record;
 }
 
-rt::Dynamic ZrbDynamicHelper::readComposite(ZrbIO& io, int32_t address, const ZrbType& type)
+std::shared_ptr<ZrbObject> ZrbDynamicHelper::readObject(ZrbIO& io, int32_t address, const ZrbType& type)
 {
     if (&type == &ZrbTypes::LIST) {
         return readList(io, address);
     }
     std::shared_ptr<ZrbObject> view = type.createInstance(&io);
     view->setAddress(recordAddress(io, address, type));
-    return rt::Dynamic::owned(std::move(view));
+    return view;
+}
+
+rt::Dynamic ZrbDynamicHelper::readComposite(ZrbIO& io, int32_t address, const ZrbType& type)
+{
+    std::shared_ptr<ZrbObject> object = readObject(io, address, type);
+    if (!object) {
+        return {};
+    }
+    return rt::Dynamic::owned(std::move(object));
 }
 
 rt::Dynamic ZrbDynamicHelper::readDynamicUsingPool(ZrbIO& io, int32_t address, ZrbObjectPool& pool)

@@ -41,6 +41,9 @@ public:
     static void writeDynamic(ZrbIO& io, int32_t address, const rt::Dynamic& value);
     /// A new, empty pool.
     static ZrbObjectPool createObjectPool() { return {}; }
+    /// The new list cursor or record view that the list or record value of `type` at `address` holds (null
+    /// for the empty list address 0), made and checked as readDynamic makes it.
+    static std::shared_ptr<ZrbObject> readObject(ZrbIO& io, int32_t address, const ZrbType& type);
 
 private:
     /// The value of `type` at `address` whose 4-byte payload is `payload`.
@@ -62,7 +65,7 @@ private:
     }
     /// readDynamic of a list or a record of `type`.
     static rt::Dynamic readComposite(ZrbIO& io, int32_t address, const ZrbType& type);
-    static rt::Dynamic readList(ZrbIO& io, int32_t address);
+    static std::shared_ptr<ZrbObject> readList(ZrbIO& io, int32_t address);
     static int32_t recordAddress(ZrbIO& io, int32_t address, const ZrbType& type);
 };
 

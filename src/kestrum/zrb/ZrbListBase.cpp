@@ -15,19 +15,17 @@ ZrbListBase::ZrbListBase(ZrbIO* io, const ZrbType* type) : ZrbObject(io), type_(
     }
 }
 
-void ZrbListBase::badList(int32_t address) const
+void ZrbListBase::badList(const ZrbIO& io, int32_t address)
 {
-    data_->checkRange(address, 8, "List header");
-    int32_t count = data_->readInt(address);
+    io.checkRange(address, 8, "List header");
+    int32_t count = io.readInt(address);
     if (count < 0) {
-        data_->fail("List at address " + std::to_string(address) + " has a negative count (" + std::to_string(count) +
-                    ")");
+        io.fail("List at address " + std::to_string(address) + " has a negative count (" + std::to_string(count) + ")");
     }
-    const ZrbType& type = data_->readTypecode(address + 4);
-    data_->checkRange(static_cast<int64_t>(address) + 8,
-                      static_cast<int64_t>(count) * std::max<int32_t>(type.getSize(), 1),
-                      "List of " + std::to_string(count) + " " + type.getName() + " elements");
-    data_->fail("List at address " + std::to_string(address) + " is malformed");
+    const ZrbType& type = io.readTypecode(address + 4);
+    io.checkRange(static_cast<int64_t>(address) + 8, static_cast<int64_t>(count) * std::max<int32_t>(type.getSize(), 1),
+                  "List of " + std::to_string(count) + " " + type.getName() + " elements");
+    io.fail("List at address " + std::to_string(address) + " is malformed");
 }
 
 int32_t ZrbListBase::allocateNew(int32_t count)

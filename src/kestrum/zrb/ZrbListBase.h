@@ -31,22 +31,36 @@ public:
             elementAddress_ = 0;
             return;
         }
-        if (!data_->holds(address, 8)) [[unlikely]] {
-            badList(address);
+        Header header = readHeader(*data_, address);
+        type_ = header.type;
+        _length = header.count;
+        elementSize_ = header.elementSize;
+        elementAddress_ = address + 8;
+    }
+
+    /// What the header of a stored list says, once checked.
+    struct Header {
+        const ZrbType* type;
+        int32_t count;
+        int32_t elementSize;
+    };
+    /// Reads and checks the header of the list at `address` (not 0) of a reading store: the header lies inside
+    /// the data, the typecode names a type, and the count is not negative and fits in the data. Every element
+    /// takes at least one byte of the data, even one of a zero-sized record type: that keeps a walk by the
+    /// count bounded by the file's size. Throws a ZrbError naming the fault.
+    static Header readHeader(const ZrbIO& io, int32_t address)
+    {
+        if (!io.holds(address, 8)) [[unlikely]] {
+            badList(io, address);
         }
-        int32_t count = data_->readIntInside(address);
-        const ZrbType& type = data_->readTypecodeInside(address + 4);
-        // Every element takes at least one byte of the data, even one of a zero-sized record type: that keeps
-        // a walk by `length` bounded by the file's size.
+        int32_t count = io.readIntInside(address);
+        const ZrbType& type = io.readTypecodeInside(address + 4);
         int32_t size = type.getSize();
         int64_t bytes = static_cast<int64_t>(count) * (size > 0 ? size : 1);
-        if (count < 0 || !data_->contains(static_cast<int64_t>(address) + 8, bytes)) [[unlikely]] {
-            badList(address);
+        if (count < 0 || !io.contains(static_cast<int64_t>(address) + 8, bytes)) [[unlikely]] {
+            badList(io, address);
         }
-        type_ = &type;
-        _length = count;
-        elementSize_ = size;
-        elementAddress_ = address + 8;
+        return {&type, count, size};
     }
     /// Number of elements of the list last pointed at.
     int32_t length() const { return _length; }
@@ -62,8 +76,8 @@ public:
     int32_t getElementSize() const { return elementSize_; }
 
 protected:
-    /// Throws the reason why the list at `address` can't be read.
-    [[noreturn, gnu::noinline, gnu::cold]] void badList(int32_t address) const;
+    /// Throws the reason why the list at `address` of `io` can't be read.
+    [[noreturn, gnu::noinline, gnu::cold]] static void badList(const ZrbIO& io, int32_t address);
     /// The address of the next element; moves the cursor one element on.
     int32_t advance()
     {

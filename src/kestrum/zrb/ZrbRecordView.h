@@ -18,6 +18,7 @@
 #include "kestrum/zrb/ZrbRecordList.h"
 #include "kestrum/zrb/ZrbRecordSpec.h"
 #include "kestrum/zrb/ZrbStringList.h"
+#include "kestrum/zrb/ZrbValue.h"
 
 #include <string>
 #include <type_traits>
@@ -104,7 +105,7 @@ protected:
         return !ComposedType::compiledLayoutMoved() && this->data_->holds(this->address_, recordSize(Spec));
     }
 
-    /// Reads a boolean, integer, float, string or dynamic field.
+    /// Reads a boolean, integer, float, string or dynamic field (a dynamic one as a ZrbValue).
     template <FixedName Name> auto get() const
     {
         constexpr FieldKind kind = ownField<Name>().kind;
@@ -137,7 +138,7 @@ protected:
             return io.readString(position<Name>());
         } else {
             static_assert(kind == FieldKind::Dynamic, "lists and inline records have their own accessors");
-            return ZrbDynamicHelper::readDynamic(*this->data_, position<Name>());
+            return ZrbValue(*this->data_, position<Name>());
         }
     }
 

@@ -35,18 +35,26 @@ bool AssetLibrary::loadManifest(const std::string& manifestPath, const std::stri
 {
     rootPath_ = rootPath;
     entries_.clear();
-    const std::string file = "The asset manifest \"" + manifestPath + "\"";
-    auto fail = [&](const std::string& why) {
-        error = file + " " + why;
-        entries_.clear();
-        return false;
-    };
     std::string text;
     std::string readError;
     if (!rt::readFile(manifestPath, text, &readError)) {
         error = "Could not read the asset manifest \"" + manifestPath + "\": " + readError;
         return false;
     }
+    return loadManifestText(text, manifestPath, rootPath, error);
+}
+
+bool AssetLibrary::loadManifestText(const std::string& text, const std::string& manifestPath,
+                                    const std::string& rootPath, std::string& error)
+{
+    rootPath_ = rootPath;
+    entries_.clear();
+    const std::string file = "The asset manifest \"" + manifestPath + "\"";
+    auto fail = [&](const std::string& why) {
+        error = file + " " + why;
+        entries_.clear();
+        return false;
+    };
     nlohmann::ordered_json json;
     try {
         json = rt::parseJsonText(text);

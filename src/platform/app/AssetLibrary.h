@@ -22,6 +22,9 @@ public:
     /// Relative paths resolve against `rootPath`. Returns false with `error` set when the manifest is
     /// missing or malformed; the library is then left empty.
     [[nodiscard]] bool loadManifest(const std::string& manifestPath, const std::string& rootPath, std::string& error);
+    /// The same from the manifest's text; `manifestPath` only names it in errors.
+    [[nodiscard]] bool loadManifestText(const std::string& text, const std::string& manifestPath,
+                                        const std::string& rootPath, std::string& error);
 
     const std::string& name() const { return name_; }
     const std::string& rootPath() const { return rootPath_; }

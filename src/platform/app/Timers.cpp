@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace kestrum::app::Timers {
@@ -22,6 +23,11 @@ std::vector<Pending>& pending()
 }
 
 int nextId = 1;
+
+// Calls from other threads. Both are constant-initialised, so they outlive every worker that is stopped by a
+// static destructor at exit.
+std::mutex postedMutex;
+std::vector<std::function<void()>> posted;
 } // namespace
 
 int delay(int32_t delayMs, std::function<void()> fn)
@@ -52,11 +58,27 @@ void fireDue()
     for (auto& p : due) {
         p.fn();
     }
+    std::vector<std::function<void()>> handed;
+    {
+        std::lock_guard<std::mutex> lock(postedMutex);
+        handed.swap(posted);
+    }
+    for (auto& fn : handed) {
+        fn();
+    }
+}
+
+void post(std::function<void()> fn)
+{
+    std::lock_guard<std::mutex> lock(postedMutex);
+    posted.push_back(std::move(fn));
 }
 
 void clear()
 {
     pending().clear();
+    std::lock_guard<std::mutex> lock(postedMutex);
+    posted.clear();
 }
 
 } // namespace kestrum::app::Timers

@@ -1,4 +1,5 @@
-// Delayed calls on the main thread, fired by the main loop before each frame's update.
+// Delayed calls on the main thread, fired by the main loop before each frame's update, and calls handed over
+// from worker threads to run there. Lifetime: the pending calls are held until they fire or are cleared.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,12 @@ namespace kestrum::app::Timers {
 int delay(int32_t delayMs, std::function<void()> fn);
 /// Cancels a pending call; unknown ids are ignored.
 void cancel(int id);
-/// Fires every due call in the order they fall due; called by the main loop.
+/// Hands `fn` to the main thread: it runs at the next `fireDue`, after the due timers. Safe from any thread;
+/// calls posted together run in the order they were posted.
+void post(std::function<void()> fn);
+/// Fires every due call in the order they fall due, then the posted calls; called by the main loop.
 void fireDue();
-/// Drops every pending call (tests, shutdown).
+/// Drops every pending and posted call (tests, shutdown).
 void clear();
 
 } // namespace kestrum::app::Timers

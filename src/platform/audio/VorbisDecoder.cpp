@@ -1,10 +1,13 @@
 #include "platform/audio/VorbisDecoder.h"
 
+#include "platform/audio/OggHeaderCheck.h"
+
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
 
 namespace kestrum::audio {
 
@@ -30,19 +33,34 @@ std::string errorText(int code)
 VorbisDecoder::~VorbisDecoder()
 {
     if (handle_) {
+        VorbisArena::Scope scope(arena_);
         stb_vorbis_close(handle_);
     }
 }
 
 std::unique_ptr<VorbisDecoder> VorbisDecoder::openFile(const std::string& path, std::string& error)
 {
+    std::ifstream file(path, std::ios::binary);
+    const bool sound = OggHeaderCheck::commentsFit(
+        [&file](uint64_t offset, uint8_t* out, size_t size) -> size_t {
+            file.clear();
+            file.seekg(static_cast<std::streamoff>(offset));
+            file.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(size));
+            return static_cast<size_t>(file.gcount());
+        },
+        error);
+    if (!sound) {
+        error = "damaged Ogg Vorbis data (" + error + ")";
+        return nullptr;
+    }
+    std::unique_ptr<VorbisDecoder> decoder(new VorbisDecoder());
+    VorbisArena::Scope scope(decoder->arena_);
     int code = 0;
     stb_vorbis* handle = stb_vorbis_open_filename(path.c_str(), &code, nullptr);
     if (!handle) {
         error = errorText(code);
         return nullptr;
     }
-    std::unique_ptr<VorbisDecoder> decoder(new VorbisDecoder());
     if (!decoder->init(handle, error)) {
         return nullptr;
     }
@@ -57,6 +75,22 @@ std::unique_ptr<VorbisDecoder> VorbisDecoder::openMemory(std::vector<uint8_t> by
     }
     std::unique_ptr<VorbisDecoder> decoder(new VorbisDecoder());
     decoder->bytes_ = std::move(bytes);
+    const std::vector<uint8_t>& data = decoder->bytes_;
+    const bool sound = OggHeaderCheck::commentsFit(
+        [&data](uint64_t offset, uint8_t* out, size_t size) -> size_t {
+            if (offset >= data.size()) {
+                return 0;
+            }
+            const size_t n = std::min<uint64_t>(size, data.size() - offset);
+            std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(offset), n, out);
+            return n;
+        },
+        error);
+    if (!sound) {
+        error = "damaged Ogg Vorbis data (" + error + ")";
+        return nullptr;
+    }
+    VorbisArena::Scope scope(decoder->arena_);
     int code = 0;
     stb_vorbis* handle =
         stb_vorbis_open_memory(decoder->bytes_.data(), static_cast<int>(decoder->bytes_.size()), &code, nullptr);
@@ -86,6 +120,7 @@ bool VorbisDecoder::init(stb_vorbis* handle, std::string& error)
 
 size_t VorbisDecoder::read(std::vector<int16_t>& out, size_t maxFrames)
 {
+    VorbisArena::Scope scope(arena_);
     out.resize(maxFrames * channels_);
     size_t done = 0;
     while (done < maxFrames) {
@@ -117,6 +152,7 @@ bool VorbisDecoder::seek(uint64_t frame)
     if (frame > UINT_MAX) {
         return false;
     }
+    VorbisArena::Scope scope(arena_);
     return stb_vorbis_seek(handle_, static_cast<unsigned>(frame)) != 0;
 }
 

@@ -1,6 +1,9 @@
 // VorbisDecoder: pulls 16-bit interleaved PCM (mono or stereo) out of an Ogg Vorbis file or memory block.
-// Lifetime: owns its stb_vorbis handle; a memory decoder keeps its own copy of the bytes.
+// Lifetime: owns its stb_vorbis handle and the arena its memory comes from; a memory decoder keeps its own copy
+// of the bytes.
 #pragma once
+
+#include "platform/audio/VorbisArena.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,10 +38,16 @@ public:
     /// Moves to a frame; false when the stream cannot seek there.
     [[nodiscard]] bool seek(uint64_t frame);
 
+    /// The most memory one stream's decoder may hold: far above what real files need (a few hundred KiB), and a
+    /// stop for a damaged file that declares huge tables.
+    static constexpr size_t kMaxDecoderBytes = size_t{32} << 20;
+
 private:
     VorbisDecoder() = default;
     bool init(stb_vorbis* handle, std::string& error);
 
+    // Declared first, so that it outlives the handle whose memory it holds.
+    VorbisArena arena_{kMaxDecoderBytes};
     stb_vorbis* handle_ = nullptr;
     std::vector<uint8_t> bytes_;
     int channels_ = 0;

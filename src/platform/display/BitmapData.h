@@ -1,7 +1,7 @@
 // A pixel surface: premultiplied 0xAARRGGBB pixels on the CPU (cairo's ARGB32 layout) with a GPU texture
 // uploaded lazily when the pixels changed. The pixel accessors take and give straight (not premultiplied) colour.
-// Lifetime: shared (std::shared_ptr) between the bitmaps, fills and tilesets that show it; the texture dies
-// with it. After `dispose` every operation is a no-op.
+// Lifetime: shared (std::shared_ptr) between the bitmaps, fills and tilesets that show it (a dynamic value can
+// share it too); the texture dies with it. After `dispose` every operation is a no-op.
 #pragma once
 
 #include "platform/display/ColorTransform.h"
@@ -11,6 +11,7 @@
 #include "platform/gl/BlendMode.h"
 #include "platform/gl/RenderTarget.h"
 #include "platform/gl/Texture.h"
+#include "platform/runtime/Object.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,12 +30,12 @@ class DisplayObject;
 
 enum class BitmapChannel : uint32_t { Red = 1, Green = 2, Blue = 4, Alpha = 8 };
 
-class BitmapData {
+class BitmapData : public rt::Object, public std::enable_shared_from_this<BitmapData> {
 public:
     /// A width x height surface filled with straight `fillColor`. An opaque surface ignores alpha.
     /// Negative sizes count as 0; a side over 16384 or more than 16777216 pixels is traced and made empty.
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
-    ~BitmapData();
+    ~BitmapData() override;
     BitmapData(const BitmapData&) = delete;
     BitmapData& operator=(const BitmapData&) = delete;
 

@@ -1,13 +1,16 @@
-// Base of the display filters an object's `filters` list holds. Lifetime: shared between the lists that hold it.
+// Base of the display filters an object's `filters` list holds. Lifetime: shared between the lists (and dynamic
+// values) that hold it.
 #pragma once
+
+#include "platform/runtime/Object.h"
 
 #include <memory>
 
 namespace kestrum::display {
 
-class BitmapFilter {
+class BitmapFilter : public rt::Object, public std::enable_shared_from_this<BitmapFilter> {
 public:
-    virtual ~BitmapFilter() = default;
+    ~BitmapFilter() override = default;
     /// A copy of the filter.
     virtual std::shared_ptr<BitmapFilter> clone() const = 0;
 };

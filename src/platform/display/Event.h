@@ -1,6 +1,9 @@
 // An event sent through an EventDispatcher, and the type names the kit dispatches.
-// Lifetime: created by whoever dispatches it, usually on the stack; listeners must not keep it.
+// Lifetime: created by whoever dispatches it, usually on the stack; listeners must not keep it (a dynamic value
+// that refers to it reads null once it is gone).
 #pragma once
+
+#include "platform/runtime/Object.h"
 
 #include <string>
 
@@ -10,7 +13,7 @@ class EventDispatcher;
 
 enum class EventPhase { Capturing = 1, AtTarget = 2, Bubbling = 3 };
 
-class Event {
+class Event : public rt::Object {
 public:
     static constexpr const char* ENTER_FRAME = "enterFrame";
     static constexpr const char* EXIT_FRAME = "exitFrame";
@@ -24,12 +27,13 @@ public:
     static constexpr const char* COMPLETE = "complete";
     static constexpr const char* UNLOAD = "unload";
     static constexpr const char* RENDER = "render";
+    static constexpr const char* IO_ERROR = "ioError";
 
     explicit Event(std::string type, bool bubbles = false, bool cancelable = false)
         : type_(std::move(type)), bubbles_(bubbles), cancelable_(cancelable)
     {
     }
-    virtual ~Event() = default;
+    ~Event() override = default;
 
     const std::string& type() const { return type_; }
     bool bubbles() const { return bubbles_; }

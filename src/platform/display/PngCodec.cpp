@@ -51,7 +51,9 @@ std::optional<DecodedImage> decode(const std::vector<uint8_t>& bytes, std::strin
                         : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         if (error) {
-            *error = bytes.empty() ? "no image data" : stbi_failure_reason();
+            // Some of the decoder's refusals leave its reason empty; the caller still gets one.
+            const char* reason = stbi_failure_reason();
+            *error = bytes.empty() ? "no image data" : reason && *reason ? reason : "damaged image data";
         }
         return std::nullopt;
     }

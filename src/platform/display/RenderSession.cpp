@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace kestrum::display {
 
@@ -147,6 +149,29 @@ bool multipliersFitVertex(const ColorTransform& ct)
            std::abs(ct.alphaOffset) <= 255;
 }
 
+// True when `c` holds exactly the identity's bits: a cheap, conservative isIdentity for the per-object and
+// per-quad paths (a transform that is the identity only up to signed zeros takes the general path, which
+// gives the same result).
+bool bitwiseIdentity(const ColorTransform& c)
+{
+    static const ColorTransform identity;
+    return std::memcmp(&c, &identity, sizeof c) == 0;
+}
+
+// std::round, without the library call that every snapped quad would otherwise make.
+double roundHalfAway(double x)
+{
+    // Beyond 2^52 (and for NaN and infinities) every double is already whole.
+    if (!(std::abs(x) < 4503599627370496.0)) {
+        return x;
+    }
+    double whole = static_cast<double>(static_cast<int64_t>(x));
+    if (std::abs(x - whole) >= 0.5) {
+        whole += x < 0 ? -1.0 : 1.0;
+    }
+    return std::copysign(whole, x);
+}
+
 std::optional<gl::ClipRect> intersect(const std::optional<gl::ClipRect>& a, const gl::ClipRect& b)
 {
     if (!a) {
@@ -177,11 +202,11 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
 
     const double alpha = std::clamp(object.alpha(), 0.0, 1.0);
     const auto& filters = object.filterList();
-    if (filters.empty() && alpha == 1.0 && own.isIdentity()) {
+    if (filters.empty() && alpha == 1.0 && (bitwiseIdentity(own) || own.isIdentity())) {
         // The common case: nothing of its own to add to the colour.
         state.color = base.color;
         state.colorMatrix = base.colorMatrix;
-        if (!state.colorMatrix && !multipliersFitVertex(state.color)) {
+        if (!state.colorMatrix && !bitwiseIdentity(state.color) && !multipliersFitVertex(state.color)) {
             state.colorMatrix = toMatrix(state.color);
         }
     } else {
@@ -328,7 +353,9 @@ void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& stat
 {
     uint8_t mul[4] = {255, 255, 255, 255};
     int16_t off[4] = {0, 0, 0, 0};
-    if (!state.colorMatrix) {
+    if (state.colorMatrix) {
+        draw.colorMatrix = state.colorMatrix;
+    } else if (!bitwiseIdentity(state.color)) {
         const ColorTransform& c = state.color;
         const double a = c.alphaMultiplier;
         auto byte = [](double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
@@ -346,12 +373,10 @@ void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& stat
             off[2] = s16(c.blueOffset);
             off[3] = s16(c.alphaOffset);
         }
-    } else {
-        draw.colorMatrix = state.colorMatrix;
     }
     for (int i = 0; i < 4; ++i) {
-        std::copy(mul, mul + 4, corners[i].mul);
-        std::copy(off, off + 4, corners[i].off);
+        std::memcpy(corners[i].mul, mul, sizeof mul);
+        std::memcpy(corners[i].off, off, sizeof off);
     }
 }
 
@@ -366,8 +391,8 @@ void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, c
     double tx = m.tx;
     double ty = m.ty;
     if (snapToPixels) {
-        tx = std::round(tx);
-        ty = std::round(ty);
+        tx = roundHalfAway(tx);
+        ty = roundHalfAway(ty);
     }
     const double x0 = target.x, y0 = target.y, x1 = target.right(), y1 = target.bottom();
     const float invW = 1.0f / static_cast<float>(texture.width());
@@ -383,10 +408,20 @@ void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, c
         out.u = u;
         out.v = vv;
     };
-    put(v[0], x0, y0, u0, v0);
-    put(v[1], x1, y0, u1, v0);
-    put(v[2], x1, y1, u1, v1);
-    put(v[3], x0, y1, u0, v1);
+    if (m.b == 0.0 && m.c == 0.0) {
+        // Unrotated and unskewed (nearly every sprite): two distinct x and two distinct y for the four corners.
+        const auto left = static_cast<float>(m.a * x0 + tx), right = static_cast<float>(m.a * x1 + tx);
+        const auto top = static_cast<float>(m.d * y0 + ty), bottom = static_cast<float>(m.d * y1 + ty);
+        v[0].x = left, v[0].y = top, v[0].u = u0, v[0].v = v0;
+        v[1].x = right, v[1].y = top, v[1].u = u1, v[1].v = v0;
+        v[2].x = right, v[2].y = bottom, v[2].u = u1, v[2].v = v1;
+        v[3].x = left, v[3].y = bottom, v[3].u = u0, v[3].v = v1;
+    } else {
+        put(v[0], x0, y0, u0, v0);
+        put(v[1], x1, y0, u1, v0);
+        put(v[2], x1, y1, u1, v1);
+        put(v[3], x0, y1, u0, v1);
+    }
     gl::DrawState draw;
     draw.texture = &texture;
     draw.smoothing = smoothing;

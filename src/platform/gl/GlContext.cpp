@@ -9,20 +9,10 @@
 
 namespace kestrum::gl {
 
-namespace {
-GlContext* currentContext = nullptr;
-unsigned contextGeneration = 1;
-} // namespace
-
 GlObjectCounts& objectCounts()
 {
     static GlObjectCounts counts;
     return counts;
-}
-
-unsigned GlContext::generation()
-{
-    return currentContext ? contextGeneration : 0;
 }
 
 RenderDevice& GlContext::renderDevice()
@@ -87,17 +77,17 @@ bool GlContext::open(const GlContextOptions& options)
     SDL_GL_SetSwapInterval(options.vsync && !headless_ ? 1 : 0);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     glViewport(0, 0, drawableWidth(), drawableHeight());
-    currentContext = this;
-    ++contextGeneration;
+    current_ = this;
+    ++generation_;
     return true;
 }
 
 void GlContext::close()
 {
     device_.reset();
-    if (currentContext == this) {
-        ++contextGeneration;
-        currentContext = nullptr;
+    if (current_ == this) {
+        ++generation_;
+        current_ = nullptr;
     }
     if (context_) {
         SDL_GL_DeleteContext(context_);
@@ -128,7 +118,7 @@ void GlContext::makeCurrent()
 {
     if (window_ && context_) {
         SDL_GL_MakeCurrent(window_, context_);
-        currentContext = this;
+        current_ = this;
     }
 }
 
@@ -224,11 +214,6 @@ std::vector<uint32_t> GlContext::readPixels(int x, int y, int width, int height)
     auto pixels = readFramebuffer(x, drawableHeight() - y - height, width, height, true);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
     return pixels;
-}
-
-GlContext* GlContext::current()
-{
-    return currentContext;
 }
 
 std::vector<uint32_t> readFramebuffer(int x, int y, int width, int height, bool flip)

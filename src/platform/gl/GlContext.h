@@ -89,16 +89,19 @@ public:
     SDL_Window* window() const { return window_; }
 
     /// The context that is open at the moment, or null.
-    static GlContext* current();
-    /// A number that changes every time a context opens or closes; GL names made under another number are
-    /// stale and must not be deleted.
-    static unsigned generation();
+    static GlContext* current() { return current_; }
+    /// A number that changes every time a context opens or closes (0 while none is open); GL names made under
+    /// another number are stale and must not be deleted. Inline: every draw asks it of its texture.
+    static unsigned generation() { return current_ ? generation_ : 0; }
 
     /// The render device shared by everything drawing in this context (created on first use, destroyed
     /// before the context).
     class RenderDevice& renderDevice();
 
 private:
+    static inline GlContext* current_ = nullptr;
+    static inline unsigned generation_ = 1;
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool headless_ = false;

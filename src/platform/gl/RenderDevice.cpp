@@ -6,7 +6,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace kestrum::gl {
 
@@ -95,7 +97,9 @@ void main() {
 bool sameBatch(const DrawState& a, const DrawState& b)
 {
     return a.texture == b.texture && a.smoothing == b.smoothing && a.repeat == b.repeat && a.blend == b.blend &&
-           a.clip == b.clip && a.shader == b.shader && a.colorMatrix == b.colorMatrix;
+           a.shader == b.shader && a.clip.has_value() == b.clip.has_value() && (!a.clip || *a.clip == *b.clip) &&
+           a.colorMatrix.has_value() == b.colorMatrix.has_value() &&
+           (!a.colorMatrix || *a.colorMatrix == *b.colorMatrix);
 }
 
 } // namespace
@@ -106,6 +110,9 @@ RenderDevice::~RenderDevice()
 {
     if (vbo_) {
         glDeleteBuffers(1, &vbo_);
+    }
+    if (tintVbo_) {
+        glDeleteBuffers(1, &tintVbo_);
     }
     if (ibo_) {
         glDeleteBuffers(1, &ibo_);
@@ -125,8 +132,9 @@ bool RenderDevice::ensurePrograms()
         return false;
     }
     glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &tintVbo_);
     glGenBuffers(1, &ibo_);
-    objectCounts().buffers += 2;
+    objectCounts().buffers += 3;
     const uint32_t white = 0xFFFFFFFFu;
     white_.upload(&white, 1, 1);
     return true;
@@ -197,13 +205,28 @@ void RenderDevice::drawQuad(const DrawState& state, const Vertex* corners)
         hasPending_ = true;
         pendingUntinted_ = true;
     }
-    for (int i = 0; i < 4 && pendingUntinted_; ++i) {
+    uint8_t allMul = 255;
+    for (int i = 0; i < 4; ++i) {
         const uint8_t* m = corners[i].mul;
-        pendingUntinted_ = (m[0] & m[1] & m[2] & m[3]) == 255;
+        allMul &= m[0] & m[1] & m[2] & m[3];
     }
+    pendingUntinted_ = pendingUntinted_ && allMul == 255;
     // The offset program also draws plain quads exactly, so a batch only ever upgrades to it.
     pending_.offsets = pending_.offsets || state.offsets;
-    vertices_.insert(vertices_.end(), corners, corners + 4);
+    const size_t n = pendingCorners_;
+    if (n + 4 > corners_.size()) {
+        corners_.resize(std::max<size_t>(4096, 2 * corners_.size()));
+        tints_.resize(corners_.size());
+    }
+    pendingCorners_ = n + 4;
+    Corner* corner = corners_.data() + n;
+    Tint* tint = tints_.data() + n;
+    for (int i = 0; i < 4; ++i) {
+        const Vertex& v = corners[i];
+        corner[i] = {v.x, v.y, v.u, v.v};
+        std::memcpy(tint[i].mul, v.mul, sizeof v.mul);
+        std::memcpy(tint[i].off, v.off, sizeof v.off);
+    }
 }
 
 RenderTarget* RenderDevice::acquireScratchTarget(int width, int height)
@@ -343,8 +366,8 @@ void RenderDevice::flush()
         return;
     }
     hasPending_ = false;
-    if (vertices_.empty() || !plain_.valid()) {
-        vertices_.clear();
+    if (pendingCorners_ == 0 || !plain_.valid()) {
+        pendingCorners_ = 0;
         return;
     }
     ShaderProgram* program = &plain_;
@@ -359,7 +382,7 @@ void RenderDevice::flush()
     }
     applyState(pending_, *program);
 
-    const size_t quads = vertices_.size() / 4;
+    const size_t quads = pendingCorners_ / 4;
     if (quads * 6 > indexCapacity_) {
         size_t capacity = indexCapacity_ ? indexCapacity_ : 6 * 1024;
         while (capacity < quads * 6) {
@@ -383,19 +406,25 @@ void RenderDevice::flush()
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pendingCorners_ * sizeof(Corner)), corners_.data(),
                  GL_STREAM_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const auto stride = static_cast<GLsizei>(sizeof(Corner));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Corner, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-    // Colour attributes only for programs that read them: fetching unused ones costs on software GL.
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Corner, u)));
+    // Colour attributes only for programs that read them: uploading and fetching unused ones costs on
+    // software GL.
     if (program != &copy_) {
+        glBindBuffer(GL_ARRAY_BUFFER, tintVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pendingCorners_ * sizeof(Tint)), tints_.data(),
+                     GL_STREAM_DRAW);
+        const auto tintStride = static_cast<GLsizei>(sizeof(Tint));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, mul)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, tintStride,
+                              reinterpret_cast<void*>(offsetof(Tint, mul)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, off)));
+        glVertexAttribPointer(3, 4, GL_SHORT, GL_TRUE, tintStride, reinterpret_cast<void*>(offsetof(Tint, off)));
     } else {
         glDisableVertexAttribArray(2);
         glDisableVertexAttribArray(3);
@@ -403,7 +432,7 @@ void RenderDevice::flush()
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     stats_.drawCalls += 1;
     stats_.quads += static_cast<int>(quads);
-    vertices_.clear();
+    pendingCorners_ = 0;
 }
 
 } // namespace kestrum::gl

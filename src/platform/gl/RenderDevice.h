@@ -124,11 +124,27 @@ private:
         bool inUse = false;
     };
 
-    std::vector<Vertex> vertices_;
+    /// The part of a vertex every program reads.
+    struct Corner {
+        float x, y, u, v;
+    };
+    /// The colour part, read only by the programs that tint.
+    struct Tint {
+        uint8_t mul[4];
+        int16_t off[4];
+    };
+
+    // The pending quads' corners and colours in two streams: an untinted batch (the common case) uploads and
+    // fetches only the corners, as a bare GL batch would.
+    // Both only grow; the first `pendingCorners_` entries are the pending quads'.
+    std::vector<Corner> corners_;
+    std::vector<Tint> tints_;
+    size_t pendingCorners_ = 0;
     std::vector<Scratch> scratch_;
     DrawState pending_;
     bool hasPending_ = false;
     unsigned vbo_ = 0;
+    unsigned tintVbo_ = 0;
     unsigned ibo_ = 0;
     size_t indexCapacity_ = 0;
     bool programsTried_ = false;

@@ -70,11 +70,6 @@ void Texture::update(const uint32_t* pixels)
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
 }
 
-bool Texture::valid() const
-{
-    return id_ != 0 && generation_ == GlContext::generation();
-}
-
 void Texture::release()
 {
     if (id_ && generation_ == GlContext::generation()) {

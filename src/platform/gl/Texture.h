@@ -2,6 +2,8 @@
 // Lifetime: owned by one holder (a BitmapData, a render target); must be destroyed while the GL context lives.
 #pragma once
 
+#include "platform/gl/GlContext.h"
+
 #include <cstdint>
 
 namespace kestrum::gl {
@@ -33,7 +35,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     /// True when the texture exists in the current context.
-    bool valid() const;
+    bool valid() const { return id_ != 0 && generation_ == GlContext::generation(); }
 
 private:
     unsigned id_ = 0;

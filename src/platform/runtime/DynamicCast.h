@@ -4,8 +4,10 @@
 
 #include "platform/runtime/Dynamic.h"
 
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace kestrum::rt {
 
@@ -59,6 +61,32 @@ template <> struct DynamicCast<MapPtr> {
 template <> struct DynamicCast<FunctionPtr> {
     static FunctionPtr from(const Dynamic& d) { return d.isFunction() ? d.asFunction() : nullptr; }
     static Dynamic to(const FunctionPtr& v) { return Dynamic(v); }
+};
+
+/// True for object classes that can hand out their own shared owner (std::enable_shared_from_this).
+template <class T, class = void> struct SharesItself : std::false_type {
+};
+template <class T>
+struct SharesItself<T, std::void_t<decltype(std::declval<const T&>().weak_from_this())>> : std::true_type {
+};
+
+/// Objects living in shared ownership: a value reads as a shared owner of its object (null when it is gone, of
+/// another class, or not shared by anyone); written, the value keeps the object alive.
+template <class T>
+struct DynamicCast<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Object, T> && SharesItself<T>::value>> {
+    static std::shared_ptr<T> from(const Dynamic& d)
+    {
+        T* object = d.as<T>();
+        if (!object) {
+            return nullptr;
+        }
+        auto owner = object->weak_from_this().lock();
+        return owner ? std::shared_ptr<T>(owner, object) : nullptr;
+    }
+    static Dynamic to(const std::shared_ptr<T>& v)
+    {
+        return v ? Dynamic::owned(std::static_pointer_cast<Object>(v)) : Dynamic();
+    }
 };
 
 /// Converts a Dynamic to `T` with the reflective rules.

@@ -2,6 +2,8 @@
 
 #include "platform/runtime/TextError.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <limits>
 

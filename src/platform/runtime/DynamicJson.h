@@ -3,7 +3,7 @@
 
 #include "platform/runtime/Dynamic.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <string_view>

@@ -23,29 +23,14 @@ std::string baseName(const char* path)
     auto slash = p.find_last_of("/\\");
     return std::string(slash == std::string_view::npos ? p : p.substr(slash + 1));
 }
-
-// "void kestrum::Engine::begin(int)" -> "kestrum::Engine::begin": traces want the name, not the signature.
-std::string methodName(const char* signature)
-{
-    std::string_view s(signature);
-    auto paren = s.find('(');
-    if (paren != std::string_view::npos) {
-        s = s.substr(0, paren);
-    }
-    auto space = s.find_last_of(' ');
-    if (space != std::string_view::npos) {
-        s = s.substr(space + 1);
-    }
-    return std::string(s);
-}
 } // namespace
 
-void trace(std::string_view text, std::source_location where)
+void trace(std::string_view text, CallerPosition where)
 {
     if (!state().enabled) {
         return;
     }
-    traceAt(text, {baseName(where.file_name()), static_cast<int>(where.line()), methodName(where.function_name())});
+    traceAt(text, {baseName(where.file), where.line, where.function});
 }
 
 void traceAt(std::string_view text, const TracePosition& pos)

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -11,15 +10,28 @@ namespace kestrum::rt {
 
 /// Where a trace came from.
 struct TracePosition {
-    std::string file;     ///< Source file name without folders.
+    std::string file; ///< Source file name without folders.
     int line = 0;
-    std::string method;   ///< Qualified function name of the caller.
+    std::string method; ///< Function name of the caller.
+};
+
+/// The position of a call, taken at the call site when left to its defaults (the compiler intrinsics
+/// give the caller's file, line and function; std::source_location is missing from some standard libraries).
+struct CallerPosition {
+    const char* file;
+    int line;
+    const char* function; ///< Unqualified function name.
+    explicit constexpr CallerPosition(const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+                                      const char* function = __builtin_FUNCTION()) noexcept
+        : file(file), line(line), function(function)
+    {
+    }
 };
 
 using TraceSink = std::function<void(std::string_view text, const TracePosition& where)>;
 
 /// Writes `text` with the caller's position to the current sink, unless tracing is off.
-void trace(std::string_view text, std::source_location where = std::source_location::current());
+void trace(std::string_view text, CallerPosition where = CallerPosition());
 
 /// Writes `text` as if traced from `where` (for code that traces on behalf of a named operation).
 void traceAt(std::string_view text, const TracePosition& where);

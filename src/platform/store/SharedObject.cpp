@@ -5,6 +5,8 @@
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -140,16 +142,39 @@ void SharedObject::load()
         damagedFile("cannot be read");
         return;
     }
+    std::string reason;
+    if (std::optional<rt::Dynamic> value = decode(bytes, reason)) {
+        data_ = *value;
+    } else {
+        damagedFile(reason);
+    }
+}
+
+std::optional<rt::Dynamic> SharedObject::decode(std::string_view bytes, std::string& reason)
+{
     try {
         rt::Dynamic value = rt::parseJson(bytes);
         if (!value.isMap()) {
-            damagedFile("not a JSON object");
-            return;
+            reason = "not a JSON object";
+            return std::nullopt;
         }
-        data_ = value;
+        return value;
     } catch (const rt::TextError& e) {
-        damagedFile(e.text());
+        reason = e.text();
+        return std::nullopt;
     }
+}
+
+std::string SharedObject::encode(const rt::Dynamic& data)
+{
+    std::string text;
+    try {
+        text = rt::toJson(data).dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace);
+    } catch (const std::exception& e) {
+        throw rt::TextError(std::string("cannot encode the save: ") + e.what());
+    }
+    text += '\n';
+    return text;
 }
 
 // A process killed during a flush leaves its temporary file behind; the store is opened once per process, so any
@@ -168,13 +193,7 @@ void SharedObject::removeStaleTemporaries()
 
 SharedObject::FlushStatus SharedObject::flush()
 {
-    std::string text;
-    try {
-        text = rt::toJson(data_).dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace);
-    } catch (const std::exception& e) {
-        throw rt::TextError(std::string("cannot encode the save: ") + e.what());
-    }
-    text += '\n';
+    const std::string text = encode(data_);
 
     const fs::path folder = path_.parent_path();
     std::error_code ec;

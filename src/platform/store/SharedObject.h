@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestrum::store {
 
@@ -49,6 +51,11 @@ public:
 
     /// True for names that `getLocal` accepts.
     static bool isValidName(const std::string& name);
+
+    /// The data of a save file's bytes: a string map, or nothing with the reason it is damaged.
+    [[nodiscard]] static std::optional<rt::Dynamic> decode(std::string_view bytes, std::string& reason);
+    /// The bytes `flush` writes for `data`. Throws TextError when the data cannot be encoded.
+    [[nodiscard]] static std::string encode(const rt::Dynamic& data);
 
 private:
     SharedObject(std::string name, std::filesystem::path path);

@@ -39,6 +39,13 @@ physics::RbWorld* sceneWorld(const Actor& actor)
     return engine && engine->world ? engine->world.get() : nullptr;
 }
 
+/// Whether the actor's world is stepping (bodies and fixtures cannot change then).
+bool worldLocked(const Actor& actor)
+{
+    const Engine* engine = actor.engine ? actor.engine : Engine::engine;
+    return engine && engine->isWorldLocked();
+}
+
 /// Runs `change` on the actor now, or after the world step that is running (while the world steps, bodies and
 /// fixtures cannot change); dropped when the actor is gone by then.
 template <class Change> void whenWorldAllows(Actor& actor, Change change)
@@ -262,7 +269,7 @@ void Actor::scaleBody(double scaleX, double scaleY)
         !std::isfinite(fromX) || !std::isfinite(fromY)) {
         return;
     }
-    if (Engine::engine && Engine::engine->isWorldLocked()) {
+    if (worldLocked(*this)) {
         return; // bodyScale stays behind, so the next step's rescale tries again
     }
     // Gathered first: replacing shapes must not disturb the walk.
@@ -431,7 +438,7 @@ void Actor::rebuildFixtures(const std::string& name, const physics::RbVec2& o, d
     if (!body || physicsMode != 0) {
         return;
     }
-    if (Engine::engine && Engine::engine->isWorldLocked()) {
+    if (worldLocked(*this)) {
         // Fixtures cannot go or come while the world steps: the switch's fixtures follow right after it.
         whenWorldAllows(*this, [name, o, cx, cy](Actor& a) { a.rebuildFixtures(name, o, cx, cy); });
         return;

@@ -15,7 +15,7 @@
 
 namespace kestrum {
 
-std::vector<Animation*> Animation::allAnimations;
+std::vector<Animation*>& Animation::allAnimations = *new std::vector<Animation*>();
 
 const Animation::BitmapPtr& Animation::UNLOADED()
 {

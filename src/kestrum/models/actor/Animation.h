@@ -52,7 +52,9 @@ public:
     static void resetStatics();
     /// The shared 1x1 placeholder image of every unloaded frame.
     static const BitmapPtr& UNLOADED();
-    static std::vector<Animation*> allAnimations;
+    /// The looping animations. Never destroyed: animations still held by other statics (the game model) go
+    /// at process exit, after this file's statics, and each takes itself out of the list.
+    static std::vector<Animation*>& allAnimations;
 
     int32_t animID;
     std::string animName;

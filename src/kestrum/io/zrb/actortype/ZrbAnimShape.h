@@ -15,7 +15,7 @@ public:
     explicit ZrbAnimShape(ZrbIO* io) : ZrbRecordView(io) {}
 
     // Own fields in storage order; getters read the store at call time.
-    rt::Dynamic getShape() const { return get<"shape">(); }
+    ZrbValue getShape() const { return get<"shape">(); }
     void setShape(const rt::Dynamic& value) { set<"shape">(value); }
     double getDensity() const { return get<"density">(); }
     void setDensity(double value) { set<"density">(value); }

@@ -19,7 +19,7 @@ public:
     void setId(int32_t value) { set<"id">(value); }
     std::string_view getType() const { return get<"type">(); }
     void setType(std::string_view value) { set<"type">(value); }
-    rt::Dynamic getValue() const { return get<"value">(); }
+    ZrbValue getValue() const { return get<"value">(); }
     void setValue(const rt::Dynamic& value) { set<"value">(value); }
 
     /// A new, unpointed cursor over a list of ZrbAttribute records, with its own element view.

@@ -17,7 +17,7 @@ public:
     // Own fields in storage order; getters read the store at call time.
     std::string_view getType() const { return get<"type">(); }
     void setType(std::string_view value) { set<"type">(value); }
-    rt::Dynamic getDefaultValue() const { return get<"defaultValue">(); }
+    ZrbValue getDefaultValue() const { return get<"defaultValue">(); }
     void setDefaultValue(const rt::Dynamic& value) { set<"defaultValue">(value); }
     std::string_view getDescription() const { return get<"description">(); }
     void setDescription(std::string_view value) { set<"description">(value); }

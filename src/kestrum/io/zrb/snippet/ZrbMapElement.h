@@ -17,7 +17,7 @@ public:
     // Own fields in storage order; getters read the store at call time.
     std::string_view getKey() const { return get<"key">(); }
     void setKey(std::string_view value) { set<"key">(value); }
-    rt::Dynamic getValue() const { return get<"value">(); }
+    ZrbValue getValue() const { return get<"value">(); }
     void setValue(const rt::Dynamic& value) { set<"value">(value); }
 
     /// A new, unpointed cursor over a list of ZrbMapElement records, with its own element view.

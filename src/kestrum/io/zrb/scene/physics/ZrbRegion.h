@@ -21,7 +21,7 @@ public:
     void setId(int32_t value) { set<"id">(value); }
     std::string_view getName() const { return get<"name">(); }
     void setName(std::string_view value) { set<"name">(value); }
-    rt::Dynamic getShape() const { return get<"shape">(); }
+    ZrbValue getShape() const { return get<"shape">(); }
     void setShape(const rt::Dynamic& value) { set<"shape">(value); }
     int32_t getX() const { return get<"x">(); }
     void setX(int32_t value) { set<"x">(value); }

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Builds the fuzz harnesses (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for
+# FUZZ_SECONDS seconds (default 60), then prints the executions and crashes of every harness.
+#
+#   FUZZ_SECONDS=600     seconds per harness
+#   FUZZ_PARALLEL=3      harnesses run at once (default 1; leave the machine room)
+#   FUZZ_TARGETS="config_fuzz png_decode_fuzz"   only these harnesses (default: all)
+#   FUZZ_BUILD_DIR=build-fuzz                    the build folder
+#
+# The corpus of each harness grows in $FUZZ_BUILD_DIR/corpus/<harness> and is kept between runs; it starts from
+# the real content generated into $FUZZ_BUILD_DIR/bin (the same content build/bin gets) and from fuzz/seeds/.
+# A crashing input is written to $FUZZ_BUILD_DIR/crashes/<harness>/; the harness is restarted until its time is
+# up, so one run can report several crashes. The exit code is 1 when any harness crashed.
+set -uo pipefail
+
+cd "$(dirname "$0")/.."
+SRC=$(pwd)
+SECONDS_EACH=${FUZZ_SECONDS:-60}
+PARALLEL=${FUZZ_PARALLEL:-1}
+BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
+ALL=(zrb_reader_fuzz tile_file_fuzz bitmap_font_fuzz config_fuzz manifest_fuzz preload_list_fuzz save_store_fuzz
+     input_script_fuzz png_decode_fuzz ogg_decode_fuzz zrbc_sources_fuzz)
+read -r -a TARGETS <<< "${FUZZ_TARGETS:-${ALL[*]}}"
+
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    generator=$(command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
+    launcher=()
+    if command -v ccache >/dev/null 2>&1; then
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    fi
+    cmake -S . -B "$BUILD" -G "$generator" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_C_COMPILER=clang -DTOVRIN_BUILD_FUZZ=ON -DTOVRIN_BUILD_TESTS=OFF -DTOVRIN_BUILD_BENCH=OFF \
+        "${launcher[@]}" || exit 2
+fi
+cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target fuzzers || exit 2
+
+BIN="$BUILD/bin"
+# seeds <harness>: prints the seed files of a harness, one a line.
+seeds() {
+    case "$1" in
+        zrb_reader_fuzz) ls "$BIN"/assets/data/*.zrb ;;
+        tile_file_fuzz) ls "$BIN"/assets/data/*.scn ;;
+        bitmap_font_fuzz) find "$BIN/assets/graphics" -name '*.fnt' ;;
+        config_fuzz) echo "$BIN/config/game-config.json" ;;
+        manifest_fuzz) ls "$BIN"/manifest/*.json ;;
+        preload_list_fuzz) echo "$BIN/config/preloadPaths.txt" ;;
+        # The smaller pictures: big ones only slow every mutation down.
+        png_decode_fuzz) find "$BIN/assets" -name '*.png' -size -24k ;;
+        ogg_decode_fuzz) find "$BIN/assets" -name '*.ogg' ;;
+        zrbc_sources_fuzz) ls "$SRC"/content/data/*.json ;;
+    esac
+    # Hand-made seeds, and the inputs that once crashed the harness (also replayed by the normal tests).
+    for dir in "fuzz/seeds/${1%_fuzz}" "tests/regressions/${1%_fuzz}"; do
+        if [ -d "$dir" ]; then find "$dir" -type f; fi
+    done
+}
+
+# run <harness>: fuzzes it for SECONDS_EACH seconds and writes "<harness> <executions> <crashes> <seconds>" to
+# $BUILD/fuzz-results/<harness>.
+run() {
+    local name=$1 corpus="$BUILD/corpus/$1" crashes="$BUILD/crashes/$1" log="$BUILD/fuzz-logs/$1.log"
+    mkdir -p "$corpus" "$crashes" "$BUILD/fuzz-logs" "$BUILD/fuzz-results"
+    seeds "$name" | while read -r f; do [ -f "$f" ] && cp -n "$f" "$corpus/seed-$(basename "$f")"; done
+    local dict=()
+    if [ -f "fuzz/dict/${name%_fuzz}.dict" ]; then dict=("-dict=fuzz/dict/${name%_fuzz}.dict"); fi
+    local start=$SECONDS executions=0 found=0 left
+    : > "$log"
+    while left=$((SECONDS_EACH - (SECONDS - start))); [ "$left" -gt 2 ]; do
+        "$BUILD/fuzz/$name" -max_total_time="$left" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+            -artifact_prefix="$crashes/" "${dict[@]}" "$corpus" >> "$log" 2>&1
+        local code=$?
+        # Each start prints its own count; the log holds them all, so the sum is taken once at the end.
+        if [ "$code" -ne 0 ]; then
+            found=$((found + 1))
+            echo "== exit $code" >> "$log"
+        fi
+    done
+    executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{ n += $2 } END { print n + 0 }')
+    echo "$name ${executions:-0} $found $((SECONDS - start))" > "$BUILD/fuzz-results/$name"
+}
+
+rm -f "$BUILD"/fuzz-results/*
+running=0
+for name in "${TARGETS[@]}"; do
+    run "$name" &
+    running=$((running + 1))
+    if [ "$running" -ge "$PARALLEL" ]; then
+        wait -n
+        running=$((running - 1))
+    fi
+done
+wait
+
+status=0
+printf '\n%-20s %8s %14s %10s %8s\n' harness seconds executions exec/s crashes
+for name in "${TARGETS[@]}"; do
+    read -r _ executions found secs < "$BUILD/fuzz-results/$name"
+    printf '%-20s %8d %14d %10d %8d\n' "$name" "$secs" "$executions" $((executions / (secs > 0 ? secs : 1))) "$found"
+    if [ "$found" -gt 0 ]; then
+        status=1
+        ls "$BUILD/crashes/$name"/* 2>/dev/null | sed 's/^/    /'
+    fi
+done
+exit $status

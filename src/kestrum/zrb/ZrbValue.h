@@ -1,0 +1,148 @@
+// A dynamic value (typecode and payload) read where it lies, decoded only as far as its caller asks. Reading
+// it makes the same checks as ZrbDynamicHelper::readDynamic (the typecode, a string's index, the range of a
+// list or record), so a bad value throws where it is read; a number or string is then taken straight from the
+// payload, and a list cursor, record view or rt::Dynamic is built only on request (as, toDynamic, or the
+// conversion to rt::Dynamic). The getters of dynamic fields return one.
+// Lifetime: does not own its store, which must outlive it; owns the cursor or view it made, which the
+// Dynamics converted from it share.
+#pragma once
+
+#include "kestrum/zrb/ZrbIO.h"
+#include "kestrum/zrb/ZrbTypes.h"
+#include "platform/runtime/Dynamic.h"
+
+#include <bit>
+#include <memory>
+#include <string_view>
+
+namespace kestrum {
+
+class ZrbObject;
+
+class ZrbValue {
+public:
+    /// The value at `address` of `io`, checked; throws a ZrbError when it can't be read.
+    ZrbValue(ZrbIO& io, int32_t address) : io_(&io), address_(address)
+    {
+        if (io.holds(address, 8)) [[likely]] {
+            type_ = &io.readTypecodeInside(address);
+            payload_ = io.readIntInside(address + 4);
+        } else {
+            type_ = &io.readTypecode(address);
+            payload_ = io.readInt(address + 4);
+        }
+        if (type_ == &ZrbTypes::STRING) {
+            (void)io.stringAt(payload_, address + 4);
+        } else if (!isScalar()) {
+            checkComposite();
+        }
+    }
+
+    /// The stored type (a basic type, or the record type of a record).
+    const ZrbType& zrbType() const { return *type_; }
+    /// True for a list whose address is 0, which reads as null.
+    bool isNull() const { return type_ == &ZrbTypes::LIST && payload_ == 0; }
+    bool isBool() const { return type_ == &ZrbTypes::BOOLEAN; }
+    bool isInt() const { return type_ == &ZrbTypes::INTEGER; }
+    bool isFloat() const { return type_ == &ZrbTypes::FLOAT; }
+    bool isNumber() const { return isInt() || isFloat(); }
+    bool isString() const { return type_ == &ZrbTypes::STRING; }
+    /// True for a list or a record (a value that reads as an object); false for null.
+    bool isObject() const { return !isScalar() && !isNull(); }
+
+    /// As rt::Dynamic::toInt of the value: floats truncate toward zero and saturate, bools give 0 or 1,
+    /// anything else 0.
+    int32_t toInt() const
+    {
+        if (isInt()) {
+            return payload_;
+        }
+        if (isBool()) {
+            return boolPayload() ? 1 : 0;
+        }
+        return isFloat() ? rt::Dynamic(floatPayload()).toInt() : 0;
+    }
+    /// As rt::Dynamic::toFloat: ints widen, bools give 0 or 1, anything else 0.
+    double toFloat() const
+    {
+        if (isFloat()) {
+            return floatPayload();
+        }
+        if (isInt()) {
+            return payload_;
+        }
+        return isBool() && boolPayload() ? 1.0 : 0.0;
+    }
+    /// As rt::Dynamic::toBool: true for `true`, numbers when non-zero, everything else false.
+    bool toBool() const
+    {
+        if (isBool()) {
+            return boolPayload();
+        }
+        if (isInt()) {
+            return payload_ != 0;
+        }
+        return isFloat() && floatPayload() != 0.0;
+    }
+    /// The string, valid while the store lives; any other value throws TextError "Invalid Cast".
+    std::string_view asString() const
+    {
+        if (!isString()) {
+            invalidCast();
+        }
+        return io_->stringAt(payload_, address_ + 4);
+    }
+
+    /// The list cursor or record view the value holds, made on the first call and kept; null for any other
+    /// value. A record type that has no view throws TextError "Can't create an instance of type " + name.
+    ZrbObject* object() const;
+    /// object() as a `T` (a record view class, ZrbList or a list cursor class), or null.
+    template <class T> T* as() const { return dynamic_cast<T*>(object()); }
+
+    /// The value as ZrbDynamicHelper::readDynamic decodes it; a list or record shares the object() made.
+    rt::Dynamic toDynamic() const
+    {
+        if (isInt()) {
+            return rt::Dynamic(static_cast<int>(payload_));
+        }
+        if (isFloat()) {
+            return rt::Dynamic(floatPayload());
+        }
+        if (isString()) {
+            return rt::Dynamic(asString());
+        }
+        if (isBool()) {
+            return rt::Dynamic(boolPayload());
+        }
+        return objectDynamic();
+    }
+    operator rt::Dynamic() const { return toDynamic(); }
+    /// The text form of toDynamic().
+    std::string toString() const { return toDynamic().toString(); }
+
+    /// Dynamic equality of toDynamic() with `other`.
+    friend bool operator==(const ZrbValue& value, const rt::Dynamic& other) { return value.toDynamic() == other; }
+
+private:
+    bool isScalar() const
+    {
+        return type_ == &ZrbTypes::INTEGER || type_ == &ZrbTypes::FLOAT || type_ == &ZrbTypes::STRING ||
+               type_ == &ZrbTypes::BOOLEAN;
+    }
+    // A boolean's value is the payload's first byte.
+    bool boolPayload() const { return (static_cast<uint32_t>(payload_) >> 24) != 0; }
+    double floatPayload() const { return std::bit_cast<float>(payload_); }
+    /// The range checks of a list or record payload, out of line.
+    void checkComposite() const;
+    /// toDynamic of a list or record.
+    rt::Dynamic objectDynamic() const;
+    [[noreturn]] static void invalidCast();
+
+    ZrbIO* io_;
+    const ZrbType* type_;
+    int32_t address_;
+    int32_t payload_;
+    mutable std::shared_ptr<ZrbObject> made_;
+};
+
+} // namespace kestrum

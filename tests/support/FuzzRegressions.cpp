@@ -1,0 +1,31 @@
+#include "support/FuzzRegressions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tovrin::test {
+
+std::vector<FuzzInput> fuzzRegressions(const std::string& harness)
+{
+    namespace fs = std::filesystem;
+    const char* source = std::getenv("TOVRIN_SOURCE_DIR");
+    const fs::path folder = fs::path(source ? source : ".") / "tests" / "regressions" / harness;
+    std::vector<FuzzInput> inputs;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::ifstream in(it->path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        inputs.push_back({it->path().filename().string(), bytes.str()});
+    }
+    std::sort(inputs.begin(), inputs.end(), [](const FuzzInput& a, const FuzzInput& b) { return a.name < b.name; });
+    EXPECT_FALSE(inputs.empty()) << "no kept inputs in " << folder;
+    return inputs;
+}
+
+} // namespace tovrin::test
