@@ -1,10 +1,17 @@
 #include "game/GameClasses.h"
 
+#include "game/CreationSheets.h"
+#include "game/Design_19_19_sbGlobal.h"
+#include "game/EmptySheets.h"
 #include "game/Link.h"
+#include "game/PauseScreen.h"
 #include "game/PointMass.h"
+#include "game/SmallBehaviours.h"
+#include "kestrum/behavior/ScriptClass.h"
 #include "platform/runtime/ClassRegistry.h"
 
 #include <optional>
+#include <string>
 
 namespace scripts {
 
@@ -87,6 +94,86 @@ void registerRope()
         });
 }
 
+// --- The game's state, screens, effects and small sheets -------------------------------------------------------
+
+template <int N> void registerEmptySheet()
+{
+    kestrum::registerActorScript<EmptyActorEvents<N>>("scripts.ActorEvents_" + std::to_string(N));
+}
+
+void registerStateAndScreens()
+{
+    kestrum::registerSceneScript<Design_19_19_sbGlobal>("scripts.Design_19_19_sbGlobal")
+        .field("_pitch", &Design_19_19_sbGlobal::_pitch)
+        .field("_pauseBG", &Design_19_19_sbGlobal::_pauseBG)
+        .field("_numberY", &Design_19_19_sbGlobal::_numberY)
+        .field("_numberDy", &Design_19_19_sbGlobal::_numberDy)
+        .field("_numberFalling", &Design_19_19_sbGlobal::_numberFalling)
+        .field("_moneySquash", &Design_19_19_sbGlobal::_moneySquash)
+        .field("_collectTimeout", &Design_19_19_sbGlobal::_collectTimeout)
+        .field("_distSquash", &Design_19_19_sbGlobal::_distSquash)
+        .field("_distSquashDelay", &Design_19_19_sbGlobal::_distSquashDelay)
+        .field("offset", &Design_19_19_sbGlobal::offset)
+        .method("_customEvent_stop", &Design_19_19_sbGlobal::_customEvent_stop)
+        .method("_customEvent_go", &Design_19_19_sbGlobal::_customEvent_go)
+        .method("_customEvent_fall", &Design_19_19_sbGlobal::_customEvent_fall)
+        .method("_customEvent_redraw", &Design_19_19_sbGlobal::_customEvent_redraw)
+        .method("_customEvent_updateDist", &Design_19_19_sbGlobal::_customEvent_updateDist)
+        .method("_customEvent_updateMoney", &Design_19_19_sbGlobal::_customEvent_updateMoney)
+        .method("_customEvent_moneyTop", &Design_19_19_sbGlobal::_customEvent_moneyTop)
+        .method("_customEvent_moneyBottom", &Design_19_19_sbGlobal::_customEvent_moneyBottom);
+
+    kestrum::registerActorScript<ActorEvents_28>("scripts.ActorEvents_28")
+        .property("_option", [](const ActorEvents_28& s) {
+            kestrum::rt::DynamicList list;
+            for (const auto& button : s._option) {
+                list.emplace_back(static_cast<kestrum::rt::Object*>(button.get()));
+            }
+            return Dynamic::list(std::move(list));
+        });
+    kestrum::registerActorScript<ActorEvents_76>("scripts.ActorEvents_76");
+    kestrum::registerActorScript<ActorEvents_84>("scripts.ActorEvents_84")
+        .field("_fullscreen", &ActorEvents_84::_fullscreen);
+    kestrum::registerActorScript<ActorEvents_86>("scripts.ActorEvents_86")
+        .field("_fullscreen", &ActorEvents_86::_fullscreen);
+
+    kestrum::registerActorScript<ActorEvents_0>("scripts.ActorEvents_0")
+        .field("_x", &ActorEvents_0::_x)
+        .field("_y", &ActorEvents_0::_y)
+        .field("_dx", &ActorEvents_0::_dx)
+        .field("_dy", &ActorEvents_0::_dy)
+        .field("_mousePrevX", &ActorEvents_0::_mousePrevX)
+        .field("_mousePrevY", &ActorEvents_0::_mousePrevY);
+    kestrum::registerActorScript<ActorEvents_2>("scripts.ActorEvents_2");
+    kestrum::registerActorScript<ActorEvents_24>("scripts.ActorEvents_24")
+        .method("_customEvent_updateEquip", &ActorEvents_24::_customEvent_updateEquip);
+    kestrum::registerActorScript<ActorEvents_82>("scripts.ActorEvents_82")
+        .method("_customEvent_updateEquip", &ActorEvents_82::_customEvent_updateEquip);
+    kestrum::registerActorScript<ActorEvents_30>("scripts.ActorEvents_30");
+    kestrum::registerActorScript<ActorEvents_70>("scripts.ActorEvents_70");
+    kestrum::registerActorScript<ActorEvents_32>("scripts.ActorEvents_32");
+
+    kestrum::registerActorScript<Design_11_11_bAnimKill>("scripts.Design_11_11_bAnimKill");
+    kestrum::registerActorScript<Design_12_12_bScaleActor>("scripts.Design_12_12_bScaleActor");
+    kestrum::registerActorScript<Design_14_14_CannotExitScene>("scripts.Design_14_14_CannotExitScene")
+        .field("_Bottom", &Design_14_14_CannotExitScene::_Bottom);
+    kestrum::registerActorScript<Design_15_15_CannotExitScreen>("scripts.Design_15_15_CannotExitScreen");
+
+    registerEmptySheet<4>();
+    registerEmptySheet<6>();
+    registerEmptySheet<9>();
+    registerEmptySheet<19>();
+    registerEmptySheet<57>();
+    registerEmptySheet<59>();
+    registerEmptySheet<61>();
+    registerEmptySheet<63>();
+    registerEmptySheet<65>();
+    registerEmptySheet<68>();
+    registerEmptySheet<72>();
+    kestrum::registerSceneScript<SceneEvents_0>("scripts.SceneEvents_0");
+    kestrum::rt::ClassBuilder<MyScripts>("scripts.MyScripts").defaultFactory();
+}
+
 } // namespace
 
 void registerGameClasses()
@@ -97,6 +184,7 @@ void registerGameClasses()
     }
     done = true;
     registerRope();
+    registerStateAndScreens();
 }
 
 } // namespace scripts
