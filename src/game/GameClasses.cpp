@@ -1,7 +1,11 @@
 #include "game/GameClasses.h"
 
+#include "game/Design_13_13_bPlayerShader.h"
+#include "game/Design_21_21_bOutlineShader.h"
+#include "game/Design_2_2_sbShaders.h"
 #include "game/Link.h"
 #include "game/PointMass.h"
+#include "kestrum/behavior/ScriptClass.h"
 #include "platform/runtime/ClassRegistry.h"
 
 #include <optional>
@@ -87,6 +91,22 @@ void registerRope()
         });
 }
 
+// --- The shop and the game's shaders -------------------------------------------------------------------------
+
+void registerShopAndShaders()
+{
+    kestrum::registerSceneScript<Design_2_2_sbShaders>("scripts.Design_2_2_sbShaders")
+        .field("_s", &Design_2_2_sbShaders::_s)
+        .field("_s1", &Design_2_2_sbShaders::_s1)
+        .field("_shaders", &Design_2_2_sbShaders::_shaders);
+    kestrum::registerActorScript<Design_21_21_bOutlineShader>("scripts.Design_21_21_bOutlineShader")
+        .field("_angle", &Design_21_21_bOutlineShader::_angle)
+        .field("_scale", &Design_21_21_bOutlineShader::_scale)
+        .field("_color", &Design_21_21_bOutlineShader::_color)
+        .field("_actorImgInst", &Design_21_21_bOutlineShader::_actorImgInst);
+    kestrum::registerActorScript<Design_13_13_bPlayerShader>("scripts.Design_13_13_bPlayerShader");
+}
+
 } // namespace
 
 void registerGameClasses()
@@ -97,6 +117,7 @@ void registerGameClasses()
     }
     done = true;
     registerRope();
+    registerShopAndShaders();
 }
 
 } // namespace scripts
