@@ -20,6 +20,7 @@
 #include "platform/runtime/FileIO.h"
 #include "platform/runtime/Random.h"
 #include "platform/store/SharedObject.h"
+#include "platform/tween/Tweens.h"
 
 #include <unistd.h>
 
@@ -105,6 +106,9 @@ void ShopFixture::start()
 void ShopFixture::step(int count)
 {
     for (int i = 0; i < count; ++i) {
+        // Tweens run on the game clock, which the frame loop moves; here each step moves it.
+        Engine::totalElapsedTime += Engine::STEP_SIZE;
+        tween::Tweens::shared().setTime(static_cast<double>(Engine::totalElapsedTime) / 1000.0);
         engine->update(Engine::STEP_SIZE);
         Input::update();
         engine->refreshActors();
