@@ -1,7 +1,11 @@
 #include "game/GameClasses.h"
 
 #include "game/CreationSheets.h"
+#include "game/Design_13_13_bPlayerShader.h"
 #include "game/Design_19_19_sbGlobal.h"
+#include "game/Design_21_21_bOutlineShader.h"
+#include "game/Design_2_2_sbShaders.h"
+#include "game/Design_32_32_sbShop.h"
 #include "game/EmptySheets.h"
 #include "game/Link.h"
 #include "game/PauseScreen.h"
@@ -174,6 +178,64 @@ void registerStateAndScreens()
     kestrum::rt::ClassBuilder<MyScripts>("scripts.MyScripts").defaultFactory();
 }
 
+// --- The shop and the game's shaders -------------------------------------------------------------------------
+
+void registerShopAndShaders()
+{
+    kestrum::registerSceneScript<Design_2_2_sbShaders>("scripts.Design_2_2_sbShaders")
+        .field("_s", &Design_2_2_sbShaders::_s)
+        .field("_s1", &Design_2_2_sbShaders::_s1)
+        .field("_shaders", &Design_2_2_sbShaders::_shaders);
+    kestrum::registerActorScript<Design_21_21_bOutlineShader>("scripts.Design_21_21_bOutlineShader")
+        .field("_angle", &Design_21_21_bOutlineShader::_angle)
+        .field("_scale", &Design_21_21_bOutlineShader::_scale)
+        .field("_color", &Design_21_21_bOutlineShader::_color)
+        .field("_actorImgInst", &Design_21_21_bOutlineShader::_actorImgInst);
+    kestrum::registerActorScript<Design_13_13_bPlayerShader>("scripts.Design_13_13_bPlayerShader");
+    using Shop = Design_32_32_sbShop;
+    kestrum::registerSceneScript<Shop>("scripts.Design_32_32_sbShop")
+        .field("_shopX", &Shop::_shopX)
+        .field("_shopY", &Shop::_shopY)
+        .field("_cardW", &Shop::_cardW)
+        .field("_cardGap", &Shop::_cardGap)
+        .field("_open", &Shop::_open)
+        .field("_bg", &Shop::_bg)
+        .field("_shade", &Shop::_shade)
+        .field("_buttonOutline", &Shop::_buttonOutline)
+        .field("_sign", &Shop::_sign)
+        .field("_scrollMin", &Shop::_scrollMin)
+        .field("_scrollMax", &Shop::_scrollMax)
+        .field("_scrollPos", &Shop::_scrollPos)
+        .field("_scrollStartX", &Shop::_scrollStartX)
+        .field("_scrollMouseX", &Shop::_scrollMouseX)
+        .field("_scrolling", &Shop::_scrolling)
+        .field("_scrollVelocity", &Shop::_scrollVelocity)
+        .field("_isSelected", &Shop::_isSelected)
+        .field("_buttonPressed", &Shop::_buttonPressed)
+        .field("_sectBatsCards", &Shop::_sectBatsCards)
+        .field("_sectBatsButtons", &Shop::_sectBatsButtons)
+        .field("_sectBatsScrollX", &Shop::_sectBatsScrollX)
+        .field("_sectBallsCards", &Shop::_sectBallsCards)
+        .field("_sectBallsButtons", &Shop::_sectBallsButtons)
+        .field("_sectOtherCards", &Shop::_sectOtherCards)
+        .field("_sectOtherButtons", &Shop::_sectOtherButtons)
+        .field("_batsSeparator", &Shop::_batsSeparator)
+        .field("_ballsSeparator", &Shop::_ballsSeparator)
+        .field("_activeSection", &Shop::_activeSection)
+        .field("_selectedCard", &Shop::_selectedCard)
+        .field("activeSection", &Shop::activeSection)
+        .staticMethod("getPrice", [](Args a) { return Dynamic(Shop::getPrice(arg(a, 0).toInt())); })
+        .method("pressButton", &Shop::pressButton)
+        .method("buyItem", &Shop::buyItem)
+        .method("equipItem", &Shop::equipItem)
+        .method("_customEvent_update", &Shop::_customEvent_update)
+        .method("_customEvent_updateEquipped", &Shop::_customEvent_updateEquipped)
+        .method("_customEvent_open", &Shop::_customEvent_open)
+        .method("_customEvent_close", &Shop::_customEvent_close)
+        .method("_customEvent_changeSection", &Shop::_customEvent_changeSection)
+        .method("_customEvent_snapScroll", &Shop::_customEvent_snapScroll);
+}
+
 } // namespace
 
 void registerGameClasses()
@@ -185,6 +247,7 @@ void registerGameClasses()
     done = true;
     registerRope();
     registerStateAndScreens();
+    registerShopAndShaders();
 }
 
 } // namespace scripts
