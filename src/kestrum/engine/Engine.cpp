@@ -1079,6 +1079,7 @@ void Engine::cleanup()
     actorsPerLayer.clear();
     layersToDraw.clear();
     animatedTiles = nullptr;
+    dynamicTiles.clear();
     topLayer = middleLayer = bottomLayer = nullptr;
     cleanupCollisions();
     scene = nullptr;

@@ -180,6 +180,7 @@ void SharedObject::load()
             return;
         }
         data_ = value;
+        savedText_ = encode();
     } catch (const rt::TextError& e) {
         damagedFile(e.text());
     }
@@ -199,7 +200,7 @@ void SharedObject::removeStaleTemporaries()
     }
 }
 
-SharedObject::FlushStatus SharedObject::flush()
+std::string SharedObject::encode() const
 {
     std::string text;
     try {
@@ -208,6 +209,42 @@ SharedObject::FlushStatus SharedObject::flush()
         throw rt::TextError(std::string("cannot encode the save: ") + e.what());
     }
     text += '\n';
+    return text;
+}
+
+bool SharedObject::hasUnsavedChanges() const
+{
+    try {
+        if (savedText_.empty()) {
+            // Not on disk: only data makes a difference.
+            return !data_.asMap()->empty();
+        }
+        return encode() != savedText_;
+    } catch (const rt::TextError&) {
+        return true;
+    }
+}
+
+bool SharedObject::flushAll()
+{
+    bool allWritten = true;
+    for (auto& [name, store] : state().stores) {
+        if (!store->hasUnsavedChanges()) {
+            continue;
+        }
+        try {
+            (void)store->flush();
+        } catch (const rt::TextError& e) {
+            rt::trace("SharedObject: could not write the save " + store->path().string() + ": " + e.text());
+            allWritten = false;
+        }
+    }
+    return allWritten;
+}
+
+SharedObject::FlushStatus SharedObject::flush()
+{
+    const std::string text = encode();
 
     const fs::path folder = path_.parent_path();
     std::error_code ec;
@@ -253,6 +290,7 @@ SharedObject::FlushStatus SharedObject::flush()
     }
     syncFolder(folder);
     damaged_ = false;
+    savedText_ = text;
     return FlushStatus::Flushed;
 }
 
@@ -266,6 +304,7 @@ void SharedObject::clear()
         rt::trace("SharedObject: could not delete " + path_.string() + ": " + ec.message());
     }
     damaged_ = false;
+    savedText_.clear();
 }
 
 } // namespace kestrum::store
