@@ -118,9 +118,9 @@ void Script::setColorBackground(int32_t color, std::optional<int32_t> color2)
         } else {
             background = std::make_shared<GradientBackground>(color, bottom);
         }
-        engine->setColorBackground([background](display::Graphics& g, double x, double y, double w, double h) {
-            background->draw(g, static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h));
-        });
+        // Over the whole screen, as the scene's own background is painted.
+        background->draw(engine->colorLayer->graphics(), 0, 0, static_cast<int>(Engine::screenWidth * Engine::SCALE),
+                         static_cast<int>(Engine::screenHeight * Engine::SCALE));
     }
     // Kept by the scene, so that a new window size repaints this background rather than the scene's first.
     if (engine->scene) {
