@@ -238,8 +238,7 @@ TEST_F(ActorFixture, MinimalActorsJoinNoGroupAndRecyclingEndsTheirTasks)
     start();
     Actor* ghost = make(GHOST);
     EXPECT_EQ(std::count(engine->getGroup(3)->list.begin(), engine->getGroup(3)->list.end(), ghost), 0);
-    auto mine = std::make_shared<kestrum::TimedTask>([](kestrum::TimedTask&) {}, 100, true);
-    mine->actor = ghost;
+    auto mine = std::make_shared<kestrum::TimedTask>([](kestrum::TimedTask&) {}, 100, true, ghost);
     auto other = std::make_shared<kestrum::TimedTask>([](kestrum::TimedTask&) {}, 100, true);
     engine->addTask(mine);
     engine->addTask(mine);

@@ -102,13 +102,14 @@ TEST_F(ModelTest, TheLaterOfTwoEqualNamesWinsTheNameIndex)
     EXPECT_EQ(Data::get().resourceMap.get("Same")->ID, 4);
 }
 
-TEST_F(ModelTest, AllActorTypesAreReadAnewOnce)
+TEST_F(ModelTest, AllActorTypesAreReadOnceKeepingTheOnesInUse)
 {
     Data& data = Data::get();
     ResourcePtr early = data.resources.get(1);
     auto all = data.getAllActorTypes();
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_NE(data.resources.get(1), early);
+    // Actors point at the type read first: it must stay the same object.
+    EXPECT_EQ(data.resources.get(1), early);
     ResourcePtr after = data.resources.get(1);
     data.getAllActorTypes();
     EXPECT_EQ(data.resources.get(1), after);

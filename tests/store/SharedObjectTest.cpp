@@ -407,3 +407,35 @@ TEST_F(SharedObjectTest, AReadOnlyFolderFailsTheFlushAndKeepsTheOldSave)
 }
 
 } // namespace
+
+TEST_F(SharedObjectTest, FlushAllWritesOnlyTheStoresWithUnsavedChanges)
+{
+    writeFile(folder / "untouched.json", "{\"money\": 1}");
+    writeFile(folder / "broken.json", "{\"money\": ");
+    SharedObject& untouched = SharedObject::getLocal("untouched");
+    SharedObject& broken = SharedObject::getLocal("broken");
+    SharedObject& changed = SharedObject::getLocal("changed");
+    EXPECT_FALSE(untouched.hasUnsavedChanges());
+    EXPECT_FALSE(broken.hasUnsavedChanges()) << "a damaged file read as empty has nothing new to write";
+    EXPECT_FALSE(changed.hasUnsavedChanges()) << "a new, empty store";
+    changed.data().asMap()->set("money", 7);
+    EXPECT_TRUE(changed.hasUnsavedChanges());
+
+    EXPECT_TRUE(SharedObject::flushAll());
+    EXPECT_FALSE(changed.hasUnsavedChanges());
+    EXPECT_EQ(readFile(folder / "untouched.json"), "{\"money\": 1}") << "not rewritten";
+    EXPECT_EQ(readFile(folder / "broken.json"), "{\"money\": ") << "the damaged file is left for recovery";
+    restart();
+    EXPECT_EQ(SharedObject::getLocal("changed").data().asMap()->find("money")->toInt(), 7);
+    (void)broken;
+}
+
+TEST_F(SharedObjectTest, FlushAllReportsAStoreItCouldNotWrite)
+{
+    writeFile(folder / "blocker", "a file where the folder should be");
+    SharedObject::setDirectory(folder / "blocker" / "saves");
+    SharedObject::getLocal("mySave").data().asMap()->set("money", 9);
+    EXPECT_FALSE(SharedObject::flushAll());
+    EXPECT_TRUE(traces.contains("could not write the save"));
+    EXPECT_TRUE(SharedObject::getLocal("mySave").hasUnsavedChanges());
+}

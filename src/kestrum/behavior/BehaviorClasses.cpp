@@ -378,6 +378,12 @@ void registerScripts()
     script.sharedFactory([](Args) { return std::make_shared<Script>(); });
     registerScriptMembers(script);
     registerScriptStatics(script);
+    // The families of actors, scenes, layers, game attributes and tiles.
+    Script::registerActorStatics();
+    Script::registerSceneStatics();
+    Script::registerLayerStatics();
+    Script::registerAttributeStatics();
+    Script::registerTileStatics();
 
     rt::ClassBuilder<ActorScript>("com.kestrum.behavior.ActorScript")
         .extends<Script>()

@@ -1088,6 +1088,7 @@ void Engine::cleanup()
     actorsPerLayer.clear();
     layersToDraw.clear();
     animatedTiles = nullptr;
+    dynamicTiles.clear();
     topLayer = middleLayer = bottomLayer = nullptr;
     cleanupCollisions();
     scene = nullptr;

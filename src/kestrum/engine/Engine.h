@@ -405,6 +405,9 @@ public:
     /// switch without scene files).
     std::function<void(int)> sceneLoader;
     bool tileUpdated = false;
+    /// The actors that give placed tiles their collision, by "ID-x-y-layerID"; dropped by clean-up (the actors go
+    /// with the scene).
+    std::map<std::string, rt::ObjectHandle> dynamicTiles;
 
     double lastTime = 0;
     double acc = 0;

@@ -248,7 +248,26 @@ void Data::loadAllResourcesOfType(const ZrbType& type)
 std::vector<std::shared_ptr<ActorType>> Data::getAllActorTypes()
 {
     if (!actorTypesLoaded) {
-        loadAllResourcesOfType(ZrbActorType::recordType());
+        // Only the types not read yet: one already in use stays the same object, since actors point at it and
+        // listeners are filed under it (a fresh copy would leave both pointing at a freed type).
+        rt::Dynamic root = resourceListZrb->getRoot();
+        if (auto* list = root.as<ZrbDynamicList>()) {
+            ZrbResource view(resourceListZrb.get());
+            const ZrbType& actorType = ZrbActorType::recordType();
+            for (int32_t i = 0; i < list->length(); ++i) {
+                const int32_t element = list->getElementAddress();
+                list->setElementAddress(element + list->getElementSize());
+                if (&resourceListZrb->readTypecode(element) != &actorType) {
+                    continue;
+                }
+                view.setAddress(resourceListZrb->readInt(element + 4));
+                const int32_t id = view.getId();
+                const ResourcePtr* held = lazymap::find(*resources.map, id);
+                if (!held || !*held) {
+                    loadResourceFromZrb(id);
+                }
+            }
+        }
         actorTypesLoaded = true;
     }
     std::vector<std::shared_ptr<ActorType>> result;

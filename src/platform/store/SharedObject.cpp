@@ -145,6 +145,7 @@ void SharedObject::load()
     std::string reason;
     if (std::optional<rt::Dynamic> value = decode(bytes, reason)) {
         data_ = *value;
+        savedText_ = std::string(bytes);
     } else {
         damagedFile(reason);
     }
@@ -189,6 +190,36 @@ void SharedObject::removeStaleTemporaries()
             fs::remove(it->path(), ignored);
         }
     }
+}
+
+bool SharedObject::hasUnsavedChanges() const
+{
+    try {
+        if (savedText_.empty()) {
+            // Not on disk: only data makes a difference.
+            return !data_.asMap()->empty();
+        }
+        return encode(data_) != savedText_;
+    } catch (const rt::TextError&) {
+        return true;
+    }
+}
+
+bool SharedObject::flushAll()
+{
+    bool allWritten = true;
+    for (auto& [name, store] : state().stores) {
+        if (!store->hasUnsavedChanges()) {
+            continue;
+        }
+        try {
+            (void)store->flush();
+        } catch (const rt::TextError& e) {
+            rt::trace("SharedObject: could not write the save " + store->path().string() + ": " + e.text());
+            allWritten = false;
+        }
+    }
+    return allWritten;
 }
 
 SharedObject::FlushStatus SharedObject::flush()
@@ -239,6 +270,7 @@ SharedObject::FlushStatus SharedObject::flush()
     }
     syncFolder(folder);
     damaged_ = false;
+    savedText_ = text;
     return FlushStatus::Flushed;
 }
 
@@ -252,6 +284,7 @@ void SharedObject::clear()
         rt::trace("SharedObject: could not delete " + path_.string() + ": " + ec.message());
     }
     damaged_ = false;
+    savedText_.clear();
 }
 
 } // namespace kestrum::store

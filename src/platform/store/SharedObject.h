@@ -43,6 +43,12 @@ public:
     /// Empties the data and deletes the file.
     void clear();
 
+    /// True when the data differs from what the file holds (as last read or written by this process).
+    bool hasUnsavedChanges() const;
+    /// Flushes every open store with unsaved changes (the last chance before the process ends). A store that
+    /// cannot be written is traced and the others are still tried; returns false when any failed.
+    [[nodiscard]] static bool flushAll();
+
     const std::string& name() const { return name_; }
     /// The file this store is saved to.
     const std::filesystem::path& path() const { return path_; }
@@ -66,6 +72,7 @@ private:
     std::filesystem::path path_;
     rt::Dynamic data_ = rt::Dynamic::map();
     bool damaged_ = false;
+    std::string savedText_; ///< The encoded data as the file holds it; empty for a store not on disk.
 };
 
 } // namespace kestrum::store

@@ -23,6 +23,10 @@ BackgroundLayer::BackgroundLayer(int32_t ID, std::string layerName, int32_t orde
 
 void BackgroundLayer::lookUpModel()
 {
+    // A layer made for an image of its own (resource -1) has no resource to find.
+    if (resourceID < 0) {
+        return;
+    }
     ResourcePtr resource = Data::get().resources.get(resourceID);
     auto background = std::dynamic_pointer_cast<ImageBackground>(resource);
     if (resource && !background) {

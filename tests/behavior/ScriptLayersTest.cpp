@@ -1,0 +1,216 @@
+// The script interface's layers, backgrounds, drawing target and physics settings on a small scene of two actor
+// layers and a background layer: each operation acts on the layer kinds it names and leaves the others alone.
+#include "behavior/ScriptWorldFixture.h"
+
+#include "kestrum/behavior/Script.h"
+#include "kestrum/graphics/G.h"
+#include "kestrum/models/Font.h"
+#include "kestrum/models/actor/Actor.h"
+#include "kestrum/models/scene/ColorBackground.h"
+#include "kestrum/models/scene/GradientBackground.h"
+#include "kestrum/models/scene/Layer.h"
+#include "kestrum/models/scene/Scene.h"
+#include "kestrum/models/scene/ScrollingBitmap.h"
+#include "kestrum/models/scene/layers/BackgroundLayer.h"
+#include "physics/dynamics/RbWorld.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Shape.h"
+#include "support/LogCapture.h"
+
+using namespace kestrum;
+using tovrin::test::LogCapture;
+
+namespace {
+
+struct ScriptLayers : tovrin::test::ScriptWorld {};
+
+int childIndex(Engine& engine, RegularLayer* layer)
+{
+    return engine.master->getChildIndex(layer);
+}
+
+} // namespace
+
+TEST_F(ScriptLayers, BackgroundsAreAddedChangedAndRemoved)
+{
+    start();
+    ASSERT_NE(sky(), nullptr);
+    const int next = engine->getNextLayerID();
+    Script::addBackground("clouds", "weather", 1);
+    ASSERT_EQ(engine->backgroundLayers.size(), 2u);
+    auto* weather = dynamic_cast<BackgroundLayer*>(engine->getLayerByName("weather"));
+    ASSERT_NE(weather, nullptr);
+    EXPECT_EQ(weather->ID, next);
+    EXPECT_EQ(weather->resourceID, kOtherBackground);
+    EXPECT_EQ(childIndex(*engine, weather), 1);
+    EXPECT_EQ(weather->blendMode(), gl::BlendMode::Normal);
+    EXPECT_DOUBLE_EQ(weather->alpha(), 1);
+
+    {
+        LogCapture log;
+        Script::addBackground("nowhere", "lost", 0);
+        Script::addBackground("Crate", "notABackground", 0);
+        EXPECT_EQ(engine->backgroundLayers.size(), 2u) << "nothing is added for a name that is no background";
+        EXPECT_TRUE(log.contains("there is no background named \"nowhere\""));
+        EXPECT_TRUE(log.contains("there is no background named \"Crate\""));
+    }
+
+    Script::changeBackground(sky(), "clouds");
+    EXPECT_EQ(sky()->resourceID, kOtherBackground);
+    Script::changeBackground(sky(), "nowhere");
+    EXPECT_EQ(sky()->resourceID, kOtherBackground) << "an unknown name changes nothing";
+    Script::changeBackground(front(), "hills");
+    Script::removeBackground(front());
+    EXPECT_EQ(engine->getLayerById(kFrontLayer), front()) << "an actor layer is no background to remove";
+
+    auto image = std::make_shared<display::BitmapData>(8, 8, true, 0xFF00FF00);
+    Script::addBackgroundFromImage(image, true, "picture", 0);
+    auto* picture = dynamic_cast<BackgroundLayer*>(engine->getLayerByName("picture"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->resourceID, -1);
+    EXPECT_EQ(childIndex(*engine, picture), 0);
+    auto other = std::make_shared<display::BitmapData>(4, 4, true, 0xFFFF0000);
+    Script::changeBackgroundImage(picture, other);
+    EXPECT_EQ(picture->bitmap ? picture->bitmap->bitmapData() : nullptr, other);
+    Script::changeBackgroundImage(picture, nullptr);
+    EXPECT_EQ(picture->bitmap ? picture->bitmap->bitmapData() : nullptr, other);
+
+    const size_t before = engine->backgroundLayers.size();
+    Script::removeBackground(weather);
+    EXPECT_EQ(engine->backgroundLayers.size(), before - 1);
+    EXPECT_EQ(engine->layersByName.count("weather"), 0u);
+}
+
+TEST_F(ScriptLayers, ScrollSpeedsFactorsAndBlendModes)
+{
+    start();
+    Script::addBackground("clouds", "weather", 1);
+    auto* weather = dynamic_cast<BackgroundLayer*>(engine->getLayerByName("weather"));
+    ASSERT_NE(weather, nullptr);
+    auto* scrolling = dynamic_cast<ScrollingBitmap*>(weather->getBitmap());
+    ASSERT_NE(scrolling, nullptr) << "the repeating background scrolls";
+
+    Script::setScrollSpeedForBackground(front(), 3, 4);
+    EXPECT_DOUBLE_EQ(scrolling->xVelocity, 0) << "an actor layer changes nothing";
+    Script::setScrollSpeedForBackground(nullptr, 3, 4);
+    EXPECT_DOUBLE_EQ(scrolling->xVelocity, 3) << "null: every background layer";
+    EXPECT_DOUBLE_EQ(scrolling->yVelocity, 4);
+    Script::setScrollSpeedForBackground(weather, -1, 0);
+    EXPECT_DOUBLE_EQ(scrolling->xVelocity, -1);
+
+    Script::setScrollFactorForLayer(front(), 0.5, 0.25);
+    EXPECT_DOUBLE_EQ(front()->scrollFactorX, 0.5);
+    EXPECT_DOUBLE_EQ(front()->scrollFactorY, 0.25);
+    Script::setScrollFactorForLayer(weather, 0.75, 0);
+    EXPECT_DOUBLE_EQ(weather->scrollFactorX, 0.75);
+    EXPECT_DOUBLE_EQ(scrolling->parallaxX, 0.75) << "through the background layer's own setter";
+
+    Script::setBlendModeForLayer(front(), gl::BlendMode::Add);
+    EXPECT_EQ(front()->blendMode(), gl::BlendMode::Add);
+    EXPECT_EQ(front()->tiles->blendMode(), gl::BlendMode::Add);
+    Script::setBlendModeForLayer(sky(), gl::BlendMode::Multiply);
+    EXPECT_EQ(sky()->blendMode(), gl::BlendMode::Multiply);
+
+    EXPECT_EQ(Script::getTopLayer(), kFrontLayer);
+    EXPECT_EQ(Script::getBottomLayer(), kBackLayer);
+    EXPECT_EQ(Script::getMiddleLayer(), engine->getMiddleLayer());
+}
+
+TEST_F(ScriptLayers, ColourBackgroundsAreSolidGradientOrNone)
+{
+    start();
+    Script::setColorBackground(5, 0x00FF00);
+    EXPECT_NE(dynamic_cast<GradientBackground*>(engine->scene->colorBackground.get()), nullptr);
+    EXPECT_FALSE(engine->colorLayer->graphics().isEmpty());
+
+    Script::setColorBackground(ColorBackground::TRANSPARENT);
+    EXPECT_TRUE(engine->colorLayer->graphics().isEmpty()) << "the gradient is gone and nothing replaces it";
+
+    Script::setColorBackground(5, ColorBackground::TRANSPARENT);
+    auto* solid = dynamic_cast<ColorBackground*>(engine->scene->colorBackground.get());
+    ASSERT_NE(solid, nullptr) << "a second colour of -2 is a solid colour, not a gradient";
+    EXPECT_EQ(solid->bgColor, 5);
+    EXPECT_FALSE(engine->colorLayer->graphics().isEmpty());
+
+    // A new window size paints the script's background again, not the scene's first one.
+    engine->reloadScreen();
+    EXPECT_EQ(engine->scene->colorBackground.get(), solid);
+}
+
+TEST_F(ScriptLayers, TheDrawingTargetFollowsTheLayerAsked)
+{
+    start();
+    ASSERT_NE(engine->g, nullptr);
+    Script::setDrawingLayer(back());
+    EXPECT_EQ(engine->g->graphics, &back()->overlay->graphics());
+    Script::setDrawingLayer(sky());
+    EXPECT_EQ(engine->g->graphics, &back()->overlay->graphics()) << "a background layer has nothing to draw on";
+    Script::setDrawingLayerToActorLayer(nullptr);
+    EXPECT_EQ(engine->g->graphics, &back()->overlay->graphics());
+    Actor* crateOnFront = Script::createActor(crate(), 10, 10, kFrontLayer);
+    ASSERT_NE(crateOnFront, nullptr);
+    Script::setDrawingLayerToActorLayer(crateOnFront);
+    EXPECT_EQ(engine->g->graphics, &front()->overlay->graphics());
+    Script::setDrawingLayerToSceneLayer();
+    EXPECT_EQ(engine->g->graphics, &engine->transitionLayer->graphics());
+}
+
+TEST_F(ScriptLayers, UnitsMarginsAtlasesAndFonts)
+{
+    start();
+    EXPECT_DOUBLE_EQ(Script::toPhysicalUnits(100), 10);
+    EXPECT_DOUBLE_EQ(Script::toPixelUnits(Script::toPhysicalUnits(37.5)), 37.5);
+    Script::setOffscreenTolerance(10.9, -3.7, 0, 5);
+    EXPECT_EQ(Engine::paddingTop, 10);
+    EXPECT_EQ(Engine::paddingLeft, -3);
+    EXPECT_EQ(Engine::paddingBottom, 0);
+    EXPECT_EQ(Engine::paddingRight, 5);
+
+    Script::loadAtlas(4);
+    Script::unloadAtlas(0);
+    EXPECT_EQ(engine->atlasesToLoad.count(4), 1u);
+    EXPECT_EQ(engine->atlasesToUnload.count(0), 1u);
+    EXPECT_FALSE(Script::atlasIsLoaded(4)) << "nothing loads before the next scene";
+    EXPECT_TRUE(Script::atlasIsLoaded(0));
+
+    EXPECT_NE(Script::getFont(kFont), nullptr);
+    LogCapture log;
+    EXPECT_EQ(Script::getFont(kCrate), nullptr) << "an actor type is no font";
+    EXPECT_EQ(Script::getFont(999), nullptr);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(ScriptLayers, GravityContinuousCollisionAndDebugDrawingWithTheWorld)
+{
+    start(false, 2);
+    ASSERT_NE(engine->world, nullptr);
+    Script::setGravity(1, 5);
+    EXPECT_DOUBLE_EQ(engine->gravityX, 1);
+    EXPECT_DOUBLE_EQ(engine->gravityY, 5);
+    const physics::RbVec2& gravity = Script::getGravity();
+    EXPECT_EQ(&gravity, &engine->world->getGravity()) << "the world's own vector";
+    EXPECT_DOUBLE_EQ(gravity.x, 1);
+    EXPECT_DOUBLE_EQ(gravity.y, 5);
+
+    Script::enableContinuousCollisions();
+    EXPECT_TRUE(physics::RbWorld::m_continuousPhysics);
+    Script::enableDebugDrawing();
+    EXPECT_TRUE(Engine::DEBUG_DRAW);
+    step();
+    Script::disableDebugDrawing();
+    EXPECT_FALSE(Engine::DEBUG_DRAW);
+    EXPECT_TRUE(engine->debugLayer->graphics().isEmpty()) << "the last debug drawing is cleared";
+}
+
+TEST_F(ScriptLayers, GravityWithoutTheWorldIsOneVectorThatFollowsTheLatestSetting)
+{
+    start(true);
+    Script::setGravity(0, 3);
+    const physics::RbVec2* first = &Script::getGravity();
+    Script::setGravity(2, 7);
+    const physics::RbVec2* second = &Script::getGravity();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, &Script::dummyVec);
+    EXPECT_DOUBLE_EQ(second->x, 2);
+    EXPECT_DOUBLE_EQ(second->y, 7);
+}
