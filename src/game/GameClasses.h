@@ -6,5 +6,8 @@ namespace scripts {
 
 /// Registers every game class once; the program's entry and the game tests call it after the engine's classes.
 void registerGameClasses();
+/// Registers the behaviours of play (player, ball, coins, scarf and ears) once. Not part of the program's set yet:
+/// without the scene's global behaviour a hit would freeze the run for good.
+void registerPlayClasses();
 
 } // namespace scripts

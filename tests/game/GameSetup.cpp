@@ -8,6 +8,7 @@ namespace {
 const bool registered = tovrin::test::addSetupHook([] {
     kestrum::registerAllEngineClasses();
     scripts::registerGameClasses();
+    scripts::registerPlayClasses();
 });
 
 } // namespace

@@ -1,0 +1,131 @@
+// The player's running, jumping, landing and animation.
+#include "game/Design_7_7_bPlayerMovement.h"
+#include "game/ScriptApi.h"
+
+#include "game/GameActors.h"
+#include "kestrum/engine/Engine.h"
+#include "kestrum/input/Input.h"
+#include "kestrum/models/collision/Collision.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace scripts {
+
+using kestrum::Actor;
+using kestrum::Script;
+using kestrum::rt::Dynamic;
+
+void Design_7_7_bPlayerMovement::runAndJump()
+{
+    Actor* self = actor.get();
+    if (!self || ScriptApi::getGameAttribute("freeze").toFloat() > 0) {
+        return;
+    }
+    const bool right = Script::isKeyDown("right");
+    const bool left = Script::isKeyDown("left");
+    if (right || left) {
+        _maxSpeed = _maxSpeedRef *
+                    std::max(kestrum::Input::getButtonPressure("left"), kestrum::Input::getButtonPressure("right"));
+    }
+    if (right) {
+        self->pushInDirection(0, _accel);
+        if (_swinging <= 0) {
+            ScriptApi::setGameAttribute("right", Dynamic(true));
+        }
+    }
+    if (left) {
+        self->pushInDirection(180, _accel);
+        if (_swinging <= 0) {
+            ScriptApi::setGameAttribute("right", Dynamic(false));
+        }
+    }
+    if (!right && !left) {
+        const double vx = self->getXVelocity();
+        if (vx > 4) {
+            self->pushInDirection(180, _accel * 0.6666666666666666);
+        } else if (vx < -4) {
+            self->pushInDirection(0, _accel * 0.6666666666666666);
+        } else {
+            self->setXVelocity(0);
+        }
+    }
+    if (self->getXVelocity() > _maxSpeed) {
+        self->setXVelocity(_maxSpeed);
+    }
+    if (self->getXVelocity() < -_maxSpeed) {
+        self->setXVelocity(-_maxSpeed);
+    }
+    if (Script::isKeyPressed("up")) {
+        _jumpTimer = 8;
+    }
+    if (_jumpTimer > 0 && _ground > 0) {
+        _ground = 0;
+        _jumpTimer = 0;
+        self->applyImpulseInDirection(270, 80);
+    }
+    if (Script::isKeyReleased("up") && self->getYVelocity() < 0) {
+        self->setYVelocity(self->getYVelocity() * 0.5);
+    }
+}
+
+void Design_7_7_bPlayerMovement::onLanding(kestrum::Collision& collision)
+{
+    if (isOfType(collision.otherActor, 26) || !collision.thisFromBottom) {
+        return;
+    }
+    if (_ground <= 0) {
+        Script::playSoundOnChannel(Script::getSound(46), 29);
+    }
+    _ground = 3;
+}
+
+void Design_7_7_bPlayerMovement::animate()
+{
+    Actor* self = actor.get();
+    if (!self) {
+        return;
+    }
+    const bool right = facingRight();
+    _anim = "";
+    std::string base;
+    if (_swinging > 0 || _inHitstun) {
+        base = "swing";
+    } else if (_ground > 0) {
+        if (std::abs(self->getXVelocity()) > 0) {
+            base = "run";
+            const int frame = self->getCurrentFrame();
+            if (frame == 3 || frame == 7) {
+                if (!_createdDust) {
+                    _createdDust = true;
+                    Script::playSoundOnChannel(Script::getSound(frame == 3 ? 47 : 48), 29);
+                    const double x = right ? self->getXCenter() - 64 : self->getXCenter();
+                    ScriptApi::createRecycledActorOnLayer(ScriptApi::getActorType(6), x, self->getYCenter() + 68,
+                                                          Script::engine->getLayerByName("player"));
+                    if (Actor* dust = ScriptApi::getLastCreatedActor()) {
+                        dust->setAnimation(right ? "R" : "L");
+                    }
+                }
+            } else {
+                _createdDust = false;
+            }
+        } else {
+            base = "still";
+        }
+    } else {
+        const double vy = self->getYVelocity();
+        base = vy <= -1 ? "jump" : vy >= 1 ? "fall" : "air";
+    }
+    _anim = base + (right ? "R" : "L");
+    Actor* bat = liveActor(_bat);
+    if (bat) {
+        bat->setAnimation(_anim + (_hasHammer ? "-hammer" : _hasStick ? "-stick" : ""));
+    }
+    _anim += _hasScarf ? "-scarf" : _hasHat ? "-hat" : "";
+    self->setAnimation(_anim);
+    if (bat) {
+        bat->setCurrentFrame(self->getCurrentFrame());
+    }
+}
+
+} // namespace scripts

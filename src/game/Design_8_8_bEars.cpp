@@ -1,0 +1,212 @@
+#include "game/Design_8_8_bEars.h"
+#include "game/ScriptApi.h"
+
+#include "game/GameActors.h"
+#include "game/OutlineShader.h"
+#include "game/PointMass.h"
+#include "kestrum/engine/Engine.h"
+#include "kestrum/graphics/BitmapWrapper.h"
+#include "kestrum/models/scene/Layer.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Shape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace scripts {
+
+using kestrum::Actor;
+using kestrum::Script;
+using kestrum::rt::Args;
+using kestrum::rt::Dynamic;
+namespace display = kestrum::display;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+std::vector<std::shared_ptr<PointMass>> makeEar()
+{
+    std::vector<std::shared_ptr<PointMass>> ear;
+    for (int i = 0; i < 7; ++i) {
+        ear.push_back(std::make_shared<PointMass>(i * Design_8_8_bEars::SEGMENT, 0));
+        if (i >= 1) {
+            ear[static_cast<size_t>(i)]->linkTo(ear[static_cast<size_t>(i - 1)].get());
+        }
+    }
+    return ear;
+}
+
+} // namespace
+
+Design_8_8_bEars::Design_8_8_bEars(int, Actor* owner, kestrum::Engine*) : ActorScript(owner)
+{
+    nameMap->set("Actor", Dynamic("actor"));
+    for (const char* name : {"earFrontImg", "earFrontImgInst", "attached", "earBackImg", "earBackImgInst", "timer",
+                             "speedTimer", "playerImg", "playerImgInst", "bat"}) {
+        nameMap->set(name, Dynamic(std::string("_") + name));
+    }
+}
+
+Design_8_8_bEars::~Design_8_8_bEars() = default;
+
+void Design_8_8_bEars::init()
+{
+    Actor* self = actor.get();
+    if (!self || !Script::engine) {
+        return;
+    }
+    earFrontPoints = makeEar();
+    earBackPoints = makeEar();
+    earBackAnchor = std::make_shared<PointMass>(0, 32);
+
+    auto bitmap = display::makeOwned<display::Bitmap>();
+    bitmap->setShader(OutlineShader::make(60, 51, 76));
+    playerBitmap = bitmap.get();
+    auto wrapper = display::makeOwned<kestrum::BitmapWrapper>(std::move(bitmap));
+    _playerImgInst = wrapper.get();
+    if (auto* layer = dynamic_cast<kestrum::Layer*>(Script::engine->getLayerByName("bat"))) {
+        Script::attachImageToLayer(std::move(wrapper), layer, kestrum::truncateToInt32(self->getX(true) - 96),
+                                   kestrum::truncateToInt32(self->getY(true) - 96), Script::MIDDLE);
+    }
+    _attached = false;
+    self->disableActorDrawing();
+
+    Script::runLater(10,
+                     Script::taskWork(listener(
+                         [this](Args) {
+                             for (Actor* bat : ScriptApi::getActorsOfType(ScriptApi::getActorType(4))) {
+                                 if (liveActor(bat)) {
+                                     _bat = bat;
+                                 }
+                             }
+                             return Dynamic();
+                         },
+                         true)),
+                     self);
+    addWhenUpdatedListener(nullptr, listener([this](Args) {
+                               countTime();
+                               return Dynamic();
+                           }));
+    addWhenUpdatedListener(nullptr, listener([this](Args) {
+                               moveEars();
+                               return Dynamic();
+                           }));
+    addWhenDrawingListener(nullptr, listener([this](Args) {
+                               paintPicture();
+                               return Dynamic();
+                           }));
+}
+
+void Design_8_8_bEars::countTime()
+{
+    Actor* self = actor.get();
+    if (!self) {
+        return;
+    }
+    _timer += 1;
+    _speedTimer += std::pow(std::hypot(self->getXVelocity(), self->getYVelocity()), 0.8) / 80;
+}
+
+void Design_8_8_bEars::moveEars()
+{
+    Actor* self = actor.get();
+    if (!self || earFrontPoints.empty() || earBackPoints.size() < earFrontPoints.size()) {
+        return;
+    }
+    const double cx = self->getXCenter();
+    const double cy = self->getYCenter();
+    const double vx = self->getXVelocity();
+    const double vy = self->getYVelocity();
+    const double d = ScriptApi::getGameAttribute("right").toBool() ? -1 : 1;
+    const double back = kPi * 30 / 180;
+    const double front = kPi * 18 / 180;
+    earBackPoints.back()->applyForce(d * std::cos(back) * 0.03, -std::sin(back) * 0.03);
+    earFrontPoints.back()->applyForce(d * std::cos(front) * 0.03, -std::sin(front) * 0.03);
+    for (int pass = 0; pass < 10; ++pass) {
+        for (const auto& p : earFrontPoints) {
+            p->solveConstraints();
+        }
+        for (const auto& p : earBackPoints) {
+            p->solveConstraints();
+        }
+    }
+    earFrontPoints[0]->x = cx;
+    earFrontPoints[0]->y = cy - 28;
+    earBackPoints[0]->x = cx;
+    earBackPoints[0]->y = cy - 36;
+    const double step = ScriptApi::getStepSize();
+    for (const auto& p : earFrontPoints) {
+        p->updatePhysics(step);
+    }
+    for (const auto& p : earBackPoints) {
+        p->updatePhysics(step);
+    }
+    const double phi = kPi * 0.5 + std::atan2(vy, vx);
+    const double s = std::hypot(vx, vy);
+    const PointMass& root = *earFrontPoints[0];
+    for (size_t i = 0; i < earFrontPoints.size(); ++i) {
+        PointMass& f = *earFrontPoints[i];
+        if (std::hypot(f.x - root.x, f.y - root.y) > i * SEGMENT - SEGMENT * 0.5) {
+            const double t = std::clamp(std::sin(_speedTimer * 0.98 - i * 0.4) * s / 3500, -0.004, 0.004);
+            f.applyForce(std::cos(phi) * t, std::sin(phi) * t);
+            const double u = std::clamp(std::sin(_speedTimer * 0.98 + 1.4 - i * 0.4) * s / 3500, -0.004, 0.004);
+            earBackPoints[i]->applyForce(std::cos(phi) * u, std::sin(phi) * u);
+        }
+    }
+}
+
+void Design_8_8_bEars::paintPicture()
+{
+    Actor* self = actor.get();
+    display::Bitmap* shown = playerBitmap.get();
+    if (!self || !shown) {
+        return;
+    }
+    const double px = self->getX(true);
+    const double py = self->getY(true);
+    const Image frame = Script::resizeImage(Script::getImageForActor(self), 4, 4, false);
+    if (!frame) {
+        return;
+    }
+    const int w = frame->width();
+    const int h = frame->height();
+    _playerImg = std::make_shared<display::BitmapData>(w + 128, h + 128, true, 0);
+
+    auto earShape = [&](const std::vector<std::shared_ptr<PointMass>>& ear, uint32_t color) {
+        auto shape = display::makeOwned<display::Shape>();
+        const double last = static_cast<double>(ear.size()) - 1;
+        for (size_t i = 1; i < ear.size(); ++i) {
+            const double x = ear[i]->x - px + 160;
+            const double y = ear[i]->y - py + 160;
+            // A point that is no number draws nothing rather than a shape without bounds.
+            if (!std::isfinite(x) || !std::isfinite(y)) {
+                continue;
+            }
+            shape->graphics().beginFill(color);
+            shape->graphics().drawCircle(x, y, (earStartRadius + (earEndRadius - earStartRadius) * i / last) * 4);
+            shape->graphics().endFill();
+        }
+        return shape;
+    };
+    auto backShape = earShape(earBackPoints, 0xC7C2EA);
+    auto frontShape = earShape(earFrontPoints, 0xFFFFFF);
+    display::Matrix at64;
+    at64.translate(64, 64);
+    _playerImg->draw(*backShape, std::nullopt, earBackColor);
+    _playerImg->draw(frame, at64);
+    _playerImg->draw(*frontShape, std::nullopt, earFrontColor);
+    if (Actor* bat = liveActor(_bat)) {
+        if (const Image batFrame = Script::resizeImage(Script::getImageForActor(bat), 4, 4, false)) {
+            display::Matrix place;
+            place.translate((bat->getX(true) - px) * 4 + 64, (bat->getY(true) - py) * 4 + 64);
+            _playerImg->draw(batFrame, place);
+        }
+    }
+    shown->setBitmapData(_playerImg);
+    Script::setXForImage(_playerImgInst.get(), px - 160);
+    Script::setYForImage(_playerImgInst.get(), py - 160);
+}
+
+} // namespace scripts

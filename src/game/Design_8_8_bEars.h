@@ -1,0 +1,66 @@
+// The player's ears and picture ("bEars"): two chains of seven rope points that trail behind the player and flutter
+// with its speed, and, once per drawing pass, the player's picture composed of the back ear, the player's frame,
+// the front ear and the bat's frame, each enlarged four times, shown through the outline shader on the layer "bat".
+// The engine draws neither the player nor the bat itself.
+// Lifetime: owned by the player actor's Behavior; the rope points are its own, the bat is held by handle. The
+// picture's image belongs to the layer it is shown on.
+#pragma once
+
+#include "kestrum/behavior/ActorScript.h"
+#include "platform/display/ColorTransform.h"
+
+#include <memory>
+#include <vector>
+
+namespace kestrum {
+class Actor;
+class BitmapWrapper;
+class Engine;
+namespace display {
+class Bitmap;
+class BitmapData;
+} // namespace display
+} // namespace kestrum
+
+namespace scripts {
+
+class PointMass;
+
+class Design_8_8_bEars : public kestrum::ActorScript {
+public:
+    using Image = std::shared_ptr<kestrum::display::BitmapData>;
+
+    Design_8_8_bEars(int, kestrum::Actor* actor, kestrum::Engine* engine);
+    ~Design_8_8_bEars() override;
+
+    /// The when-created event: the two ears, the picture's image and the listeners; finds the bat 10 ms later.
+    void init() override;
+
+    Image _earFrontImg;
+    kestrum::rt::Ref<kestrum::BitmapWrapper> _earFrontImgInst;
+    bool _attached = false;
+    Image _earBackImg;
+    kestrum::rt::Ref<kestrum::BitmapWrapper> _earBackImgInst;
+    double _timer = 0;
+    double _speedTimer = 0;
+    Image _playerImg;
+    kestrum::rt::Ref<kestrum::BitmapWrapper> _playerImgInst;
+    kestrum::rt::Ref<kestrum::Actor> _bat;
+    std::vector<std::shared_ptr<PointMass>> earFrontPoints;
+    std::vector<std::shared_ptr<PointMass>> earBackPoints;
+    kestrum::display::ColorTransform earFrontColor{0, 0, 0, 255, 255, 255, 255, 0};
+    kestrum::display::ColorTransform earBackColor{0, 0, 0, 255, 199, 194, 234, 0};
+    int earStartRadius = 2;
+    double earEndRadius = 4.2;
+    std::shared_ptr<PointMass> earBackAnchor;
+    kestrum::rt::Ref<kestrum::display::Bitmap> playerBitmap;
+
+    static constexpr double SEGMENT = 8.666666666666666;
+
+private:
+    void countTime();
+    void moveEars();
+    void paintPicture();
+};
+
+} // namespace scripts

@@ -1,0 +1,320 @@
+// The player's behaviour on the game's own scene: the bat and ball it makes, its swing and the freeze of a hit,
+// the money and direction of hits, the equipment's factors, amounts and coins.
+#include "game/Design_16_16_bBall.h"
+#include "game/Design_7_7_bPlayerMovement.h"
+#include "game/GameFixture.h"
+#include "game/ScriptApi.h"
+#include "kestrum/engine/Engine.h"
+#include "kestrum/models/Data.h"
+#include "kestrum/models/Sound.h"
+#include "kestrum/models/SoundChannel.h"
+#include "kestrum/models/actor/Actor.h"
+#include "kestrum/models/actor/ActorType.h"
+#include "kestrum/utils/ActorUtils.h"
+
+#include <cmath>
+
+using namespace kestrum;
+using scripts::Design_16_16_bBall;
+using scripts::Design_7_7_bPlayerMovement;
+using tovrin::test::GameFixture;
+
+namespace {
+
+class PlayerTest : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        start();
+        step();
+        player = only(2);
+        movement = behavior<Design_7_7_bPlayerMovement>(player, "bPlayerMovement");
+        ASSERT_TRUE(movement);
+        ball = movement->_ball.get();
+        ASSERT_TRUE(ball);
+        bBall = behavior<Design_16_16_bBall>(ball, "bBall");
+        ASSERT_TRUE(bBall);
+    }
+
+    /// Puts the ball's centre at (dx, dy) from the hit point in front of the player.
+    void placeBall(double dx, double dy)
+    {
+        const double sign = scripts::ScriptApi::getGameAttribute("right").toBool() ? 1 : -1;
+        ball->setXCenter(player->getXCenter() + sign * 84 + dx);
+        ball->setYCenter(player->getYCenter() + 4 + dy);
+    }
+
+    void equip(std::vector<std::string> items)
+    {
+        rt::DynamicList list;
+        for (const std::string& item : items) {
+            list.push_back(rt::Dynamic(item));
+        }
+        set("equippedItems", rt::Dynamic::list(std::move(list)));
+        player->shout("_customEvent_updateEquip");
+    }
+
+    int soundOn(int channel) const
+    {
+        const Sound* clip = engine->channels[static_cast<size_t>(channel)]->currentClip;
+        return clip ? clip->ID : -1;
+    }
+
+    Actor* player = nullptr;
+    Design_7_7_bPlayerMovement* movement = nullptr;
+    Actor* ball = nullptr;
+    Design_16_16_bBall* bBall = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlayerTest, MakesOneInvisibleBatAndOneBallAndKeepsThemOneWhenMadeAgain)
+{
+    Actor* bat = only(4);
+    ASSERT_TRUE(bat);
+    EXPECT_FALSE(bat->drawsImage());
+    EXPECT_FALSE(player->drawsImage()) << "the ears paint the player";
+    EXPECT_EQ(movement->_hitBall.get(), ball);
+    EXPECT_DOUBLE_EQ(movement->_hitboxWidth, 128);
+    EXPECT_DOUBLE_EQ(movement->_accel, 300);
+    step(3);
+    EXPECT_DOUBLE_EQ(bat->getXCenter(), player->getXCenter()) << "the bat follows the player";
+
+    // The player leaves play and comes back from its pool: still one bat and one ball, the new ones.
+    engine->recycleActor(player);
+    EXPECT_TRUE(live(4).empty());
+    EXPECT_TRUE(live(0).empty());
+    Actor* again = engine->getRecycledActorOfTypeOnLayer(player->getType(), 600, 500, player->getLayerID());
+    ASSERT_EQ(again, player);
+    step(2);
+    EXPECT_EQ(live(4).size(), 1u);
+    EXPECT_EQ(live(0).size(), 1u);
+    auto* made = behavior<Design_7_7_bPlayerMovement>(player, "bPlayerMovement");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->_ball.get(), live(0).front());
+}
+
+TEST_F(PlayerTest, ASwingLastsThirtyStepsAndAHitFreezesPlayUntilItResolves)
+{
+    press("action1");
+    step();
+    release("action1");
+    EXPECT_DOUBLE_EQ(movement->_swinging, 30);
+    EXPECT_EQ(soundOn(29), 45);
+    step(10);
+    EXPECT_DOUBLE_EQ(movement->_swinging, 20);
+    step(20);
+    EXPECT_DOUBLE_EQ(movement->_swinging, 0);
+
+    // A hit from a fresh save: streak 1 beats the record 0.
+    set("right", rt::Dynamic(true));
+    placeBall(0, 0);
+    movement->_hitBall = ball;
+    movement->_customEvent_hit();
+    EXPECT_DOUBLE_EQ(number("totalHits"), 1);
+    EXPECT_DOUBLE_EQ(number("hitStreak"), 1);
+    EXPECT_DOUBLE_EQ(number("recordHitStreak"), 1);
+    EXPECT_DOUBLE_EQ(movement->_hitGain, 30);
+    EXPECT_DOUBLE_EQ(number("collectedAmount"), 30);
+    EXPECT_DOUBLE_EQ(number("hitDelay"), 40);
+    EXPECT_DOUBLE_EQ(number("freeze"), 40);
+    EXPECT_DOUBLE_EQ(movement->_hit, 40);
+    EXPECT_TRUE(movement->_inHitstun);
+    EXPECT_DOUBLE_EQ(bBall->_landBuffer, 50);
+    EXPECT_NEAR(engine->shakeIntensity, 0.006666666666666666, 1e-12);
+    EXPECT_EQ(soundOn(27), 49);
+    EXPECT_EQ(soundOn(28), 50);
+    EXPECT_EQ(live(14).size(), 3u) << "three record stars";
+    EXPECT_EQ(live(9).size(), 1u) << "a hit marker";
+    EXPECT_NEAR(movement->_hitAngle, -M_PI / 2, 1e-12) << "a ball at the hit point goes straight up";
+
+    // Frozen: no swing starts and the ball hangs where it is.
+    const double ballY = ball->getY();
+    press("action1");
+    step();
+    release("action1");
+    EXPECT_DOUBLE_EQ(movement->_swinging, 0);
+    EXPECT_DOUBLE_EQ(ball->getY(), ballY);
+    step(38);
+    EXPECT_TRUE(movement->_inHitstun);
+    EXPECT_DOUBLE_EQ(bBall->_dx, 0);
+
+    // The 40th step after the hit resolves it: the ball leaves straight up at 140 / 12 pixels per step.
+    step();
+    EXPECT_FALSE(movement->_inHitstun);
+    EXPECT_DOUBLE_EQ(number("freeze"), 0);
+    // Set to 20 by the resolution, then the ball's own guard and flight run in the same step.
+    EXPECT_DOUBLE_EQ(bBall->_landBuffer, 19);
+    EXPECT_NEAR(movement->_hitSpeed, 140, 1e-6);
+    EXPECT_NEAR(bBall->_dx, 0, 1e-9);
+    EXPECT_NEAR(bBall->_dy, -140.0 / 12 + bBall->_gravity / 100, 1e-6);
+    EXPECT_LT(bBall->_dy, 0);
+    EXPECT_TRUE(live(9).empty()) << "the hit markers go with the resolution";
+}
+
+TEST_F(PlayerTest, AHitEarnsByItsStreakTheRecordAndTheEquipment)
+{
+    struct Case {
+        double streakBefore, record;
+        std::vector<std::string> items;
+        double gain;
+    };
+    const Case cases[] = {
+        {0, 0, {}, 30},
+        {1, 5, {}, 40},
+        {9, 20, {}, 470},
+        {9, 20, {"trusty stick"}, 376},
+        {9, 20, {"money ball"}, 735},
+        {9, 20, {"multiball"}, 1272},
+        {9, 5, {}, 940},
+    };
+    set("right", rt::Dynamic(true));
+    for (const Case& c : cases) {
+        equip(c.items);
+        set("hitStreak", rt::Dynamic(c.streakBefore));
+        set("recordHitStreak", rt::Dynamic(c.record));
+        set("collectedAmount", rt::Dynamic(0));
+        placeBall(0, 0);
+        movement->_hit = 0;
+        movement->_inHitstun = false;
+        movement->_hitBall = ball;
+        movement->_customEvent_hit();
+        EXPECT_DOUBLE_EQ(movement->_hitGain, c.gain) << c.streakBefore + 1 << " " << c.items.size();
+        EXPECT_DOUBLE_EQ(number("collectedAmount"), c.gain);
+        EXPECT_DOUBLE_EQ(number("hitDelay"), (c.streakBefore + 1) * 10 + 30);
+    }
+}
+
+TEST_F(PlayerTest, TheHitDirectionFollowsWhereTheBallMetTheHitbox)
+{
+    struct Case {
+        bool right;
+        double dx;
+        double angle;
+    };
+    for (const Case& c : {Case{true, 0, -M_PI / 2}, Case{true, 64, -1.0707963267948966},
+                          Case{true, -64, -2.0707963267948966}, Case{false, 64, -1.0707963267948966}}) {
+        set("right", rt::Dynamic(c.right));
+        placeBall(c.dx, 0);
+        movement->_straightUpCount = 0;
+        movement->_hitBall = ball;
+        movement->_customEvent_hit();
+        EXPECT_NEAR(movement->_hitAngle, c.angle, 1e-12) << c.right << " " << c.dx;
+    }
+
+    // Straight up a third time in a row, and every time after: a turn of up to 0.1 radians either way.
+    set("right", rt::Dynamic(true));
+    movement->_straightUpCount = 0;
+    for (int hit = 1; hit <= 5; ++hit) {
+        placeBall(0, 0);
+        movement->_customEvent_hit();
+        EXPECT_EQ(movement->_straightUpCount, hit);
+        if (hit < 3) {
+            EXPECT_NEAR(movement->_hitAngle, -M_PI / 2, 1e-12);
+        } else {
+            EXPECT_NEAR(movement->_hitAngle, -M_PI / 2, 0.1 + 1e-12);
+            EXPECT_NE(movement->_hitAngle, -M_PI / 2);
+        }
+    }
+    placeBall(64, 0);
+    movement->_customEvent_hit();
+    EXPECT_EQ(movement->_straightUpCount, 0);
+}
+
+TEST_F(PlayerTest, EquipmentSetsTheFactorsAfreshEachTime)
+{
+    equip({"speed shoes"});
+    player->shout("_customEvent_updateEquip");
+    EXPECT_DOUBLE_EQ(movement->_maxSpeedRef, 70);
+    EXPECT_DOUBLE_EQ(movement->_accel, 430);
+
+    equip({"money ball", "multiball", "heavy ball"});
+    EXPECT_DOUBLE_EQ(movement->_hitGainMultiplier, 1.5);
+    EXPECT_NEAR(movement->_hitStrength, 0.75 * 1.2, 1e-12);
+    EXPECT_EQ(live(0).size(), 2u) << "the multiball's second ball";
+    equip({"money ball", "multiball"});
+    EXPECT_EQ(live(0).size(), 2u) << "still one second ball";
+
+    equip({"slam hammer", "trusty stick", "crimson scarf"});
+    EXPECT_EQ(live(0).size(), 1u) << "the second ball went";
+    EXPECT_DOUBLE_EQ(movement->_hitStrength, 2.4);
+    EXPECT_DOUBLE_EQ(movement->_hitGainMultiplier, 1);
+    EXPECT_TRUE(movement->_hasHammer);
+    EXPECT_TRUE(movement->_hasScarf);
+    step();
+    EXPECT_EQ(player->getAnimation().find("-scarf") != std::string::npos, true) << player->getAnimation();
+    EXPECT_NE(only(4)->getAnimation().find("-hammer"), std::string::npos) << only(4)->getAnimation();
+}
+
+TEST_F(PlayerTest, AmountsAreLabelledBesideAboveOrBelowTheBallAndRecordsPayTheirDistance)
+{
+    struct Case {
+        bool right;
+        double bx, by, amount;
+        double labelX, labelY;
+    };
+    for (const Case& c : {Case{true, 640, 300, 30, 760, 300}, Case{false, 640, 300, 30, 520, 300},
+                          Case{true, 100, 300, 30, 100, 212}, Case{true, 200, -300, 120, 356, 120}}) {
+        set("right", rt::Dynamic(c.right));
+        set("collectedAmount", rt::Dynamic(0));
+        ball->setXCenter(c.bx);
+        ball->setYCenter(c.by);
+        movement->_hitBall = ball;
+        movement->collectAmount(c.amount);
+        EXPECT_DOUBLE_EQ(number("collectedAmount"), c.amount);
+        Actor* label = scripts::ScriptApi::getLastCreatedActor();
+        ASSERT_TRUE(label);
+        ASSERT_TRUE(label->getType());
+        EXPECT_EQ(label->getType()->ID, 36);
+        EXPECT_EQ(label->getActorValue("~").toString(), "+" + rt::Dynamic(c.amount).toString());
+        EXPECT_NEAR(label->getXCenter(), c.labelX, 1) << c.bx;
+        EXPECT_NEAR(label->getYCenter(), c.labelY, 1) << c.by;
+    }
+    set("collectedAmount", rt::Dynamic(0));
+    set("distance", rt::Dynamic(57.9));
+    player->say("bPlayerMovement", "_customEvent_recordDist");
+    EXPECT_DOUBLE_EQ(number("collectedAmount"), 570);
+}
+
+TEST_F(PlayerTest, CoinsArePaidOnceByTheirValueAndNeverInAFreeze)
+{
+    auto* coinType = dynamic_cast<ActorType*>(Data::get().resources.get(26).get());
+    ASSERT_TRUE(coinType);
+    step(60); // the player stands on the floor
+    struct Case {
+        rt::Dynamic value;
+        double paid;
+        int sound;
+    };
+    const Case cases[] = {{rt::Dynamic(100), 100, 41}, {rt::Dynamic(30), 30, 40},   {rt::Dynamic(10), 10, 39},
+                          {rt::Dynamic(), 0, 39},      {rt::Dynamic("12"), 12, 39}, {rt::Dynamic("lots"), 0, 39}};
+    for (const Case& c : cases) {
+        set("money", rt::Dynamic(0));
+        set("freeze", rt::Dynamic(0));
+        Actor* coin =
+            ActorUtils::getRecycledActorOfTypeOnLayer(coinType, 1, player->getXCenter(), 1, player->getYCenter(),
+                                                      c.value, engine->getLayerByName("playerAbove")->ID);
+        ASSERT_TRUE(coin);
+        coin->setIgnoreGravity(true);
+        coin->setXVelocity(0);
+        coin->setYVelocity(0);
+        step(3);
+        EXPECT_FALSE(coin->isAlive()) << c.value.toString();
+        EXPECT_DOUBLE_EQ(number("money"), c.paid) << c.value.toString();
+        EXPECT_EQ(soundOn(24), c.sound) << c.value.toString();
+    }
+
+    set("money", rt::Dynamic(0));
+    set("freeze", rt::Dynamic(50));
+    Actor* held =
+        ActorUtils::getRecycledActorOfTypeOnLayer(coinType, 1, player->getXCenter(), 1, player->getYCenter(),
+                                                  rt::Dynamic(100), engine->getLayerByName("playerAbove")->ID);
+    held->setIgnoreGravity(true);
+    step(3);
+    EXPECT_TRUE(held->isAlive()) << "coins touched in a freeze stay";
+    EXPECT_DOUBLE_EQ(number("money"), 0);
+}
