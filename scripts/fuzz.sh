@@ -6,6 +6,7 @@
 #   FUZZ_PARALLEL=3      harnesses run at once (default 1; leave the machine room)
 #   FUZZ_TARGETS="config_fuzz png_decode_fuzz"   only these harnesses (default: all)
 #   FUZZ_BUILD_DIR=build-fuzz                    the build folder
+#   FUZZ_NO_BUILD=1                              run the harnesses as last built
 #
 # The corpus of each harness grows in $FUZZ_BUILD_DIR/corpus/<harness> and is kept between runs; it starts from
 # the real content generated into $FUZZ_BUILD_DIR/bin (the same content build/bin gets) and from fuzz/seeds/.
@@ -32,7 +33,9 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
         -DCMAKE_C_COMPILER=clang -DTOVRIN_BUILD_FUZZ=ON -DTOVRIN_BUILD_TESTS=OFF -DTOVRIN_BUILD_BENCH=OFF \
         "${launcher[@]}" || exit 2
 fi
-cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target fuzzers || exit 2
+if [ -z "${FUZZ_NO_BUILD:-}" ]; then
+    cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target fuzzers || exit 2
+fi
 
 BIN="$BUILD/bin"
 # seeds <harness>: prints the seed files of a harness, one a line.

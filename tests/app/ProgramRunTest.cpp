@@ -1,12 +1,11 @@
 // Start-up paths of the real program: a clean headless run, and the failures that end in the "Error" box.
 #include "model/GameFiles.h"
+#include "support/ShellRun.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,20 +22,8 @@ struct RunResult {
 
 RunResult run(const std::string& args)
 {
-    std::string command = std::string(TOVRIN_EXE) + " " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return result;
-    }
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.output.append(buffer.data(), n);
-    }
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    const tovrin::test::ShellRun shell = tovrin::test::runShell(std::string(TOVRIN_EXE) + " " + args);
+    return {shell.exitCode(), shell.output};
 }
 
 struct TempRoot {

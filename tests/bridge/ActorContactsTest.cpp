@@ -2,6 +2,7 @@
 // actor, sensors and "sensor" responses that let bodies pass through and still report, the collision map, and
 // regions that hear actors enter and leave through contacts.
 #include "bridge/BridgeFixture.h"
+#include "collision/ScriptedCollisionLog.h"
 
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/Region.h"
@@ -358,4 +359,21 @@ TEST_F(ActorContactsTest, RebuildingTheFixturesEndsTheContactsAndKeepsARegionTha
     EXPECT_EQ(crate->contactCount, 1);
     EXPECT_NE(crate->contacts.begin()->first, oldKey) << "the contact began again under a new key";
     EXPECT_EQ(events, eventsBefore) << "no exit and no second entry";
+}
+
+TEST_F(ActorContactsTest, ABehavioursListenersHearEachStepsContactOnceInOrderWithTheMirror)
+{
+    load();
+    Actor* crate = make(tovrin::test::Crate, 310, 200);
+    Actor* block = make(tovrin::test::Block, 300, 240);
+    tovrin::test::ScriptedCollisionLog heard(crate);
+    // The crate's fixture is of the inherited group: the keys are its actor's group (0) and the block's (3).
+    heard.onPairBothWays(tovrin::test::Crate, tovrin::test::Block, Actor::GROUP_OFFSET, 3 + Actor::GROUP_OFFSET);
+    for (int i = 0; i < 150; ++i) {
+        step();
+        heard.endStep();
+    }
+    ASSERT_NEAR(crate->getY(), 240 - 20, 1) << "rests on the block";
+    heard.expectRestingOnTopHeardInOrder(block, 10);
+    EXPECT_EQ(heard.firstStep().at(0).points, 2u) << "a box on a box touches at two corners";
 }

@@ -1,4 +1,5 @@
 // The engine's dispatch of collision records to the scene listeners of actor types and groups.
+#include "collision/ScriptedCollisionLog.h"
 #include "collision/SimpleSceneFixture.h"
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/actor/Actor.h"
@@ -162,6 +163,29 @@ TEST_F(CollisionDispatch, CopiesGoBackToThePoolUnlessAListenerKeepsThem)
     records.clear();
     engine->beginCollisionStep();
     EXPECT_EQ(Collision::recycledCollisions.size(), before + 1);
+}
+
+} // namespace
+} // namespace tovrin::test
+
+namespace tovrin::test {
+namespace {
+
+/// A crate falls onto a wall in simple physics and rests there; its behaviour listens to its own collisions and to
+/// the crate / wall pair both ways, by type and by group.
+TEST_F(CollisionDispatch, ABehavioursListenersHearEachStepsTouchOnceInOrderWithTheMirror)
+{
+    start(100);
+    Actor* crate = make(Crate, 100, 40);
+    Actor* wall = make(Wall, 92, 80);
+    ScriptedCollisionLog heard(crate);
+    heard.onPairBothWays(Crate, Wall, CratesGroup + GROUP, WallsGroup + GROUP);
+    for (int i = 0; i < 60; ++i) {
+        step();
+        heard.endStep();
+    }
+    ASSERT_EQ(crate->colY, 80 - 16) << "stands on the wall";
+    heard.expectRestingOnTopHeardInOrder(wall, 10);
 }
 
 } // namespace

@@ -353,14 +353,7 @@ TEST(InputStoreTest, AControllerMapSurvivesAKillDuringItsSave)
                 (void)Input::saveJoystickConfig("layout");
             }
         },
-        [&] {
-            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-                if (entry.path().string().find(".tmp.") != std::string::npos) {
-                    return true;
-                }
-            }
-            return false;
-        },
+        [&] { return tovrin::test::flushTemporaryIn(folder); },
         [&](int attempt) {
             kestrum::store::SharedObject::setDirectory(folder); // read back from the file, as a new run would
             Input::clearJoystickConfig();

@@ -277,17 +277,6 @@ TEST_F(SharedObjectTest, TheDefaultFolderFollowsXdgDataHome)
     setenv("HOME", oldHome.c_str(), 1);
 }
 
-// Whether a kill left a flush's temporary file in the folder.
-bool temporaryIn(const fs::path& folder)
-{
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().string().find(".tmp.") != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 Dynamic bigPayload(int generation)
 {
     kestrum::rt::DynamicList items(20000);
@@ -322,7 +311,7 @@ TEST_F(SharedObjectTest, AProcessKilledDuringFlushLeavesTheOldOrTheNewSave)
                 (void)flushGeneration(save, generation, payloads[generation]);
             }
         },
-        [&] { return temporaryIn(folder); },
+        [&] { return tovrin::test::flushTemporaryIn(folder); },
         [&](int attempt) {
             restart();
             SharedObject& save = SharedObject::getLocal("mySave");
@@ -341,7 +330,7 @@ TEST_F(SharedObjectTest, AProcessKilledDuringFlushLeavesTheOldOrTheNewSave)
     EXPECT_EQ(tally.tried, 64);
     EXPECT_GT(tally.midWrite, 0) << "no kill fell inside a write: the moments do not cover the flush";
     EXPECT_TRUE(traces.lines().empty());
-    EXPECT_FALSE(temporaryIn(folder)) << "opening the store removes what killed flushes left behind";
+    EXPECT_FALSE(tovrin::test::flushTemporaryIn(folder)) << "opening the store removes what killed flushes left behind";
     int saves = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         saves += entry.path().extension() == ".json";
@@ -378,7 +367,7 @@ TEST_F(SharedObjectTest, AFullDiskFailsTheFlushAndKeepsTheOldSave)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the flush reported success; 2: no clear error or the data was lost";
     EXPECT_EQ(readFile(save.path()), before);
-    EXPECT_FALSE(temporaryIn(folder));
+    EXPECT_FALSE(tovrin::test::flushTemporaryIn(folder));
 }
 
 // A folder that cannot be written (for the superuser, who may write anywhere, the child drops to "nobody") fails
@@ -414,7 +403,7 @@ TEST_F(SharedObjectTest, AReadOnlyFolderFailsTheFlushAndKeepsTheOldSave)
     }
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the flush reported success; 2: the error does not say why";
     EXPECT_EQ(readFile(save.path()), before);
-    EXPECT_FALSE(temporaryIn(folder));
+    EXPECT_FALSE(tovrin::test::flushTemporaryIn(folder));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <poll.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -60,6 +61,16 @@ KillTally killWritersAtSpreadMoments(int attempts, std::chrono::microseconds spa
         tally.whole += whole(attempt) ? 1 : 0;
     }
     return tally;
+}
+
+bool flushTemporaryIn(const std::filesystem::path& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".tmp.") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace tovrin::test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 
 namespace tovrin::test {
@@ -22,5 +23,8 @@ KillTally killWritersAtSpreadMoments(int attempts, std::chrono::microseconds spa
                                      const std::function<void(const std::function<void()>& started)>& writeForever,
                                      const std::function<bool()>& temporaryLeft,
                                      const std::function<bool(int attempt)>& whole);
+
+/// Whether `folder` holds a temporary file a flush writes before it renames it over the file (".tmp." in its name).
+bool flushTemporaryIn(const std::filesystem::path& folder);
 
 } // namespace tovrin::test

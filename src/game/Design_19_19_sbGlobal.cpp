@@ -1,0 +1,225 @@
+#include "game/Design_19_19_sbGlobal.h"
+
+#include "game/GameLookups.h"
+#include "game/GameSave.h"
+#include "kestrum/graphics/transitions/CrossfadeTransition.h"
+#include "kestrum/input/Input.h"
+#include "kestrum/input/Key.h"
+#include "kestrum/input/KeyEvent.h"
+#include "kestrum/models/SoundChannel.h"
+#include "kestrum/models/scene/Scene.h"
+#include "platform/runtime/Trace.h"
+#include "platform/store/SharedObject.h"
+
+#include <filesystem>
+
+namespace scripts {
+
+using kestrum::Actor;
+using kestrum::Engine;
+using kestrum::rt::Args;
+using kestrum::rt::Dynamic;
+
+namespace {
+
+constexpr int kKeyR = 82;
+
+bool isBall(const Actor& actor)
+{
+    return actor.getType() && actor.getType()->name == "aBall";
+}
+
+} // namespace
+
+Design_19_19_sbGlobal::Design_19_19_sbGlobal(int, Engine*)
+{
+    for (const char* name : {"pitch", "pauseBG", "numberY", "numberDy", "numberFalling", "moneySquash",
+                             "collectTimeout", "distSquash", "distSquashDelay"}) {
+        nameMap->set(name, Dynamic(std::string("_") + name));
+    }
+}
+
+void Design_19_19_sbGlobal::resetRun()
+{
+    for (const char* name : {"hitStreak", "freeze", "collectedAmount", "distance"}) {
+        GameSave::set(name, Dynamic(0));
+    }
+}
+
+void Design_19_19_sbGlobal::init()
+{
+    resetRun();
+    GameSave::load([](bool) { resetRun(); });
+    buildHud();
+    createPauseScreen();
+
+    addWhenUpdatedListener(nullptr, listener([this](Args) {
+                               holdFrozen();
+                               return Dynamic();
+                           }));
+    addWhenUpdatedListener(nullptr, listener([this](Args) {
+                               fallStep();
+                               return Dynamic();
+                           }));
+    addWhenUpdatedListener(nullptr, listener([this](Args) {
+                               countDownSave();
+                               return Dynamic();
+                           }));
+    // The money and the distance squash listeners, fourth and fifth in the engine's order.
+    addWhenUpdatedListener(nullptr, listener([this](Args) {
+                               squashStep();
+                               return Dynamic();
+                           }));
+    addWhenUpdatedListener(nullptr, listener([](Args) { return Dynamic(); }));
+    addAnyKeyPressedListener(listener([this](Args a) {
+        auto* event = a.empty() ? nullptr : a[0].as<kestrum::KeyEvent>();
+        if (event) {
+            hotKey(event->keyCode, kestrum::Input::checkKey(kestrum::Key::SHIFT),
+                   kestrum::Input::checkKey(kestrum::Key::CONTROL));
+        }
+        return Dynamic();
+    }));
+    addKeyStateListener("fullscreen", listener([](Args a) {
+                            if (!a.empty() && a[0].toBool() && Engine::engine) {
+                                Engine::engine->setFullScreen(!Engine::engine->isInFullScreen());
+                            }
+                            return Dynamic();
+                        }));
+}
+
+void Design_19_19_sbGlobal::createPauseScreen()
+{
+    Actor* backdrop = createOnLayer(28, 0, 0, "pause", Dynamic(""));
+    _pauseBG = backdrop;
+    if (backdrop) {
+        backdrop->disableActorDrawing();
+    }
+}
+
+void Design_19_19_sbGlobal::_customEvent_stop()
+{
+    freezeMap.clear();
+    if (!Engine::engine) {
+        return;
+    }
+    for (Actor* actor : Engine::engine->allActors.actors()) {
+        if (!actor || !actor->isAlive() || !isTrue(actor->getActorValue("freeze"))) {
+            continue;
+        }
+        Held held{actor, actor->getX(true), actor->getY(true)};
+        if (isBall(*actor)) {
+            held.dx = actor->getValue("bBall", "_dx").toFloat();
+            held.dy = actor->getValue("bBall", "_dy").toFloat();
+            actor->setValue("bBall", "_dx", Dynamic(0));
+            actor->setValue("bBall", "_dy", Dynamic(0));
+        } else {
+            held.dx = actor->getXVelocity();
+            held.dy = actor->getYVelocity();
+            actor->setXVelocity(0);
+            actor->setYVelocity(0);
+        }
+        freezeMap.push_back(held);
+        if (isTrue(actor->getActorValue("gravity"))) {
+            actor->setIgnoreGravity(true);
+        }
+    }
+}
+
+// Only actors still in play are held and released: one that left play since the stop may have come back as
+// another actor (a new coin, a second ball), which must not be pulled to the old one's place.
+void Design_19_19_sbGlobal::holdFrozen()
+{
+    const double freeze = GameSave::number("freeze");
+    if (freeze <= 0) {
+        return;
+    }
+    GameSave::set("freeze", Dynamic(freeze - 1));
+    const std::vector<Held> held = freezeMap;
+    for (const Held& record : held) {
+        Actor* actor = record.actor.get();
+        if (!actor || !actor->isAlive()) {
+            continue;
+        }
+        if (isBall(*actor)) {
+            actor->setValue("bBall", "_dx", Dynamic(0));
+            actor->setValue("bBall", "_dy", Dynamic(0));
+        } else {
+            actor->setXVelocity(0);
+            actor->setYVelocity(0);
+        }
+        actor->setX(record.x);
+        actor->setY(record.y);
+    }
+}
+
+void Design_19_19_sbGlobal::_customEvent_go()
+{
+    // A copy: setting a value may reach handlers that freeze again.
+    const std::vector<Held> held = freezeMap;
+    for (const Held& record : held) {
+        Actor* actor = record.actor.get();
+        if (!actor || !actor->isAlive()) {
+            continue;
+        }
+        if (isTrue(actor->getActorValue("gravity"))) {
+            actor->setIgnoreGravity(false);
+        }
+        if (isBall(*actor)) {
+            actor->setValue("bBall", "_dx", Dynamic(record.dx));
+            actor->setValue("bBall", "_dy", Dynamic(record.dy));
+        } else {
+            actor->setXVelocity(record.dx);
+            actor->setYVelocity(record.dy);
+        }
+    }
+    GameSave::set("freeze", Dynamic(0));
+}
+
+void Design_19_19_sbGlobal::countDownSave()
+{
+    if (_collectTimeout > 0) {
+        _collectTimeout -= 1;
+        if (_collectTimeout <= 0) {
+            GameSave::save([](bool) {});
+        }
+    }
+}
+
+void Design_19_19_sbGlobal::hotKey(int keyCode, bool shift, bool ctrl)
+{
+    if (shift && keyCode == kKeyR && Engine::engine && Engine::engine->scene) {
+        Engine::engine->switchScene(Engine::engine->scene->ID, nullptr,
+                                    std::make_shared<kestrum::CrossfadeTransition>(Engine::engine->root, 0.1));
+    }
+    if (shift && ctrl && keyCode == kestrum::Key::DELETE) {
+        resetProgress();
+    }
+}
+
+void Design_19_19_sbGlobal::resetProgress()
+{
+    for (const char* name : {"hitDelay", "freeze", "hitStreak", "recordHitStreak", "totalHits", "collectedAmount",
+                             "money", "distance", "recordDistance"}) {
+        GameSave::set(name, Dynamic(0));
+    }
+    GameSave::set("boughtItems", GameSave::startingItems());
+    GameSave::set("equippedItems", GameSave::startingItems());
+    try {
+        const std::filesystem::path file = kestrum::store::SharedObject::getLocal(GameSave::NAME).path();
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) {
+            std::filesystem::copy_file(file, file.string() + ".before-reset",
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
+    } catch (const kestrum::rt::TextError&) {
+        // The save itself reports an unusable store below.
+    }
+    GameSave::save([](bool) {
+        if (Engine::engine) {
+            Engine::engine->shakeScreen(0.0075, 0.1);
+        }
+        playSoundOf(51, 30);
+    });
+}
+
+} // namespace scripts

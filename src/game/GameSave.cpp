@@ -1,0 +1,257 @@
+#include "game/GameSave.h"
+
+#include "kestrum/engine/Engine.h"
+#include "kestrum/utils/Utils.h"
+#include "platform/runtime/TextError.h"
+#include "platform/runtime/Trace.h"
+#include "platform/store/SharedObject.h"
+
+#include <array>
+#include <filesystem>
+
+namespace scripts {
+
+namespace fs = std::filesystem;
+using kestrum::Engine;
+using kestrum::rt::Dynamic;
+
+namespace {
+
+enum class Kind { Number, Flag, TextList };
+
+struct Known {
+    const char* name;
+    Kind kind;
+};
+
+constexpr std::array<Known, 14> kKnown{{
+    {"hitStreak", Kind::Number},
+    {"recordHitStreak", Kind::Number},
+    {"totalHits", Kind::Number},
+    {"hitDelay", Kind::Number},
+    {"freeze", Kind::Number},
+    {"collectedAmount", Kind::Number},
+    {"money", Kind::Number},
+    {"distance", Kind::Number},
+    {"recordDistance", Kind::Number},
+    {"boughtItems", Kind::TextList},
+    {"equippedItems", Kind::TextList},
+    {"optionTrail", Kind::Flag},
+    {"xInput", Kind::Flag},
+    {"right", Kind::Flag},
+}};
+
+constexpr std::array<const char*, 3> kStarting{"slugger", "bouncy ball", "crimson scarf"};
+
+bool isTextList(const Dynamic& value)
+{
+    if (!value.isList()) {
+        return false;
+    }
+    for (const Dynamic& item : *value.asList()) {
+        if (!item.isString()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool hasKind(const Dynamic& value, Kind kind)
+{
+    switch (kind) {
+    case Kind::Number:
+        return value.isNumber();
+    case Kind::Flag:
+        return value.isBool();
+    case Kind::TextList:
+        return isTextList(value);
+    }
+    return false;
+}
+
+const Known* known(const std::string& name)
+{
+    for (const Known& k : kKnown) {
+        if (name == k.name) {
+            return &k;
+        }
+    }
+    return nullptr;
+}
+
+// Another attribute is taken only when the game defines it with a value of the same kind: a save can neither
+// invent attributes nor change what kind of value one holds.
+bool sameKind(const Dynamic& defined, const Dynamic& loaded)
+{
+    if (defined.isNumber() || loaded.isNumber()) {
+        return defined.isNumber() && loaded.isNumber();
+    }
+    return defined.type() == loaded.type() && !loaded.isFunction() && !loaded.isObject();
+}
+
+bool contains(const Dynamic& list, const std::string& text)
+{
+    for (const Dynamic& item : *list.asList()) {
+        if (item.isString() && item.asString() == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+kestrum::store::SharedObject* openSave()
+{
+    try {
+        return &kestrum::store::SharedObject::getLocal(GameSave::NAME);
+    } catch (const kestrum::rt::TextError& e) {
+        kestrum::rt::trace(std::string("Error: Cannot open save file: ") + e.text());
+        return nullptr;
+    }
+}
+
+// Keeps the refused file beside the save (the next save replaces the save itself) and forgets its fields.
+void setAside(kestrum::store::SharedObject& store, const std::string& why)
+{
+    const fs::path kept(store.path().string() + ".damaged");
+    std::error_code ec;
+    fs::copy_file(store.path(), kept, fs::copy_options::overwrite_existing, ec);
+    kestrum::rt::trace("Warning: the save " + store.path().string() + " is refused (" + why + "); a fresh game starts" +
+                       (ec ? "" : ", the file is kept as " + kept.string()));
+    store.data().asMap()->clear();
+}
+
+} // namespace
+
+Dynamic GameSave::get(const std::string& name)
+{
+    return Engine::engine ? Engine::engine->getGameAttribute(name) : Dynamic();
+}
+
+void GameSave::set(const std::string& name, const Dynamic& value)
+{
+    if (Engine::engine) {
+        Engine::engine->setGameAttribute(Dynamic(name), value);
+    }
+}
+
+double GameSave::number(const std::string& name)
+{
+    const Dynamic value = get(name);
+    return value.isNumber() ? value.toFloat() : 0.0;
+}
+
+bool GameSave::flag(const std::string& name)
+{
+    const Dynamic value = get(name);
+    return value.isBool() && value.toBool();
+}
+
+Dynamic GameSave::startingItems()
+{
+    kestrum::rt::DynamicList items;
+    for (const char* item : kStarting) {
+        items.emplace_back(item);
+    }
+    return Dynamic::list(std::move(items));
+}
+
+std::string GameSave::checkFields(const Dynamic& save)
+{
+    if (!save.isMap()) {
+        return "not a record of fields";
+    }
+    for (const Known& k : kKnown) {
+        const Dynamic* value = save.asMap()->find(k.name);
+        // A field saved as null (a number that was not finite) is only missing.
+        if (value && !value->isNull() && !hasKind(*value, k.kind)) {
+            return std::string("the field ") + k.name + " holds " + value->toString();
+        }
+    }
+    return {};
+}
+
+void GameSave::load(const std::function<void(bool)>& onComplete)
+{
+    kestrum::store::SharedObject* store = openSave();
+    if (store && Engine::engine) {
+        if (store->damaged()) {
+            kestrum::rt::trace("Warning: the save " + store->path().string() +
+                               " is damaged; a fresh game starts (the file is kept as " + store->path().string() +
+                               ".damaged at the next save)");
+        }
+        const std::string refused = checkFields(store->data());
+        if (!refused.empty()) {
+            setAside(*store, refused);
+        }
+        for (const std::string& key : store->data().asMap()->keys()) {
+            Dynamic value = kestrum::Utils::loadFromSharedObject(*store, key);
+            if (value.isNull()) {
+                continue;
+            }
+            if (!known(key)) {
+                const Dynamic defined = get(key);
+                if (defined.isNull() || !sameKind(defined, value)) {
+                    kestrum::rt::trace("Warning: the save's field " + key + " is no game attribute; ignored");
+                    continue;
+                }
+            }
+            set(key, value);
+        }
+        repairItems();
+    }
+    if (onComplete) {
+        onComplete(true);
+    }
+}
+
+void GameSave::save(const std::function<void(bool)>& onComplete)
+{
+    kestrum::store::SharedObject* store = openSave();
+    if (!store || !Engine::engine || !Engine::engine->gameAttributes) {
+        if (onComplete) {
+            onComplete(false);
+        }
+        return;
+    }
+    for (const std::string& key : Engine::engine->gameAttributes->keys()) {
+        kestrum::Utils::saveToSharedObject(*store, key, get(key));
+    }
+    kestrum::Utils::flushSharedObject(*store, onComplete);
+}
+
+bool GameSave::repairItems()
+{
+    bool changed = false;
+    Dynamic bought = get("boughtItems");
+    if (!isTextList(bought) || bought.asList()->empty()) {
+        bought = startingItems();
+        changed = true;
+    } else {
+        for (const char* item : kStarting) {
+            if (!contains(bought, item)) {
+                bought.asList()->emplace_back(item);
+                changed = true;
+            }
+        }
+    }
+    Dynamic equipped = get("equippedItems");
+    if (!isTextList(equipped) || equipped.asList()->size() != kStarting.size()) {
+        equipped = startingItems();
+        changed = true;
+    } else {
+        for (size_t slot = 0; slot < kStarting.size(); ++slot) {
+            Dynamic& item = (*equipped.asList())[slot];
+            if (!contains(bought, item.asString())) {
+                item = Dynamic(kStarting[slot]);
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        set("boughtItems", bought);
+        set("equippedItems", equipped);
+    }
+    return changed;
+}
+
+} // namespace scripts

@@ -1,0 +1,48 @@
+// The game's state between runs: the game attributes it keeps and the save "mySave" that holds them. Loading checks
+// every field before anything reaches the game: a save that is damaged, of the wrong shape or hostile starts a fresh
+// game (the file is kept beside the save as "<file>.damaged" and the reason traced), so no reader ever meets a value
+// of a type it does not expect. Saving writes every game attribute whole and atomically through the store.
+// Lifetime: statics only; works on the running engine (nothing without one).
+#pragma once
+
+#include "platform/runtime/Dynamic.h"
+
+#include <functional>
+#include <string>
+
+namespace scripts {
+
+class GameSave {
+public:
+    /// The name of the game's save.
+    static constexpr const char* NAME = "mySave";
+
+    /// The game attribute of that name (null when it has none or there is no engine).
+    static kestrum::rt::Dynamic get(const std::string& name);
+    /// Stores a game attribute.
+    static void set(const std::string& name, const kestrum::rt::Dynamic& value);
+    /// A game attribute read as a number: missing or no number reads 0.
+    static double number(const std::string& name);
+    /// A game attribute read as a flag: only the flag true is true.
+    static bool flag(const std::string& name);
+
+    /// Copies the checked fields of the save into the game attributes, then calls `onComplete`(true); a save that
+    /// fails the checks loads nothing (see the file comment) and still calls back with true, as an absent one does.
+    static void load(const std::function<void(bool)>& onComplete = {});
+    /// Writes every game attribute into the save and flushes it; `onComplete` hears whether it was written.
+    static void save(const std::function<void(bool)>& onComplete = {});
+
+    /// The item lists made sound without losing a purchase: a missing, empty or malformed `boughtItems` becomes
+    /// the starting list, and the starting items are always owned; an `equippedItems` that is not three texts
+    /// becomes the starting list, and a worn item that is not owned is replaced by its slot's starting item.
+    /// Returns true when anything changed.
+    static bool repairItems();
+    /// The starting item list: "slugger", "bouncy ball", "crimson scarf" (a new list every time).
+    static kestrum::rt::Dynamic startingItems();
+
+    /// Why `save` would be refused as a game state ("" when it is sound): every known attribute that is present
+    /// must have its kind (number, flag or list of texts).
+    static std::string checkFields(const kestrum::rt::Dynamic& save);
+};
+
+} // namespace scripts

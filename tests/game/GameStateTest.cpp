@@ -1,0 +1,303 @@
+// The game's state between runs and around play: the save "mySave" (round trip, damaged and hostile files, the
+// item repair), the save countdown, the freeze and release of the marked actors, the hot keys, the pause screen
+// and its options, and the game classes the content names.
+#include "game/CreationSheets.h"
+#include "game/Design_19_19_sbGlobal.h"
+#include "game/GameSave.h"
+#include "game/PauseScreen.h"
+#include "game/StateFixture.h"
+#include "kestrum/models/actor/Actor.h"
+#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/DynamicJson.h"
+#include "platform/runtime/FileIO.h"
+#include "platform/store/SharedObject.h"
+#include "support/LogCapture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using kestrum::Actor;
+using kestrum::rt::Dynamic;
+using scripts::GameSave;
+
+namespace tovrin::test {
+
+namespace {
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Dynamic texts(std::initializer_list<const char*> items)
+{
+    kestrum::rt::DynamicList list;
+    for (const char* item : items) {
+        list.emplace_back(item);
+    }
+    return Dynamic::list(std::move(list));
+}
+
+std::vector<std::string> textsOf(const Dynamic& list)
+{
+    std::vector<std::string> out;
+    if (list.isList()) {
+        for (const Dynamic& item : *list.asList()) {
+            out.push_back(item.toString());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class GameState : public StateFixture {};
+
+TEST_F(GameState, FirstStartKeepsTheGameDataAndResetsTheRun)
+{
+    start();
+    EXPECT_EQ(GameSave::number("money"), 0);
+    EXPECT_TRUE(GameSave::flag("optionTrail"));
+    EXPECT_EQ(textsOf(GameSave::get("boughtItems")),
+              (std::vector<std::string>{"slugger", "bouncy ball", "crimson scarf"}));
+    for (const char* perRun : {"hitStreak", "freeze", "collectedAmount", "distance"}) {
+        EXPECT_TRUE(GameSave::get(perRun).isInt()) << perRun;
+        EXPECT_EQ(GameSave::number(perRun), 0) << perRun;
+    }
+}
+
+TEST_F(GameState, ARunIsSavedAndLoadedBackWithTheRunCountersReset)
+{
+    start();
+    GameSave::set("money", Dynamic(1250.5));
+    GameSave::set("recordDistance", Dynamic(88.25));
+    GameSave::set("recordHitStreak", Dynamic(12));
+    GameSave::set("hitStreak", Dynamic(7));
+    GameSave::set("distance", Dynamic(40.0));
+    GameSave::set("optionTrail", Dynamic(false));
+    GameSave::set("boughtItems", texts({"slugger", "bouncy ball", "crimson scarf", "heavy ball"}));
+    GameSave::set("equippedItems", texts({"slugger", "heavy ball", "crimson scarf"}));
+    bool written = false;
+    GameSave::save([&](bool ok) { written = ok; });
+    ASSERT_TRUE(written);
+    // The save holds the run's counters too; only loading resets them.
+    EXPECT_EQ(kestrum::rt::parseJson(fileText(saveFile())).member("hitStreak").toInt(), 7);
+
+    restart();
+    EXPECT_EQ(GameSave::number("money"), 1250.5);
+    EXPECT_EQ(GameSave::number("recordDistance"), 88.25);
+    EXPECT_EQ(GameSave::number("recordHitStreak"), 12);
+    EXPECT_EQ(GameSave::number("hitStreak"), 0);
+    EXPECT_EQ(GameSave::number("distance"), 0);
+    EXPECT_FALSE(GameSave::flag("optionTrail"));
+    EXPECT_EQ(textsOf(GameSave::get("equippedItems")),
+              (std::vector<std::string>{"slugger", "heavy ball", "crimson scarf"}));
+}
+
+TEST_F(GameState, ADamagedOrHostileSaveStartsAFreshGameAndIsKept)
+{
+    const std::vector<std::string> cases = {
+        R"({"money": 500, "boughtItems": ["slugger")",             // cut short
+        std::string("\x89PNG\r\n\x1a\n\0\0garbage", 17),           // no JSON at all
+        R"([1, 2, 3])",                                            // no record
+        R"({"money": "lots", "recordDistance": 10})",              // a number as text
+        R"({"money": 500, "boughtItems": 5})",                     // a list as a number
+        R"({"money": 500, "equippedItems": ["slugger", 3, "x"]})", // a list of other things
+        R"({"money": 500, "optionTrail": "yes"})",                 // a flag as text
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        writeSave(text);
+        LogCapture log;
+        restart();
+        EXPECT_EQ(GameSave::number("money"), 0);
+        EXPECT_EQ(textsOf(GameSave::get("boughtItems")).size(), 3u);
+        EXPECT_TRUE(log.contains("fresh game")) << (log.lines().empty() ? "" : log.lines().front());
+        GameSave::save();
+        EXPECT_EQ(fileText(fs::path(saveFile().string() + ".damaged")), text);
+        EXPECT_EQ(kestrum::rt::parseJson(fileText(saveFile())).member("money").toFloat(), 0);
+        fs::remove(saveFile());
+        fs::remove(saveFile().string() + ".damaged");
+    }
+}
+
+TEST_F(GameState, LoadingTakesOnlyTheGamesAttributesAndRepairsTheItemsKeepingPurchases)
+{
+    writeSave(R"({"money": 20, "hacked": "x", "boughtItems": ["slam hammer", "multiball"],
+                  "equippedItems": ["slam hammer", "money ball"]})");
+    start();
+    EXPECT_TRUE(GameSave::get("hacked").isNull());
+    EXPECT_EQ(GameSave::number("money"), 20);
+    EXPECT_EQ(textsOf(GameSave::get("boughtItems")),
+              (std::vector<std::string>{"slam hammer", "multiball", "slugger", "bouncy ball", "crimson scarf"}));
+    // Two worn items are no list of three: the starting ones are worn, nothing bought is lost.
+    EXPECT_EQ(textsOf(GameSave::get("equippedItems")),
+              (std::vector<std::string>{"slugger", "bouncy ball", "crimson scarf"}));
+
+    // A worn item that is not owned goes back to its slot's starting item.
+    GameSave::set("equippedItems", texts({"slam hammer", "heavy ball", "crimson scarf"}));
+    EXPECT_TRUE(GameSave::repairItems());
+    EXPECT_EQ(textsOf(GameSave::get("equippedItems")),
+              (std::vector<std::string>{"slam hammer", "bouncy ball", "crimson scarf"}));
+    EXPECT_FALSE(GameSave::repairItems());
+}
+
+TEST_F(GameState, TheSaveIsWrittenOnceAHundredStepsAfterTheLastMoneyChange)
+{
+    start();
+    auto* sb = global<scripts::Design_19_19_sbGlobal>();
+    ASSERT_NE(sb, nullptr);
+    // The scene start drew the money: its countdown runs.
+    step(99);
+    EXPECT_FALSE(fs::exists(saveFile()));
+    step(1);
+    ASSERT_TRUE(fs::exists(saveFile()));
+    fs::remove(saveFile());
+
+    sb->_customEvent_updateMoney();
+    step(50);
+    GameSave::set("money", Dynamic(3));
+    sb->_customEvent_updateMoney();
+    step(99);
+    EXPECT_FALSE(fs::exists(saveFile()));
+    step(1);
+    EXPECT_EQ(kestrum::rt::parseJson(fileText(saveFile())).member("money").toInt(), 3);
+}
+
+TEST_F(GameState, StopHoldsTheMarkedActorsAndGoGivesTheirSpeedBack)
+{
+    start();
+    std::vector<Actor*> players = live(2);
+    ASSERT_EQ(players.size(), 1u);
+    Actor* player = players.front();
+    EXPECT_TRUE(player->getActorValue("freeze").toBool());
+    auto* sb = global<scripts::Design_19_19_sbGlobal>();
+    player->setXVelocity(3);
+    player->setYVelocity(-2);
+    const double x = player->getX(true);
+    const double y = player->getY(true);
+    GameSave::set("freeze", Dynamic(5));
+    sb->_customEvent_stop();
+    EXPECT_EQ(player->getXVelocity(), 0);
+    step(5);
+    EXPECT_EQ(player->getX(true), x);
+    EXPECT_EQ(player->getY(true), y);
+    EXPECT_EQ(GameSave::number("freeze"), 0);
+    sb->_customEvent_go();
+    EXPECT_EQ(player->getXVelocity(), 3);
+    EXPECT_EQ(player->getYVelocity(), -2);
+    EXPECT_TRUE(GameSave::get("freeze").isInt());
+
+    // An actor that left play after the stop is neither held nor released.
+    sb->_customEvent_stop();
+    engine->recycleActor(player);
+    step(1);
+    EXPECT_NO_THROW(sb->_customEvent_go());
+}
+
+TEST_F(GameState, TheProgressResetNeedsShiftControlDeleteAndKeepsThePreviousSave)
+{
+    start();
+    GameSave::set("money", Dynamic(900));
+    GameSave::set("boughtItems", texts({"slugger", "bouncy ball", "crimson scarf", "multiball"}));
+    GameSave::save();
+    const std::string before = fileText(saveFile());
+    auto* sb = global<scripts::Design_19_19_sbGlobal>();
+    sb->hotKey(46, false, true);
+    EXPECT_EQ(GameSave::number("money"), 900);
+    sb->hotKey(46, true, true);
+    EXPECT_EQ(GameSave::number("money"), 0);
+    EXPECT_EQ(textsOf(GameSave::get("boughtItems")).size(), 3u);
+    EXPECT_EQ(kestrum::rt::parseJson(fileText(saveFile())).member("money").toInt(), 0);
+    EXPECT_EQ(fileText(saveFile().string() + ".before-reset"), before);
+}
+
+TEST_F(GameState, PauseStopsPlayShowsTheOptionsAndResumesWhereItStopped)
+{
+    start();
+    std::vector<Actor*> backdrops = live(28);
+    ASSERT_EQ(backdrops.size(), 1u);
+    auto* pause = sheet<scripts::ActorEvents_28>(backdrops.front());
+    ASSERT_NE(pause, nullptr);
+    ASSERT_EQ(pause->_option.size(), 3u);
+    for (const auto& button : pause->_option) {
+        ASSERT_TRUE(button.get());
+        EXPECT_FALSE(button.get()->drawsImage());
+    }
+    Actor* trail = pause->_option[0].get();
+    EXPECT_EQ(trail->getAnimation(), "on");
+    auto* trailSheet = sheet<scripts::ActorEvents_76>(trail);
+    ASSERT_NE(trailSheet, nullptr);
+
+    pause->togglePause();
+    EXPECT_TRUE(engine->isPaused());
+    EXPECT_TRUE(backdrops.front()->drawsImage());
+    EXPECT_TRUE(trail->drawsImage());
+    trailSheet->mouse(3);
+    EXPECT_FALSE(GameSave::flag("optionTrail"));
+    EXPECT_EQ(trail->getAnimation(), "off");
+    EXPECT_FALSE(kestrum::rt::parseJson(fileText(saveFile())).member("optionTrail").toBool());
+    trailSheet->mouse(4);
+    EXPECT_FALSE(GameSave::flag("optionTrail"));
+    pause->togglePause();
+    EXPECT_FALSE(engine->isPaused());
+    EXPECT_FALSE(trail->drawsImage());
+    trailSheet->mouse(3);
+    EXPECT_FALSE(GameSave::flag("optionTrail")) << "no click while the game runs";
+}
+
+TEST(GameClasses, EveryClassTheContentNamesIsRegisteredAndAnswersByName)
+{
+    const auto& registry = kestrum::rt::ClassRegistry::instance();
+    for (const char* name : {"scripts.SceneEvents_0",
+                             "scripts.Design_11_11_bAnimKill",
+                             "scripts.Design_12_12_bScaleActor",
+                             "scripts.Design_14_14_CannotExitScene",
+                             "scripts.Design_15_15_CannotExitScreen",
+                             "scripts.Design_19_19_sbGlobal",
+                             "scripts.ActorEvents_0",
+                             "scripts.ActorEvents_2",
+                             "scripts.ActorEvents_4",
+                             "scripts.ActorEvents_6",
+                             "scripts.ActorEvents_9",
+                             "scripts.ActorEvents_19",
+                             "scripts.ActorEvents_24",
+                             "scripts.ActorEvents_28",
+                             "scripts.ActorEvents_30",
+                             "scripts.ActorEvents_32",
+                             "scripts.ActorEvents_57",
+                             "scripts.ActorEvents_59",
+                             "scripts.ActorEvents_61",
+                             "scripts.ActorEvents_63",
+                             "scripts.ActorEvents_65",
+                             "scripts.ActorEvents_68",
+                             "scripts.ActorEvents_70",
+                             "scripts.ActorEvents_72",
+                             "scripts.ActorEvents_76",
+                             "scripts.ActorEvents_82",
+                             "scripts.ActorEvents_84",
+                             "scripts.ActorEvents_86"}) {
+        SCOPED_TRACE(name);
+        const std::vector<Dynamic> args{Dynamic(0)};
+        std::shared_ptr<kestrum::rt::Object> script = registry.createShared(name, args);
+        ASSERT_TRUE(script);
+        EXPECT_TRUE(registry.readMember(*script, "init").isFunction());
+        const std::vector<Dynamic> message{Dynamic("nothing")};
+        EXPECT_NO_THROW(registry.call(*script, "forwardMessage", message));
+    }
+    EXPECT_TRUE(registry.create("scripts.MyScripts"));
+
+    auto scene = registry.createShared("scripts.Design_14_14_CannotExitScene", {});
+    registry.setField(*scene, "_Bottom", Dynamic(3));
+    EXPECT_EQ(registry.getField(*scene, "_Bottom").toFloat(), 3);
+    auto ball = registry.createShared("scripts.ActorEvents_0", {});
+    registry.setField(*ball, "_mousePrevY", Dynamic(2.5));
+    EXPECT_EQ(registry.getField(*ball, "_mousePrevY").toFloat(), 2.5);
+}
+
+} // namespace tovrin::test

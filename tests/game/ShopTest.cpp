@@ -1,0 +1,317 @@
+// The shop on the game's own content: prices, the starting items and their repair, buying (also without the
+// money), equipping, both saved at once, opening and closing, key navigation, mouse presses of the card buttons
+// (a drag that ends over a button buys nothing), the money key, and goldens of each section.
+#include "game/ProgramRun.h"
+#include "game/ShopFixture.h"
+#include "support/GoldenImage.h"
+#include "support/LogCapture.h"
+
+#include "game/Design_32_32_sbShop.h"
+#include "kestrum/input/Input.h"
+#include "kestrum/input/KeyEvent.h"
+#include "kestrum/models/actor/Actor.h"
+#include "platform/display/BitmapData.h"
+#include "platform/runtime/FileIO.h"
+#include "platform/tween/Tweens.h"
+
+using namespace kestrum;
+using scripts::Design_32_32_sbShop;
+
+namespace {
+
+rt::Dynamic list(std::initializer_list<const char*> names)
+{
+    rt::DynamicList out;
+    for (const char* name : names) {
+        out.emplace_back(name);
+    }
+    return rt::Dynamic::list(std::move(out));
+}
+
+std::vector<std::string> strings(const rt::Dynamic& value)
+{
+    std::vector<std::string> out;
+    if (value.isList()) {
+        for (const rt::Dynamic& d : *value.asList()) {
+            out.push_back(d.toString());
+        }
+    }
+    return out;
+}
+
+class Shop : public tovrin::test::ShopFixture {
+protected:
+    /// Starts the game with `money` and lets the starting-items repair run.
+    Design_32_32_sbShop* begin(double money)
+    {
+        start();
+        set("money", rt::Dynamic(money));
+        step(2);
+        auto* shop = sceneScript<Design_32_32_sbShop>();
+        EXPECT_NE(shop, nullptr);
+        if (shop) {
+            shop->_customEvent_update();
+        }
+        return shop;
+    }
+
+    /// Moves the mouse to (x, y) game pixels and presses or releases the left button in the next step.
+    void mouse(double x, double y, bool down)
+    {
+        Input::setStagePointer(x, y);
+        Input::update();
+        if (down) {
+            Input::onMouseDown();
+        } else {
+            Input::onMouseUp();
+        }
+        step();
+    }
+    void moveTo(double x, double y)
+    {
+        Input::setStagePointer(x, y);
+        Input::update();
+        step();
+    }
+
+    std::string state(Design_32_32_sbShop& shop, int section, int index)
+    {
+        Actor* b = shop.button(section, index);
+        return b ? b->getAnimation() : "none";
+    }
+};
+
+} // namespace
+
+TEST(ShopPrice, CommasBeforeEveryThreeDigits)
+{
+    const std::pair<int, const char*> cases[] = {
+        {0, "$0"},          {999, "$999"},        {1000, "$1,000"},        {2500, "$2,500"},
+        {85000, "$85,000"}, {183500, "$183,500"}, {1234567, "$1,234,567"}, {-2500, "$-2,500"}};
+    for (const auto& [price, text] : cases) {
+        EXPECT_EQ(Design_32_32_sbShop::getPrice(price), text) << price;
+    }
+}
+
+TEST_F(Shop, StartsWithTheStartingItemsOwnedAndWorn)
+{
+    auto* shop = begin(0);
+    ASSERT_NE(shop, nullptr);
+    const std::vector<std::string> starting = {"slugger", "bouncy ball", "crimson scarf"};
+    EXPECT_EQ(strings(attribute("boughtItems")), starting);
+    EXPECT_EQ(strings(attribute("equippedItems")), starting);
+    EXPECT_EQ(shop->sections, (std::vector<std::string>{"bats", "balls", "other"}));
+    EXPECT_EQ(shop->sectScrollMins, (std::vector<int>{61, 61, 61}));
+    EXPECT_EQ(shop->sectScrollMaxs, (std::vector<int>{143, 245, 245}));
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(state(*shop, s, 0), "equipped");
+        EXPECT_EQ(state(*shop, s, 1), "off");
+        EXPECT_EQ(shop->priceImage(s, 0)->width(), 0); // owned cards show no price
+        EXPECT_GT(shop->priceImage(s, 1)->width(), 0);
+    }
+}
+
+TEST_F(Shop, BuyingTakesThePriceAndSavesAtOnceAndWithoutTheMoneyChangesNothing)
+{
+    auto* shop = begin(2499);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(state(*shop, 0, 1), "off");
+    tovrin::test::LogCapture quiet;
+    shop->pressButton(0, 1);
+    shop->buyItem(0, 1);
+    EXPECT_EQ(number("money"), 2499);
+    EXPECT_EQ(strings(attribute("boughtItems")).size(), 3u);
+    EXPECT_TRUE(savedGame().isNull());
+
+    set("money", rt::Dynamic(2500));
+    shop->_customEvent_update();
+    EXPECT_EQ(state(*shop, 0, 1), "buy");
+    shop->pressButton(0, 1);
+    EXPECT_EQ(number("money"), 0);
+    EXPECT_EQ(state(*shop, 0, 1), "equip"); // bought, not worn
+    EXPECT_EQ(shop->priceImage(0, 1)->width(), 0);
+    EXPECT_EQ(strings(attribute("equippedItems"))[0], "slugger");
+    const rt::Dynamic saved = savedGame();
+    ASSERT_TRUE(saved.isMap());
+    EXPECT_EQ(strings(*saved.asMap()->find("boughtItems")).back(), "trusty stick");
+    EXPECT_EQ(saved.asMap()->find("money")->toFloat(), 0);
+    EXPECT_EQ(live(14).size(), 3u); // the stars of the purchase
+
+    shop->buyItem(0, 1); // owned already: nothing is bought twice
+    EXPECT_EQ(strings(attribute("boughtItems")).size(), 4u);
+}
+
+TEST_F(Shop, EquippingReplacesTheSectionsWornItemAndSavesAtOnce)
+{
+    auto* shop = begin(20000);
+    ASSERT_NE(shop, nullptr);
+    set("hitStreak", rt::Dynamic(5));
+    shop->pressButton(2, 1); // speed shoes
+    shop->pressButton(2, 1);
+    EXPECT_EQ(state(*shop, 2, 1), "equipped");
+    EXPECT_EQ(state(*shop, 2, 0), "equip");
+    EXPECT_EQ(strings(attribute("equippedItems")), (std::vector<std::string>{"slugger", "bouncy ball", "speed shoes"}));
+    EXPECT_EQ(number("hitStreak"), 0);
+    EXPECT_EQ(strings(*savedGame().asMap()->find("equippedItems"))[2], "speed shoes");
+
+    // Not owned: equipping does nothing.
+    shop->equipItem(2, 2);
+    EXPECT_EQ(strings(attribute("equippedItems"))[2], "speed shoes");
+}
+
+TEST_F(Shop, TheRepairKeepsWhatWasBought)
+{
+    start();
+    set("boughtItems", list({"slugger", "bouncy ball", "crimson scarf", "heavy ball"}));
+    set("equippedItems", list({}));
+    step(2);
+    EXPECT_EQ(strings(attribute("boughtItems")).size(), 4u);
+    EXPECT_EQ(strings(attribute("equippedItems")),
+              (std::vector<std::string>{"slugger", "bouncy ball", "crimson scarf"}));
+
+    // A worn list of the wrong length or naming an unowned item is put right the same way.
+    set("equippedItems", list({"slugger"}));
+    auto* shop = sceneScript<Design_32_32_sbShop>();
+    ASSERT_NE(shop, nullptr);
+    shop->init();
+    step(2);
+    EXPECT_EQ(strings(attribute("equippedItems")).size(), 3u);
+}
+
+TEST_F(Shop, ShopOpensFreezesAndClosesOnlyWhileNotPaused)
+{
+    auto* shop = begin(0);
+    ASSERT_NE(shop, nullptr);
+    tap("Shop");
+    EXPECT_TRUE(shop->_open);
+    step(40);
+    EXPECT_EQ(shop->_shopY, 16);
+    EXPECT_EQ(number("freeze"), 100);
+    tap("Shop");
+    EXPECT_FALSE(shop->_open);
+    step(40);
+    EXPECT_EQ(shop->_shopY, engine->screenHeight * 0.25 + 32);
+    engine->pause();
+    tap("Shop");
+    EXPECT_FALSE(shop->_open);
+    engine->unpause();
+}
+
+TEST_F(Shop, KeysMoveThroughCardsAndSections)
+{
+    auto* shop = begin(0);
+    ASSERT_NE(shop, nullptr);
+    tap("Shop");
+    std::vector<double> targets;
+    for (int i = 0; i < 3; ++i) {
+        tap("right");
+        targets.push_back(shop->sectScrollXTargets[1]);
+    }
+    EXPECT_EQ(targets, (std::vector<double>{102, 204, 245}));
+    tap("right");
+    EXPECT_EQ(shop->activeSection, 2);
+    EXPECT_EQ(shop->sectXTargets, (std::vector<double>{4, 25, 46}));
+    tap("left");
+    EXPECT_EQ(shop->activeSection, 1); // card 0 of "other": back to "balls"
+    EXPECT_EQ(shop->selectedCards[1], 3);
+
+    // The section widths glide: one fifth of the way per step.
+    shop->activeSection = 0;
+    shop->_customEvent_changeSection();
+    const double before = shop->sectWidthLerps[0];
+    step();
+    EXPECT_NEAR(shop->sectWidthLerps[0], before + (240 - before) / 5, 1e-9);
+}
+
+TEST_F(Shop, AClickOnAButtonBuysAndADragEndingOverItDoesNot)
+{
+    auto* shop = begin(10000);
+    ASSERT_NE(shop, nullptr);
+    tap("Shop");
+    step(60);
+    Actor* heavy = shop->button(1, 1);
+    ASSERT_NE(heavy, nullptr);
+    ASSERT_EQ(heavy->getAnimation(), "buy");
+    auto picture = heavy->getCurrentImage();
+    ASSERT_NE(picture, nullptr);
+    // The lower right of the painted (four times enlarged) button is part of its hit box.
+    const double bx = heavy->getX(true) + picture->width() * 4 - 6, by = heavy->getY(true) + picture->height() * 4 - 6;
+
+    // A drag of the strip from an empty spot of the section that ends over the button.
+    const double sx = (shop->sectXs[1] + shop->_shopX) * 4 + 20, sy = (shop->sectYs[1] + shop->_shopY) * 4 + 20;
+    mouse(sx, sy, true);
+    EXPECT_TRUE(shop->_scrolling);
+    moveTo(bx, by);
+    // Released where the button is painted now.
+    const double rx = heavy->getX(true) + picture->width() * 4 - 6, ry = heavy->getY(true) + picture->height() * 4 - 6;
+    ASSERT_TRUE(shop->inSectionAt(1, rx, ry));
+    mouse(rx, ry, false);
+    EXPECT_FALSE(shop->_scrolling);
+    EXPECT_EQ(number("money"), 10000);
+    EXPECT_EQ(heavy->getAnimation(), "buy");
+    step(60);
+
+    const double cx = heavy->getX(true) + picture->width() * 4 - 6, cy = heavy->getY(true) + picture->height() * 4 - 6;
+    mouse(cx, cy, true);
+    EXPECT_EQ(heavy->getAnimation(), "buy-down");
+    mouse(cx, cy, false);
+    EXPECT_EQ(number("money"), 500);
+    EXPECT_EQ(heavy->getAnimation(), "equip");
+}
+
+TEST_F(Shop, TheMoneyKeyAddsAThousand)
+{
+    begin(0);
+    auto event = std::make_shared<KeyEvent>(KeyEvent::KEY_DOWN, 84);
+    Input::onKeyDown(std::make_shared<KeyEvent>(KeyEvent::KEY_DOWN, 16)); // Shift
+    Input::onKeyDown(event);
+    Input::onKeyUp(std::make_shared<KeyEvent>(KeyEvent::KEY_UP, 84));
+    Input::onKeyUp(std::make_shared<KeyEvent>(KeyEvent::KEY_UP, 16));
+    EXPECT_EQ(number("money"), 1000);
+    Input::onKeyDown(event); // without Shift: nothing
+    EXPECT_EQ(number("money"), 1000);
+}
+
+namespace {
+
+std::string script(const char* name)
+{
+    std::string text;
+    EXPECT_TRUE(rt::readFile(std::string(TOVRIN_SOURCE) + "/tests/game/scripts/" + name, text)) << name;
+    return text;
+}
+
+rt::Dynamic savedField(const rt::Dynamic& save, const char* name)
+{
+    const rt::Dynamic* value = save.isMap() ? save.asMap()->find(name) : nullptr;
+    return value ? *value : rt::Dynamic();
+}
+
+} // namespace
+
+TEST(ShopProgram, EarnBuyWearRestartAndTryToBuyWithoutTheMoney)
+{
+    tovrin::test::ProgramRun run("shop");
+    const tovrin::test::GoldenOptions loose{.channelTolerance = 8, .allowedFraction = 0.002};
+
+    const auto balls = run.play(script("shop-buy.txt"), 170);
+    EXPECT_TRUE(tovrin::test::matchesGolden("game/shop_balls", balls.pixels, balls.width, balls.height, loose));
+    rt::Dynamic save = run.savedGame();
+    ASSERT_TRUE(save.isMap());
+    EXPECT_EQ(savedField(save, "money").toFloat(), 500);
+    EXPECT_EQ(strings(savedField(save, "boughtItems")).back(), "heavy ball");
+    EXPECT_EQ(strings(savedField(save, "equippedItems"))[1], "heavy ball");
+
+    // Started again: the heavy ball is still owned and worn; 500 buys no trusty stick (2500).
+    const auto bats = run.play(script("shop-bats.txt"), 140);
+    EXPECT_TRUE(tovrin::test::matchesGolden("game/shop_bats", bats.pixels, bats.width, bats.height, loose));
+    save = run.savedGame();
+    EXPECT_EQ(savedField(save, "money").toFloat(), 500);
+    EXPECT_EQ(strings(savedField(save, "boughtItems")),
+              (std::vector<std::string>{"slugger", "bouncy ball", "crimson scarf", "heavy ball"}));
+    EXPECT_EQ(strings(savedField(save, "equippedItems")),
+              (std::vector<std::string>{"slugger", "heavy ball", "crimson scarf"}));
+
+    const auto other = run.play(script("shop-other.txt"), 110);
+    EXPECT_TRUE(tovrin::test::matchesGolden("game/shop_other", other.pixels, other.width, other.height, loose));
+}
