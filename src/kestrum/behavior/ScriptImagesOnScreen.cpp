@@ -398,6 +398,7 @@ Script::Filter Script::createBrightnessFilter(double brightness)
 namespace {
 
 using byname::arg;
+using byname::easing;
 using byname::number;
 using rt::Args;
 using rt::Dynamic;
@@ -405,16 +406,6 @@ using rt::Dynamic;
 BitmapWrapper* wrapper(Args a, size_t i)
 {
     return arg(a, i).as<BitmapWrapper>();
-}
-
-// An easing given as a function value of the progress; anything else is the linear one.
-tween::Easing easing(Args a, size_t i)
-{
-    Dynamic v = arg(a, i);
-    if (!v.isFunction()) {
-        return {};
-    }
-    return [v](double k) { return v(std::vector<Dynamic>{Dynamic(k)}).toFloat(); };
 }
 
 using PlacedImage = BitmapWrapper* (*)(BitmapWrapper*, Actor*, int, int, int);

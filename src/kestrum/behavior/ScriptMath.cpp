@@ -278,14 +278,7 @@ void registerScriptMathStatics(rt::ClassBuilder<Script>& b)
         .staticMethod("randomInt", &Script::randomInt)
         .staticMethod("convertToPseudoUnicode", &Script::convertToPseudoUnicode);
     b.method("tweenNumber", [](Script& s, Args a) {
-        Dynamic ease = arg(a, 3);
-        tween::Easing easing;
-        if (ease.isFunction()) {
-            easing = [ease](double k) { return ease(std::vector<Dynamic>{Dynamic(k)}).toFloat(); };
-        }
-        Dynamic name = arg(a, 0);
-        s.tweenNumber(name.isNull() ? std::string() : name.toString(), arg(a, 1).toFloat(), number(a, 2, 1.0),
-                      std::move(easing));
+        s.tweenNumber(byname::text(a, 0), arg(a, 1).toFloat(), number(a, 2, 1.0), byname::easing(a, 3));
         return Dynamic();
     });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/tween/Easing.h"
 
 #include <string>
 
@@ -31,6 +32,16 @@ inline double number(rt::Args a, size_t i, double fallback = 0)
 {
     rt::Dynamic v = arg(a, i);
     return v.isNull() ? fallback : v.toFloat();
+}
+
+/// Argument i as an easing: a function value of the progress; anything else is the kit's linear easing (empty).
+inline tween::Easing easing(rt::Args a, size_t i)
+{
+    rt::Dynamic v = arg(a, i);
+    if (!v.isFunction()) {
+        return {};
+    }
+    return [v](double k) { return v(std::vector<rt::Dynamic>{rt::Dynamic(k)}).toFloat(); };
 }
 
 } // namespace byname
