@@ -67,21 +67,8 @@ void render(BitmapData& target, Font* font, const std::string& text, int x, int 
 // The image enlarged `factor` times, each pixel repeated (no smoothing).
 ImagePtr enlarged(const ImagePtr& image, int factor)
 {
-    if (!image || image->width() <= 0 || image->height() <= 0) {
-        return newImage(0, 0);
-    }
-    const int w = image->width();
-    const int h = image->height();
-    auto out = std::make_shared<BitmapData>(w * factor, h * factor, true, 0);
-    const std::vector<uint32_t>& from = image->premultipliedPixels();
-    std::vector<uint32_t>& to = out->mutablePixels();
-    for (int y = 0; y < h * factor; ++y) {
-        for (int x = 0; x < w * factor; ++x) {
-            to[static_cast<size_t>(y) * (w * factor) + x] = from[static_cast<size_t>(y / factor) * w + x / factor];
-        }
-    }
-    out->markChanged();
-    return out;
+    ImagePtr out = kestrum::Script::resizeImage(image, factor, factor, false);
+    return out ? out : newImage(0, 0);
 }
 
 void clear(const ImagePtr& image)
@@ -138,7 +125,7 @@ void Design_19_19_sbGlobal::buildHud()
     }
     freezeMap.clear();
     _numberY = 0;
-    setMasterVolume(0.25);
+    kestrum::Script::setVolumeForAllSounds(0.25);
 
     moneyImg = newImage(w, h);
     moneyImgInst = attach("ballBelow", 0, 0, moneyBitmap);

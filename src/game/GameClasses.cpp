@@ -1,6 +1,8 @@
 #include "game/GameClasses.h"
 
+#include "game/ActorEvents_11.h"
 #include "game/ActorEvents_26.h"
+#include "game/ColorConverter.h"
 #include "game/CreationSheets.h"
 #include "game/Design_13_13_bPlayerShader.h"
 #include "game/Design_16_16_bBall.h"
@@ -12,6 +14,8 @@
 #include "game/Design_7_7_bPlayerMovement.h"
 #include "game/Design_8_8_bEars.h"
 #include "game/EmptySheets.h"
+#include "game/HitDecorations.h"
+#include "game/KestrumPreloader.h"
 #include "game/Link.h"
 #include "game/PauseScreen.h"
 #include "game/PointMass.h"
@@ -182,6 +186,57 @@ void registerStateAndScreens()
     registerEmptySheet<72>();
     kestrum::registerSceneScript<SceneEvents_0>("scripts.SceneEvents_0");
     kestrum::rt::ClassBuilder<MyScripts>("scripts.MyScripts").defaultFactory();
+
+    kestrum::registerActorScript<ActorEvents_14>("scripts.ActorEvents_14")
+        .field("_starImgInst", &ActorEvents_14::_starImgInst)
+        .field("_dir", &ActorEvents_14::_dir)
+        .field("_spinSpeed", &ActorEvents_14::_spinSpeed)
+        .field("_scale", &ActorEvents_14::_scale)
+        .field("_gravity", &ActorEvents_14::_gravity)
+        .field("_time", &ActorEvents_14::_time);
+    kestrum::registerActorScript<ActorEvents_36>("scripts.ActorEvents_36")
+        .field("_text", &ActorEvents_36::_text)
+        .field("_scale", &ActorEvents_36::_scale);
+
+    kestrum::rt::ClassBuilder<KestrumPreloader>("scripts.KestrumPreloader")
+        .factory([](Args) { return std::make_unique<KestrumPreloader>(); })
+        .field("barWidth", &KestrumPreloader::barWidth)
+        .field("barHeight", &KestrumPreloader::barHeight)
+        .field("started", &KestrumPreloader::started)
+        .field("adFinished", &KestrumPreloader::adFinished)
+        .method("getURL", [](KestrumPreloader& p, Args) { return Dynamic(p.getURL()); })
+        .method("getWidth", [](KestrumPreloader& p, Args) { return Dynamic(p.getWidth()); })
+        .method("getHeight", [](KestrumPreloader& p, Args) { return Dynamic(p.getHeight()); })
+        .method("getBackgroundColor", [](KestrumPreloader& p, Args) { return Dynamic(p.getBackgroundColor()); })
+        .method("onInit", [](KestrumPreloader& p, Args) {
+            p.onInit();
+            return Dynamic();
+        });
+
+    kestrum::rt::ClassBuilder<ActorEvents_11> effect =
+        kestrum::registerActorScript<ActorEvents_11>("scripts.ActorEvents_11");
+    effect.field("_angle", &ActorEvents_11::_angle)
+        .field("_timer", &ActorEvents_11::_timer)
+        .field("_startAngle", &ActorEvents_11::_startAngle)
+        .field("_x1", &ActorEvents_11::_x1)
+        .field("_x2", &ActorEvents_11::_x2)
+        .field("_y1", &ActorEvents_11::_y1)
+        .field("_y2", &ActorEvents_11::_y2)
+        .field("_dist1", &ActorEvents_11::_dist1)
+        .field("_dist2", &ActorEvents_11::_dist2)
+        .field("_d1x", &ActorEvents_11::_d1x)
+        .field("_d1y", &ActorEvents_11::_d1y)
+        .field("_d2x", &ActorEvents_11::_d2x)
+        .field("_d2y", &ActorEvents_11::_d2y)
+        .field("_rotateDir", &ActorEvents_11::_rotateDir)
+        .field("_csc", &ActorEvents_11::_csc)
+        .field("_sec", &ActorEvents_11::_sec)
+        .field("_screenImg", &ActorEvents_11::_screenImg)
+        .field("_screenImgInsr", &ActorEvents_11::_screenImgInsr)
+        .field("_attached", &ActorEvents_11::_attached)
+        .field("_endTime", &ActorEvents_11::_endTime)
+        .field("_thickness", &ActorEvents_11::_thickness)
+        .field("_endThickness", &ActorEvents_11::_endThickness);
 }
 
 // --- The shop and the game's shaders -------------------------------------------------------------------------
@@ -432,6 +487,7 @@ void registerGameClasses()
     registerStateAndScreens();
     registerShopAndShaders();
     registerPlayClasses();
+    ColorConverter::registerClass();
 }
 
 void registerPlayClasses()

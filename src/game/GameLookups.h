@@ -3,16 +3,14 @@
 // Header-only; no state.
 #pragma once
 
+#include "kestrum/behavior/Script.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/Data.h"
-#include "kestrum/models/Sound.h"
-#include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
 #include "kestrum/models/scene/layers/RegularLayer.h"
 #include "kestrum/utils/ActorUtils.h"
 #include "platform/runtime/Dynamic.h"
-#include "platform/runtime/Trace.h"
 
 #include <string>
 #include <vector>
@@ -80,50 +78,14 @@ inline std::string textOf(const kestrum::rt::Dynamic& value)
     return value.isNull() ? std::string("null") : value.toString();
 }
 
-/// The engine's sound channel of that number, or null.
-inline kestrum::SoundChannel* channelOf(int channel)
-{
-    kestrum::Engine* engine = kestrum::Engine::engine;
-    if (!engine || channel < 0 || static_cast<size_t>(channel) >= engine->channels.size()) {
-        return nullptr;
-    }
-    return engine->channels[static_cast<size_t>(channel)].get();
-}
-
-/// Plays sound `soundID` once on that channel, or on the first free one when `channel` is -1 (traced when none is
-/// free); nothing for a sound the game data does not have.
+/// Plays sound `soundID` once on that channel, or on the first free one when `channel` is -1.
 inline void playSoundOf(int soundID, int channel = -1)
 {
-    kestrum::Sound* sound = resourceOf<kestrum::Sound>(soundID);
-    kestrum::Engine* engine = kestrum::Engine::engine;
-    if (!sound || !engine) {
-        return;
-    }
+    kestrum::Sound* sound = kestrum::Script::getSound(soundID);
     if (channel < 0) {
-        for (const auto& c : engine->channels) {
-            if (c && !c->currentSound) {
-                (void)c->playSound(sound);
-                return;
-            }
-        }
-        kestrum::rt::trace("No channels available to play sound");
-        return;
-    }
-    if (kestrum::SoundChannel* c = channelOf(channel)) {
-        (void)c->playSound(sound);
-    }
-}
-
-/// The master volume (0 to 1), applied to every channel at once.
-inline void setMasterVolume(double volume)
-{
-    kestrum::SoundChannel::masterVolume = volume;
-    if (kestrum::Engine* engine = kestrum::Engine::engine) {
-        for (const auto& c : engine->channels) {
-            if (c) {
-                c->setVolume(c->volume);
-            }
-        }
+        kestrum::Script::playSound(sound);
+    } else {
+        kestrum::Script::playSoundOnChannel(sound, channel);
     }
 }
 

@@ -90,9 +90,7 @@ void ActorEvents_28::togglePause()
         }
     }
     if (!resume) {
-        if (kestrum::SoundChannel* flight = channelOf(26)) {
-            flight->setVolume(0);
-        }
+        kestrum::Script::setVolumeForChannel(0, 26);
     }
 }
 

@@ -1,0 +1,93 @@
+// The hit-streak effect: its line thickness by age and hit streak, its turning, and its lifetime from "~".
+#include "game/ActorEvents_11.h"
+#include "game/GameSave.h"
+#include "game/HitDecorations.h"
+#include "game/StateFixture.h"
+#include "kestrum/models/Data.h"
+#include "kestrum/models/actor/Actor.h"
+#include "kestrum/models/actor/ActorType.h"
+#include "kestrum/utils/ActorUtils.h"
+
+#include <cmath>
+
+using kestrum::rt::Dynamic;
+
+namespace tovrin::test {
+
+TEST(HitStreakEffect, StrokeSizesFollowAgeAndStreak)
+{
+    // Without an engine the streak reads 0; the thickness is pure arithmetic of the fields.
+    scripts::ActorEvents_11 effect(0, nullptr, nullptr);
+    effect._endTime = 1000;
+    effect._timer = 8;
+    EXPECT_EQ(effect.strokeSize(), 0) << "flash";
+    for (auto [timer, size] : {std::pair{9, 24}, {10, 23}, {20, 19}}) {
+        effect._timer = timer;
+        EXPECT_EQ(effect.strokeSize(), size) << timer;
+    }
+}
+
+class HitStreakEffectInGame : public StateFixture {};
+
+TEST_F(HitStreakEffectInGame, FadesOverItsLastSixteenStepsAndIsRecycledAtItsEnd)
+{
+    start();
+    scripts::GameSave::set("hitStreak", Dynamic(1));
+    auto* type = dynamic_cast<kestrum::ActorType*>(kestrum::Data::get().resources.get(11).get());
+    ASSERT_NE(type, nullptr);
+    kestrum::Actor* actor = kestrum::ActorUtils::getRecycledActorOfTypeOnLayer(type, 0, 300, 0, 200, Dynamic(40.0), 0);
+    ASSERT_NE(actor, nullptr);
+    auto* effect = sheet<scripts::ActorEvents_11>(actor);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->_endTime, 40);
+    EXPECT_TRUE(std::abs(effect->_rotateDir) == 1);
+    const std::vector<int> fade{21, 20, 18, 17, 16, 14, 13, 12, 10, 9, 8, 6, 5, 4, 2, 1};
+    effect->_timer = 23;
+    for (int size : fade) {
+        effect->_timer += 1;
+        EXPECT_EQ(effect->strokeSize(), size) << effect->_timer;
+    }
+    effect->_timer = 38;
+    step(1);
+    EXPECT_TRUE(actor->isAlive());
+    step(1);
+    EXPECT_FALSE(actor->isAlive()) << "recycled when the timer reaches its lifetime";
+
+    // A lifetime that is no number ends the effect at its first step.
+    kestrum::Actor* odd = kestrum::ActorUtils::getRecycledActorOfTypeOnLayer(type, 0, 10, 0, 10, Dynamic("soon"), 0);
+    ASSERT_NE(odd, nullptr);
+    step(1);
+    EXPECT_FALSE(odd->isAlive());
+}
+
+} // namespace tovrin::test
+
+namespace tovrin::test {
+
+class HitDecorationsInGame : public StateFixture {};
+
+TEST_F(HitDecorationsInGame, StarsAndFloatingTextsLiveTheirTimeAndGo)
+{
+    start();
+    auto* starType = dynamic_cast<kestrum::ActorType*>(kestrum::Data::get().resources.get(14).get());
+    auto* textType = dynamic_cast<kestrum::ActorType*>(kestrum::Data::get().resources.get(36).get());
+    ASSERT_TRUE(starType && textType);
+    kestrum::Actor* star = kestrum::ActorUtils::getRecycledActorOfTypeOnLayer(starType, 0, 300, 0, 300, Dynamic(""), 0);
+    kestrum::Actor* text = kestrum::ActorUtils::getRecycledActorOfTypeOnLayer(textType, 0, 300, 0, 300, Dynamic(), 0);
+    ASSERT_TRUE(star && text);
+    auto* starSheet = sheet<scripts::ActorEvents_14>(star);
+    auto* textSheet = sheet<scripts::ActorEvents_36>(text);
+    ASSERT_TRUE(starSheet && textSheet);
+    EXPECT_GE(starSheet->_time, 1.6);
+    EXPECT_LE(starSheet->_time, 2.4);
+    EXPECT_DOUBLE_EQ(starSheet->_gravity, (1 - starSheet->_scale) * 100 + 180);
+    EXPECT_EQ(textSheet->_text, "null");
+    EXPECT_FALSE(text->drawsImage());
+    step(190);
+    EXPECT_TRUE(text->isAlive());
+    step(60);
+    EXPECT_FALSE(star->isAlive());
+    EXPECT_FALSE(text->isAlive());
+}
+
+} // namespace tovrin::test
