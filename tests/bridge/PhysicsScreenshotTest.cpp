@@ -64,7 +64,7 @@ TEST(PhysicsScreenshot, ThePlayerAndTheCoinsComeToRestOnTheFloorOfSceneZero)
     // 400 frames of 16 ms: six and a half seconds of play.
     const fs::path shot = dir / "shot.png";
     ASSERT_EQ(run("\"" + std::string(TOVRIN_EXE) + "\" --root \"" + dir.string() +
-                  "/\" --headless --frames 400 --frame-ms 16 --screenshot \"" + shot.string() + "\""),
+                  "/\" --headless --seed 7 --frames 400 --frame-ms 16 --screenshot \"" + shot.string() + "\""),
               0);
     std::string error;
     auto image = kestrum::display::BitmapData::fromFile(shot.string(), &error);

@@ -286,9 +286,10 @@ bool registeredWithTheFixedAnswers(const std::string& name)
 }
 
 // Operations that end the program when called: checked as function values only.
-bool endsTheProgram(const std::string& name)
+// Calls the fixture cannot answer: one ends the process, the other rebuilds the screen of the program's own root.
+bool needsTheProgram(const std::string& name)
 {
-    return name == "exitGame";
+    return name == "exitGame" || name == "toggleFullScreen";
 }
 
 const char* const kScript = "com.kestrum.behavior.Script";
@@ -330,12 +331,16 @@ TEST_F(MediaFixture, TheOperationTableIsWalkedByNameFamilyByFamily)
                 last = index;
                 first = false;
             }
-            if (endsTheProgram(name)) {
+            if (needsTheProgram(name)) {
                 continue;
             }
             // Every argument missing, then all of them null: nothing may break.
-            f();
-            f(std::vector<Dynamic>(6));
+            try {
+                f();
+                f(std::vector<Dynamic>(6));
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << name << " broke on missing or null arguments: " << e.what();
+            }
         }
     }
     kestrum::display::Mouse::show();

@@ -17,7 +17,7 @@ TEST(SceneScreenshot, TheProgramShowsTheFirstScene)
 {
     const fs::path shot = fs::temp_directory_path() / ("tovrin-scene-" + std::to_string(::getpid()) + ".png");
     const std::string command = "cd \"" + std::string(TOVRIN_BIN_DIR) + "\" && \"" + std::string(TOVRIN_EXE) +
-                                "\" --headless --frames 30 --frame-ms 16 --screenshot \"" + shot.string() +
+                                "\" --headless --seed 7 --frames 30 --frame-ms 16 --screenshot \"" + shot.string() +
                                 "\" > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;

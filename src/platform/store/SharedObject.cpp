@@ -145,7 +145,11 @@ void SharedObject::load()
     std::string reason;
     if (std::optional<rt::Dynamic> value = decode(bytes, reason)) {
         data_ = *value;
-        savedText_ = std::string(bytes);
+        try {
+            savedText_ = encode(data_);
+        } catch (const rt::TextError&) {
+            savedText_.clear();
+        }
     } else {
         damagedFile(reason);
     }
