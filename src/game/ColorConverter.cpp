@@ -208,14 +208,13 @@ void ColorConverter::registerClass()
     auto at = [](Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); };
     kestrum::rt::ClassBuilder<ColorConverter> builder("scripts.ColorConverter");
     using Conversion = Dynamic (*)(const Dynamic&);
-    for (auto [name, fn] :
-         std::initializer_list<std::pair<const char*, Conversion>>{{"rgb2hsl", &rgb2hsl},
-                                                                   {"hsl2rgb", static_cast<Conversion>(&hsl2rgb)},
-                                                                   {"rgb2hsv", &rgb2hsv},
-                                                                   {"hsv2rgb", static_cast<Conversion>(&hsv2rgb)},
-                                                                   {"hsl2hsv", &hsl2hsv},
-                                                                   {"hsv2hsl", &hsv2hsl}}) {
-        builder.staticMethod(name, [fn, at](Args a) { return fn(at(a, 0)); });
+    const std::initializer_list<std::pair<const char*, Conversion>> conversions{
+        {"rgb2hsl", &rgb2hsl}, {"hsl2rgb", static_cast<Conversion>(&hsl2rgb)},
+        {"rgb2hsv", &rgb2hsv}, {"hsv2rgb", static_cast<Conversion>(&hsv2rgb)},
+        {"hsl2hsv", &hsl2hsv}, {"hsv2hsl", &hsv2hsl}};
+    for (const auto& conversion : conversions) {
+        const Conversion fn = conversion.second;
+        builder.staticMethod(conversion.first, [fn, at](Args a) { return fn(at(a, 0)); });
     }
     builder.staticMethod("maxRGB", [at](Args a) { return Dynamic(maxRGB(at(a, 0))); })
         .staticMethod("minRGB", [at](Args a) { return Dynamic(minRGB(at(a, 0))); })

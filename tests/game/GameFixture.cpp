@@ -1,4 +1,6 @@
 #include "game/GameFixture.h"
+
+#include "game/GameContent.h"
 #include "game/ScriptApi.h"
 
 #include "kestrum/app/Universal.h"
@@ -30,29 +32,9 @@ namespace tovrin::test {
 namespace fs = std::filesystem;
 using namespace kestrum;
 
-namespace {
-
-fs::path contentDir()
-{
-    const char* build = std::getenv("TOVRIN_BUILD_DIR");
-    return build ? fs::path(build) / "bin" : fs::path();
-}
-
-void resetStatics()
-{
-    Engine::resetStatics();
-    GameModel::resetStatics();
-    Data::resetStatics();
-    TileLayer::resetStatics();
-    Collision::resetStatics();
-    Input::resetStatics();
-}
-
-} // namespace
-
 void GameFixture::SetUp()
 {
-    const fs::path bin = contentDir();
+    const fs::path bin = compiledContentDir();
     if (bin.empty() || !fs::exists(bin / "assets/data/game.zrb")) {
         GTEST_SKIP() << "no compiled content";
     }
@@ -65,7 +47,7 @@ void GameFixture::SetUp()
     fs::create_directories(saveDir);
     store::SharedObject::setDirectory(saveDir);
 
-    resetStatics();
+    resetGameStatics();
     previousRoot_ = app::Assets::defaultRootPath;
     app::Assets::defaultRootPath = bin.string() + "/";
     Config::load();
@@ -83,7 +65,7 @@ void GameFixture::TearDown()
     }
     engine.reset();
     stageRoot.reset();
-    resetStatics();
+    resetGameStatics();
     Config::data = {};
     Config::physicsMode = 0;
     app::Assets::defaultRootPath = previousRoot_;

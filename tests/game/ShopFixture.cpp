@@ -1,5 +1,7 @@
 #include "game/ShopFixture.h"
 
+#include "game/GameContent.h"
+
 #include "support/gl/HeadlessGl.h"
 
 #include "kestrum/app/Universal.h"
@@ -31,29 +33,9 @@ namespace tovrin::test {
 namespace fs = std::filesystem;
 using namespace kestrum;
 
-namespace {
-
-fs::path contentDir()
-{
-    const char* build = std::getenv("TOVRIN_BUILD_DIR");
-    return build ? fs::path(build) / "bin" : fs::path();
-}
-
-void resetStatics()
-{
-    Engine::resetStatics();
-    GameModel::resetStatics();
-    Data::resetStatics();
-    TileLayer::resetStatics();
-    Collision::resetStatics();
-    Input::resetStatics();
-}
-
-} // namespace
-
 void ShopFixture::SetUp()
 {
-    const fs::path bin = contentDir();
+    const fs::path bin = compiledContentDir();
     if (bin.empty() || !fs::exists(bin / "assets/data/game.zrb")) {
         GTEST_SKIP() << "no compiled content";
     }
@@ -67,7 +49,7 @@ void ShopFixture::SetUp()
     fs::create_directories(saveDir);
     store::SharedObject::setDirectory(saveDir);
 
-    resetStatics();
+    resetGameStatics();
     previousRoot_ = app::Assets::defaultRootPath;
     app::Assets::defaultRootPath = bin.string() + "/";
     Config::load();
@@ -88,7 +70,7 @@ void ShopFixture::TearDown()
     }
     engine.reset();
     stageRoot.reset();
-    resetStatics();
+    resetGameStatics();
     Config::data = {};
     Config::physicsMode = 0;
     app::Assets::defaultRootPath = previousRoot_;

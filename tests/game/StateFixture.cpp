@@ -1,5 +1,7 @@
 #include "game/StateFixture.h"
 
+#include "game/GameContent.h"
+
 #include "kestrum/app/Universal.h"
 #include "kestrum/behavior/Behavior.h"
 #include "kestrum/behavior/BehaviorManager.h"
@@ -27,29 +29,9 @@ namespace tovrin::test {
 namespace fs = std::filesystem;
 using namespace kestrum;
 
-namespace {
-
-fs::path contentDir()
-{
-    const char* build = std::getenv("TOVRIN_BUILD_DIR");
-    return build ? fs::path(build) / "bin" : fs::path();
-}
-
-void resetStatics()
-{
-    Engine::resetStatics();
-    GameModel::resetStatics();
-    Data::resetStatics();
-    TileLayer::resetStatics();
-    Collision::resetStatics();
-    Input::resetStatics();
-}
-
-} // namespace
-
 void StateFixture::SetUp()
 {
-    const fs::path bin = contentDir();
+    const fs::path bin = compiledContentDir();
     if (bin.empty() || !fs::exists(bin / "assets/data/game.zrb")) {
         GTEST_SKIP() << "no compiled content";
     }
@@ -69,7 +51,7 @@ void StateFixture::SetUp()
 
 void StateFixture::prepare()
 {
-    resetStatics();
+    resetGameStatics();
     Config::load();
     Input::loadInputConfig(rt::Dynamic(Config::keys));
     Engine::IMG_BASE = "1x";
@@ -85,7 +67,7 @@ void StateFixture::TearDown()
     }
     engine.reset();
     stageRoot.reset();
-    resetStatics();
+    resetGameStatics();
     Config::data = {};
     Config::physicsMode = 0;
     app::Assets::defaultRootPath = previousRoot_;
