@@ -145,11 +145,13 @@ TEST_F(ScriptScenes, EachBuilderMakesItsTransitionWithTheDefaults)
     EXPECT_EQ(dynamic_cast<BlindsTransition*>(Script::createBlindsIn(1).get())->numBlinds, 10);
     EXPECT_EQ(dynamic_cast<BubblesTransition*>(Script::createBubblesOut(1).get())->numBubbles, 50);
 
-    auto* out = dynamic_cast<PixelizeTransition*>(Script::createPixelizeOut(1).get());
+    const auto outHeld = Script::createPixelizeOut(1);
+    auto* out = dynamic_cast<PixelizeTransition*>(outHeld.get());
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(out->beginPixelSize, 1);
     EXPECT_EQ(out->endPixelSize, 15);
-    auto* in = dynamic_cast<PixelizeTransition*>(Script::createPixelizeIn(1, 0xFF0000).get());
+    const auto inHeld = Script::createPixelizeIn(1, 0xFF0000);
+    auto* in = dynamic_cast<PixelizeTransition*>(inHeld.get());
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(in->beginPixelSize, 15) << "the colour is ignored";
     EXPECT_EQ(in->endPixelSize, 1);

@@ -98,7 +98,8 @@ TEST_F(ZrbValues, ViewsAndCursorsAreMadeOnRequestAndKept)
     EXPECT_EQ(shared.as<ZrbCircle>(), circle);
     EXPECT_NE(value(5).as<ZrbCircle>(), circle);
 
-    auto* list = value(6).as<ZrbIntList>();
+    rt::Dynamic listValue = value(6);
+    auto* list = listValue.as<ZrbIntList>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->length(), 2);
 }

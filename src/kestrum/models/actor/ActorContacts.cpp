@@ -182,6 +182,11 @@ void Actor::handleCollisions()
                 if (!self || destroyed) {
                     return;
                 }
+                // A listener may have ended the contact (a new shape, a killed actor): its fixtures are gone.
+                still = collisions.find(key);
+                if (still == collisions.end() || still->second != c) {
+                    continue;
+                }
                 if (Engine* e = engine ? engine : Engine::engine) {
                     e->handleCollision(this, c);
                 }
