@@ -159,7 +159,8 @@ TEST_F(ScriptScenes, EachBuilderMakesItsTransitionWithTheDefaults)
     EXPECT_NE(dynamic_cast<CrossfadeTransition*>(Script::createCrossfadeTransition(1).get()), nullptr);
     for (auto* make : {&Script::createSlideUpTransition, &Script::createSlideDownTransition,
                        &Script::createSlideLeftTransition, &Script::createSlideRightTransition}) {
-        auto* slide = dynamic_cast<SlideTransition*>(make(1).get());
+        const auto held = make(1);
+        auto* slide = dynamic_cast<SlideTransition*>(held.get());
         ASSERT_NE(slide, nullptr);
         EXPECT_EQ(slide->sceneSpr.get(), engine->master);
         EXPECT_EQ(slide->sceneCol.get(), engine->colorLayer);
