@@ -1,5 +1,5 @@
 #include "game/ActorEvents_26.h"
-#include "game/ScriptApi.h"
+#include "kestrum/behavior/Script.h"
 
 #include "game/GameActors.h"
 #include "kestrum/engine/Engine.h"
@@ -30,12 +30,12 @@ void ActorEvents_26::init()
     }
     self->setActorValue("freeze", Dynamic(true));
     self->setActorValue("gravity", Dynamic(true));
-    for (Actor* candidate : ScriptApi::getActorsOfType(ScriptApi::getActorType(2))) {
+    for (Actor* candidate : Script::getActorsOfType(Script::getActorType(2))) {
         if (liveActor(candidate)) {
             _player = candidate;
         }
     }
-    const Dynamic items = ScriptApi::getGameAttribute("equippedItems");
+    const Dynamic items = Script::getGameAttribute("equippedItems");
     _magnetised = items.isList() && kestrum::Utils::contains(items.asList(), Dynamic("metal scarf"));
     const Dynamic value = self->getActorValue("~");
     self->setAnimation(value.isNull() ? std::string() : value.toString());
@@ -60,8 +60,8 @@ void ActorEvents_26::keepInScene()
     }
     const double w = self->getWidth();
     const double h = self->getHeight();
-    const double sceneW = ScriptApi::getSceneWidth();
-    const double sceneH = ScriptApi::getSceneHeight();
+    const double sceneW = Script::getSceneWidth();
+    const double sceneH = Script::getSceneHeight();
     if (self->getX(true) <= 0) {
         self->setX(0);
         self->setXVelocity(std::abs(self->getXVelocity()));

@@ -1,5 +1,4 @@
 #include "game/CoinLedger.h"
-#include "game/ScriptApi.h"
 
 #include "game/GameActors.h"
 #include "kestrum/behavior/Script.h"
@@ -13,18 +12,18 @@ using kestrum::rt::Dynamic;
 
 double CoinLedger::owed()
 {
-    return std::max(0.0, worthOf(ScriptApi::getGameAttribute(ATTRIBUTE)));
+    return std::max(0.0, worthOf(Script::getGameAttribute(ATTRIBUTE)));
 }
 
 void CoinLedger::owe(double amount)
 {
-    ScriptApi::setGameAttribute(ATTRIBUTE, Dynamic(owed() + std::max(0.0, amount)));
+    Script::setGameAttribute(ATTRIBUTE, Dynamic(owed() + std::max(0.0, amount)));
 }
 
 void CoinLedger::collect(double amount)
 {
     // Never below nothing: a coin that was not on the account (made by something else) just pays.
-    ScriptApi::setGameAttribute(ATTRIBUTE, Dynamic(std::max(0.0, owed() - std::max(0.0, amount))));
+    Script::setGameAttribute(ATTRIBUTE, Dynamic(std::max(0.0, owed() - std::max(0.0, amount))));
 }
 
 bool CoinLedger::settle()
@@ -33,9 +32,9 @@ bool CoinLedger::settle()
     if (amount <= 0) {
         return false;
     }
-    const double money = worthOf(ScriptApi::getGameAttribute("money"));
-    ScriptApi::setGameAttribute("money", Dynamic(money + amount));
-    ScriptApi::setGameAttribute(ATTRIBUTE, Dynamic(0));
+    const double money = worthOf(Script::getGameAttribute("money"));
+    Script::setGameAttribute("money", Dynamic(money + amount));
+    Script::setGameAttribute(ATTRIBUTE, Dynamic(0));
     return true;
 }
 

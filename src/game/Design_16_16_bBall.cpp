@@ -1,6 +1,6 @@
 // The ball's set-up, its listeners' order, its spin and rolling sound, and its flight.
 #include "game/Design_16_16_bBall.h"
-#include "game/ScriptApi.h"
+#include "kestrum/behavior/Script.h"
 
 #include "game/GameActors.h"
 #include "game/OutlineShader.h"
@@ -117,7 +117,7 @@ void Design_16_16_bBall::init()
     Script::runLater(10,
                      Script::taskWork(listener(
                          [this](Args) {
-                             _trail = ScriptApi::getGameAttribute("optionTrail").toBool();
+                             _trail = Script::getGameAttribute("optionTrail").toBool();
                              return Dynamic();
                          },
                          true)),
@@ -170,7 +170,7 @@ void Design_16_16_bBall::makePictures()
     ballImage_.attachToActor(self, off, off, Script::MIDDLE);
     _attached = false;
 
-    skySize_ = kestrum::truncateToInt32(ScriptApi::getScreenWidth() * 0.25);
+    skySize_ = kestrum::truncateToInt32(Script::getScreenWidth() * 0.25);
     skyBitmap_ = surface(skySize_, skySize_, false, 0xFF377A52);
     skyImage_ = Script::getExternalImage("sky.png");
     trailShape_ = display::makeOwned<display::Shape>();
@@ -195,7 +195,7 @@ void Design_16_16_bBall::makePictures()
 
 void Design_16_16_bBall::spin()
 {
-    const double hs = ScriptApi::getGameAttribute("hitStreak").toFloat();
+    const double hs = Script::getGameAttribute("hitStreak").toFloat();
     if (_spinZ) {
         ballRotation += std::pow(std::abs(_dx), 0.4) * 1.6 * 0.03 * (hs * 0.2 + 1);
     } else {
@@ -220,7 +220,7 @@ void Design_16_16_bBall::fly()
     }
     self->setXVelocity(0);
     self->setYVelocity(0);
-    const Dynamic freeze = ScriptApi::getGameAttribute("freeze");
+    const Dynamic freeze = Script::getGameAttribute("freeze");
     if (!freeze.isNull() && freeze.toFloat() > 0) {
         return;
     }
@@ -231,8 +231,8 @@ void Design_16_16_bBall::fly()
     }
     const double w = self->getWidth();
     const double h = self->getHeight();
-    const double sceneW = ScriptApi::getSceneWidth();
-    const double sceneH = ScriptApi::getSceneHeight();
+    const double sceneW = Script::getSceneWidth();
+    const double sceneH = Script::getSceneHeight();
     const double x = self->getX(true);
     if (x <= 0) {
         Script::playSoundOnChannel(Script::getSound(53), 31);
@@ -254,7 +254,7 @@ void Design_16_16_bBall::fly()
         const double loss = std::max((_speed - 10) / (_speed + 8) + 1, 1.0);
         _dx /= loss;
         _dy /= loss;
-        const Dynamic streak = ScriptApi::getGameAttribute("hitStreak");
+        const Dynamic streak = Script::getGameAttribute("hitStreak");
         if (!streak.isNull() && streak.toFloat() > 0) {
             _customEvent_land();
         }

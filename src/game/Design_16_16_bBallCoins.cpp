@@ -1,6 +1,6 @@
 // The coins of the ball: the break-down of an amount, the coins dropped in flight and the coins spewed at a landing.
 #include "game/Design_16_16_bBall.h"
-#include "game/ScriptApi.h"
+#include "kestrum/behavior/Script.h"
 
 #include "game/CoinLedger.h"
 #include "game/GameActors.h"
@@ -52,7 +52,7 @@ void Design_16_16_bBall::makeCoin(int value)
     if (!self) {
         return;
     }
-    ActorUtils::getRecycledActorOfTypeOnLayer(ScriptApi::getActorType(26), ActorUtils::CENTER, self->getXCenter(),
+    ActorUtils::getRecycledActorOfTypeOnLayer(Script::getActorType(26), ActorUtils::CENTER, self->getXCenter(),
                                               ActorUtils::CENTER, self->getYCenter(), Dynamic(value),
                                               layerID("playerAbove"));
 }

@@ -1,7 +1,7 @@
 // The ball's pictures: the turning two-coloured sphere, the tapering trail, the pin marker with its sky view while
 // the ball is above the screen, and the landing flash.
 #include "game/Design_16_16_bBall.h"
-#include "game/ScriptApi.h"
+#include "kestrum/behavior/Script.h"
 
 #include "game/ColorConverter.h"
 #include "game/GameActors.h"
@@ -181,7 +181,7 @@ void Design_16_16_bBall::paintTrailAndMarker()
     }
     const double xC = self->getXCenter();
     const double yC = self->getYCenter();
-    const double hs = ScriptApi::getGameAttribute("hitStreak").toFloat();
+    const double hs = Script::getGameAttribute("hitStreak").toFloat();
     const double length = hs * 1.22 + 14;
     display::Graphics& trail = trailShape_->graphics();
     trail.clear();
@@ -308,7 +308,7 @@ void Design_16_16_bBall::drawLandingFlash(kestrum::G& g)
     }
     _landStage1 = 12;
     g.translateToScreen();
-    ScriptApi::setDrawingLayer(Script::engine->getLayerByName("landFlash"));
+    Script::setDrawingLayer(Script::engine->getLayerByName("landFlash"));
     const double xC = self->getXCenter();
     const double yC = self->getYCenter();
     if (_landAnim >= _landDelay - 12) {
@@ -316,7 +316,7 @@ void Design_16_16_bBall::drawLandingFlash(kestrum::G& g)
         g.strokeColor = 0x3C334C;
         g.drawCircle(xC + 2, yC + 2, 2 * _landDelay - 12 * std::pow(1 - (_landDelay - _landAnim) / 12, 3));
     } else {
-        const std::vector<Actor*> marks = ScriptApi::getActorsOfType(ScriptApi::getActorType(32));
+        const std::vector<Actor*> marks = Script::getActorsOfType(Script::getActorType(32));
         for (Actor* mark : marks) {
             if (liveActor(mark)) {
                 mark->disableActorDrawing();

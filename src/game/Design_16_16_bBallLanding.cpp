@@ -1,6 +1,6 @@
 // What a hit changes on the ball, its height as distance and tones, the landing that ends a run, and the ball items.
 #include "game/Design_16_16_bBall.h"
-#include "game/ScriptApi.h"
+#include "kestrum/behavior/Script.h"
 
 #include "game/CoinLedger.h"
 #include "game/GameActors.h"
@@ -25,7 +25,7 @@ constexpr double kPi = 3.141592653589793;
 
 double attribute(const char* name)
 {
-    return ScriptApi::getGameAttribute(name).toFloat();
+    return Script::getGameAttribute(name).toFloat();
 }
 
 // The engine's channels that the chord's voices may use: voice o plays on channels 6o to 6o + 5.
@@ -53,7 +53,7 @@ void Design_16_16_bBall::measureDistance()
     // -floor(y / 20) without the one integer whose negation does not fit.
     const int32_t below = floorToInt(self->getYCenter() / 20);
     const int32_t distance = below == INT32_MIN ? INT32_MAX : -below;
-    ScriptApi::setGameAttribute("distance", Dynamic(distance));
+    Script::setGameAttribute("distance", Dynamic(distance));
     if (_dy < 0) {
         _beforeFall = true;
         Script::sayToScene("sbGlobal", "_customEvent_updateDist");
@@ -61,7 +61,7 @@ void Design_16_16_bBall::measureDistance()
         _beforeFall = false;
         if (distance >= attribute("recordDistance") && attribute("hitStreak") > 0) {
             // A copy: a player's handler may change what the engine lists.
-            std::vector<Actor*> players = ScriptApi::getActorsOfType(ScriptApi::getActorType(2));
+            std::vector<Actor*> players = Script::getActorsOfType(Script::getActorType(2));
             // Each player once, however often the engine's list holds it.
             std::sort(players.begin(), players.end());
             players.erase(std::unique(players.begin(), players.end()), players.end());
@@ -73,7 +73,7 @@ void Design_16_16_bBall::measureDistance()
         }
     }
     if (distance >= attribute("recordDistance")) {
-        ScriptApi::setGameAttribute("recordDistance", Dynamic(static_cast<double>(distance)));
+        Script::setGameAttribute("recordDistance", Dynamic(static_cast<double>(distance)));
     }
     dropCoinInFlight();
 }
@@ -122,7 +122,7 @@ void Design_16_16_bBall::_customEvent_land()
     const double hs = attribute("hitStreak");
     const double hd = attribute("hitDelay");
     _landDelay = std::pow(hs, 1.28) * 15 + 30;
-    ScriptApi::setGameAttribute("freeze", Dynamic(_landDelay));
+    Script::setGameAttribute("freeze", Dynamic(_landDelay));
     _landAnim = _landDelay;
 
     const double amount = attribute("collectedAmount");
@@ -136,26 +136,26 @@ void Design_16_16_bBall::_customEvent_land()
     CoinLedger::owe(inCoins);
     const double rest = std::isfinite(amount) ? amount - inCoins : 0;
     if (rest > 0) {
-        ScriptApi::setGameAttribute("money", Dynamic(attribute("money") + rest));
+        Script::setGameAttribute("money", Dynamic(attribute("money") + rest));
         Script::sayToScene("sbGlobal", "_customEvent_updateMoney");
     }
-    ScriptApi::setGameAttribute("collectedAmount", Dynamic(0));
+    Script::setGameAttribute("collectedAmount", Dynamic(0));
 
     if (hs > 0) {
-        ScriptApi::startShakingScreen((2 * hd / (hd + 200)) * 2 / 100, hd * 0.001 + 0.05);
-        ScriptApi::setGameAttribute("hitStreak", Dynamic(0));
+        Script::startShakingScreen((2 * hd / (hd + 200)) * 2 / 100, hd * 0.001 + 0.05);
+        Script::setGameAttribute("hitStreak", Dynamic(0));
         Script::sayToScene("sbGlobal", "_customEvent_fall");
     } else {
-        ScriptApi::setGameAttribute("hitStreak", Dynamic(0));
+        Script::setGameAttribute("hitStreak", Dynamic(0));
     }
-    const std::vector<Actor*> marks = ScriptApi::getActorsOfType(ScriptApi::getActorType(32));
+    const std::vector<Actor*> marks = Script::getActorsOfType(Script::getActorType(32));
     for (Actor* mark : marks) {
         if (liveActor(mark)) {
             mark->enableActorDrawing();
         }
     }
     Script::sayToScene("sbGlobal", "_customEvent_stop");
-    ScriptApi::saveGame("mySave", [](bool) {});
+    Script::saveGame("mySave", [](bool) {});
 }
 
 void Design_16_16_bBall::animateLanding()
@@ -163,11 +163,11 @@ void Design_16_16_bBall::animateLanding()
     if (_landAnim <= 0) {
         return;
     }
-    ScriptApi::startShakingScreen(0.002, 0.06);
+    Script::startShakingScreen(0.002, 0.06);
     _landAnim -= 1;
     spewDueCoins();
     if (_landAnim <= 0) {
-        ScriptApi::setGameAttribute("collectedAmount", Dynamic(0));
+        Script::setGameAttribute("collectedAmount", Dynamic(0));
         Script::sayToScene("sbGlobal", "_customEvent_go");
     }
 }
@@ -186,7 +186,7 @@ void Design_16_16_bBall::_customEvent_updateEquip()
     static constexpr Item kBouncy{"bouncy ball", 0x4FDBFF, 0x5288F2, 13, false, false};
     const Item* chosen = &kBouncy;
     for (const Item& item : kItems) {
-        const Dynamic items = ScriptApi::getGameAttribute("equippedItems");
+        const Dynamic items = Script::getGameAttribute("equippedItems");
         if (items.isList() && kestrum::Utils::contains(items.asList(), Dynamic(item.name))) {
             chosen = &item;
             break;

@@ -1,5 +1,5 @@
 #include "game/Design_3_3_bScarf.h"
-#include "game/ScriptApi.h"
+#include "kestrum/behavior/Script.h"
 
 #include "game/OutlineShader.h"
 #include "game/PointMass.h"
@@ -33,7 +33,7 @@ kestrum::Layer* scarfLayer()
 
 bool equipped(const char* item)
 {
-    const Dynamic items = ScriptApi::getGameAttribute("equippedItems");
+    const Dynamic items = Script::getGameAttribute("equippedItems");
     return items.isList() && kestrum::Utils::contains(items.asList(), Dynamic(item));
 }
 
@@ -46,8 +46,8 @@ Design_3_3_bScarf::Design_3_3_bScarf(int, Actor* owner, kestrum::Engine*) : Acto
          {"scarfImg", "scarfImgInst", "attached", "mouseLastX", "mouseLastY", "timer", "speedTimer", "scarfOn"}) {
         nameMap->set(name, Dynamic(std::string("_") + name));
     }
-    screenImg = std::make_shared<display::BitmapData>(std::max(0, ScriptApi::getScreenWidth()),
-                                                      std::max(0, ScriptApi::getScreenHeight()), true, 0);
+    screenImg = std::make_shared<display::BitmapData>(std::max(0, Script::getScreenWidth()),
+                                                      std::max(0, Script::getScreenHeight()), true, 0);
 }
 
 Design_3_3_bScarf::~Design_3_3_bScarf() = default;
@@ -115,7 +115,7 @@ void Design_3_3_bScarf::moveRope()
     }
     scarfPoints[0]->x = self->getXCenter();
     scarfPoints[0]->y = self->getY(true) + 37;
-    const double step = ScriptApi::getStepSize();
+    const double step = Script::getStepSize();
     for (const auto& point : scarfPoints) {
         point->updatePhysics(step);
     }

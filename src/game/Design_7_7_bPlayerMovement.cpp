@@ -1,5 +1,5 @@
 #include "game/Design_7_7_bPlayerMovement.h"
-#include "game/ScriptApi.h"
+#include "kestrum/behavior/Script.h"
 
 #include "game/CoinLedger.h"
 #include "game/GameActors.h"
@@ -37,7 +37,7 @@ Design_7_7_bPlayerMovement::Design_7_7_bPlayerMovement(int, Actor* owner, kestru
 
 bool Design_7_7_bPlayerMovement::facingRight()
 {
-    return ScriptApi::getGameAttribute("right").toBool();
+    return Script::getGameAttribute("right").toBool();
 }
 
 double Design_7_7_bPlayerMovement::facingSign()
@@ -62,11 +62,11 @@ void Design_7_7_bPlayerMovement::init()
     // Made again (the actor came back from its pool, or init ran twice): the bat and balls of the last time go
     // first, so that they never multiply.
     releaseOwnActors();
-    _bat = ScriptApi::createRecycledActorOnLayer(ScriptApi::getActorType(4), 0, 0, game->getLayerByName("bat"));
+    _bat = Script::createRecycledActorOnLayer(Script::getActorType(4), 0, 0, game->getLayerByName("bat"));
     if (Actor* bat = _bat.get()) {
         bat->disableActorDrawing();
     }
-    _ball = ScriptApi::createRecycledActorOnLayer(ScriptApi::getActorType(0), 50, 50, game->getLayerByName("ball"));
+    _ball = Script::createRecycledActorOnLayer(Script::getActorType(0), 50, 50, game->getLayerByName("ball"));
     _hitBall = _ball;
 
     _hitboxOffsetX = 84;
@@ -146,7 +146,7 @@ void Design_7_7_bPlayerMovement::releaseOwnActors()
 {
     for (kestrum::rt::Ref<Actor>* held : {&_bat, &_ball, &_addedBall}) {
         if (Actor* a = liveActor(*held)) {
-            ScriptApi::recycleActor(a);
+            Script::recycleActor(a);
         }
         *held = nullptr;
     }
@@ -184,8 +184,8 @@ void Design_7_7_bPlayerMovement::toggleDebug(bool pressed)
     }
     _debug = !_debug;
     const kestrum::rt::TracePosition where{"Design_7_7_bPlayerMovement", 0, "scripts.Design_7_7_bPlayerMovement.init"};
-    kestrum::rt::traceAt(ScriptApi::getGameAttribute("boughtItems").toString(), where);
-    kestrum::rt::traceAt(ScriptApi::getGameAttribute("equippedItems").toString(), where);
+    kestrum::rt::traceAt(Script::getGameAttribute("boughtItems").toString(), where);
+    kestrum::rt::traceAt(Script::getGameAttribute("equippedItems").toString(), where);
 }
 
 void Design_7_7_bPlayerMovement::drawHitbox(kestrum::G& g)

@@ -1,6 +1,6 @@
 // The player's running, jumping, landing and animation.
 #include "game/Design_7_7_bPlayerMovement.h"
-#include "game/ScriptApi.h"
+#include "kestrum/behavior/Script.h"
 
 #include "game/GameActors.h"
 #include "kestrum/engine/Engine.h"
@@ -19,7 +19,7 @@ using kestrum::rt::Dynamic;
 void Design_7_7_bPlayerMovement::runAndJump()
 {
     Actor* self = actor.get();
-    if (!self || ScriptApi::getGameAttribute("freeze").toFloat() > 0) {
+    if (!self || Script::getGameAttribute("freeze").toFloat() > 0) {
         return;
     }
     const bool right = Script::isKeyDown("right");
@@ -31,13 +31,13 @@ void Design_7_7_bPlayerMovement::runAndJump()
     if (right) {
         self->pushInDirection(0, _accel);
         if (_swinging <= 0) {
-            ScriptApi::setGameAttribute("right", Dynamic(true));
+            Script::setGameAttribute("right", Dynamic(true));
         }
     }
     if (left) {
         self->pushInDirection(180, _accel);
         if (_swinging <= 0) {
-            ScriptApi::setGameAttribute("right", Dynamic(false));
+            Script::setGameAttribute("right", Dynamic(false));
         }
     }
     if (!right && !left) {
@@ -100,9 +100,9 @@ void Design_7_7_bPlayerMovement::animate()
                     _createdDust = true;
                     Script::playSoundOnChannel(Script::getSound(frame == 3 ? 47 : 48), 29);
                     const double x = right ? self->getXCenter() - 64 : self->getXCenter();
-                    ScriptApi::createRecycledActorOnLayer(ScriptApi::getActorType(6), x, self->getYCenter() + 68,
-                                                          Script::engine->getLayerByName("player"));
-                    if (Actor* dust = ScriptApi::getLastCreatedActor()) {
+                    Script::createRecycledActorOnLayer(Script::getActorType(6), x, self->getYCenter() + 68,
+                                                       Script::engine->getLayerByName("player"));
+                    if (Actor* dust = Script::getLastCreatedActor()) {
                         dust->setAnimation(right ? "R" : "L");
                     }
                 }

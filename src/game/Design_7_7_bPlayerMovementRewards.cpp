@@ -1,6 +1,6 @@
 // The equipment's effect on play, the controller layouts, and the money of hits, records and coins.
 #include "game/Design_7_7_bPlayerMovement.h"
-#include "game/ScriptApi.h"
+#include "kestrum/behavior/Script.h"
 
 #include "game/CoinLedger.h"
 #include "game/GameActors.h"
@@ -25,7 +25,7 @@ namespace {
 bool equipped(const char* item)
 {
     // Read anew for every test: the list is the shop's, and may change between two of them.
-    Dynamic items = ScriptApi::getGameAttribute("equippedItems");
+    Dynamic items = Script::getGameAttribute("equippedItems");
     return items.isList() && kestrum::Utils::contains(items.asList(), Dynamic(item));
 }
 
@@ -97,8 +97,8 @@ void Design_7_7_bPlayerMovement::_customEvent_updateEquip()
         // A second ball that left play (or was never made) counts as none.
         if (!_multiball || !liveActor(_addedBall)) {
             _multiball = true;
-            _addedBall = ScriptApi::createRecycledActorOnLayer(ScriptApi::getActorType(0), 250, 30,
-                                                               Script::engine->getLayerByName("ball"));
+            _addedBall = Script::createRecycledActorOnLayer(Script::getActorType(0), 250, 30,
+                                                            Script::engine->getLayerByName("ball"));
             if (Actor* added = _addedBall.get()) {
                 added->shout("_customEvent_updateEquip");
             }
@@ -106,7 +106,7 @@ void Design_7_7_bPlayerMovement::_customEvent_updateEquip()
     } else if (_multiball) {
         _multiball = false;
         if (Actor* added = liveActor(_addedBall)) {
-            ScriptApi::recycleActor(added);
+            Script::recycleActor(added);
         }
         _addedBall = nullptr;
     }
@@ -123,7 +123,7 @@ void Design_7_7_bPlayerMovement::_customEvent_switchGamepad()
             kestrum::Input::mapJoystickButton(id, control);
         }
     };
-    if (ScriptApi::getGameAttribute("xInput").toBool()) {
+    if (Script::getGameAttribute("xInput").toBool()) {
         apply(kXInputLayout);
     } else {
         apply(kOtherLayout);
@@ -132,8 +132,8 @@ void Design_7_7_bPlayerMovement::_customEvent_switchGamepad()
 
 void Design_7_7_bPlayerMovement::collectAmount(double amount)
 {
-    ScriptApi::setGameAttribute("collectedAmount",
-                                Dynamic(ScriptApi::getGameAttribute("collectedAmount").toFloat() + amount));
+    Script::setGameAttribute("collectedAmount",
+                             Dynamic(Script::getGameAttribute("collectedAmount").toFloat() + amount));
     Actor* ball = liveActor(_hitBall);
     if (!ball) {
         return;
@@ -142,7 +142,7 @@ void Design_7_7_bPlayerMovement::collectAmount(double amount)
     const double n = static_cast<double>(text.size());
     const double bx = ball->getXCenter();
     const double by = ball->getYCenter();
-    const double width = ScriptApi::getScreenWidth();
+    const double width = Script::getScreenWidth();
     double x = bx;
     double y = by;
     const char* layer = "playerAbove";
@@ -155,32 +155,32 @@ void Design_7_7_bPlayerMovement::collectAmount(double amount)
         y = 120;
         layer = "ball";
     }
-    ActorUtils::getRecycledActorOfTypeOnLayer(ScriptApi::getActorType(36), ActorUtils::CENTER, x, ActorUtils::CENTER, y,
+    ActorUtils::getRecycledActorOfTypeOnLayer(Script::getActorType(36), ActorUtils::CENTER, x, ActorUtils::CENTER, y,
                                               Dynamic("+" + text), layerID(layer));
 }
 
 void Design_7_7_bPlayerMovement::_customEvent_recordDist()
 {
-    collectAmount(static_cast<double>(floorToInt(ScriptApi::getGameAttribute("distance").toFloat())) * 10);
+    collectAmount(static_cast<double>(floorToInt(Script::getGameAttribute("distance").toFloat())) * 10);
 }
 
 void Design_7_7_bPlayerMovement::onCoinPickup(kestrum::Collision& collision)
 {
     // A coin already picked up (by another of its contacts in this step) is not paid again.
     Actor* coin = liveActor(collision.otherActor);
-    if (!isOfType(coin, 26) || ScriptApi::getGameAttribute("freeze").toFloat() > 0) {
+    if (!isOfType(coin, 26) || Script::getGameAttribute("freeze").toFloat() > 0) {
         return;
     }
-    ActorUtils::getRecycledActorOfTypeOnLayer(ScriptApi::getActorType(30), 0, coin->getX(true), 0, coin->getY(true),
+    ActorUtils::getRecycledActorOfTypeOnLayer(Script::getActorType(30), 0, coin->getX(true), 0, coin->getY(true),
                                               Dynamic(coin->getAnimation()), layerID("playerAbove"));
     const Dynamic value = coin->getActorValue("~");
     const double worth = worthOf(value);
-    ScriptApi::setGameAttribute("money", Dynamic(ScriptApi::getGameAttribute("money").toFloat() + worth));
+    Script::setGameAttribute("money", Dynamic(Script::getGameAttribute("money").toFloat() + worth));
     CoinLedger::collect(worth);
     Script::sayToScene("sbGlobal", "_customEvent_updateMoney");
     const int sound = value == Dynamic(100) ? 41 : value == Dynamic(30) ? 40 : 39;
     Script::playSoundOnChannel(Script::getSound(sound), 24);
-    ScriptApi::recycleActor(coin);
+    Script::recycleActor(coin);
 }
 
 } // namespace scripts

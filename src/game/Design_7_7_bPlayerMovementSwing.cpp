@@ -1,6 +1,6 @@
 // The bat's swing, its contact with a ball, the hit and the hit's resolution when its freeze has run out.
 #include "game/Design_7_7_bPlayerMovement.h"
-#include "game/ScriptApi.h"
+#include "kestrum/behavior/Script.h"
 
 #include "game/GameActors.h"
 #include "kestrum/engine/Engine.h"
@@ -27,14 +27,14 @@ constexpr double kPi = 3.141592653589793;
 
 double attribute(const char* name)
 {
-    return ScriptApi::getGameAttribute(name).toFloat();
+    return Script::getGameAttribute(name).toFloat();
 }
 
 // An effect actor centred on (x, y) on the named layer, with `value` as its "~".
 void effect(int typeID, double x, double y, const Dynamic& value, const char* layer)
 {
-    ActorUtils::getRecycledActorOfTypeOnLayer(ScriptApi::getActorType(typeID), ActorUtils::CENTER, x,
-                                              ActorUtils::CENTER, y, value, layerID(layer));
+    ActorUtils::getRecycledActorOfTypeOnLayer(Script::getActorType(typeID), ActorUtils::CENTER, x, ActorUtils::CENTER,
+                                              y, value, layerID(layer));
 }
 
 } // namespace
@@ -77,8 +77,8 @@ void Design_7_7_bPlayerMovement::_customEvent_hit()
         return;
     }
     Actor* ball = liveActor(_hitBall);
-    ScriptApi::setGameAttribute("totalHits", Dynamic(attribute("totalHits") + 1));
-    ScriptApi::setGameAttribute("hitStreak", Dynamic(attribute("hitStreak") + 1));
+    Script::setGameAttribute("totalHits", Dynamic(attribute("totalHits") + 1));
+    Script::setGameAttribute("hitStreak", Dynamic(attribute("hitStreak") + 1));
     Script::sayToScene("sbGlobal", "_customEvent_redraw");
     Script::playSoundOnChannel(Script::getSound(49), 27);
     if (ball) {
@@ -100,7 +100,7 @@ void Design_7_7_bPlayerMovement::_customEvent_hit()
     double b;
     if (s > attribute("recordHitStreak")) {
         Script::playSoundOnChannel(Script::getSound(50), 28);
-        ScriptApi::setGameAttribute("recordHitStreak", Dynamic(s));
+        Script::setGameAttribute("recordHitStreak", Dynamic(s));
         for (int i = 0; i < 3; ++i) {
             effect(14, midX, midY, Dynamic(std::string()), "playerAbove");
         }
@@ -114,10 +114,10 @@ void Design_7_7_bPlayerMovement::_customEvent_hit()
     collectAmount(_hitGain);
 
     const double h = s * 10 + 30;
-    ScriptApi::setGameAttribute("hitDelay", Dynamic(h));
-    ScriptApi::setGameAttribute("freeze", Dynamic(h));
+    Script::setGameAttribute("hitDelay", Dynamic(h));
+    Script::setGameAttribute("freeze", Dynamic(h));
     _hit = h;
-    ScriptApi::startShakingScreen(2 * h / (h + 200) * 2 / 100, h * 0.001 + 0.05);
+    Script::startShakingScreen(2 * h / (h + 200) * 2 / 100, h * 0.001 + 0.05);
     _inHitstun = true;
     Script::sayToScene("sbGlobal", "_customEvent_stop");
 
@@ -165,10 +165,10 @@ void Design_7_7_bPlayerMovement::resolveHit()
         self->setYVelocity(self->getYVelocity() * 0.5);
     }
     // A copy: recycling changes what the engine lists.
-    const std::vector<Actor*> markers = ScriptApi::getActorsOfType(ScriptApi::getActorType(9));
+    const std::vector<Actor*> markers = Script::getActorsOfType(Script::getActorType(9));
     for (Actor* marker : markers) {
         if (liveActor(marker)) {
-            ScriptApi::recycleActor(marker);
+            Script::recycleActor(marker);
         }
     }
 }

@@ -1,5 +1,5 @@
 #include "game/Design_8_8_bEars.h"
-#include "game/ScriptApi.h"
+#include "kestrum/behavior/Script.h"
 
 #include "game/GameActors.h"
 #include "game/OutlineShader.h"
@@ -76,7 +76,7 @@ void Design_8_8_bEars::init()
     Script::runLater(10,
                      Script::taskWork(listener(
                          [this](Args) {
-                             for (Actor* bat : ScriptApi::getActorsOfType(ScriptApi::getActorType(4))) {
+                             for (Actor* bat : Script::getActorsOfType(Script::getActorType(4))) {
                                  if (liveActor(bat)) {
                                      _bat = bat;
                                  }
@@ -119,7 +119,7 @@ void Design_8_8_bEars::moveEars()
     const double cy = self->getYCenter();
     const double vx = self->getXVelocity();
     const double vy = self->getYVelocity();
-    const double d = ScriptApi::getGameAttribute("right").toBool() ? -1 : 1;
+    const double d = Script::getGameAttribute("right").toBool() ? -1 : 1;
     const double back = kPi * 30 / 180;
     const double front = kPi * 18 / 180;
     earBackPoints.back()->applyForce(d * std::cos(back) * 0.03, -std::sin(back) * 0.03);
@@ -136,7 +136,7 @@ void Design_8_8_bEars::moveEars()
     earFrontPoints[0]->y = cy - 28;
     earBackPoints[0]->x = cx;
     earBackPoints[0]->y = cy - 36;
-    const double step = ScriptApi::getStepSize();
+    const double step = Script::getStepSize();
     for (const auto& p : earFrontPoints) {
         p->updatePhysics(step);
     }

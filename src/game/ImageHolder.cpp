@@ -1,5 +1,5 @@
 #include "game/ImageHolder.h"
-#include "game/ScriptApi.h"
+#include "kestrum/behavior/Script.h"
 
 #include "kestrum/models/scene/Layer.h"
 

@@ -4,13 +4,16 @@
 #include "game/Design_16_16_bBall.h"
 #include "game/Design_7_7_bPlayerMovement.h"
 #include "game/GameFixture.h"
-#include "game/ScriptApi.h"
+#include "kestrum/behavior/Script.h"
 #include "kestrum/engine/Engine.h"
+#include "kestrum/graphics/BitmapWrapper.h"
 #include "kestrum/models/Sound.h"
 #include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
 #include "platform/audio/SoundChannel.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
 
 #include <cmath>
 #include <numeric>
@@ -122,7 +125,7 @@ TEST_F(BallTest, HeightAboveTheScreenIsTheDistanceAndARecordIsPaidAtTheTop)
     fly(600, -800, 0, -4);
     step();
     const double yC = ball->getYCenter();
-    EXPECT_TRUE(scripts::ScriptApi::getGameAttribute("distance").isInt());
+    EXPECT_TRUE(kestrum::Script::getGameAttribute("distance").isInt());
     EXPECT_DOUBLE_EQ(number("distance"), -std::floor(yC / 20));
     EXPECT_DOUBLE_EQ(number("recordDistance"), number("distance"));
     EXPECT_TRUE(bBall->_beforeFall);
@@ -139,6 +142,11 @@ TEST_F(BallTest, HeightAboveTheScreenIsTheDistanceAndARecordIsPaidAtTheTop)
     bBall->_dy = 3;
     step(3);
     EXPECT_DOUBLE_EQ(number("collectedAmount"), std::floor(distance) * 10);
+
+    // Higher than a whole number can count: the distance stops at the largest one.
+    fly(600, -1e11, 0, -4);
+    step();
+    EXPECT_EQ(kestrum::Script::getGameAttribute("distance").toInt(), 2147483647);
 }
 
 TEST_F(BallTest, HeightBandsPlayARisingScaleThenAnEndlessChord)
@@ -192,7 +200,7 @@ TEST_F(BallTest, ALandingEndsTheRunSpewsTheCoinsAndSavesWhatNoQuitCanLose)
     step();
     EXPECT_DOUBLE_EQ(bBall->_landDelay, 45);
     EXPECT_DOUBLE_EQ(number("hitStreak"), 0);
-    EXPECT_TRUE(scripts::ScriptApi::getGameAttribute("hitStreak").isInt());
+    EXPECT_TRUE(kestrum::Script::getGameAttribute("hitStreak").isInt());
     EXPECT_TRUE(engine->isShaking) << "the landing shakes, and its animation goes on shaking";
     EXPECT_EQ(soundOn(30), 51);
     // 1005 is seven 100s, seven 30s and nine 10s (1000): those go on the coin account, the 5 no coin carries is
@@ -292,12 +300,12 @@ TEST_F(BallTest, CoinsOwedAtAQuitArePaidOnceAtTheNextStart)
 {
     set("money", rt::Dynamic(100));
     CoinLedger::owe(270);
-    scripts::ScriptApi::saveGame("mySave", {});
+    kestrum::Script::saveGame("mySave", {});
     // A quit: the coins vanish with the game, memory is gone; the next start loads the save and settles.
     set("money", rt::Dynamic(0));
     set(CoinLedger::ATTRIBUTE, rt::Dynamic(0));
     bool loaded = false;
-    scripts::ScriptApi::loadGame("mySave", [&](bool ok) { loaded = ok; });
+    kestrum::Script::loadGame("mySave", [&](bool ok) { loaded = ok; });
     EXPECT_TRUE(loaded);
     EXPECT_DOUBLE_EQ(number("money") + CoinLedger::owed(), 370) << "the save lost nothing";
     EXPECT_TRUE(CoinLedger::settle());
@@ -313,4 +321,31 @@ TEST_F(BallTest, CoinsOwedAtAQuitArePaidOnceAtTheNextStart)
     // A damaged account (no number) owes nothing rather than failing.
     set(CoinLedger::ATTRIBUTE, rt::Dynamic("lots"));
     EXPECT_DOUBLE_EQ(CoinLedger::owed(), 0);
+}
+
+TEST_F(BallTest, TheTrailPictureIsEmptyWithoutASegmentToDraw)
+{
+    struct Case {
+        bool trail;
+        int positions;
+        bool drawn;
+    };
+    // One segment needs four stored positions; with the trail off nothing is drawn however many there are.
+    const Case cases[] = {{false, 10, false}, {true, 0, false}, {true, 3, false}, {true, 4, true}};
+    for (const Case& c : cases) {
+        bBall->_trail = c.trail;
+        bBall->_trailPositions->clear();
+        for (int i = 0; i < c.positions; ++i) {
+            bBall->_trailPositions->push_back(rt::Dynamic::list({rt::Dynamic(600 + 10.0 * i), rt::Dynamic(300.0)}));
+        }
+        draw();
+        BitmapWrapper* shown = bBall->trailImgInst.get();
+        ASSERT_TRUE(shown && shown->img && shown->img->bitmapData());
+        const auto& picture = shown->img->bitmapData();
+        EXPECT_EQ(picture->width() > 0 && picture->height() > 0, c.drawn) << c.trail << " " << c.positions;
+        if (!c.drawn) {
+            EXPECT_EQ(picture->width(), 0);
+            EXPECT_EQ(picture->height(), 0);
+        }
+    }
 }

@@ -1,7 +1,7 @@
 #include "game/GameFixture.h"
 
 #include "game/GameContent.h"
-#include "game/ScriptApi.h"
+#include "kestrum/behavior/Script.h"
 
 #include "kestrum/app/Universal.h"
 #include "kestrum/behavior/Behavior.h"
@@ -132,12 +132,12 @@ rt::Object* GameFixture::scriptOf(Actor* actor, const std::string& name) const
 
 double GameFixture::number(const std::string& name)
 {
-    return scripts::ScriptApi::getGameAttribute(name).toFloat();
+    return kestrum::Script::getGameAttribute(name).toFloat();
 }
 
 void GameFixture::set(const std::string& name, const rt::Dynamic& value)
 {
-    scripts::ScriptApi::setGameAttribute(name, value);
+    kestrum::Script::setGameAttribute(name, value);
 }
 
 void GameFixture::press(const std::string& control)

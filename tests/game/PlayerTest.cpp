@@ -1,10 +1,14 @@
 // The player's behaviour on the game's own scene: the bat and ball it makes, its swing and the freeze of a hit,
 // the money and direction of hits, the equipment's factors, amounts and coins.
 #include "game/Design_16_16_bBall.h"
+#include "game/Design_3_3_bScarf.h"
 #include "game/Design_7_7_bPlayerMovement.h"
 #include "game/GameFixture.h"
-#include "game/ScriptApi.h"
+#include "game/PointMass.h"
+#include "kestrum/behavior/Script.h"
 #include "kestrum/engine/Engine.h"
+#include "kestrum/input/Input.h"
+#include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/Sound.h"
 #include "kestrum/models/SoundChannel.h"
@@ -13,6 +17,7 @@
 #include "kestrum/utils/ActorUtils.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace kestrum;
 using scripts::Design_16_16_bBall;
@@ -43,7 +48,7 @@ protected:
     /// Puts the ball's centre at (dx, dy) from the hit point in front of the player.
     void placeBall(double dx, double dy)
     {
-        const double sign = scripts::ScriptApi::getGameAttribute("right").toBool() ? 1 : -1;
+        const double sign = kestrum::Script::getGameAttribute("right").toBool() ? 1 : -1;
         ball->setXCenter(player->getXCenter() + sign * 84 + dx);
         ball->setYCenter(player->getYCenter() + 4 + dy);
     }
@@ -171,6 +176,8 @@ TEST_F(PlayerTest, AHitEarnsByItsStreakTheRecordAndTheEquipment)
         {9, 20, {"money ball"}, 735},
         {9, 20, {"multiball"}, 1272},
         {9, 5, {}, 940},
+        // A streak beyond all measure: the money is the largest whole number, never an undefined conversion.
+        {1e12, 0, {}, 2147483647},
     };
     set("right", rt::Dynamic(true));
     for (const Case& c : cases) {
@@ -266,7 +273,7 @@ TEST_F(PlayerTest, AmountsAreLabelledBesideAboveOrBelowTheBallAndRecordsPayTheir
         movement->_hitBall = ball;
         movement->collectAmount(c.amount);
         EXPECT_DOUBLE_EQ(number("collectedAmount"), c.amount);
-        Actor* label = scripts::ScriptApi::getLastCreatedActor();
+        Actor* label = kestrum::Script::getLastCreatedActor();
         ASSERT_TRUE(label);
         ASSERT_TRUE(label->getType());
         EXPECT_EQ(label->getType()->ID, 36);
@@ -317,4 +324,48 @@ TEST_F(PlayerTest, CoinsArePaidOnceByTheirValueAndNeverInAFreeze)
     step(3);
     EXPECT_TRUE(held->isAlive()) << "coins touched in a freeze stay";
     EXPECT_DOUBLE_EQ(number("money"), 0);
+}
+
+TEST_F(PlayerTest, TheDebugAidsAreOffInAReleasedGame)
+{
+    const bool wasReleased = Config::releaseMode;
+    for (const bool released : {false, true}) {
+        Config::releaseMode = released;
+        movement->_debug = false;
+        press("debug");
+        step();
+        EXPECT_EQ(movement->_debug, !released) << "released " << released;
+        Input::update();
+        release("debug");
+        step();
+        Input::update();
+    }
+    Config::releaseMode = wasReleased;
+}
+
+TEST_F(PlayerTest, TheScarfSurvivesARopeFoldedOntoOnePointAndAPointThatIsNoNumber)
+{
+    auto* scarf = behavior<scripts::Design_3_3_bScarf>(player, "bScarf");
+    ASSERT_TRUE(scarf);
+    ASSERT_EQ(scarf->scarfPoints.size(), 21u);
+    // Every point on one spot: the links there have no direction to correct along, and the rope parts again
+    // from the anchor instead of filling with NaN.
+    for (const auto& point : scarf->scarfPoints) {
+        point->x = point->lastX = 300;
+        point->y = point->lastY = 300;
+    }
+    step(5);
+    draw();
+    for (const auto& point : scarf->scarfPoints) {
+        EXPECT_TRUE(std::isfinite(point->x) && std::isfinite(point->y));
+    }
+    ASSERT_TRUE(scarf->screenImg);
+    EXPECT_GE(scarf->screenImg->width(), 32) << "the margins give every picture a size";
+    EXPECT_GE(scarf->screenImg->height(), 32);
+
+    // A point that is no number gives no size to draw in: the last picture stays.
+    const auto last = scarf->screenImg;
+    scarf->scarfPoints[5]->x = std::numeric_limits<double>::quiet_NaN();
+    draw();
+    EXPECT_EQ(scarf->screenImg, last);
 }
