@@ -7,6 +7,8 @@
 #include "kestrum/behavior/Script.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/BitmapWrapper.h"
+#include "kestrum/input/Input.h"
+#include "kestrum/models/Config.h"
 #include "kestrum/models/Sound.h"
 #include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Actor.h"
@@ -348,4 +350,28 @@ TEST_F(BallTest, TheTrailPictureIsEmptyWithoutASegmentToDraw)
             EXPECT_EQ(picture->height(), 0);
         }
     }
+}
+
+TEST_F(BallTest, AReleasedGameHasNoClickThatMovesTheBall)
+{
+    const bool wasReleased = Config::releaseMode;
+    for (const bool released : {false, true}) {
+        Config::releaseMode = released;
+        fly(600, 300, 0, 0);
+        bBall->_gravity = 0;
+        Input::mouseX = 200;
+        Input::mouseY = 150;
+        Input::simulateKeyPress(Engine::INTERNAL_SHIFT);
+        Input::simulateKeyPress(Engine::INTERNAL_CTRL);
+        Input::mousePressed = true;
+        step();
+        Input::mousePressed = false;
+        Input::simulateKeyRelease(Engine::INTERNAL_SHIFT);
+        Input::simulateKeyRelease(Engine::INTERNAL_CTRL);
+        Input::update();
+        EXPECT_DOUBLE_EQ(ball->getXCenter(), released ? 647 : 200) << "released " << released;
+        EXPECT_DOUBLE_EQ(ball->getYCenter(), released ? 347 : 150) << "released " << released;
+    }
+    Config::releaseMode = wasReleased;
+    Input::mouseX = Input::mouseY = 0;
 }
