@@ -85,5 +85,8 @@ endfunction()
 # _REENTRANT is what SDL's flags add to the areas that link it; the others get it too, so the flags match.
 function(tovrin_test_flags name)
     target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    # The tests' own code is compiled often and runs briefly: -O1 takes about three quarters of the compile
+    # time of -O2. The code under test, in the libraries, keeps the release flags.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
     target_compile_definitions(${name} PRIVATE _REENTRANT)
 endfunction()
