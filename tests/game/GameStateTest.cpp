@@ -394,6 +394,31 @@ TEST(GameProgram, ThePauseScreenSwitchesTheOptionsAndPlayResumesExactlyWhereItSt
     EXPECT_EQ(kestrum::rt::toJson(plain.savedGame()).dump(), kestrum::rt::toJson(paused.savedGame()).dump());
 }
 
+TEST(GameProgram, TheRecordsOfAPlayedRunSurviveARestart)
+{
+    ProgramRun run("records");
+    (void)run.play(ProgramRun::script("streak.txt"), 200);
+    const Dynamic played = run.savedGame();
+    ASSERT_TRUE(played.isMap());
+    EXPECT_EQ(played.member("totalHits").toFloat(), 1);
+    EXPECT_EQ(played.member("recordHitStreak").toFloat(), 1);
+
+    // Quit and start again with the same save folder: the records and the items are as they were, the streak of
+    // the run is over.
+    (void)run.play("", 90);
+    const Dynamic again = run.savedGame();
+    for (const char* field :
+         {"totalHits", "recordHitStreak", "recordDistance", "boughtItems", "equippedItems", "optionTrail", "xInput"}) {
+        EXPECT_EQ(kestrum::rt::toJson(again.member(field)).dump(), kestrum::rt::toJson(played.member(field)).dump())
+            << field;
+    }
+    EXPECT_EQ(again.member("hitStreak").toFloat(), 0);
+    // The coins the hit earned were still owed when the run was cut off: the new start pays them once.
+    EXPECT_GT(played.member("coinsOwed").toFloat(), 0);
+    EXPECT_EQ(again.member("money").toFloat(), played.member("money").toFloat() + played.member("coinsOwed").toFloat());
+    EXPECT_EQ(again.member("coinsOwed").toFloat(), 0);
+}
+
 TEST(GameClasses, EveryClassTheContentNamesIsRegisteredAndAnswersByName)
 {
     const auto& registry = kestrum::rt::ClassRegistry::instance();
