@@ -1,6 +1,12 @@
 #include "physics/contacts/RbContactSolver.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "physics/collision/RbWorldManifold.h"
 #include "physics/common/RbMath.h"
@@ -75,6 +81,354 @@ template <class Point>
     m.wB += iIB * lambda * vp.rtB;
     vp.tangentImpulse = newImpulse;
 }
+// One velocity iteration's work on one constraint.
+template <class Constraint, class Velocity>
+[[gnu::always_inline]] inline void solveSingle(Constraint& c, Velocity* velocities)
+{
+    Velocity& velA = velocities[c.indexA];
+    Velocity& velB = velocities[c.indexB];
+    Motion m{velA.v.x, velA.v.y, velA.w, velB.v.x, velB.v.y, velB.w};
+    double& vAx = m.vAx;
+    double& vAy = m.vAy;
+    double& wA = m.wA;
+    double& vBx = m.vBx;
+    double& vBy = m.vBy;
+    double& wB = m.wB;
+    const double imA = c.imA, iIA = c.iIA;
+    const double imB = c.imB, iIB = c.iIB;
+    const double nx = c.nx, ny = c.ny;
+    const double tx = ny, ty = -nx;
+    const double friction = c.friction;
+
+    if (c.pointCount == 2) {
+        auto& cp1 = c.points[0];
+        auto& cp2 = c.points[1];
+        // Friction first, bounded by this iteration's starting normal impulse.
+        applyFriction(cp1, m, tx, ty, friction, imA, iIA, imB, iIB);
+        applyFriction(cp2, m, tx, ty, friction, imA, iIA, imB, iIB);
+
+        // Both points at once: find x >= 0 with the relative normal velocities meeting their
+        // biases, trying the four cases of the complementarity problem in turn.
+        const double a1 = cp1.normalImpulse, a2 = cp2.normalImpulse;
+        const double dvn = (vBx - vAx) * nx + (vBy - vAy) * ny;
+        const double vn1 = dvn + wB * cp1.rnB - wA * cp1.rnA;
+        const double vn2 = dvn + wB * cp2.rnB - wA * cp2.rnA;
+        const double b1 = vn1 - cp1.velocityBias - (c.k11 * a1 + c.k12 * a2);
+        const double b2 = vn2 - cp2.velocityBias - (c.k12 * a1 + c.k22 * a2);
+
+        double x1 = -(c.m11 * b1 + c.m12 * b2);
+        double x2 = -(c.m12 * b1 + c.m22 * b2);
+        bool accepted = true;
+        if (!(x1 >= 0.0 && x2 >= 0.0)) {
+            x1 = -cp1.normalMass * b1;
+            x2 = 0.0;
+            if (!(x1 >= 0.0 && c.k12 * x1 + b2 >= 0.0)) {
+                x1 = 0.0;
+                x2 = -cp2.normalMass * b2;
+                if (!(x2 >= 0.0 && c.k12 * x2 + b1 >= 0.0)) {
+                    x1 = 0.0;
+                    x2 = 0.0;
+                    accepted = b1 >= 0.0 && b2 >= 0.0;
+                }
+            }
+        }
+        if (accepted) {
+            const double d1 = x1 - a1, d2 = x2 - a2;
+            const double d = d1 + d2;
+            vAx -= imA * d * nx;
+            vAy -= imA * d * ny;
+            wA -= iIA * (d1 * cp1.rnA + d2 * cp2.rnA);
+            vBx += imB * d * nx;
+            vBy += imB * d * ny;
+            wB += iIB * (d1 * cp1.rnB + d2 * cp2.rnB);
+            cp1.normalImpulse = x1;
+            cp2.normalImpulse = x2;
+        }
+    } else {
+        auto& vp = c.points[0];
+        applyFriction(vp, m, tx, ty, friction, imA, iIA, imB, iIB);
+        const double vn = (vBx - vAx) * nx + (vBy - vAy) * ny + wB * vp.rnB - wA * vp.rnA;
+        double newImpulse = vp.normalImpulse - vp.normalMass * (vn - vp.velocityBias);
+        if (!(newImpulse > 0.0))
+            newImpulse = 0.0;
+        const double lambda = newImpulse - vp.normalImpulse;
+        const double px = lambda * nx, py = lambda * ny;
+        vAx -= imA * px;
+        vAy -= imA * py;
+        wA -= iIA * lambda * vp.rnA;
+        vBx += imB * px;
+        vBy += imB * py;
+        wB += iIB * lambda * vp.rnB;
+        vp.normalImpulse = newImpulse;
+    }
+
+    velA.v.x = vAx;
+    velA.v.y = vAy;
+    velA.w = wA;
+    velB.v.x = vBx;
+    velB.v.y = vBy;
+    velB.w = wB;
+}
+
+#if defined(__SSE2__)
+constexpr bool k_pairs = true;
+
+// Two lanes of doubles; the arithmetic operators of both compilers' vector types work lane by lane
+// with the rounding of the scalar operations they stand for.
+using Lanes = __m128d;
+
+inline Lanes load(const double* p)
+{
+    return _mm_load_pd(p);
+}
+// mask ? a : b, lane by lane (mask lanes are all ones or all zeros).
+inline Lanes choose(Lanes mask, Lanes a, Lanes b)
+{
+    return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
+}
+inline Lanes negate(Lanes a)
+{
+    return _mm_xor_pd(a, _mm_set1_pd(-0.0));
+}
+// The lane-by-lane clampOrdered: max and min with the operands in the order that keeps its
+// result for NaNs and signed zeros.
+inline Lanes clampOrderedLanes(Lanes a, Lanes low, Lanes high)
+{
+    return _mm_min_pd(high, _mm_max_pd(low, a));
+}
+
+// The two constraints' bodies' velocities, lane 0 from the first constraint's bodies.
+struct MotionLanes {
+    Lanes vAx, vAy, wA;
+    Lanes vBx, vBy, wB;
+};
+
+// applyFriction on both lanes; a lane with neither normal nor tangent impulse keeps its velocities
+// and its impulse.
+template <class Pair, class Point>
+[[gnu::always_inline]] inline void applyFrictionLanes(const Pair& c, Point& p, MotionLanes& m, Lanes tx, Lanes ty)
+{
+    const Lanes zero = _mm_setzero_pd();
+    const Lanes normalImpulse = load(p.normalImpulse), tangentImpulse = load(p.tangentImpulse);
+    const Lanes idle = _mm_and_pd(_mm_cmpeq_pd(normalImpulse, zero), _mm_cmpeq_pd(tangentImpulse, zero));
+    if (_mm_movemask_pd(idle) == 3)
+        return;
+    const Lanes rtA = load(p.rtA), rtB = load(p.rtB);
+    const Lanes vt = (m.vBx - m.vAx) * tx + (m.vBy - m.vAy) * ty + m.wB * rtB - m.wA * rtA;
+    const Lanes maxFriction = load(c.friction) * normalImpulse;
+    const Lanes newImpulse =
+        clampOrderedLanes(tangentImpulse - load(p.tangentMass) * vt, negate(maxFriction), maxFriction);
+    const Lanes lambda = newImpulse - tangentImpulse;
+    const Lanes px = lambda * tx, py = lambda * ty;
+    const Lanes imA = load(c.imA), imB = load(c.imB);
+    m.vAx = choose(idle, m.vAx, m.vAx - imA * px);
+    m.vAy = choose(idle, m.vAy, m.vAy - imA * py);
+    m.wA = choose(idle, m.wA, m.wA - load(c.iIA) * lambda * rtA);
+    m.vBx = choose(idle, m.vBx, m.vBx + imB * px);
+    m.vBy = choose(idle, m.vBy, m.vBy + imB * py);
+    m.wB = choose(idle, m.wB, m.wB + load(c.iIB) * lambda * rtB);
+    _mm_store_pd(p.tangentImpulse, choose(idle, tangentImpulse, newImpulse));
+}
+
+// One velocity iteration's work on a pair of two-point constraints: solveSingle's two-point case
+// on each lane, its choice among the four cases made by masks.
+template <class Pair, class Velocity> [[gnu::always_inline]] inline void solvePair(Pair& c, Velocity* velocities)
+{
+    Velocity& velA0 = velocities[c.indexA[0]];
+    Velocity& velA1 = velocities[c.indexA[1]];
+    Velocity& velB0 = velocities[c.indexB[0]];
+    Velocity& velB1 = velocities[c.indexB[1]];
+    MotionLanes m{_mm_set_pd(velA1.v.x, velA0.v.x), _mm_set_pd(velA1.v.y, velA0.v.y), _mm_set_pd(velA1.w, velA0.w),
+                  _mm_set_pd(velB1.v.x, velB0.v.x), _mm_set_pd(velB1.v.y, velB0.v.y), _mm_set_pd(velB1.w, velB0.w)};
+    const Lanes nx = load(c.nx), ny = load(c.ny);
+    const Lanes tx = ny, ty = negate(nx);
+    auto& cp1 = c.points[0];
+    auto& cp2 = c.points[1];
+    applyFrictionLanes(c, cp1, m, tx, ty);
+    applyFrictionLanes(c, cp2, m, tx, ty);
+
+    const Lanes zero = _mm_setzero_pd();
+    const Lanes k11 = load(c.k11), k12 = load(c.k12), k22 = load(c.k22);
+    const Lanes rnA1 = load(cp1.rnA), rnB1 = load(cp1.rnB), rnA2 = load(cp2.rnA), rnB2 = load(cp2.rnB);
+    const Lanes a1 = load(cp1.normalImpulse), a2 = load(cp2.normalImpulse);
+    const Lanes dvn = (m.vBx - m.vAx) * nx + (m.vBy - m.vAy) * ny;
+    const Lanes vn1 = dvn + m.wB * rnB1 - m.wA * rnA1;
+    const Lanes vn2 = dvn + m.wB * rnB2 - m.wA * rnA2;
+    const Lanes b1 = vn1 - load(cp1.velocityBias) - (k11 * a1 + k12 * a2);
+    const Lanes b2 = vn2 - load(cp2.velocityBias) - (k12 * a1 + k22 * a2);
+
+    // The four cases, each with its test; the first that holds is taken, and when none holds the
+    // lane keeps its impulses and velocities.
+    const Lanes x1 = negate(load(c.m11) * b1 + load(c.m12) * b2);
+    const Lanes x2 = negate(load(c.m12) * b1 + load(c.m22) * b2);
+    const Lanes both = _mm_and_pd(_mm_cmpge_pd(x1, zero), _mm_cmpge_pd(x2, zero));
+    const Lanes y1 = negate(load(cp1.normalMass)) * b1;
+    const Lanes first = _mm_and_pd(_mm_cmpge_pd(y1, zero), _mm_cmpge_pd(k12 * y1 + b2, zero));
+    const Lanes z2 = negate(load(cp2.normalMass)) * b2;
+    const Lanes second = _mm_and_pd(_mm_cmpge_pd(z2, zero), _mm_cmpge_pd(k12 * z2 + b1, zero));
+    const Lanes neither = _mm_and_pd(_mm_cmpge_pd(b1, zero), _mm_cmpge_pd(b2, zero));
+    const Lanes accepted = _mm_or_pd(_mm_or_pd(both, first), _mm_or_pd(second, neither));
+    const Lanes n1 = choose(both, x1, choose(first, y1, zero));
+    const Lanes n2 = choose(both, x2, choose(first, zero, choose(second, z2, zero)));
+
+    const Lanes d1 = n1 - a1, d2 = n2 - a2;
+    const Lanes d = d1 + d2;
+    const Lanes imA = load(c.imA), imB = load(c.imB);
+    m.vAx = choose(accepted, m.vAx - imA * d * nx, m.vAx);
+    m.vAy = choose(accepted, m.vAy - imA * d * ny, m.vAy);
+    m.wA = choose(accepted, m.wA - load(c.iIA) * (d1 * rnA1 + d2 * rnA2), m.wA);
+    m.vBx = choose(accepted, m.vBx + imB * d * nx, m.vBx);
+    m.vBy = choose(accepted, m.vBy + imB * d * ny, m.vBy);
+    m.wB = choose(accepted, m.wB + load(c.iIB) * (d1 * rnB1 + d2 * rnB2), m.wB);
+    _mm_store_pd(cp1.normalImpulse, choose(accepted, n1, a1));
+    _mm_store_pd(cp2.normalImpulse, choose(accepted, n2, a2));
+
+    // Lane 0 first: a body that cannot move may be in both lanes, and keeps its velocity either way.
+    _mm_store_sd(&velA0.v.x, m.vAx);
+    _mm_store_sd(&velA0.v.y, m.vAy);
+    _mm_store_sd(&velA0.w, m.wA);
+    _mm_store_sd(&velB0.v.x, m.vBx);
+    _mm_store_sd(&velB0.v.y, m.vBy);
+    _mm_store_sd(&velB0.w, m.wB);
+    _mm_storeh_pd(&velA1.v.x, m.vAx);
+    _mm_storeh_pd(&velA1.v.y, m.vAy);
+    _mm_storeh_pd(&velA1.w, m.wA);
+    _mm_storeh_pd(&velB1.v.x, m.vBx);
+    _mm_storeh_pd(&velB1.v.y, m.vBy);
+    _mm_storeh_pd(&velB1.w, m.wB);
+}
+#else
+constexpr bool k_pairs = false;
+#endif
+
+#if defined(__SSE2__)
+// Lane by lane: x of R * v and y of R * v, for rotations with columns (c1x, c1y) and (c2x, c2y).
+struct RotationLanes {
+    Lanes c1x, c1y, c2x, c2y;
+};
+
+// One position iteration's work on a pair of two-point face constraints: the single constraint's
+// operations lane by lane, the reference face chosen per lane by mask. The points' separations
+// are written into separations[point] for the caller's minimum, lane by lane.
+template <class Pair, class Position>
+[[gnu::always_inline]] inline void solvePositionPair(const Pair& pc, Position* positions, double baumgarte,
+                                                     Lanes separations[2])
+{
+    Position& pA0 = positions[pc.indexA[0]];
+    Position& pA1 = positions[pc.indexA[1]];
+    Position& pB0 = positions[pc.indexB[0]];
+    Position& pB1 = positions[pc.indexB[1]];
+    Lanes cAx = _mm_set_pd(pA1.c.x, pA0.c.x), cAy = _mm_set_pd(pA1.c.y, pA0.c.y), aA = _mm_set_pd(pA1.a, pA0.a);
+    Lanes cBx = _mm_set_pd(pB1.c.x, pB0.c.x), cBy = _mm_set_pd(pB1.c.y, pB0.c.y), aB = _mm_set_pd(pB1.a, pB0.a);
+    RotationLanes RA{_mm_set_pd(pA1.R.col1.x, pA0.R.col1.x), _mm_set_pd(pA1.R.col1.y, pA0.R.col1.y),
+                     _mm_set_pd(pA1.R.col2.x, pA0.R.col2.x), _mm_set_pd(pA1.R.col2.y, pA0.R.col2.y)};
+    RotationLanes RB{_mm_set_pd(pB1.R.col1.x, pB0.R.col1.x), _mm_set_pd(pB1.R.col1.y, pB0.R.col1.y),
+                     _mm_set_pd(pB1.R.col2.x, pB0.R.col2.x), _mm_set_pd(pB1.R.col2.y, pB0.R.col2.y)};
+    const Lanes lcAx = _mm_set_pd(pA1.localCenter.x, pA0.localCenter.x);
+    const Lanes lcAy = _mm_set_pd(pA1.localCenter.y, pA0.localCenter.y);
+    const Lanes lcBx = _mm_set_pd(pB1.localCenter.x, pB0.localCenter.x);
+    const Lanes lcBy = _mm_set_pd(pB1.localCenter.y, pB0.localCenter.y);
+    const Lanes linA = _mm_set_pd(pA1.linearShare, pA0.linearShare);
+    const Lanes angA = _mm_set_pd(pA1.angularShare, pA0.angularShare);
+    const Lanes linB = _mm_set_pd(pB1.linearShare, pB0.linearShare);
+    const Lanes angB = _mm_set_pd(pB1.angularShare, pB0.angularShare);
+
+    // The transforms: position = c - R * localCenter.
+    const Lanes xAx = cAx - (RA.c1x * lcAx + RA.c2x * lcAy), xAy = cAy - (RA.c1y * lcAx + RA.c2y * lcAy);
+    const Lanes xBx = cBx - (RB.c1x * lcBx + RB.c2x * lcBy), xBy = cBy - (RB.c1y * lcBx + RB.c2y * lcBy);
+    // The face's body (reference) and the other one (incident), per lane.
+    const Lanes faceB = load(pc.faceB);
+    const RotationLanes Rr{choose(faceB, RB.c1x, RA.c1x), choose(faceB, RB.c1y, RA.c1y), choose(faceB, RB.c2x, RA.c2x),
+                           choose(faceB, RB.c2y, RA.c2y)};
+    const RotationLanes Ri{choose(faceB, RA.c1x, RB.c1x), choose(faceB, RA.c1y, RB.c1y), choose(faceB, RA.c2x, RB.c2x),
+                           choose(faceB, RA.c2y, RB.c2y)};
+    const Lanes xrx = choose(faceB, xBx, xAx), xry = choose(faceB, xBy, xAy);
+    const Lanes xix = choose(faceB, xAx, xBx), xiy = choose(faceB, xAy, xBy);
+
+    const Lanes lnx = load(pc.planeNormalX), lny = load(pc.planeNormalY);
+    Lanes nx = Rr.c1x * lnx + Rr.c2x * lny, ny = Rr.c1y * lnx + Rr.c2y * lny;
+    const Lanes lpx = load(pc.planePointX), lpy = load(pc.planePointY);
+    const Lanes ppx = Rr.c1x * lpx + Rr.c2x * lpy + xrx, ppy = Rr.c1y * lpx + Rr.c2y * lpy + xry;
+    const Lanes radius = load(pc.radius);
+    Lanes px[2], py[2], sep[2];
+    for (int j = 0; j < 2; ++j) {
+        const Lanes qx = load(pc.pointX[j]), qy = load(pc.pointY[j]);
+        px[j] = Ri.c1x * qx + Ri.c2x * qy + xix;
+        py[j] = Ri.c1y * qx + Ri.c2y * qy + xiy;
+        sep[j] = (px[j] - ppx) * nx + (py[j] - ppy) * ny - radius;
+    }
+    nx = choose(faceB, negate(nx), nx);
+    ny = choose(faceB, negate(ny), ny);
+
+    const Lanes angleA = aA, angleB = aB;
+    const Lanes slop = _mm_set1_pd(RbSettings::rb_linearSlop);
+    const Lanes lowest = _mm_set1_pd(-RbSettings::rb_maxLinearCorrection);
+    const Lanes zero = _mm_setzero_pd();
+    const Lanes b = _mm_set1_pd(baumgarte);
+    for (int j = 0; j < 2; ++j) {
+        separations[j] = sep[j];
+        const Lanes C = clampOrderedLanes(b * (sep[j] + slop), lowest, zero);
+        const Lanes impulse = negate(load(pc.equalizedMass[j])) * C;
+        const Lanes idle = _mm_cmpeq_pd(impulse, zero);
+        const Lanes rAx = px[j] - cAx, rAy = py[j] - cAy;
+        const Lanes rBx = px[j] - cBx, rBy = py[j] - cBy;
+        const Lanes Px = impulse * nx, Py = impulse * ny;
+        cAx = choose(idle, cAx, cAx - linA * Px);
+        cAy = choose(idle, cAy, cAy - linA * Py);
+        aA = choose(idle, aA, aA - angA * (rAx * Py - rAy * Px));
+        cBx = choose(idle, cBx, cBx + linB * Px);
+        cBy = choose(idle, cBy, cBy + linB * Py);
+        aB = choose(idle, aB, aB + angB * (rBx * Py - rBy * Px));
+    }
+
+    // turnRotation lane by lane: the short series where the turn is small; a lane that turned
+    // further is rebuilt from its angle below.
+    const Lanes small = _mm_set1_pd(1e-3), negSmall = _mm_set1_pd(-1e-3);
+    const Lanes one = _mm_set1_pd(1.0), half = _mm_set1_pd(0.5);
+    const Lanes c24 = _mm_set1_pd(1.0 / 24.0), c6 = _mm_set1_pd(1.0 / 6.0), c120 = _mm_set1_pd(1.0 / 120.0);
+    auto turn = [&](RotationLanes& R, Lanes a, Lanes a0) {
+        const Lanes changed = _mm_cmpneq_pd(a, a0);
+        const Lanes t = a - a0;
+        const Lanes near = _mm_and_pd(_mm_cmpgt_pd(t, negSmall), _mm_cmplt_pd(t, small));
+        const Lanes t2 = t * t;
+        const Lanes c = one - t2 * (half - t2 * c24);
+        const Lanes s = t * (one - t2 * (c6 - t2 * c120));
+        const Lanes c1x = R.c1x * c - R.c1y * s, c1y = R.c1x * s + R.c1y * c;
+        const Lanes series = _mm_and_pd(changed, near);
+        R.c1x = choose(series, c1x, R.c1x);
+        R.c1y = choose(series, c1y, R.c1y);
+        R.c2x = choose(series, negate(c1y), R.c2x);
+        R.c2y = choose(series, c1x, R.c2y);
+        return _mm_movemask_pd(_mm_andnot_pd(near, changed));
+    };
+    const int rebuildA = turn(RA, aA, angleA);
+    const int rebuildB = turn(RB, aB, angleB);
+
+    // Lane 0 first: a body that cannot move may be in both lanes, and keeps its pose either way.
+    auto store = [](Position& p0, Position& p1, Lanes cx, Lanes cy, Lanes a, const RotationLanes& R, int rebuild) {
+        _mm_store_sd(&p0.c.x, cx);
+        _mm_store_sd(&p0.c.y, cy);
+        _mm_store_sd(&p0.a, a);
+        _mm_store_sd(&p0.R.col1.x, R.c1x);
+        _mm_store_sd(&p0.R.col1.y, R.c1y);
+        _mm_store_sd(&p0.R.col2.x, R.c2x);
+        _mm_store_sd(&p0.R.col2.y, R.c2y);
+        if (rebuild & 1)
+            p0.R.set(p0.a);
+        _mm_storeh_pd(&p1.c.x, cx);
+        _mm_storeh_pd(&p1.c.y, cy);
+        _mm_storeh_pd(&p1.a, a);
+        _mm_storeh_pd(&p1.R.col1.x, R.c1x);
+        _mm_storeh_pd(&p1.R.col1.y, R.c1y);
+        _mm_storeh_pd(&p1.R.col2.x, R.c2x);
+        _mm_storeh_pd(&p1.R.col2.y, R.c2y);
+        if (rebuild & 2)
+            p1.R.set(p1.a);
+    };
+    store(pA0, pA1, cAx, cAy, aA, RA, rebuildA);
+    store(pB0, pB1, cBx, cBy, aB, RB, rebuildB);
+}
+#endif
 } // namespace
 
 void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* contacts, int contactCount,
@@ -83,6 +437,8 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
     m_step.set(step);
     m_constraintCount = contactCount;
     m_positionsHeld = false;
+    m_pairsPacked = false;
+    m_scheduled = false;
     if (m_velocityConstraints.size() < static_cast<size_t>(contactCount)) {
         m_velocityConstraints.resize(static_cast<size_t>(contactCount));
         m_positionConstraints.resize(static_cast<size_t>(contactCount));
@@ -278,6 +634,7 @@ void RbContactSolver::storeVelocities(RbBody* const* bodies, int bodyCount) cons
 
 void RbContactSolver::initVelocityConstraints(const RbTimeStep& step)
 {
+    unpackPairs();
     for (int i = 0; i < m_constraintCount; ++i) {
         VelocityConstraint& c = m_velocityConstraints[static_cast<size_t>(i)];
         if (!step.warmStarting) {
@@ -307,114 +664,153 @@ void RbContactSolver::initVelocityConstraints(const RbTimeStep& step)
     }
 }
 
+void RbContactSolver::packPairs()
+{
+    // Within a wave, the two-point constraints are paired in their order; an odd one out and the
+    // one-point constraints are solved alone. Any order within a wave gives the same numbers.
+    const int count = m_constraintCount;
+    m_pairs.clear();
+    m_positionPairs.clear();
+    m_singles.clear();
+    m_waveSpans.clear();
+    m_pairSlots.assign(static_cast<size_t>(count), -1);
+    const int* const order = m_order.data();
+    int pending = -1; // a two-point constraint of the current wave still without a partner
+    for (int i = 0; i < count;) {
+        const int wave = m_waves[static_cast<size_t>(order[i])];
+        for (; i < count && m_waves[static_cast<size_t>(order[i])] == wave; ++i) {
+            const int k = order[i];
+            const int type = m_positionConstraints[static_cast<size_t>(k)].type;
+            if (!k_pairs || m_velocityConstraints[static_cast<size_t>(k)].pointCount != 2 ||
+                (type != RbManifold::e_faceA && type != RbManifold::e_faceB)) {
+                m_singles.push_back(k);
+            } else if (pending < 0) {
+                pending = k;
+            } else {
+                m_pairSlots[static_cast<size_t>(pending)] = 2 * static_cast<int>(m_pairs.size());
+                m_pairSlots[static_cast<size_t>(k)] = 2 * static_cast<int>(m_pairs.size()) + 1;
+                ConstraintPair& pair = m_pairs.emplace_back();
+                PositionPair& positionPair = m_positionPairs.emplace_back();
+                const int lanes[2] = {pending, k};
+                for (int lane = 0; lane < 2; ++lane) {
+                    const PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(lanes[lane])];
+                    positionPair.planeNormalX[lane] = pc.localPlaneNormal.x;
+                    positionPair.planeNormalY[lane] = pc.localPlaneNormal.y;
+                    positionPair.planePointX[lane] = pc.localPoint.x;
+                    positionPair.planePointY[lane] = pc.localPoint.y;
+                    for (int j = 0; j < 2; ++j) {
+                        positionPair.pointX[j][lane] = pc.localPoints[j].x;
+                        positionPair.pointY[j][lane] = pc.localPoints[j].y;
+                        positionPair.equalizedMass[j][lane] = pc.equalizedMass[j];
+                    }
+                    positionPair.radius[lane] = pc.radius;
+                    const std::uint64_t faceB = pc.type == RbManifold::e_faceB ? ~std::uint64_t{0} : 0;
+                    std::memcpy(&positionPair.faceB[lane], &faceB, sizeof faceB);
+                    positionPair.indexA[lane] = pc.indexA;
+                    positionPair.indexB[lane] = pc.indexB;
+                    positionPair.part[lane] = pc.part;
+
+                    const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(lanes[lane])];
+                    pair.constraint[lane] = lanes[lane];
+                    pair.indexA[lane] = vc.indexA;
+                    pair.indexB[lane] = vc.indexB;
+                    pair.nx[lane] = vc.nx;
+                    pair.ny[lane] = vc.ny;
+                    pair.friction[lane] = vc.friction;
+                    pair.imA[lane] = vc.imA;
+                    pair.imB[lane] = vc.imB;
+                    pair.iIA[lane] = vc.iIA;
+                    pair.iIB[lane] = vc.iIB;
+                    pair.k11[lane] = vc.k11;
+                    pair.k12[lane] = vc.k12;
+                    pair.k22[lane] = vc.k22;
+                    pair.m11[lane] = vc.m11;
+                    pair.m12[lane] = vc.m12;
+                    pair.m22[lane] = vc.m22;
+                    for (int j = 0; j < 2; ++j) {
+                        const VelocityPoint& vp = vc.points[j];
+                        PairPoint& pp = pair.points[j];
+                        pp.rnA[lane] = vp.rnA;
+                        pp.rnB[lane] = vp.rnB;
+                        pp.rtA[lane] = vp.rtA;
+                        pp.rtB[lane] = vp.rtB;
+                        pp.normalImpulse[lane] = vp.normalImpulse;
+                        pp.tangentImpulse[lane] = vp.tangentImpulse;
+                        pp.normalMass[lane] = vp.normalMass;
+                        pp.tangentMass[lane] = vp.tangentMass;
+                        pp.velocityBias[lane] = vp.velocityBias;
+                    }
+                }
+                pending = -1;
+            }
+        }
+        if (pending >= 0) {
+            m_singles.push_back(pending);
+            pending = -1;
+        }
+        m_waveSpans.push_back({static_cast<int>(m_pairs.size()), static_cast<int>(m_singles.size())});
+    }
+    m_pairsPacked = true;
+    m_scheduled = true;
+}
+
+void RbContactSolver::unpackPairs()
+{
+    if (!m_pairsPacked)
+        return;
+    for (const ConstraintPair& pair : m_pairs) {
+        for (int lane = 0; lane < 2; ++lane) {
+            VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(pair.constraint[lane])];
+            for (int j = 0; j < 2; ++j) {
+                vc.points[j].normalImpulse = pair.points[j].normalImpulse[lane];
+                vc.points[j].tangentImpulse = pair.points[j].tangentImpulse[lane];
+            }
+        }
+    }
+    m_pairsPacked = false;
+}
+
 void RbContactSolver::solveVelocityConstraints()
 {
     // The relative velocity at a point along a unit direction d is (vB - vA).d + wB * cross(rB, d)
     // - wA * cross(rA, d); the cross products are fixed for the step and kept in the points. The
     // two-point case, nearly every contact of polygons at rest, is written out point by point.
+    if (!m_pairsPacked)
+        packPairs();
     Velocity* const velocities = m_velocities.data();
     VelocityConstraint* const constraints = m_velocityConstraints.data();
-    const int* const order = m_order.data();
-    const int count = m_constraintCount;
-    for (int i = 0; i < count; ++i) {
-        VelocityConstraint& c = constraints[order[i]];
-        Velocity& velA = velocities[c.indexA];
-        Velocity& velB = velocities[c.indexB];
-        Motion m{velA.v.x, velA.v.y, velA.w, velB.v.x, velB.v.y, velB.w};
-        double& vAx = m.vAx;
-        double& vAy = m.vAy;
-        double& wA = m.wA;
-        double& vBx = m.vBx;
-        double& vBy = m.vBy;
-        double& wB = m.wB;
-        const double imA = c.imA, iIA = c.iIA;
-        const double imB = c.imB, iIB = c.iIB;
-        const double nx = c.nx, ny = c.ny;
-        const double tx = ny, ty = -nx;
-        const double friction = c.friction;
-
-        if (c.pointCount == 2) {
-            VelocityPoint& cp1 = c.points[0];
-            VelocityPoint& cp2 = c.points[1];
-            // Friction first, bounded by this iteration's starting normal impulse.
-            applyFriction(cp1, m, tx, ty, friction, imA, iIA, imB, iIB);
-            applyFriction(cp2, m, tx, ty, friction, imA, iIA, imB, iIB);
-
-            // Both points at once: find x >= 0 with the relative normal velocities meeting their
-            // biases, trying the four cases of the complementarity problem in turn.
-            const double a1 = cp1.normalImpulse, a2 = cp2.normalImpulse;
-            const double dvn = (vBx - vAx) * nx + (vBy - vAy) * ny;
-            const double vn1 = dvn + wB * cp1.rnB - wA * cp1.rnA;
-            const double vn2 = dvn + wB * cp2.rnB - wA * cp2.rnA;
-            const double b1 = vn1 - cp1.velocityBias - (c.k11 * a1 + c.k12 * a2);
-            const double b2 = vn2 - cp2.velocityBias - (c.k12 * a1 + c.k22 * a2);
-
-            double x1 = -(c.m11 * b1 + c.m12 * b2);
-            double x2 = -(c.m12 * b1 + c.m22 * b2);
-            bool accepted = true;
-            if (!(x1 >= 0.0 && x2 >= 0.0)) {
-                x1 = -cp1.normalMass * b1;
-                x2 = 0.0;
-                if (!(x1 >= 0.0 && c.k12 * x1 + b2 >= 0.0)) {
-                    x1 = 0.0;
-                    x2 = -cp2.normalMass * b2;
-                    if (!(x2 >= 0.0 && c.k12 * x2 + b1 >= 0.0)) {
-                        x1 = 0.0;
-                        x2 = 0.0;
-                        accepted = b1 >= 0.0 && b2 >= 0.0;
-                    }
-                }
-            }
-            if (accepted) {
-                const double d1 = x1 - a1, d2 = x2 - a2;
-                const double d = d1 + d2;
-                vAx -= imA * d * nx;
-                vAy -= imA * d * ny;
-                wA -= iIA * (d1 * cp1.rnA + d2 * cp2.rnA);
-                vBx += imB * d * nx;
-                vBy += imB * d * ny;
-                wB += iIB * (d1 * cp1.rnB + d2 * cp2.rnB);
-                cp1.normalImpulse = x1;
-                cp2.normalImpulse = x2;
-            }
-        } else {
-            VelocityPoint& vp = c.points[0];
-            applyFriction(vp, m, tx, ty, friction, imA, iIA, imB, iIB);
-            const double vn = (vBx - vAx) * nx + (vBy - vAy) * ny + wB * vp.rnB - wA * vp.rnA;
-            double newImpulse = vp.normalImpulse - vp.normalMass * (vn - vp.velocityBias);
-            if (!(newImpulse > 0.0))
-                newImpulse = 0.0;
-            const double lambda = newImpulse - vp.normalImpulse;
-            const double px = lambda * nx, py = lambda * ny;
-            vAx -= imA * px;
-            vAy -= imA * py;
-            wA -= iIA * lambda * vp.rnA;
-            vBx += imB * px;
-            vBy += imB * py;
-            wB += iIB * lambda * vp.rnB;
-            vp.normalImpulse = newImpulse;
-        }
-
-        velA.v.x = vAx;
-        velA.v.y = vAy;
-        velA.w = wA;
-        velB.v.x = vBx;
-        velB.v.y = vBy;
-        velB.w = wB;
+    const int* const singles = m_singles.data();
+    [[maybe_unused]] ConstraintPair* const pairs = m_pairs.data();
+    int p = 0, s = 0;
+    for (const WaveSpan& span : m_waveSpans) {
+#if defined(__SSE2__)
+        for (; p < span.pairEnd; ++p)
+            solvePair(pairs[p], velocities);
+#endif
+        for (; s < span.singleEnd; ++s)
+            solveSingle(constraints[singles[s]], velocities);
     }
 }
 
 void RbContactSolver::getImpulses(int index, RbContactImpulse& impulse) const
 {
     const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(index)];
+    const int slot = m_pairsPacked ? m_pairSlots[static_cast<size_t>(index)] : -1;
     for (int j = 0; j < vc.pointCount; ++j) {
-        impulse.normalImpulses[j] = vc.points[j].normalImpulse;
-        impulse.tangentImpulses[j] = vc.points[j].tangentImpulse;
+        if (slot >= 0) {
+            const PairPoint& pp = m_pairs[static_cast<size_t>(slot / 2)].points[j];
+            impulse.normalImpulses[j] = pp.normalImpulse[slot % 2];
+            impulse.tangentImpulses[j] = pp.tangentImpulse[slot % 2];
+        } else {
+            impulse.normalImpulses[j] = vc.points[j].normalImpulse;
+            impulse.tangentImpulses[j] = vc.points[j].tangentImpulse;
+        }
     }
 }
 
 void RbContactSolver::finalizeVelocityConstraints()
 {
+    unpackPairs();
     for (int i = 0; i < m_constraintCount; ++i) {
         const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(i)];
         RbManifold* m = m_manifolds[static_cast<size_t>(i)];
@@ -537,9 +933,7 @@ bool RbContactSolver::solvePositionConstraints(double baumgarte)
     if (!held)
         loadPositions();
     double minSeparation = 0.0;
-    for (int i = 0; i < m_constraintCount; ++i)
-        solvePosition(m_positionConstraints[static_cast<size_t>(m_order[static_cast<size_t>(i)])], baumgarte,
-                      minSeparation);
+    solvePositions(baumgarte, nullptr, &minSeparation);
     if (!held)
         storePositions();
     return minSeparation > -1.5 * RbSettings::rb_linearSlop;
@@ -547,10 +941,50 @@ bool RbContactSolver::solvePositionConstraints(double baumgarte)
 
 void RbContactSolver::solvePositionConstraints(double baumgarte, const unsigned char* done, double* separations)
 {
-    for (int i = 0; i < m_constraintCount; ++i) {
-        const PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(m_order[static_cast<size_t>(i)])];
-        if (done[pc.part] == 0)
+    solvePositions(baumgarte, done, separations);
+}
+
+void RbContactSolver::solvePositions(double baumgarte, const unsigned char* done, double* separations)
+{
+    // Wave after wave as the velocity pass, pairs first: a pair whose parts are both still
+    // iterating is solved side by side, otherwise its constraints alone.
+    if (!m_scheduled)
+        packPairs();
+    const PositionConstraint* const constraints = m_positionConstraints.data();
+    const int* const singles = m_singles.data();
+    [[maybe_unused]] Position* const positions = m_positions.data();
+    [[maybe_unused]] const PositionPair* const pairs = m_positionPairs.data();
+    auto solveAlone = [&](int k) {
+        const PositionConstraint& pc = constraints[k];
+        if (done == nullptr)
+            solvePosition(pc, baumgarte, separations[0]);
+        else if (done[pc.part] == 0)
             solvePosition(pc, baumgarte, separations[pc.part]);
+    };
+    int p = 0, s = 0;
+    for (const WaveSpan& span : m_waveSpans) {
+#if defined(__SSE2__)
+        for (; p < span.pairEnd; ++p) {
+            const PositionPair& pair = pairs[p];
+            const int part0 = done != nullptr ? pair.part[0] : 0;
+            const int part1 = done != nullptr ? pair.part[1] : 0;
+            if (done != nullptr && (done[part0] != 0 || done[part1] != 0)) {
+                solveAlone(m_pairs[static_cast<size_t>(p)].constraint[0]);
+                solveAlone(m_pairs[static_cast<size_t>(p)].constraint[1]);
+                continue;
+            }
+            Lanes laneSeparations[2];
+            solvePositionPair(pair, positions, baumgarte, laneSeparations);
+            // Each lane's points lower its part's worst separation in their order, lane 0 first.
+            double s0[2], s1[2];
+            _mm_storeu_pd(s0, laneSeparations[0]);
+            _mm_storeu_pd(s1, laneSeparations[1]);
+            separations[part0] = RbMath::min(RbMath::min(separations[part0], s0[0]), s1[0]);
+            separations[part1] = RbMath::min(RbMath::min(separations[part1], s0[1]), s1[1]);
+        }
+#endif
+        for (; s < span.singleEnd; ++s)
+            solveAlone(singles[s]);
     }
 }
 

@@ -89,6 +89,55 @@ private:
         int type, pointCount, indexA, indexB;
         int part; // the island of the batch that the contact belongs to
     };
+    // Two two-point constraints of one wave, solved side by side (lane 0 and lane 1 of each
+    // field): each lane meets the very operations it would meet alone, two at a time. Built from
+    // the velocity constraints by the first velocity iteration of an island, their impulses handed
+    // back by finalizeVelocityConstraints.
+    struct PairPoint {
+        alignas(16) double rnA[2];
+        double rnB[2], rtA[2], rtB[2];
+        double normalImpulse[2], tangentImpulse[2];
+        double normalMass[2], tangentMass[2];
+        double velocityBias[2];
+    };
+    struct ConstraintPair {
+        alignas(16) double nx[2];
+        double ny[2], friction[2];
+        double imA[2], imB[2], iIA[2], iIB[2];
+        double k11[2], k12[2], k22[2];
+        double m11[2], m12[2], m22[2];
+        PairPoint points[RbSettings::rb_maxManifoldPoints];
+        int indexA[2], indexB[2];
+        int constraint[2]; // the velocity constraint of each lane
+    };
+    // The constraints of one wave: pairs [previous pairEnd, pairEnd), then the single constraints
+    // listed in m_singles [previous singleEnd, singleEnd).
+    struct WaveSpan {
+        int pairEnd, singleEnd;
+    };
+    // The position pass's share of a pair: both lanes' constraints have two points on a face.
+    struct PositionPair {
+        alignas(16) double planeNormalX[2];
+        double planeNormalY[2], planePointX[2], planePointY[2];
+        double pointX[RbSettings::rb_maxManifoldPoints][2], pointY[RbSettings::rb_maxManifoldPoints][2];
+        double equalizedMass[RbSettings::rb_maxManifoldPoints][2];
+        double radius[2];
+        double faceB[2]; // all bits set when the face is body B's
+        int indexA[2], indexB[2], part[2];
+    };
+    void packPairs();
+    void unpackPairs();
+    std::vector<ConstraintPair> m_pairs;
+    std::vector<PositionPair> m_positionPairs; // the same pairs, in the same order
+    std::vector<int> m_singles;
+    std::vector<WaveSpan> m_waveSpans;
+    std::vector<int> m_pairSlots; // per constraint: 2 * pair + lane, or -1 when solved alone
+    bool m_pairsPacked = false;   // the pairs hold the impulses of their constraints
+    bool m_scheduled = false;     // pairs, singles and wave spans are built for these constraints
+    // One position iteration over the schedule (done: null for a single island, whose worst
+    // separation is lowered into separations[0]).
+    void solvePositions(double baumgarte, const unsigned char* done, double* separations);
+
     std::vector<Velocity> m_velocities;
     std::vector<VelocityConstraint> m_velocityConstraints;
     std::vector<PositionConstraint> m_positionConstraints;
