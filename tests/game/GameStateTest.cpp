@@ -5,6 +5,7 @@
 #include "game/Design_19_19_sbGlobal.h"
 #include "game/GameSave.h"
 #include "game/PauseScreen.h"
+#include "game/ProgramRun.h"
 #include "game/StateFixture.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/input/Input.h"
@@ -14,7 +15,10 @@
 #include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/FileIO.h"
 #include "platform/store/SharedObject.h"
+#include "support/GoldenImage.h"
 #include "support/LogCapture.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -348,6 +352,71 @@ TEST_F(GameState, UnpausingResumesExactlyWherePlayStoppedAndTheOptionsChangedMea
     const double y = balls.front()->realY;
     step(5);
     EXPECT_TRUE(balls.front()->realX != x || balls.front()->realY != y) << "play goes on";
+}
+
+TEST(GameProgram, TheHeadUpDisplayShowsTheMoneyAndTheStreakDuringPlay)
+{
+    // The tester's key has earned 1000 and a hit has started a streak; the ball flies off to the right.
+    ProgramRun run("hud");
+    const auto shot = run.play(ProgramRun::script("hud.txt"), 140);
+    const GoldenOptions loose{.channelTolerance = 8, .allowedFraction = 0.002};
+    EXPECT_TRUE(matchesGolden("game/hud", shot.pixels, shot.width, shot.height, loose));
+}
+
+TEST(GameProgram, ThePauseScreenSwitchesTheOptionsAndPlayResumesExactlyWhereItStopped)
+{
+    ProgramRun run("pause");
+    const auto shot = run.play(ProgramRun::script("pause.txt"), 160);
+    const GoldenOptions loose{.channelTolerance = 8, .allowedFraction = 0.002};
+    EXPECT_TRUE(matchesGolden("game/pause", shot.pixels, shot.width, shot.height, loose));
+    const Dynamic save = run.savedGame();
+    EXPECT_FALSE(save.member("optionTrail").toBool()) << "saved as soon as it changed";
+    EXPECT_TRUE(save.member("xInput").toBool());
+    const std::string log = run.log();
+    const size_t on = log.find("Set fullScreen: true");
+    ASSERT_NE(on, std::string::npos) << log;
+    EXPECT_NE(log.find("Set fullScreen: false", on), std::string::npos) << "the control switches it back";
+
+    // Twenty frames of pause in the middle of a flight change nothing: the run ends on the same picture and the same
+    // save as the run without it, twenty frames later.
+    ProgramRun plain("unpaused");
+    ProgramRun paused("paused");
+    const std::string hit = ProgramRun::script("streak.txt");
+    const auto straight = plain.play(hit, 120);
+    const auto resumed = paused.play(hit + "80 key-down P\n81 key-up P\n100 key-down P\n101 key-up P\n", 140);
+    ASSERT_EQ(straight.pixels.size(), resumed.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < straight.pixels.size(); ++i) {
+        differing += straight.pixels[i] != resumed.pixels[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u);
+    ASSERT_TRUE(plain.savedGame().isMap());
+    EXPECT_EQ(kestrum::rt::toJson(plain.savedGame()).dump(), kestrum::rt::toJson(paused.savedGame()).dump());
+}
+
+TEST(GameProgram, TheRecordsOfAPlayedRunSurviveARestart)
+{
+    ProgramRun run("records");
+    (void)run.play(ProgramRun::script("streak.txt"), 200);
+    const Dynamic played = run.savedGame();
+    ASSERT_TRUE(played.isMap());
+    EXPECT_EQ(played.member("totalHits").toFloat(), 1);
+    EXPECT_EQ(played.member("recordHitStreak").toFloat(), 1);
+
+    // Quit and start again with the same save folder: the records and the items are as they were, the streak of
+    // the run is over.
+    (void)run.play("", 90);
+    const Dynamic again = run.savedGame();
+    for (const char* field :
+         {"totalHits", "recordHitStreak", "recordDistance", "boughtItems", "equippedItems", "optionTrail", "xInput"}) {
+        EXPECT_EQ(kestrum::rt::toJson(again.member(field)).dump(), kestrum::rt::toJson(played.member(field)).dump())
+            << field;
+    }
+    EXPECT_EQ(again.member("hitStreak").toFloat(), 0);
+    // The coins the hit earned were still owed when the run was cut off: the new start pays them once.
+    EXPECT_GT(played.member("coinsOwed").toFloat(), 0);
+    EXPECT_EQ(again.member("money").toFloat(), played.member("money").toFloat() + played.member("coinsOwed").toFloat());
+    EXPECT_EQ(again.member("coinsOwed").toFloat(), 0);
 }
 
 TEST(GameClasses, EveryClassTheContentNamesIsRegisteredAndAnswersByName)

@@ -2,11 +2,13 @@
 #include "game/ActorEvents_11.h"
 #include "game/GameSave.h"
 #include "game/HitDecorations.h"
+#include "game/ProgramRun.h"
 #include "game/StateFixture.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
 #include "kestrum/utils/ActorUtils.h"
+#include "support/GoldenImage.h"
 
 #include <cmath>
 
@@ -88,6 +90,16 @@ TEST_F(HitDecorationsInGame, StarsAndFloatingTextsLiveTheirTimeAndGo)
     step(60);
     EXPECT_FALSE(star->isAlive());
     EXPECT_FALSE(text->isAlive());
+}
+
+TEST(HitStreakProgram, AHitCrossesTheScreenWithTwoLinesAmongItsStars)
+{
+    // Six frames after the hit: the flash is over and the two lines cross at the ball; the three stars, the "+30"
+    // and the streak counter's 1 are up.
+    ProgramRun run("streak");
+    const auto shot = run.play(ProgramRun::script("streak.txt"), 66);
+    const GoldenOptions loose{.channelTolerance = 8, .allowedFraction = 0.002};
+    EXPECT_TRUE(matchesGolden("game/streak", shot.pixels, shot.width, shot.height, loose));
 }
 
 } // namespace tovrin::test

@@ -46,6 +46,44 @@ double fillWidth(const KestrumPreloader& screen)
     return screen.bar->scrollRect() ? screen.bar->scrollRect()->width : -1;
 }
 
+// An asset library "default" of two files of 1000 bytes ("a" and "b") in a folder of its own, registered as the
+// program registers its manifest.
+struct TempLibrary {
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("tovrin-loading-" + std::to_string(::getpid()));
+    TempLibrary()
+    {
+        std::filesystem::create_directories(root / "manifest");
+        std::ofstream(root / "a.bin") << std::string(1000, 'a');
+        std::ofstream(root / "b.bin") << std::string(1000, 'b');
+        std::ofstream(root / "manifest" / "default.json")
+            << R"({"name": "default", "assets": [{"id": "a", "path": "a.bin"}, {"id": "b", "path": "b.bin"}]})";
+        kestrum::app::Assets::reset();
+        kestrum::app::Assets::defaultRootPath = root.string() + "/";
+        kestrum::app::Assets::libraryPaths["default"] = root.string() + "/manifest/default.json";
+    }
+    ~TempLibrary()
+    {
+        kestrum::app::Assets::reset();
+        kestrum::app::Assets::defaultRootPath.clear();
+        std::filesystem::remove_all(root);
+    }
+};
+
+// The application brings its own GL context; the shared one of the other tests is made current again after it.
+struct SharedContextBack {
+    ~SharedContextBack() { tovrin::test::headlessGl().makeCurrent(); }
+};
+
+kestrum::app::RunOptions headlessFrames(int frames)
+{
+    kestrum::app::RunOptions run;
+    run.headless = true;
+    run.frames = frames;
+    run.frameMs = 16;
+    return run;
+}
+
 } // namespace
 
 TEST(LoadingScreen, TheBarFollowsTheScalesAndTheProgress)
@@ -99,29 +137,11 @@ TEST(LoadingScreen, LooksAsDesignedHalfLoaded)
 
 TEST(LoadingScreen, TheApplicationShowsItWhileTheFilesLoadThenTakesItAway)
 {
-    namespace fs = std::filesystem;
-    using kestrum::app::Assets;
-    const fs::path root = fs::temp_directory_path() / ("tovrin-loading-" + std::to_string(::getpid()));
-    fs::create_directories(root / "manifest");
-    std::ofstream(root / "a.bin") << std::string(1000, 'a');
-    std::ofstream(root / "b.bin") << std::string(1000, 'b');
-    std::ofstream(root / "manifest" / "default.json")
-        << R"({"name": "default", "assets": [{"id": "a", "path": "a.bin"}, {"id": "b", "path": "b.bin"}]})";
-    Assets::reset();
-    Assets::defaultRootPath = root.string() + "/";
-    Assets::libraryPaths["default"] = root.string() + "/manifest/default.json";
-
-    // The application brings its own GL context; the shared one of the other tests is made current again after it.
-    struct SharedContextBack {
-        ~SharedContextBack() { tovrin::test::headlessGl().makeCurrent(); }
-    } contextBack;
+    SharedContextBack contextBack;
+    TempLibrary library;
     // The program's window and scales.
     Screen s(1280, 720, 1, 1);
-    kestrum::app::RunOptions run;
-    run.headless = true;
-    run.frames = 1;
-    run.frameMs = 16;
-    kestrum::app::Application application(kestrum::ApplicationMain::buildConfig(), run);
+    kestrum::app::Application application(kestrum::ApplicationMain::buildConfig(), headlessFrames(1));
     std::string error;
     ASSERT_TRUE(application.create(error)) << error;
     auto owned = std::make_unique<KestrumPreloader>();
@@ -153,11 +173,37 @@ TEST(LoadingScreen, TheApplicationShowsItWhileTheFilesLoadThenTakesItAway)
     EXPECT_EQ(fills.back(), 120);
     EXPECT_TRUE(tovrin::test::matchesGolden("game/loading_screen_program", halfway, 1280, 720));
     // The files were read under the loading screen: the game reads them without touching the disk again.
-    fs::remove(root / "a.bin");
+    std::filesystem::remove(library.root / "a.bin");
     std::string bytes;
-    EXPECT_TRUE(Assets::getBytes("a", bytes));
+    EXPECT_TRUE(kestrum::app::Assets::getBytes("a", bytes));
     EXPECT_EQ(bytes, std::string(1000, 'a'));
-    Assets::reset();
-    Assets::defaultRootPath.clear();
-    fs::remove_all(root);
+}
+
+TEST(LoadingScreen, AScreenThatCancelsCompleteStaysUntilItSendsUnload)
+{
+    SharedContextBack contextBack;
+    TempLibrary library;
+    kestrum::app::Application application(kestrum::ApplicationMain::buildConfig(), headlessFrames(6));
+    std::string error;
+    ASSERT_TRUE(application.create(error)) << error;
+    auto owned = std::make_unique<kestrum::display::Sprite>();
+    kestrum::display::Sprite* screen = owned.get();
+    int frames = 0;
+    bool unloaded = false;
+    screen->addEventListener(kestrum::display::Event::COMPLETE, [](kestrum::display::Event& e) { e.preventDefault(); });
+    screen->addEventListener(kestrum::display::Event::UNLOAD, [&](kestrum::display::Event&) { unloaded = true; });
+    screen->addEventListener(kestrum::display::Event::ENTER_FRAME, [&](kestrum::display::Event&) {
+        if (++frames == 3) {
+            kestrum::display::Event unload(kestrum::display::Event::UNLOAD);
+            screen->dispatchEvent(unload);
+        }
+    });
+    application.setPreloaderDisplay(std::move(owned));
+    int64_t completedAt = -1;
+    application.setPreloaderComplete([&] { completedAt = application.frameCount(); });
+    application.preloadLibrary("default");
+    EXPECT_EQ(application.exec(), 0);
+    EXPECT_TRUE(unloaded);
+    EXPECT_GE(completedAt, 2) << "not before the screen let go";
+    EXPECT_EQ(application.stage().numChildren(), 0);
 }

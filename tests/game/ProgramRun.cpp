@@ -60,6 +60,19 @@ ProgramRun::Shot ProgramRun::play(const std::string& script, int frames)
     return shot;
 }
 
+std::string ProgramRun::script(const std::string& name)
+{
+    std::string text;
+    EXPECT_TRUE(kestrum::rt::readFile(std::string(TOVRIN_SOURCE) + "/tests/game/scripts/" + name, text)) << name;
+    return text;
+}
+
+std::string ProgramRun::log() const
+{
+    std::string text;
+    return kestrum::rt::readFile((dataHome_ / "log.txt").string(), text) ? text : std::string();
+}
+
 kestrum::rt::Dynamic ProgramRun::savedGame() const
 {
     std::string text;

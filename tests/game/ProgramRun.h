@@ -28,8 +28,13 @@ public:
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
+    /// The text of the input script tests/game/scripts/`name` (a failed expectation when it cannot be read).
+    static std::string script(const std::string& name);
+
     /// Runs the program for `frames` frames with the input script `script` (the --input format).
     Shot play(const std::string& script, int frames);
+    /// What the last run wrote to its standard output and error.
+    std::string log() const;
     /// The save "mySave" as the runs left it, or null when there is none.
     kestrum::rt::Dynamic savedGame() const;
     /// The folder the save lives in.

@@ -274,13 +274,6 @@ TEST_F(Shop, TheMoneyKeyAddsAThousand)
 
 namespace {
 
-std::string script(const char* name)
-{
-    std::string text;
-    EXPECT_TRUE(rt::readFile(std::string(TOVRIN_SOURCE) + "/tests/game/scripts/" + name, text)) << name;
-    return text;
-}
-
 rt::Dynamic savedField(const rt::Dynamic& save, const char* name)
 {
     const rt::Dynamic* value = save.isMap() ? save.asMap()->find(name) : nullptr;
@@ -294,7 +287,7 @@ TEST(ShopProgram, EarnBuyWearRestartAndTryToBuyWithoutTheMoney)
     tovrin::test::ProgramRun run("shop");
     const tovrin::test::GoldenOptions loose{.channelTolerance = 8, .allowedFraction = 0.002};
 
-    const auto balls = run.play(script("shop-buy.txt"), 170);
+    const auto balls = run.play(tovrin::test::ProgramRun::script("shop-buy.txt"), 170);
     EXPECT_TRUE(tovrin::test::matchesGolden("game/shop_balls", balls.pixels, balls.width, balls.height, loose));
     rt::Dynamic save = run.savedGame();
     ASSERT_TRUE(save.isMap());
@@ -303,7 +296,7 @@ TEST(ShopProgram, EarnBuyWearRestartAndTryToBuyWithoutTheMoney)
     EXPECT_EQ(strings(savedField(save, "equippedItems"))[1], "heavy ball");
 
     // Started again: the heavy ball is still owned and worn; 500 buys no trusty stick (2500).
-    const auto bats = run.play(script("shop-bats.txt"), 140);
+    const auto bats = run.play(tovrin::test::ProgramRun::script("shop-bats.txt"), 140);
     EXPECT_TRUE(tovrin::test::matchesGolden("game/shop_bats", bats.pixels, bats.width, bats.height, loose));
     save = run.savedGame();
     EXPECT_EQ(savedField(save, "money").toFloat(), 500);
@@ -312,6 +305,6 @@ TEST(ShopProgram, EarnBuyWearRestartAndTryToBuyWithoutTheMoney)
     EXPECT_EQ(strings(savedField(save, "equippedItems")),
               (std::vector<std::string>{"slugger", "heavy ball", "crimson scarf"}));
 
-    const auto other = run.play(script("shop-other.txt"), 110);
+    const auto other = run.play(tovrin::test::ProgramRun::script("shop-other.txt"), 110);
     EXPECT_TRUE(tovrin::test::matchesGolden("game/shop_other", other.pixels, other.width, other.height, loose));
 }
