@@ -33,12 +33,21 @@ function(tovrin_library name)
     endif()
 endfunction()
 
-# tovrin_test(name SOURCES... LINKS...): one gtest executable per area, run by ctest. The shared main
-# (tests/support/TestMain.cpp) comes from the support library, compiled once for all areas.
+# tovrin_test(name SOURCES... LINKS... [SEPARATE suite...]): one gtest executable per area, run by ctest. The
+# shared main (tests/support/TestMain.cpp) comes from the support library, compiled once for all areas.
+# Each SEPARATE suite (a long one: a run of the real program, a soak) is its own ctest entry, name.suite, so
+# that ctest can run it beside the rest of the area; the entry `name` runs every other test.
 function(tovrin_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;SEPARATE" ${ARGN})
     list(FILTER ARG_SOURCES EXCLUDE REGEX "/tests/support/TestMain\\.cpp$")
+    # The game files several areas share are compiled once, in their own library.
+    set(shared_game_files ${ARG_SOURCES})
+    list(FILTER shared_game_files INCLUDE REGEX "/tests/model/GameFiles\\.cpp$")
+    list(FILTER ARG_SOURCES EXCLUDE REGEX "/tests/model/GameFiles\\.cpp$")
     add_executable(${name} ${ARG_SOURCES})
+    if(shared_game_files)
+        target_link_libraries(${name} PRIVATE tovrin_test_game_files)
+    endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     tovrin_test_flags(${name})
@@ -46,7 +55,21 @@ function(tovrin_test name)
     if(TOVRIN_PCH)
         target_precompile_headers(${name} REUSE_FROM tovrin_test_pch)
     endif()
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set(entries ${name})
+    set(rest "")
+    foreach(suite IN LISTS ARG_SEPARATE)
+        add_test(NAME ${name}.${suite} COMMAND ${name} --gtest_filter=${suite}.* WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+        # Started first: the long entries set the pace of a parallel run.
+        set_tests_properties(${name}.${suite} PROPERTIES COST 1000)
+        list(APPEND entries ${name}.${suite})
+        string(APPEND rest ":${suite}.*")
+    endforeach()
+    if(rest)
+        string(SUBSTRING "${rest}" 1 -1 rest)
+        add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${rest} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    else()
+        add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    endif()
     set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;TOVRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVRIN_BUILD_DIR=${CMAKE_BINARY_DIR};LIBGL_ALWAYS_SOFTWARE=1")
     if(TOVRIN_SANITIZE)
         # What third-party libraries keep for the process is not our leak (tests/support/lsan.supp).
@@ -55,7 +78,7 @@ function(tovrin_test name)
             list(APPEND environment "LD_PRELOAD=${TOVRIN_GL_DRIVER}")
         endif()
     endif()
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    set_tests_properties(${entries} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 # The compile flags every test source shares, so that all of them can use one precompiled header.

@@ -1,5 +1,7 @@
 #include "game/Design_32_32_sbShop.h"
 
+#include "game/GameSave.h"
+
 #include "kestrum/engine/Engine.h"
 #include "kestrum/input/KeyEvent.h"
 #include "kestrum/models/Config.h"
@@ -9,9 +11,7 @@
 #include "kestrum/utils/ActorUtils.h"
 #include "kestrum/utils/Utils.h"
 #include "platform/display/BitmapData.h"
-#include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
-#include "platform/store/SharedObject.h"
 
 #include <cmath>
 
@@ -108,10 +108,8 @@ void Design_32_32_sbShop::buildCatalogue()
     sections.clear();
     items.clear();
     prices.clear();
-    startingList_.clear();
     for (const auto& [section, entries] : catalogue()) {
         sections.emplace_back(section);
-        startingList_.emplace_back(entries.front().name);
         std::vector<std::string> names;
         std::vector<int> costs;
         for (const Item& item : entries) {
@@ -138,45 +136,14 @@ kestrum::rt::ListPtr Design_32_32_sbShop::itemList(const char* attribute)
 
 void Design_32_32_sbShop::repairStartingItems()
 {
-    // Each list is repaired on its own: a damaged worn list never costs the player what was bought. The worn
-    // list must name one item of each section, in section order.
+    // Each list is put right on its own, so a damaged worn list never costs the player what was bought; a worn
+    // item must belong to its own section.
     if (!engine) {
         return;
     }
-    auto makeList = [this] {
-        kestrum::rt::DynamicList list;
-        for (const std::string& name : startingList_) {
-            list.emplace_back(name);
-        }
-        return Dynamic::list(std::move(list));
-    };
-    kestrum::rt::ListPtr bought = itemList("boughtItems");
-    if (!bought || bought->empty()) {
-        kestrum::rt::trace("Starting items: slugger, bouncy ball, crimson scarf");
-        engine->setGameAttribute(Dynamic("boughtItems"), makeList());
-        bought = itemList("boughtItems");
-    } else {
-        for (const std::string& name : startingList_) {
-            if (!kestrum::Utils::contains(bought, Dynamic(name))) {
-                bought->emplace_back(name);
-            }
-        }
-    }
-    kestrum::rt::ListPtr worn = itemList("equippedItems");
-    bool wornOk = worn && worn->size() == sections.size();
-    for (size_t s = 0; wornOk && s < sections.size(); ++s) {
-        const Dynamic& name = (*worn)[s];
-        bool inSection = false;
-        for (const std::string& item : items[s]) {
-            inSection = inSection || (name.isString() && name.asString() == item);
-        }
-        wornOk = inSection && kestrum::Utils::contains(bought, name);
-    }
-    if (!wornOk) {
-        if (worn && !worn->empty()) {
-            kestrum::rt::trace("Shop: the worn items were not one owned item per section; the starting ones are worn");
-        }
-        engine->setGameAttribute(Dynamic("equippedItems"), makeList());
+    if (GameSave::repairItems(items)) {
+        kestrum::rt::trace("Shop: the item lists were repaired: " + GameSave::get("boughtItems").toString() + " / " +
+                           GameSave::get("equippedItems").toString());
     }
 }
 
@@ -342,20 +309,7 @@ void Design_32_32_sbShop::sendToGlobal(const char* message)
 
 void Design_32_32_sbShop::saveGame()
 {
-    // Every game attribute, each a deep copy, written whole (temporary file and rename) at once.
-    if (!engine || !engine->gameAttributes) {
-        return;
-    }
-    try {
-        kestrum::store::SharedObject& store = kestrum::store::SharedObject::getLocal("mySave");
-        const kestrum::rt::MapPtr& data = store.data().asMap();
-        for (const auto& [name, value] : *engine->gameAttributes) {
-            data->set(name, value.clone());
-        }
-        (void)store.flush();
-    } catch (const kestrum::rt::TextError& error) {
-        kestrum::rt::trace(std::string("Shop: the game could not be saved: ") + error.what());
-    }
+    GameSave::save();
 }
 
 } // namespace scripts

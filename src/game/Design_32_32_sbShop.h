@@ -116,7 +116,6 @@ private:
     bool inSection(int section, double x, double y) const;
     bool overButton(kestrum::Actor* button, double x, double y) const;
 
-    std::vector<std::string> startingList_;
     std::vector<Image> sectImgs_; ///< Design-size paintings, reused every frame.
     std::vector<Image> sectBig_;  ///< Their four-times copies, reused every frame.
 };

@@ -6,6 +6,7 @@
 #include "platform/runtime/Trace.h"
 #include "platform/store/SharedObject.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -219,7 +220,7 @@ void GameSave::save(const std::function<void(bool)>& onComplete)
     kestrum::Utils::flushSharedObject(*store, onComplete);
 }
 
-bool GameSave::repairItems()
+bool GameSave::repairItems(const std::vector<std::vector<std::string>>& slotItems)
 {
     bool changed = false;
     Dynamic bought = get("boughtItems");
@@ -241,7 +242,9 @@ bool GameSave::repairItems()
     } else {
         for (size_t slot = 0; slot < kStarting.size(); ++slot) {
             Dynamic& item = (*equipped.asList())[slot];
-            if (!contains(bought, item.asString())) {
+            const bool inSlot = slot >= slotItems.size() || std::find(slotItems[slot].begin(), slotItems[slot].end(),
+                                                                      item.asString()) != slotItems[slot].end();
+            if (!inSlot || !contains(bought, item.asString())) {
                 item = Dynamic(kStarting[slot]);
                 changed = true;
             }

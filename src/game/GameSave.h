@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace scripts {
 
@@ -34,9 +35,9 @@ public:
 
     /// The item lists made sound without losing a purchase: a missing, empty or malformed `boughtItems` becomes
     /// the starting list, and the starting items are always owned; an `equippedItems` that is not three texts
-    /// becomes the starting list, and a worn item that is not owned is replaced by its slot's starting item.
-    /// Returns true when anything changed.
-    static bool repairItems();
+    /// becomes the starting list, and a worn item that is not owned (or, when `slotItems` names the items of each
+    /// slot, not one of its slot's) is replaced by its slot's starting item. Returns true when anything changed.
+    static bool repairItems(const std::vector<std::vector<std::string>>& slotItems = {});
     /// The starting item list: "slugger", "bouncy ball", "crimson scarf" (a new list every time).
     static kestrum::rt::Dynamic startingItems();
 

@@ -6,6 +6,9 @@
 #include "game/GameSave.h"
 #include "game/PauseScreen.h"
 #include "game/StateFixture.h"
+#include "kestrum/engine/Engine.h"
+#include "kestrum/input/Input.h"
+#include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Actor.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/DynamicJson.h"
@@ -13,6 +16,7 @@
 #include "platform/store/SharedObject.h"
 #include "support/LogCapture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -251,6 +255,101 @@ TEST_F(GameState, PauseStopsPlayShowsTheOptionsAndResumesWhereItStopped)
     EXPECT_FALSE(GameSave::flag("optionTrail")) << "no click while the game runs";
 }
 
+TEST_F(GameState, UnpausingResumesExactlyWherePlayStoppedAndTheOptionsChangedMeanwhileAreSaved)
+{
+    start();
+    step(40);
+    const auto& registry = kestrum::rt::ClassRegistry::instance();
+    auto fieldsOf = [&](kestrum::rt::Object* script, std::vector<std::string>& state) {
+        const kestrum::rt::ClassInfo* info = script ? registry.findByType(typeid(*script)) : nullptr;
+        for (const std::string& field : info ? info->fieldNames() : std::vector<std::string>{}) {
+            const Dynamic value = registry.getField(*script, field);
+            if (value.isNumber() || value.isBool()) {
+                state.push_back(field + "=" + value.toString());
+            }
+        }
+    };
+    // Everything play moves on: the places, speeds and frames of the ball and the player, their behaviours' own
+    // counters, and the game attributes. (The scene's own behaviour is no actor and runs on while paused: the
+    // head-up display's falling number falls on and a save that is due is written.)
+    auto snapshot = [&] {
+        std::vector<std::string> state;
+        for (int type : {0, 2}) {
+            for (Actor* a : live(type)) {
+                state.push_back(std::to_string(a->realX) + "," + std::to_string(a->realY) + " v" +
+                                std::to_string(a->getXVelocity()) + "," + std::to_string(a->getYVelocity()) + " f" +
+                                std::to_string(a->getCurrentFrame()));
+                for (kestrum::rt::Object* script : scriptsOf(a)) {
+                    fieldsOf(script, state);
+                }
+            }
+        }
+        for (const std::string& key : engine->gameAttributes->keys()) {
+            state.push_back(key + "=" + engine->getGameAttribute(key).toString());
+        }
+        return state;
+    };
+    // What differs between two snapshots, entry by entry.
+    auto changes = [](const std::vector<std::string>& from, const std::vector<std::string>& to) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < std::max(from.size(), to.size()); ++i) {
+            const std::string a = i < from.size() ? from[i] : "-";
+            const std::string b = i < to.size() ? to[i] : "-";
+            if (a != b) {
+                out.push_back(a + " -> " + b);
+            }
+        }
+        return out;
+    };
+    using Changes = std::vector<std::string>;
+    std::vector<Actor*> balls = live(0);
+    ASSERT_FALSE(balls.empty());
+
+    kestrum::Input::simulateKeyPress("pause");
+    step(1);
+    kestrum::Input::simulateKeyRelease("pause");
+    ASSERT_TRUE(engine->isPaused());
+    EXPECT_EQ(engine->channels[26]->volume, 0) << "the flight sound is muted at once";
+    const auto stopped = snapshot();
+    ASSERT_GT(stopped.size(), 10u);
+    // Held keys and fifty steps change nothing while paused.
+    kestrum::Input::simulateKeyPress("right");
+    kestrum::Input::simulateKeyPress("action1");
+    step(50);
+    kestrum::Input::simulateKeyRelease("right");
+    kestrum::Input::simulateKeyRelease("action1");
+    step(1);
+    EXPECT_EQ(changes(stopped, snapshot()), Changes{});
+
+    // The options switch while paused and are saved at once.
+    auto* pause = sheet<scripts::ActorEvents_28>(live(28).front());
+    ASSERT_NE(pause, nullptr);
+    auto* trail = sheet<scripts::ActorEvents_76>(pause->_option[0].get());
+    auto* pad = sheet<scripts::ActorEvents_86>(pause->_option[2].get());
+    ASSERT_TRUE(trail && pad);
+    const bool trailBefore = GameSave::flag("optionTrail");
+    const bool padBefore = GameSave::flag("xInput");
+    trail->mouse(3);
+    pad->mouse(3);
+    const Dynamic saved = kestrum::rt::parseJson(fileText(saveFile()));
+    EXPECT_EQ(saved.member("optionTrail").toBool(), !trailBefore);
+    EXPECT_EQ(saved.member("xInput").toBool(), !padBefore);
+    EXPECT_EQ(pause->_option[2].get()->getAnimation(), padBefore ? "off" : "on");
+    // Switched back, so that play can be compared with what it was. (Full screen needs the program's window: the
+    // program's pause run switches it.)
+    trail->mouse(3);
+    pad->mouse(3);
+    EXPECT_EQ(changes(stopped, snapshot()), Changes{});
+
+    pause->togglePause();
+    EXPECT_FALSE(engine->isPaused());
+    EXPECT_EQ(changes(stopped, snapshot()), Changes{}) << "resumed where it stopped";
+    const double x = balls.front()->realX;
+    const double y = balls.front()->realY;
+    step(5);
+    EXPECT_TRUE(balls.front()->realX != x || balls.front()->realY != y) << "play goes on";
+}
+
 TEST(GameClasses, EveryClassTheContentNamesIsRegisteredAndAnswersByName)
 {
     const auto& registry = kestrum::rt::ClassRegistry::instance();
@@ -281,7 +380,19 @@ TEST(GameClasses, EveryClassTheContentNamesIsRegisteredAndAnswersByName)
                              "scripts.ActorEvents_76",
                              "scripts.ActorEvents_82",
                              "scripts.ActorEvents_84",
-                             "scripts.ActorEvents_86"}) {
+                             "scripts.ActorEvents_86",
+                             "scripts.ActorEvents_11",
+                             "scripts.ActorEvents_14",
+                             "scripts.ActorEvents_26",
+                             "scripts.ActorEvents_36",
+                             "scripts.Design_2_2_sbShaders",
+                             "scripts.Design_3_3_bScarf",
+                             "scripts.Design_7_7_bPlayerMovement",
+                             "scripts.Design_8_8_bEars",
+                             "scripts.Design_13_13_bPlayerShader",
+                             "scripts.Design_16_16_bBall",
+                             "scripts.Design_21_21_bOutlineShader",
+                             "scripts.Design_32_32_sbShop"}) {
         SCOPED_TRACE(name);
         const std::vector<Dynamic> args{Dynamic(0)};
         std::shared_ptr<kestrum::rt::Object> script = registry.createShared(name, args);
@@ -291,6 +402,17 @@ TEST(GameClasses, EveryClassTheContentNamesIsRegisteredAndAnswersByName)
         EXPECT_NO_THROW(registry.call(*script, "forwardMessage", message));
     }
     EXPECT_TRUE(registry.create("scripts.MyScripts"));
+
+    // Every behaviour the content attaches names a class that exists, so none runs empty.
+    std::string text;
+    ASSERT_TRUE(kestrum::rt::readFile(std::string(TOVRIN_SOURCE) + "/content/data/behaviors.json", text));
+    const Dynamic behaviours = kestrum::rt::parseJson(text).member("behaviors");
+    ASSERT_TRUE(behaviours.isList());
+    EXPECT_FALSE(behaviours.asList()->empty());
+    for (const Dynamic& behaviour : *behaviours.asList()) {
+        const std::string name = behaviour.member("classname").toString();
+        EXPECT_TRUE(registry.find(name)) << name;
+    }
 
     auto scene = registry.createShared("scripts.Design_14_14_CannotExitScene", {});
     registry.setField(*scene, "_Bottom", Dynamic(3));

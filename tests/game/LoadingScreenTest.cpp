@@ -1,7 +1,11 @@
-// The loading screen: its bar's size from the screen and asset scales, the fill by progress, and its look.
+// The loading screen: its bar's size from the screen and asset scales, the fill by progress, its look, and the
+// application's preloader that shows it while the files load.
 #include "game/KestrumPreloader.h"
+#include "kestrum/app/ApplicationMain.h"
 #include "kestrum/app/Universal.h"
 #include "kestrum/engine/Engine.h"
+#include "platform/app/Application.h"
+#include "platform/app/Assets.h"
 #include "platform/display/Event.h"
 #include "platform/display/ProgressEvent.h"
 #include "platform/display/Stage.h"
@@ -9,6 +13,11 @@
 #include "support/gl/HeadlessGl.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 using kestrum::Engine;
 using kestrum::Universal;
@@ -86,4 +95,69 @@ TEST(LoadingScreen, LooksAsDesignedHalfLoaded)
     EXPECT_EQ(pixels[static_cast<size_t>(45) * 160 + 30], 0xFF888888u) << "the fill";
     EXPECT_EQ(pixels[static_cast<size_t>(45) * 160 + 130], 0xFF444444u) << "the track";
     EXPECT_TRUE(tovrin::test::matchesGolden("game/loading_screen", pixels, 160, 90));
+}
+
+TEST(LoadingScreen, TheApplicationShowsItWhileTheFilesLoadThenTakesItAway)
+{
+    namespace fs = std::filesystem;
+    using kestrum::app::Assets;
+    const fs::path root = fs::temp_directory_path() / ("tovrin-loading-" + std::to_string(::getpid()));
+    fs::create_directories(root / "manifest");
+    std::ofstream(root / "a.bin") << std::string(1000, 'a');
+    std::ofstream(root / "b.bin") << std::string(1000, 'b');
+    std::ofstream(root / "manifest" / "default.json")
+        << R"({"name": "default", "assets": [{"id": "a", "path": "a.bin"}, {"id": "b", "path": "b.bin"}]})";
+    Assets::reset();
+    Assets::defaultRootPath = root.string() + "/";
+    Assets::libraryPaths["default"] = root.string() + "/manifest/default.json";
+
+    // The application brings its own GL context; the shared one of the other tests is made current again after it.
+    struct SharedContextBack {
+        ~SharedContextBack() { tovrin::test::headlessGl().makeCurrent(); }
+    } contextBack;
+    // The program's window and scales.
+    Screen s(1280, 720, 1, 1);
+    kestrum::app::RunOptions run;
+    run.headless = true;
+    run.frames = 1;
+    run.frameMs = 16;
+    kestrum::app::Application application(kestrum::ApplicationMain::buildConfig(), run);
+    std::string error;
+    ASSERT_TRUE(application.create(error)) << error;
+    auto owned = std::make_unique<KestrumPreloader>();
+    KestrumPreloader* screen = owned.get();
+    application.setPreloaderDisplay(std::move(owned));
+    std::vector<double> fills;
+    std::vector<uint32_t> halfway;
+    application.setPreloaderProgress([&](double loaded, double total) {
+        EXPECT_EQ(total, 2000);
+        EXPECT_EQ(screen->parent(), &application.stage()) << "on the stage while loading";
+        fills.push_back(fillWidth(*screen));
+        if (loaded == 1000) {
+            application.stage().render();
+            halfway = application.stage().readPixels();
+        }
+    });
+    int completions = 0;
+    application.setPreloaderComplete([&] {
+        ++completions;
+        EXPECT_EQ(application.stage().numChildren(), 0) << "gone before the game starts";
+    });
+    application.preloadLibrary("default");
+    EXPECT_EQ(application.exec(), 0);
+
+    EXPECT_EQ(completions, 1);
+    ASSERT_GE(fills.size(), 3u);
+    EXPECT_EQ(fills.front(), 0);
+    EXPECT_EQ(fills[1], 60) << "half of the 120-pixel bar";
+    EXPECT_EQ(fills.back(), 120);
+    EXPECT_TRUE(tovrin::test::matchesGolden("game/loading_screen_program", halfway, 1280, 720));
+    // The files were read under the loading screen: the game reads them without touching the disk again.
+    fs::remove(root / "a.bin");
+    std::string bytes;
+    EXPECT_TRUE(Assets::getBytes("a", bytes));
+    EXPECT_EQ(bytes, std::string(1000, 'a'));
+    Assets::reset();
+    Assets::defaultRootPath.clear();
+    fs::remove_all(root);
 }

@@ -1,11 +1,9 @@
-// The program itself, played by the script tests/game/scripts/play.txt: the player walks to the ball, swings and
-// hits it several times, the ball flies above the screen and lands. The save the landing writes holds what the
-// game's rules compute for that run, the screenshots at a hit, in flight and at the landing match their goldens,
-// and the same script played again gives the same save and the same pictures.
-// Disabled until the scene's global behaviour (which counts a freeze down and lets play go on after a hit) is in
-// the program, and the script and its goldens are recorded: without it the first hit freezes the run for good.
+// The program itself, played by the script tests/game/scripts/play.txt: the player walks to the ball and hits it
+// three times, straight up each time; the third hit sends it above the screen, and it falls back and lands. The
+// save the landing writes holds what the game's rules compute for that run, the screenshots at a hit, in flight
+// and at the landing match their goldens, and the same script played again gives the same save and pictures.
 #include "game/Design_16_16_bBall.h"
-#include "platform/display/BitmapData.h"
+#include "game/ProgramRun.h"
 #include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/FileIO.h"
 #include "support/GoldenImage.h"
@@ -13,69 +11,31 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include <cstdint>
+#include <cstdio>
+#include <future>
 #include <numeric>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
 using kestrum::rt::Dynamic;
+using tovrin::test::ProgramRun;
 
 namespace {
 
-// Frames of the script (16 ms each) at which the pictures are taken, and the frame the runs end on: the last
-// lies inside the landing, after its save and before any coin is picked up.
-constexpr int kHitFrame = 150;
-constexpr int kFlightFrame = 390;
-constexpr int kLandingFrame = 610;
+// Frames of the script (16 ms each) at which the pictures are taken: the freeze after the second hit, with its
+// lines and stars; the ball rising with its trail after the third; the ring of the landing, after its save and
+// before any coin can be picked up.
+constexpr int kHitFrame = 310;
+constexpr int kFlightFrame = 500;
+constexpr int kLandingFrame = 638;
 
-struct PlayRun {
-    Dynamic save;
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-};
-
-// Plays the script for `frames` frames with a fresh save folder; the save and the last frame come back.
-PlayRun play(int frames, const std::string& tag)
+std::string playScript()
 {
-    PlayRun run;
-    const fs::path dir = fs::temp_directory_path() / ("tovrin-play-" + std::to_string(::getpid()) + "-" + tag);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path shot = dir / "shot.png";
-    const std::string command = "XDG_DATA_HOME=\"" + dir.string() + "\" \"" + std::string(TOVRIN_EXE) +
-                                "\" --headless --frame-ms 16 --seed 3 --input \"" + std::string(PLAY_SCRIPT) +
-                                "\" --frames " + std::to_string(frames) + " --screenshot \"" + shot.string() +
-                                "\" > \"" + (dir / "log.txt").string() + "\" 2>&1";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        if (entry.path().filename().string().rfind("mySave", 0) == 0) {
-            std::string text;
-            if (kestrum::rt::readFile(entry.path().string(), text)) {
-                run.save = kestrum::rt::parseJson(text);
-            }
-        }
-    }
-    std::string error;
-    if (auto image = kestrum::display::BitmapData::fromFile(shot.string(), &error)) {
-        run.width = image->width();
-        run.height = image->height();
-        for (int y = 0; y < run.height; ++y) {
-            for (int x = 0; x < run.width; ++x) {
-                run.pixels.push_back(image->getPixel32(x, y));
-            }
-        }
-    } else {
-        ADD_FAILURE() << "no screenshot: " << error;
-    }
-    fs::remove_all(dir);
-    return run;
+    std::string text;
+    EXPECT_TRUE(kestrum::rt::readFile(PLAY_SCRIPT, text)) << PLAY_SCRIPT;
+    return text;
 }
 
 double field(const Dynamic& save, const char* name)
@@ -83,61 +43,102 @@ double field(const Dynamic& save, const char* name)
     return save.member(name).toFloat();
 }
 
-// The money of hit number s of a fresh save: every hit beats the record, so twice the base.
+// The money of the hit at streak s of a fresh save: every hit beats the record, which doubles the base.
 double hitGain(double s)
 {
     return std::floor(std::floor(std::pow(s, 1.5) * 1.5 * 2) * 10);
 }
 
-void expectGolden(const PlayRun& run, const std::string& name)
+void expectGolden(const ProgramRun::Shot& shot, const std::string& name)
 {
-    ASSERT_FALSE(run.pixels.empty());
-    EXPECT_TRUE(tovrin::test::matchesGolden(name, run.pixels, run.width, run.height,
+    ASSERT_FALSE(shot.pixels.empty()) << name;
+    EXPECT_TRUE(tovrin::test::matchesGolden(name, shot.pixels, shot.width, shot.height,
                                             {.channelTolerance = 8, .allowedFraction = 0.002}))
         << name;
 }
 
-} // namespace
-
-TEST(PlayScript, DISABLED_TheScriptedRunHitsTheBallSeveralTimesAndTheLandingSavesItsOutcome)
+// FNV-1a, 64 bits: a short fingerprint of a replay to quote.
+uint64_t fingerprint(const void* data, size_t size)
 {
-    const PlayRun landing = play(kLandingFrame, "landing");
-    const Dynamic& save = landing.save;
-    ASSERT_TRUE(save.isMap()) << "the landing saves the game";
-
-    // Several hits, each a new streak record from a fresh save; the landing ends the streak.
-    const double hits = field(save, "totalHits");
-    EXPECT_GE(hits, 3);
-    EXPECT_DOUBLE_EQ(field(save, "recordHitStreak"), hits);
-    EXPECT_DOUBLE_EQ(field(save, "hitStreak"), 0);
-    EXPECT_DOUBLE_EQ(field(save, "hitDelay"), hits * 10 + 30);
-    EXPECT_NEAR(field(save, "freeze"), std::pow(hits, 1.28) * 15 + 30, 1e-9) << "the landing's freeze";
-
-    // The ball went above the screen once, at the last hit: its top is the record, paid ten per unit.
-    const double distance = field(save, "recordDistance");
-    EXPECT_GT(distance, 0);
-    double earned = std::floor(distance) * 10;
-    for (double s = 1; s <= hits; ++s) {
-        earned += hitGain(s);
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i) {
+        hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
     }
-    // The run is paid in coins of 100, 30 and 10, owed until picked up, and the rest without coins.
-    const std::vector<int> coins = scripts::Design_16_16_bBall::getCoins(earned);
-    const double inCoins = std::accumulate(coins.begin(), coins.end(), 0.0);
-    EXPECT_DOUBLE_EQ(field(save, "coinsOwed"), inCoins);
-    EXPECT_DOUBLE_EQ(field(save, "money"), earned - inCoins);
-    EXPECT_DOUBLE_EQ(field(save, "collectedAmount"), 0) << "spent: the coins stand for it";
-    expectGolden(landing, "game/play_landing");
-
-    // The same script again: the same save and the same picture.
-    const PlayRun again = play(kLandingFrame, "again");
-    EXPECT_EQ(kestrum::rt::toJson(again.save).dump(), kestrum::rt::toJson(save).dump());
-    EXPECT_EQ(again.pixels, landing.pixels);
+    return hash;
 }
 
-TEST(PlayScript, DISABLED_PicturesAtAHitAndInFlightWithTheTrail)
+std::string hex(uint64_t value)
 {
-    const PlayRun hit = play(kHitFrame, "hit");
-    expectGolden(hit, "game/play_hit");
-    const PlayRun flight = play(kFlightFrame, "flight");
-    expectGolden(flight, "game/play_flight");
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+} // namespace
+
+TEST(PlayScript, TheScriptedRunHitsTheBallSeveralTimesAndTheLandingSavesItsOutcome)
+{
+    // The replay (the same script from a fresh save) plays at the same time as the first run.
+    ProgramRun program("play");
+    ProgramRun replay("replay");
+    const std::string script = playScript();
+    auto replayed = std::async(std::launch::async, [&] { return replay.play(script, kLandingFrame); });
+    const ProgramRun::Shot landing = program.play(script, kLandingFrame);
+    const ProgramRun::Shot again = replayed.get();
+    const Dynamic save = program.savedGame();
+    ASSERT_TRUE(save.isMap()) << "the landing saves the game";
+
+    // Three hits, each a new streak record from a fresh save; the landing ends the streak and freezes play for
+    // 3^1.28 x 15 + 30 steps.
+    EXPECT_DOUBLE_EQ(field(save, "totalHits"), 3);
+    EXPECT_DOUBLE_EQ(field(save, "recordHitStreak"), 3);
+    EXPECT_DOUBLE_EQ(field(save, "hitStreak"), 0);
+    EXPECT_DOUBLE_EQ(field(save, "hitDelay"), 3 * 10 + 30);
+    EXPECT_NEAR(field(save, "freeze"), std::pow(3, 1.28) * 15 + 30, 1e-9);
+
+    // Only the third hit took the ball above the screen: its centre rose to 276.5 pixels above the top edge, 14
+    // units of 20 pixels, the record, which pays ten per unit at the top of the flight.
+    EXPECT_DOUBLE_EQ(field(save, "recordDistance"), 14);
+    const double earned = hitGain(1) + hitGain(2) + hitGain(3) + 14 * 10;
+    EXPECT_DOUBLE_EQ(earned, 30 + 80 + 150 + 140);
+
+    // The run is paid in coins of 100, 30 and 10: 400 is two 100s, five 30s and five 10s, nothing left over. The
+    // coins stand on the coin account until they are picked up, and the collected amount is spent.
+    const std::vector<int> coins = scripts::Design_16_16_bBall::getCoins(earned);
+    EXPECT_EQ(coins.size(), 12u);
+    EXPECT_DOUBLE_EQ(std::accumulate(coins.begin(), coins.end(), 0.0), 400);
+    EXPECT_DOUBLE_EQ(field(save, "coinsOwed"), 400);
+    EXPECT_DOUBLE_EQ(field(save, "money"), 0);
+    EXPECT_DOUBLE_EQ(field(save, "collectedAmount"), 0);
+    expectGolden(landing, "game/play_landing");
+
+    // The replay: the same save and the same picture.
+    const std::string saved = kestrum::rt::toJson(save).dump();
+    const std::string savedAgain = kestrum::rt::toJson(replay.savedGame()).dump();
+    EXPECT_EQ(savedAgain, saved);
+    EXPECT_EQ(again.pixels, landing.pixels);
+    const auto hashes = [](const std::string& json, const ProgramRun::Shot& shot) {
+        return "save " + hex(fingerprint(json.data(), json.size())) + ", picture " +
+               hex(fingerprint(shot.pixels.data(), shot.pixels.size() * sizeof(uint32_t)));
+    };
+    std::printf("replay 1: %s\nreplay 2: %s\n", hashes(saved, landing).c_str(), hashes(savedAgain, again).c_str());
+    ::testing::Test::RecordProperty("replay1", hashes(saved, landing));
+    ::testing::Test::RecordProperty("replay2", hashes(savedAgain, again));
+
+    // Quitting in the middle of the landing loses nothing: the next start pays the coins still owed.
+    program.play("", 150);
+    const Dynamic next = program.savedGame();
+    EXPECT_DOUBLE_EQ(field(next, "money"), 400);
+    EXPECT_DOUBLE_EQ(field(next, "coinsOwed"), 0);
+    EXPECT_DOUBLE_EQ(field(next, "freeze"), 0) << "a new start is not frozen";
+}
+
+TEST(PlayScript, PicturesAtAHitAndInFlightWithTheTrail)
+{
+    ProgramRun hit("hit");
+    ProgramRun flight("flight");
+    const std::string script = playScript();
+    auto flown = std::async(std::launch::async, [&] { return flight.play(script, kFlightFrame); });
+    expectGolden(hit.play(script, kHitFrame), "game/play_hit");
+    expectGolden(flown.get(), "game/play_flight");
 }

@@ -115,7 +115,8 @@ TEST_F(SaveRun, MoneyRecordsAndEquipmentSurviveARestart)
 
 TEST_F(SaveRun, ADamagedSaveStartsAFreshGameAndIsKeptAside)
 {
-    for (const std::string& text : {std::string(R"({"money": 12)"), std::string(R"({"money": {"a": 1}})")}) {
+    for (const std::string& text : {std::string(R"({"money": 12)"), std::string(R"({"money": {"a": 1}})"),
+                                    std::string("\x89PNG\r\n\x1a\n\0\0 no save at all", 25)}) {
         SCOPED_TRACE(text);
         std::ofstream(save(), std::ios::binary | std::ios::trunc) << text;
         const std::string out = run(90);

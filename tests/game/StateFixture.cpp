@@ -95,6 +95,8 @@ void StateFixture::step(int count)
 {
     for (int i = 0; i < count; ++i) {
         engine->update(Engine::STEP_SIZE);
+        // As the engine's own loop does: a press or release counts for the one step that saw it.
+        Input::update();
         engine->refreshActors();
         engine->freeRemovedActors();
     }

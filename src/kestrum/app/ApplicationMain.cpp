@@ -23,6 +23,7 @@
 #include "platform/app/Paths.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/display/Stage.h"
+#include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
@@ -177,6 +178,13 @@ int ApplicationMain::create(const rt::Dynamic& config)
 
     markPreloadPaths(app::Assets::getConfigText("config/preloadPaths.txt"));
 
+    // The game's loading screen, made by name: the shell knows it only as a display object. A program that
+    // registers none loads without one.
+    std::unique_ptr<rt::Object> screen = rt::ClassRegistry::instance().create("scripts.KestrumPreloader");
+    if (auto* loading = dynamic_cast<display::DisplayObject*>(screen.get())) {
+        (void)screen.release();
+        app->setPreloaderDisplay(std::unique_ptr<display::DisplayObject>(loading));
+    }
     app->setPreloaderComplete([] { universal->preloaderComplete(); });
     for (const std::string& name : ManifestResources::preloadLibraries) {
         app->preloadLibrary(name);

@@ -3,12 +3,16 @@
 #include "platform/app/Assets.h"
 #include "platform/app/Clock.h"
 #include "platform/app/Timers.h"
+#include "platform/display/ProgressEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GlContext.h"
+#include "platform/runtime/FileIO.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
 #include <SDL.h>
+
+#include <filesystem>
 
 namespace kestrum::app {
 
@@ -20,6 +24,7 @@ Application::Application(rt::Dynamic config, RunOptions options)
 Application::~Application()
 {
     // The display list holds GL objects: it goes before the context.
+    loadingDisplay_.reset();
     stage_.reset();
     window_.reset();
 }
@@ -73,12 +78,17 @@ void Application::preloadLibrary(const std::string& name)
     preloading_ = true;
 }
 
+void Application::setPreloaderDisplay(std::unique_ptr<display::DisplayObject> display)
+{
+    loadingDisplay_ = std::move(display);
+}
+
 void Application::setPreloaderComplete(std::function<void()> onComplete)
 {
     preloaderComplete_ = std::move(onComplete);
 }
 
-void Application::setPreloaderProgress(std::function<void(int, int)> onProgress)
+void Application::setPreloaderProgress(std::function<void(double, double)> onProgress)
 {
     preloaderProgress_ = std::move(onProgress);
 }
@@ -142,24 +152,106 @@ void Application::pumpEvents()
 
 void Application::runPreloader()
 {
-    // Libraries load synchronously: the manifest is small and every asset is read on first use.
-    int total = static_cast<int>(preloadQueue_.size());
-    int loaded = 0;
+    if (loaded_) {
+        // The loading screen cancelled "complete": it stays until it sends "unload" itself.
+        if (unloadAsked_) {
+            finishPreloader();
+        }
+        return;
+    }
+    if (loadingDisplay_) {
+        loadingShown_ = stage_->addChild(std::move(loadingDisplay_));
+        loadingShown_->addEventListener(display::Event::UNLOAD, [this](display::Event&) { unloadAsked_ = true; });
+        display::Event started(display::Event::ENTER_FRAME);
+        loadingShown_->dispatchEvent(started);
+    }
+    // The manifests first, so the total is known before the first file is read.
+    struct File {
+        AssetLibrary* library;
+        std::string id;
+        double size;
+    };
+    std::vector<File> files;
+    double total = 0;
     for (const std::string& name : preloadQueue_) {
         std::string error;
-        if (!Assets::loadLibrary(name, error)) {
+        AssetLibrary* library = Assets::loadLibrary(name, error);
+        if (!library) {
             throw rt::TextError(error);
         }
-        ++loaded;
-        if (preloaderProgress_) {
-            preloaderProgress_(loaded, total);
+        for (const std::string& id : library->list()) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(library->pathOf(id), ec);
+            // A listed file that is missing is reported where it is used, as it would be without a preloader.
+            if (!ec) {
+                files.push_back({library, id, static_cast<double>(size)});
+                total += static_cast<double>(size);
+            }
         }
     }
     preloadQueue_.clear();
+    double loaded = 0;
+    auto progress = [&](bool draw) {
+        if (loadingShown_) {
+            display::ProgressEvent event(display::ProgressEvent::PROGRESS, loaded, total);
+            loadingShown_->dispatchEvent(event);
+        }
+        if (preloaderProgress_) {
+            preloaderProgress_(loaded, total);
+        }
+        if (draw || SDL_GetTicks() - lastLoadingDraw_ >= 16) {
+            showLoading();
+        }
+    };
+    progress(true);
+    for (const File& file : files) {
+        std::string bytes;
+        if (rt::readFile(file.library->pathOf(file.id), bytes)) {
+            file.library->keep(file.id, std::move(bytes));
+        }
+        loaded += file.size;
+        progress(false);
+    }
+    if (!files.empty()) {
+        progress(true);
+    }
+    loaded_ = true;
+    display::Event complete(display::Event::COMPLETE, false, true);
+    if (loadingShown_) {
+        loadingShown_->dispatchEvent(complete);
+    }
+    if (!complete.isDefaultPrevented() || unloadAsked_) {
+        finishPreloader();
+    }
+}
+
+void Application::finishPreloader()
+{
+    if (loadingShown_) {
+        display::DisplayObject* screen = loadingShown_;
+        loadingShown_ = nullptr;
+        display::Event unload(display::Event::UNLOAD);
+        screen->dispatchEvent(unload);
+        (void)stage_->removeChild(screen);
+    }
     preloading_ = false;
+    loaded_ = false;
+    unloadAsked_ = false;
     if (preloaderComplete_) {
         preloaderComplete_();
     }
+}
+
+void Application::showLoading()
+{
+    // Loading happens inside one frame of the loop (frame counts and scripted input are not moved by it); the
+    // screen is drawn and shown between the files so a player sees it fill.
+    if (!loadingShown_) {
+        return;
+    }
+    lastLoadingDraw_ = SDL_GetTicks();
+    stage_->render();
+    window_->swap();
 }
 
 int Application::exec()

@@ -18,16 +18,17 @@ class GlContext;
 }
 
 namespace kestrum::display {
+class DisplayObject;
 class Stage;
-}
+} // namespace kestrum::display
 
 namespace kestrum::app {
 
 struct RunOptions {
     bool headless = false;
-    int64_t frames = -1;     ///< Quit after this many frames; -1 runs until the window closes.
-    int32_t frameMs = 0;     ///< Fixed simulated frame time; 0 for real time.
-    std::string screenshot;  ///< PNG written from the last frame.
+    int64_t frames = -1;    ///< Quit after this many frames; -1 runs until the window closes.
+    int32_t frameMs = 0;    ///< Fixed simulated frame time; 0 for real time.
+    std::string screenshot; ///< PNG written from the last frame.
 };
 
 class Application {
@@ -51,12 +52,17 @@ public:
     /// Called at the start of each frame, before timers and "enterFrame" (audio, scripted input).
     void addFrameHook(std::function<void(int64_t frame)> hook);
 
-    /// Queues a library for the preloader.
+    /// Queues a library for the preloader: its manifest and then every file it lists are read (the files are
+    /// kept, so reading an asset later needs no file).
     void preloadLibrary(const std::string& name);
+    /// The loading screen: on the stage while the preloader runs. It hears "progress" (bytes read and the bytes
+    /// of every queued file) after each file, then a cancelable "complete"; unless that is cancelled, or else once
+    /// the screen itself sends "unload", it hears "unload", leaves the stage and the preloader completes.
+    void setPreloaderDisplay(std::unique_ptr<display::DisplayObject> display);
     /// Called once when every queued library has loaded.
     void setPreloaderComplete(std::function<void()> onComplete);
-    /// Reports (loaded, total) while preloading runs.
-    void setPreloaderProgress(std::function<void(int, int)> onProgress);
+    /// Reports (bytes loaded, bytes total) while preloading runs.
+    void setPreloaderProgress(std::function<void(double, double)> onProgress);
 
     /// Runs the main loop until `quit` or the frame limit; returns the exit code.
     int exec();
@@ -66,6 +72,8 @@ public:
 private:
     void pumpEvents();
     void runPreloader();
+    void finishPreloader();
+    void showLoading();
     void renderFrame();
     bool writeScreenshot();
 
@@ -77,8 +85,13 @@ private:
     std::vector<std::function<void(int64_t)>> frameHooks_;
     std::vector<std::string> preloadQueue_;
     std::function<void()> preloaderComplete_;
-    std::function<void(int, int)> preloaderProgress_;
+    std::function<void(double, double)> preloaderProgress_;
+    std::unique_ptr<display::DisplayObject> loadingDisplay_;
+    display::DisplayObject* loadingShown_ = nullptr; ///< The loading screen while it is on the stage.
     bool preloading_ = false;
+    bool loaded_ = false;      ///< Every queued file is read; waiting for "unload" after a cancelled "complete".
+    bool unloadAsked_ = false; ///< The loading screen sent "unload" itself.
+    uint32_t lastLoadingDraw_ = 0;
     int64_t frame_ = 0;
     bool running_ = false;
     int exitCode_ = 0;

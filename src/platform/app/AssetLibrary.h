@@ -11,8 +11,8 @@ namespace kestrum::app {
 enum class AssetType { Binary, Text, Image, Sound, Music, Font };
 
 struct AssetEntry {
-    std::string id;    ///< The identifier code asks for ("assets/data/game.zrb").
-    std::string path;  ///< The file, relative to the library's root.
+    std::string id;   ///< The identifier code asks for ("assets/data/game.zrb").
+    std::string path; ///< The file, relative to the library's root.
     AssetType type = AssetType::Binary;
 };
 
@@ -38,10 +38,20 @@ public:
     /// Paths marked for the preloader.
     std::map<std::string, bool> preload;
 
+    /// Keeps the bytes the preloader read for `id`, so later reads need no file.
+    void keep(const std::string& id, std::string bytes) { kept_[id] = std::move(bytes); }
+    /// The bytes kept for `id`, or null when it was not preloaded.
+    const std::string* kept(const std::string& id) const
+    {
+        auto it = kept_.find(id);
+        return it == kept_.end() ? nullptr : &it->second;
+    }
+
 private:
     std::string name_;
     std::string rootPath_;
     std::map<std::string, AssetEntry> entries_;
+    std::map<std::string, std::string> kept_;
 };
 
 } // namespace kestrum::app

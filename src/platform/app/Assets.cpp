@@ -67,6 +67,12 @@ bool Assets::exists(const std::string& id)
 
 bool Assets::getBytes(const std::string& id, std::string& out)
 {
+    if (AssetLibrary* lib = getLibrary("default")) {
+        if (const std::string* bytes = lib->kept(id)) {
+            out = *bytes;
+            return true;
+        }
+    }
     return rt::readFile(getPath(id), out);
 }
 

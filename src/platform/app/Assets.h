@@ -28,7 +28,7 @@ public:
     static bool exists(const std::string& id);
     /// The file path of `id` in the default library (or below the root when no library lists it).
     static std::string getPath(const std::string& id);
-    /// The bytes of `id`; false when the asset is missing or unreadable.
+    /// The bytes of `id` (those the preloader kept, else the file's); false when the asset is missing or unreadable.
     [[nodiscard]] static bool getBytes(const std::string& id, std::string& out);
     /// The text of a configuration file below the root; a missing file reads as the empty text.
     static std::string getConfigText(const std::string& path);
