@@ -669,8 +669,13 @@ void RbContactSolver::packPairs()
     // Within a wave, the two-point constraints are paired in their order; an odd one out and the
     // one-point constraints are solved alone. Any order within a wave gives the same numbers.
     const int count = m_constraintCount;
-    m_pairs.clear();
-    m_positionPairs.clear();
+    // The pair records are kept from island to island (every field of a pair in use is written
+    // here), so that none is cleared before it is filled.
+    if (m_pairs.size() < static_cast<size_t>(count / 2)) {
+        m_pairs.resize(static_cast<size_t>(count / 2));
+        m_positionPairs.resize(static_cast<size_t>(count / 2));
+    }
+    int pairCount = 0;
     m_singles.clear();
     m_waveSpans.clear();
     m_pairSlots.assign(static_cast<size_t>(count), -1);
@@ -687,10 +692,11 @@ void RbContactSolver::packPairs()
             } else if (pending < 0) {
                 pending = k;
             } else {
-                m_pairSlots[static_cast<size_t>(pending)] = 2 * static_cast<int>(m_pairs.size());
-                m_pairSlots[static_cast<size_t>(k)] = 2 * static_cast<int>(m_pairs.size()) + 1;
-                ConstraintPair& pair = m_pairs.emplace_back();
-                PositionPair& positionPair = m_positionPairs.emplace_back();
+                m_pairSlots[static_cast<size_t>(pending)] = 2 * pairCount;
+                m_pairSlots[static_cast<size_t>(k)] = 2 * pairCount + 1;
+                ConstraintPair& pair = m_pairs[static_cast<size_t>(pairCount)];
+                PositionPair& positionPair = m_positionPairs[static_cast<size_t>(pairCount)];
+                ++pairCount;
                 const int lanes[2] = {pending, k};
                 for (int lane = 0; lane < 2; ++lane) {
                     const PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(lanes[lane])];
@@ -748,7 +754,7 @@ void RbContactSolver::packPairs()
             m_singles.push_back(pending);
             pending = -1;
         }
-        m_waveSpans.push_back({static_cast<int>(m_pairs.size()), static_cast<int>(m_singles.size())});
+        m_waveSpans.push_back({pairCount, static_cast<int>(m_singles.size())});
     }
     m_pairsPacked = true;
     m_scheduled = true;
@@ -758,7 +764,9 @@ void RbContactSolver::unpackPairs()
 {
     if (!m_pairsPacked)
         return;
-    for (const ConstraintPair& pair : m_pairs) {
+    const int pairCount = m_waveSpans.empty() ? 0 : m_waveSpans.back().pairEnd;
+    for (int p = 0; p < pairCount; ++p) {
+        const ConstraintPair& pair = m_pairs[static_cast<size_t>(p)];
         for (int lane = 0; lane < 2; ++lane) {
             VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(pair.constraint[lane])];
             for (int j = 0; j < 2; ++j) {
