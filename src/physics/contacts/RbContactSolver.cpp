@@ -186,6 +186,14 @@ inline Lanes choose(Lanes mask, Lanes a, Lanes b)
 {
     return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
 }
+// Writes one lane (0 or 1) of v to p.
+[[gnu::always_inline]] inline void storeLane(double* p, Lanes v, int lane)
+{
+    if (lane == 0)
+        _mm_store_sd(p, v);
+    else
+        _mm_storeh_pd(p, v);
+}
 inline Lanes negate(Lanes a)
 {
     return _mm_xor_pd(a, _mm_set1_pd(-0.0));
@@ -284,18 +292,16 @@ template <class Pair, class Velocity> [[gnu::always_inline]] inline void solvePa
     _mm_store_pd(cp2.normalImpulse, choose(accepted, n2, a2));
 
     // Lane 0 first: a body that cannot move may be in both lanes, and keeps its velocity either way.
-    _mm_store_sd(&velA0.v.x, m.vAx);
-    _mm_store_sd(&velA0.v.y, m.vAy);
-    _mm_store_sd(&velA0.w, m.wA);
-    _mm_store_sd(&velB0.v.x, m.vBx);
-    _mm_store_sd(&velB0.v.y, m.vBy);
-    _mm_store_sd(&velB0.w, m.wB);
-    _mm_storeh_pd(&velA1.v.x, m.vAx);
-    _mm_storeh_pd(&velA1.v.y, m.vAy);
-    _mm_storeh_pd(&velA1.w, m.wA);
-    _mm_storeh_pd(&velB1.v.x, m.vBx);
-    _mm_storeh_pd(&velB1.v.y, m.vBy);
-    _mm_storeh_pd(&velB1.w, m.wB);
+    auto store = [&m](Velocity& a, Velocity& b, int lane) {
+        storeLane(&a.v.x, m.vAx, lane);
+        storeLane(&a.v.y, m.vAy, lane);
+        storeLane(&a.w, m.wA, lane);
+        storeLane(&b.v.x, m.vBx, lane);
+        storeLane(&b.v.y, m.vBy, lane);
+        storeLane(&b.w, m.wB, lane);
+    };
+    store(velA0, velB0, 0);
+    store(velA1, velB1, 1);
 }
 #else
 constexpr bool k_pairs = false;
@@ -405,28 +411,21 @@ template <class Pair, class Position>
     const int rebuildB = turn(RB, aB, angleB);
 
     // Lane 0 first: a body that cannot move may be in both lanes, and keeps its pose either way.
-    auto store = [](Position& p0, Position& p1, Lanes cx, Lanes cy, Lanes a, const RotationLanes& R, int rebuild) {
-        _mm_store_sd(&p0.c.x, cx);
-        _mm_store_sd(&p0.c.y, cy);
-        _mm_store_sd(&p0.a, a);
-        _mm_store_sd(&p0.R.col1.x, R.c1x);
-        _mm_store_sd(&p0.R.col1.y, R.c1y);
-        _mm_store_sd(&p0.R.col2.x, R.c2x);
-        _mm_store_sd(&p0.R.col2.y, R.c2y);
-        if (rebuild & 1)
-            p0.R.set(p0.a);
-        _mm_storeh_pd(&p1.c.x, cx);
-        _mm_storeh_pd(&p1.c.y, cy);
-        _mm_storeh_pd(&p1.a, a);
-        _mm_storeh_pd(&p1.R.col1.x, R.c1x);
-        _mm_storeh_pd(&p1.R.col1.y, R.c1y);
-        _mm_storeh_pd(&p1.R.col2.x, R.c2x);
-        _mm_storeh_pd(&p1.R.col2.y, R.c2y);
-        if (rebuild & 2)
-            p1.R.set(p1.a);
+    auto store = [](Position& p, int lane, Lanes cx, Lanes cy, Lanes a, const RotationLanes& R, int rebuild) {
+        storeLane(&p.c.x, cx, lane);
+        storeLane(&p.c.y, cy, lane);
+        storeLane(&p.a, a, lane);
+        storeLane(&p.R.col1.x, R.c1x, lane);
+        storeLane(&p.R.col1.y, R.c1y, lane);
+        storeLane(&p.R.col2.x, R.c2x, lane);
+        storeLane(&p.R.col2.y, R.c2y, lane);
+        if (rebuild & (1 << lane))
+            p.R.set(p.a);
     };
-    store(pA0, pA1, cAx, cAy, aA, RA, rebuildA);
-    store(pB0, pB1, cBx, cBy, aB, RB, rebuildB);
+    store(pA0, 0, cAx, cAy, aA, RA, rebuildA);
+    store(pB0, 0, cBx, cBy, aB, RB, rebuildB);
+    store(pA1, 1, cAx, cAy, aA, RA, rebuildA);
+    store(pB1, 1, cBx, cBy, aB, RB, rebuildB);
 }
 #endif
 } // namespace
