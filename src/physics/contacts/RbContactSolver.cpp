@@ -186,6 +186,14 @@ inline Lanes choose(Lanes mask, Lanes a, Lanes b)
 {
     return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
 }
+// Writes one lane (0 or 1) of v to p.
+[[gnu::always_inline]] inline void storeLane(double* p, Lanes v, int lane)
+{
+    if (lane == 0)
+        _mm_store_sd(p, v);
+    else
+        _mm_storeh_pd(p, v);
+}
 inline Lanes negate(Lanes a)
 {
     return _mm_xor_pd(a, _mm_set1_pd(-0.0));
@@ -284,18 +292,16 @@ template <class Pair, class Velocity> [[gnu::always_inline]] inline void solvePa
     _mm_store_pd(cp2.normalImpulse, choose(accepted, n2, a2));
 
     // Lane 0 first: a body that cannot move may be in both lanes, and keeps its velocity either way.
-    _mm_store_sd(&velA0.v.x, m.vAx);
-    _mm_store_sd(&velA0.v.y, m.vAy);
-    _mm_store_sd(&velA0.w, m.wA);
-    _mm_store_sd(&velB0.v.x, m.vBx);
-    _mm_store_sd(&velB0.v.y, m.vBy);
-    _mm_store_sd(&velB0.w, m.wB);
-    _mm_storeh_pd(&velA1.v.x, m.vAx);
-    _mm_storeh_pd(&velA1.v.y, m.vAy);
-    _mm_storeh_pd(&velA1.w, m.wA);
-    _mm_storeh_pd(&velB1.v.x, m.vBx);
-    _mm_storeh_pd(&velB1.v.y, m.vBy);
-    _mm_storeh_pd(&velB1.w, m.wB);
+    auto store = [&m](Velocity& a, Velocity& b, int lane) {
+        storeLane(&a.v.x, m.vAx, lane);
+        storeLane(&a.v.y, m.vAy, lane);
+        storeLane(&a.w, m.wA, lane);
+        storeLane(&b.v.x, m.vBx, lane);
+        storeLane(&b.v.y, m.vBy, lane);
+        storeLane(&b.w, m.wB, lane);
+    };
+    store(velA0, velB0, 0);
+    store(velA1, velB1, 1);
 }
 #else
 constexpr bool k_pairs = false;
@@ -405,28 +411,21 @@ template <class Pair, class Position>
     const int rebuildB = turn(RB, aB, angleB);
 
     // Lane 0 first: a body that cannot move may be in both lanes, and keeps its pose either way.
-    auto store = [](Position& p0, Position& p1, Lanes cx, Lanes cy, Lanes a, const RotationLanes& R, int rebuild) {
-        _mm_store_sd(&p0.c.x, cx);
-        _mm_store_sd(&p0.c.y, cy);
-        _mm_store_sd(&p0.a, a);
-        _mm_store_sd(&p0.R.col1.x, R.c1x);
-        _mm_store_sd(&p0.R.col1.y, R.c1y);
-        _mm_store_sd(&p0.R.col2.x, R.c2x);
-        _mm_store_sd(&p0.R.col2.y, R.c2y);
-        if (rebuild & 1)
-            p0.R.set(p0.a);
-        _mm_storeh_pd(&p1.c.x, cx);
-        _mm_storeh_pd(&p1.c.y, cy);
-        _mm_storeh_pd(&p1.a, a);
-        _mm_storeh_pd(&p1.R.col1.x, R.c1x);
-        _mm_storeh_pd(&p1.R.col1.y, R.c1y);
-        _mm_storeh_pd(&p1.R.col2.x, R.c2x);
-        _mm_storeh_pd(&p1.R.col2.y, R.c2y);
-        if (rebuild & 2)
-            p1.R.set(p1.a);
+    auto store = [](Position& p, int lane, Lanes cx, Lanes cy, Lanes a, const RotationLanes& R, int rebuild) {
+        storeLane(&p.c.x, cx, lane);
+        storeLane(&p.c.y, cy, lane);
+        storeLane(&p.a, a, lane);
+        storeLane(&p.R.col1.x, R.c1x, lane);
+        storeLane(&p.R.col1.y, R.c1y, lane);
+        storeLane(&p.R.col2.x, R.c2x, lane);
+        storeLane(&p.R.col2.y, R.c2y, lane);
+        if (rebuild & (1 << lane))
+            p.R.set(p.a);
     };
-    store(pA0, pA1, cAx, cAy, aA, RA, rebuildA);
-    store(pB0, pB1, cBx, cBy, aB, RB, rebuildB);
+    store(pA0, 0, cAx, cAy, aA, RA, rebuildA);
+    store(pB0, 0, cBx, cBy, aB, RB, rebuildB);
+    store(pA1, 1, cAx, cAy, aA, RA, rebuildA);
+    store(pB1, 1, cBx, cBy, aB, RB, rebuildB);
 }
 #endif
 } // namespace
@@ -669,8 +668,13 @@ void RbContactSolver::packPairs()
     // Within a wave, the two-point constraints are paired in their order; an odd one out and the
     // one-point constraints are solved alone. Any order within a wave gives the same numbers.
     const int count = m_constraintCount;
-    m_pairs.clear();
-    m_positionPairs.clear();
+    // The pair records are kept from island to island (every field of a pair in use is written
+    // here), so that none is cleared before it is filled.
+    if (m_pairs.size() < static_cast<size_t>(count / 2)) {
+        m_pairs.resize(static_cast<size_t>(count / 2));
+        m_positionPairs.resize(static_cast<size_t>(count / 2));
+    }
+    int pairCount = 0;
     m_singles.clear();
     m_waveSpans.clear();
     m_pairSlots.assign(static_cast<size_t>(count), -1);
@@ -687,10 +691,11 @@ void RbContactSolver::packPairs()
             } else if (pending < 0) {
                 pending = k;
             } else {
-                m_pairSlots[static_cast<size_t>(pending)] = 2 * static_cast<int>(m_pairs.size());
-                m_pairSlots[static_cast<size_t>(k)] = 2 * static_cast<int>(m_pairs.size()) + 1;
-                ConstraintPair& pair = m_pairs.emplace_back();
-                PositionPair& positionPair = m_positionPairs.emplace_back();
+                m_pairSlots[static_cast<size_t>(pending)] = 2 * pairCount;
+                m_pairSlots[static_cast<size_t>(k)] = 2 * pairCount + 1;
+                ConstraintPair& pair = m_pairs[static_cast<size_t>(pairCount)];
+                PositionPair& positionPair = m_positionPairs[static_cast<size_t>(pairCount)];
+                ++pairCount;
                 const int lanes[2] = {pending, k};
                 for (int lane = 0; lane < 2; ++lane) {
                     const PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(lanes[lane])];
@@ -748,7 +753,7 @@ void RbContactSolver::packPairs()
             m_singles.push_back(pending);
             pending = -1;
         }
-        m_waveSpans.push_back({static_cast<int>(m_pairs.size()), static_cast<int>(m_singles.size())});
+        m_waveSpans.push_back({pairCount, static_cast<int>(m_singles.size())});
     }
     m_pairsPacked = true;
     m_scheduled = true;
@@ -758,7 +763,9 @@ void RbContactSolver::unpackPairs()
 {
     if (!m_pairsPacked)
         return;
-    for (const ConstraintPair& pair : m_pairs) {
+    const int pairCount = m_waveSpans.empty() ? 0 : m_waveSpans.back().pairEnd;
+    for (int p = 0; p < pairCount; ++p) {
+        const ConstraintPair& pair = m_pairs[static_cast<size_t>(p)];
         for (int lane = 0; lane < 2; ++lane) {
             VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(pair.constraint[lane])];
             for (int j = 0; j < 2; ++j) {

@@ -491,8 +491,9 @@ void RbWorld::solve(const RbTimeStep& step)
     // Islands are gathered into batches and each batch is solved at once: the constraints of
     // different islands share no moving body, so the solver can work on several at a time, while
     // every body meets the same impulses in the same order as with one island at a time. The
-    // batches stay small enough for the solver's records to stay in the nearer caches.
-    constexpr int k_batchContacts = 256;
+    // batches are large enough for the solver to find pairs of constraints to solve side by side,
+    // and small enough for its records to stay in the nearer caches.
+    constexpr int k_batchContacts = 1024;
     island.clear();
     for (RbBody* seed = m_bodyList; seed != nullptr; seed = seed->m_next) {
         if (seed->m_flags & RbBody::e_islandFlag)
