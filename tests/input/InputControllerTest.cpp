@@ -315,18 +315,27 @@ TEST(InputStoreTest, DefaultHostSavesThroughTheSharedObjectStore)
     std::filesystem::remove_all(folder);
 }
 
+// An engine whose controller maps go to the shared-object store (the host's default).
+struct StoreHost : kestrum::InputHost {
+    kestrum::rt::ListPtr listeners(kestrum::InputListeners) override { return nullptr; }
+    kestrum::rt::ListPtr keyStateListeners(const std::string&) override { return nullptr; }
+    bool keyPollOccurred() const override { return false; }
+};
+
+// A new empty folder for the store under the system's temporary folder ("" when none can be made).
+std::filesystem::path newPadsFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tovrin-pads-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
 // Writers save one of two whole controller maps again and again and are killed with SIGKILL at moments spread
 // over their saves; each time the map read back is one of the two, whole, with its own sensitivity.
 TEST(InputStoreTest, AControllerMapSurvivesAKillDuringItsSave)
 {
-    struct EngineLike : kestrum::InputHost {
-        kestrum::rt::ListPtr listeners(kestrum::InputListeners) override { return nullptr; }
-        kestrum::rt::ListPtr keyStateListeners(const std::string&) override { return nullptr; }
-        bool keyPollOccurred() const override { return false; }
-    } host;
-    std::string pattern = (std::filesystem::temp_directory_path() / "tovrin-pads-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path folder = pattern;
+    StoreHost host;
+    const std::filesystem::path folder = newPadsFolder();
+    ASSERT_FALSE(folder.empty());
     kestrum::store::SharedObject::setDirectory(folder);
     constexpr int kButtons = 400;
     auto mapVersion = [](int version) {
@@ -389,14 +398,9 @@ TEST(InputStoreTest, AControllerMapSurvivesAKillDuringItsSave)
 // failure, and the map saved before is still there, whole, for the next run.
 TEST(InputStoreTest, ARefusedSaveReportsTheFailureAndKeepsTheOldMap)
 {
-    struct EngineLike : kestrum::InputHost {
-        kestrum::rt::ListPtr listeners(kestrum::InputListeners) override { return nullptr; }
-        kestrum::rt::ListPtr keyStateListeners(const std::string&) override { return nullptr; }
-        bool keyPollOccurred() const override { return false; }
-    } host;
-    std::string pattern = (std::filesystem::temp_directory_path() / "tovrin-pads-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path folder = pattern;
+    StoreHost host;
+    const std::filesystem::path folder = newPadsFolder();
+    ASSERT_FALSE(folder.empty());
     auto mapAll = [](const std::string& control) {
         for (int b = 0; b < 400; ++b) { // well past the 4 KiB a full disk lets through
             Input::mapJoystickButton("0, " + std::to_string(b), control);
