@@ -58,18 +58,23 @@ seeds() {
     done
 }
 
-# run <harness>: fuzzes it for SECONDS_EACH seconds and writes "<harness> <executions> <crashes> <seconds>" to
-# $BUILD/fuzz-results/<harness>.
+# run <harness>: fuzzes it for SECONDS_EACH seconds and writes "<harness> <executions> <crashes> <seconds>
+# <coverage at start> <coverage at end>" to $BUILD/fuzz-results/<harness>; the coverage is libFuzzer's count of
+# edges reached, once the kept corpus is read and at the last report.
 run() {
     local name=$1 corpus="$BUILD/corpus/$1" crashes="$BUILD/crashes/$1" log="$BUILD/fuzz-logs/$1.log"
     mkdir -p "$corpus" "$crashes" "$BUILD/fuzz-logs" "$BUILD/fuzz-results"
     seeds "$name" | while read -r f; do [ -f "$f" ] && cp -n "$f" "$corpus/seed-$(basename "$f")"; done
     local dict=()
     if [ -f "fuzz/dict/${name%_fuzz}.dict" ]; then dict=("-dict=fuzz/dict/${name%_fuzz}.dict"); fi
+    # One input may take 10 s; zrbc's sources compile the game's whole content each time (a few seconds under the
+    # sanitizers on a busy machine), so they get a minute.
+    local timeout=10
+    if [ "$name" = zrbc_sources_fuzz ]; then timeout=60; fi
     local start=$SECONDS executions=0 found=0 left
     : > "$log"
     while left=$((SECONDS_EACH - (SECONDS - start))); [ "$left" -gt 2 ]; do
-        "$BUILD/fuzz/$name" -max_total_time="$left" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        "$BUILD/fuzz/$name" -max_total_time="$left" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
             -artifact_prefix="$crashes/" "${dict[@]}" "$corpus" >> "$log" 2>&1
         local code=$?
         # Each start prints its own count; the log holds them all, so the sum is taken once at the end.
@@ -79,7 +84,11 @@ run() {
         fi
     done
     executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{ n += $2 } END { print n + 0 }')
-    echo "$name ${executions:-0} $found $((SECONDS - start))" > "$BUILD/fuzz-results/$name"
+    local covered=(0 0)
+    covered[0]=$(grep -m1 -o 'INITED cov: [0-9]*' "$log" | awk '{ print $3 }')
+    covered[1]=$(grep -o ' cov: [0-9]*' "$log" | tail -1 | awk '{ print $2 }')
+    echo "$name ${executions:-0} $found $((SECONDS - start)) ${covered[0]:-0} ${covered[1]:-0}" \
+        > "$BUILD/fuzz-results/$name"
 }
 
 rm -f "$BUILD"/fuzz-results/*
@@ -95,10 +104,11 @@ done
 wait
 
 status=0
-printf '\n%-20s %8s %14s %10s %8s\n' harness seconds executions exec/s crashes
+printf '\n%-20s %8s %14s %10s %8s %10s %10s\n' harness seconds executions exec/s crashes "cov start" "cov end"
 for name in "${TARGETS[@]}"; do
-    read -r _ executions found secs < "$BUILD/fuzz-results/$name"
-    printf '%-20s %8d %14d %10d %8d\n' "$name" "$secs" "$executions" $((executions / (secs > 0 ? secs : 1))) "$found"
+    read -r _ executions found secs cov0 cov1 < "$BUILD/fuzz-results/$name"
+    printf '%-20s %8d %14d %10d %8d %10d %10d\n' "$name" "$secs" "$executions" \
+        $((executions / (secs > 0 ? secs : 1))) "$found" "$cov0" "$cov1"
     if [ "$found" -gt 0 ]; then
         status=1
         ls "$BUILD/crashes/$name"/* 2>/dev/null | sed 's/^/    /'

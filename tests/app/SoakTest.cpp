@@ -1,6 +1,7 @@
 // The real program, headless, under random scripted input: the short form of the soak (make soak runs the full
-// one) through the same script, and a replay of one play script twice, which must give the same last frame and
-// the same save.
+// one) through the same script, and a replay of one script of random play twice, which must give the same last
+// frame and the same save.
+#include "platform/runtime/DynamicJson.h"
 #include "support/ShellRun.h"
 
 #include <gtest/gtest.h>
@@ -53,17 +54,20 @@ TEST(SoakTest, AShortRandomRunEndsCleanlyQuietAndSmall)
     EXPECT_NE(run.output.find("resident size start"), std::string::npos) << run.output;
 }
 
-// One play script of random input, played twice from an empty save folder with the same seed and frame time:
-// the last frames are the same picture and the saves left behind the same bytes.
+// One script of random play (inputgen --play: a walk to the ball, steps both ways, swings and jumps), played twice
+// from an empty save folder with the same seed and frame time. The play reaches the ball: the save it leaves holds
+// hits, a distance and the money they earned. Both runs leave the same save, byte for byte, and the same last
+// frame; the hashes of both are printed.
 TEST(ReplayTest, TheSameSeedFrameTimeAndInputGiveTheSameFrameAndSave)
 {
     const fs::path work = fs::temp_directory_path() / ("tovrin-replay-" + std::to_string(::getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
     const std::string bin = TOVRIN_BIN;
+    const std::string frames = "450";
     const std::string input = (work / "input.txt").string();
-    const ShellRun made =
-        runShell(bin + "/inputgen --config " + bin + "/config/game-config.json --frames 300 --seed 5 --out " + input);
+    const ShellRun made = runShell(bin + "/inputgen --config " + bin + "/config/game-config.json --play --frames " +
+                                   frames + " --seed 1 --out " + input);
     ASSERT_TRUE(made.ok()) << made.output;
 
     struct Play {
@@ -73,9 +77,9 @@ TEST(ReplayTest, TheSameSeedFrameTimeAndInputGiveTheSameFrameAndSave)
     auto play = [&](int n) {
         const fs::path data = work / ("data-" + std::to_string(n));
         const fs::path shot = work / ("last-" + std::to_string(n) + ".png");
-        const ShellRun run = runShell("XDG_DATA_HOME=" + data.string() + " " + TOVRIN_EXE +
-                                      " --headless --frames 300 --frame-ms 10 --seed 5 --input " + input +
-                                      " --screenshot " + shot.string());
+        const ShellRun run =
+            runShell("XDG_DATA_HOME=" + data.string() + " " + TOVRIN_EXE + " --headless --frames " + frames +
+                     " --frame-ms 16 --seed 5 --input " + input + " --screenshot " + shot.string());
         EXPECT_TRUE(run.ok()) << run.output;
         Play result;
         result.screenshot = readBytes(shot);
@@ -91,14 +95,28 @@ TEST(ReplayTest, TheSameSeedFrameTimeAndInputGiveTheSameFrameAndSave)
     const Play first = play(1);
     const Play second = play(2);
     ASSERT_FALSE(first.screenshot.empty());
-    std::string saves;
-    for (const auto& [path, bytes] : first.saves) {
-        saves += path + "=" + hashText(bytes) + " ";
-    }
-    std::printf("replay: last frame %s / %s; saves %s\n", hashText(first.screenshot).c_str(),
-                hashText(second.screenshot).c_str(), saves.empty() ? "(none written)" : saves.c_str());
-    EXPECT_EQ(hashText(first.screenshot), hashText(second.screenshot));
+
+    // What the game kept of the run.
+    const auto save = first.saves.find("tovrin/mySave.json");
+    ASSERT_NE(save, first.saves.end()) << "the play left no save";
+    const kestrum::rt::Dynamic fields = kestrum::rt::parseJson(save->second);
+    auto field = [&](const char* name) { return fields.member(name).toFloat(); };
+    std::printf("replay: %g hits, record distance %g, money %g with %g owed in coins\n", field("totalHits"),
+                field("recordDistance"), field("money"), field("coinsOwed"));
+    EXPECT_GT(field("totalHits"), 0) << "the random play never hit the ball (its walk or swings no longer meet it)";
+    EXPECT_GT(field("money") + field("coinsOwed"), 0) << "the hits earned nothing";
+
+    auto stateHash = [](const Play& p) {
+        std::string all;
+        for (const auto& [path, bytes] : p.saves) {
+            all += path + '\0' + bytes + '\0';
+        }
+        return hashText(all);
+    };
+    std::printf("replay: final state %s / %s; last frame %s / %s\n", stateHash(first).c_str(),
+                stateHash(second).c_str(), hashText(first.screenshot).c_str(), hashText(second.screenshot).c_str());
     EXPECT_EQ(first.saves, second.saves);
+    EXPECT_EQ(hashText(first.screenshot), hashText(second.screenshot));
     fs::remove_all(work);
 }
 

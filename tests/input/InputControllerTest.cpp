@@ -315,18 +315,27 @@ TEST(InputStoreTest, DefaultHostSavesThroughTheSharedObjectStore)
     std::filesystem::remove_all(folder);
 }
 
+// An engine whose controller maps go to the shared-object store (the host's default).
+struct StoreHost : kestrum::InputHost {
+    kestrum::rt::ListPtr listeners(kestrum::InputListeners) override { return nullptr; }
+    kestrum::rt::ListPtr keyStateListeners(const std::string&) override { return nullptr; }
+    bool keyPollOccurred() const override { return false; }
+};
+
+// A new empty folder for the store under the system's temporary folder ("" when none can be made).
+std::filesystem::path newPadsFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tovrin-pads-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
 // Writers save one of two whole controller maps again and again and are killed with SIGKILL at moments spread
 // over their saves; each time the map read back is one of the two, whole, with its own sensitivity.
 TEST(InputStoreTest, AControllerMapSurvivesAKillDuringItsSave)
 {
-    struct EngineLike : kestrum::InputHost {
-        kestrum::rt::ListPtr listeners(kestrum::InputListeners) override { return nullptr; }
-        kestrum::rt::ListPtr keyStateListeners(const std::string&) override { return nullptr; }
-        bool keyPollOccurred() const override { return false; }
-    } host;
-    std::string pattern = (std::filesystem::temp_directory_path() / "tovrin-pads-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path folder = pattern;
+    StoreHost host;
+    const std::filesystem::path folder = newPadsFolder();
+    ASSERT_FALSE(folder.empty());
     kestrum::store::SharedObject::setDirectory(folder);
     constexpr int kButtons = 400;
     auto mapVersion = [](int version) {
@@ -380,6 +389,47 @@ TEST(InputStoreTest, AControllerMapSurvivesAKillDuringItsSave)
     EXPECT_EQ(tally.whole, tally.tried);
     EXPECT_EQ(tally.tried, 80);
 
+    Input::resetStatics();
+    kestrum::store::SharedObject::setDirectory({});
+    std::filesystem::remove_all(folder);
+}
+
+// A save of the controller map that the system refuses (a full disk, a folder that cannot be written) reports the
+// failure, and the map saved before is still there, whole, for the next run.
+TEST(InputStoreTest, ARefusedSaveReportsTheFailureAndKeepsTheOldMap)
+{
+    StoreHost host;
+    const std::filesystem::path folder = newPadsFolder();
+    ASSERT_FALSE(folder.empty());
+    auto mapAll = [](const std::string& control) {
+        for (int b = 0; b < 400; ++b) { // well past the 4 KiB a full disk lets through
+            Input::mapJoystickButton("0, " + std::to_string(b), control);
+        }
+    };
+    using tovrin::test::RefusedWrites;
+    for (const RefusedWrites refused : {RefusedWrites::FullDisk, RefusedWrites::ReadOnlyFolder}) {
+        SCOPED_TRACE(refused == RefusedWrites::FullDisk ? "full disk" : "read-only folder");
+        kestrum::store::SharedObject::setDirectory(folder);
+        Input::resetStatics();
+        Input::setHost(&host);
+        mapAll("old");
+        ASSERT_TRUE(Input::saveJoystickConfig("layout"));
+        const int result = tovrin::test::runWithRefusedWrites(refused, folder, [&] {
+            mapAll("new");
+            return Input::saveJoystickConfig("layout") ? 1 : 0;
+        });
+        if (result < 0) {
+            std::printf("skipped: the writes of a child cannot be refused here\n");
+            continue;
+        }
+        EXPECT_EQ(result, 0) << "the refused save reported success";
+        EXPECT_FALSE(tovrin::test::flushTemporaryIn(folder));
+        kestrum::store::SharedObject::setDirectory(folder); // read back from the file, as a new run would
+        Input::clearJoystickConfig();
+        Input::loadJoystickConfig("layout");
+        ASSERT_EQ(Input::joyControlMap().size(), 400u);
+        EXPECT_EQ(Input::joyControlMap().begin()->second, "old");
+    }
     Input::resetStatics();
     kestrum::store::SharedObject::setDirectory({});
     std::filesystem::remove_all(folder);

@@ -9,16 +9,12 @@
 
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -338,72 +334,46 @@ TEST_F(SharedObjectTest, AProcessKilledDuringFlushLeavesTheOldOrTheNewSave)
     EXPECT_EQ(saves, 1);
 }
 
-// A child process whose files may grow to only 4 KiB (the operating system refuses the rest, as on a full disk)
-// fails to flush a big save: the failure is thrown, the data stays in memory, and the old save stays whole.
-TEST_F(SharedObjectTest, AFullDiskFailsTheFlushAndKeepsTheOldSave)
+// A child process whose writes the system refuses flushes a big save: the failure is thrown with `reason` in its
+// text, the data stays in memory, and the old save stays whole. False when the refusal cannot be set up here.
+bool refusedFlushKeepsTheOldSave(tovrin::test::RefusedWrites refused, const fs::path& folder, const std::string& reason)
 {
     SharedObject& save = SharedObject::getLocal("mySave");
     save.data().asMap()->set("money", 7);
-    ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+    EXPECT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
     const std::string before = readFile(save.path());
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
+    const int result = tovrin::test::runWithRefusedWrites(refused, folder, [&] {
         save.data().asMap()->set("payload", bigPayload(1));
         try {
             (void)save.flush();
         } catch (const kestrum::rt::TextError& e) {
-            const bool reported = std::string(e.text()).find("cannot write") != std::string::npos;
-            _exit(reported && save.data().asMap()->find("payload") ? 0 : 2);
+            const bool reported = std::string(e.text()).find(reason) != std::string::npos;
+            return reported && save.data().asMap()->find("payload") ? 0 : 2;
         }
-        _exit(1); // the flush claimed success
+        return 1;
+    });
+    if (result < 0) {
+        return false;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the flush reported success; 2: no clear error or the data was lost";
+    EXPECT_EQ(result, 0) << "1: the flush reported success; 2: no clear error or the data was lost";
     EXPECT_EQ(readFile(save.path()), before);
     EXPECT_FALSE(tovrin::test::flushTemporaryIn(folder));
+    return true;
 }
 
-// A folder that cannot be written (for the superuser, who may write anywhere, the child drops to "nobody") fails
-// the flush with the reason, and the old save stays whole.
+// Files may grow to only 4 KiB (the operating system refuses the rest, as on a full disk).
+TEST_F(SharedObjectTest, AFullDiskFailsTheFlushAndKeepsTheOldSave)
+{
+    ASSERT_TRUE(refusedFlushKeepsTheOldSave(tovrin::test::RefusedWrites::FullDisk, folder, "cannot write"));
+}
+
+// A folder that cannot be written (for the superuser, who may write anywhere, the child drops to "nobody").
 TEST_F(SharedObjectTest, AReadOnlyFolderFailsTheFlushAndKeepsTheOldSave)
 {
-    SharedObject& save = SharedObject::getLocal("mySave");
-    save.data().asMap()->set("money", 7);
-    ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
-    const std::string before = readFile(save.path());
-    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-            _exit(4);
-        }
-        save.data().asMap()->set("money", 8);
-        try {
-            (void)save.flush();
-        } catch (const kestrum::rt::TextError& e) {
-            _exit(std::string(e.text()).find("Permission denied") != std::string::npos ? 0 : 2);
-        }
-        _exit(1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    chmod(folder.c_str(), 0700);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 4) {
+    if (!refusedFlushKeepsTheOldSave(tovrin::test::RefusedWrites::ReadOnlyFolder, folder, "Permission denied")) {
         GTEST_SKIP() << "cannot drop the superuser's rights here";
     }
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the flush reported success; 2: the error does not say why";
-    EXPECT_EQ(readFile(save.path()), before);
-    EXPECT_FALSE(tovrin::test::flushTemporaryIn(folder));
 }
 
 } // namespace

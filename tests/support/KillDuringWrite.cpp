@@ -5,6 +5,8 @@
 #include <csignal>
 #include <poll.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -61,6 +63,42 @@ KillTally killWritersAtSpreadMoments(int attempts, std::chrono::microseconds spa
         tally.whole += whole(attempt) ? 1 : 0;
     }
     return tally;
+}
+
+int runWithRefusedWrites(RefusedWrites refused, const std::filesystem::path& folder, const std::function<int()>& write)
+{
+    constexpr int kCannotRefuse = 100;
+    if (refused == RefusedWrites::ReadOnlyFolder && chmod(folder.c_str(), 0555) != 0) {
+        return -1;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        if (refused == RefusedWrites::FullDisk) {
+            std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the process
+            const rlimit limit{4096, 4096};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                _exit(kCannotRefuse);
+            }
+        } else if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(kCannotRefuse);
+        }
+        int result = kCannotRefuse + 1;
+        try {
+            result = write();
+        } catch (...) {
+        }
+        _exit(result);
+    }
+    int status = 0;
+    if (child > 0) {
+        waitpid(child, &status, 0);
+    }
+    chmod(folder.c_str(), 0700);
+    if (child < 0 || !WIFEXITED(status)) {
+        ADD_FAILURE() << (child < 0 ? "cannot fork" : "the writer died");
+        return -1;
+    }
+    return WEXITSTATUS(status) == kCannotRefuse ? -1 : WEXITSTATUS(status);
 }
 
 bool flushTemporaryIn(const std::filesystem::path& folder)

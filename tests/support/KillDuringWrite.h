@@ -1,5 +1,6 @@
-// Kills writer processes at moments spread over their writes, for tests of files that must survive `kill -9`.
-// Lifetime: plain functions; every child is killed and reaped before they return.
+// Kills writer processes at moments spread over their writes, and runs writers whose writes the system refuses, for
+// tests of files that must survive `kill -9`, a full disk and a read-only folder.
+// Lifetime: plain functions; every child is killed or has ended, and is reaped, before they return.
 #pragma once
 
 #include <chrono>
@@ -23,6 +24,17 @@ KillTally killWritersAtSpreadMoments(int attempts, std::chrono::microseconds spa
                                      const std::function<void(const std::function<void()>& started)>& writeForever,
                                      const std::function<bool()>& temporaryLeft,
                                      const std::function<bool(int attempt)>& whole);
+
+/// How the system refuses a writer's files in `runWithRefusedWrites`.
+enum class RefusedWrites {
+    FullDisk,       ///< Files may grow to 4 KiB only (the rest fails with EFBIG, as on a full disk).
+    ReadOnlyFolder, ///< The folder is made read-only; a superuser writer drops to "nobody" so that the mode holds.
+};
+
+/// Runs `write` in a child process whose writes are refused as `refused` says, and returns what `write` returned
+/// (0..99; 101 when it threw), or -1 when the refusal could not be set up (the caller skips). The folder's mode is
+/// restored after.
+int runWithRefusedWrites(RefusedWrites refused, const std::filesystem::path& folder, const std::function<int()>& write);
 
 /// Whether `folder` holds a temporary file a flush writes before it renames it over the file (".tmp." in its name).
 bool flushTemporaryIn(const std::filesystem::path& folder);

@@ -1,8 +1,11 @@
 // inputgen: writes a random scripted-input file (the format of src/kestrum/input/InputScript.h) for a soak run:
 // presses of every key of every control of the configuration, mouse moves, clicks and wheel turns, touches, a
 // controller that comes and goes with its buttons, axes and hat, and now and then a pause and a shop visit held
-// for a while. The same seed gives the same file.
+// for a while. With --play it writes play instead: a walk towards the ball's side, then short steps both ways,
+// swings and now and then a jump, with none of the keys that leave play (pause, shop, full screen, debug). The
+// same seed gives the same file.
 //   inputgen --config bin/config/game-config.json --frames 1000000 --seed 7 --out soak-input.txt
+//   inputgen --config bin/config/game-config.json --frames 450 --seed 5 --play --out play-input.txt
 // Exit code 0 on success, 1 when the configuration cannot be read, 2 for bad usage.
 #include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/FileIO.h"
@@ -54,7 +57,7 @@ public:
         std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
             return a.frame != b.frame ? a.frame < b.frame : a.order < b.order;
         });
-        out << "# random soak input: " << events_.size() << " events over " << frames_ << " frames\n";
+        out << "# random input: " << events_.size() << " events over " << frames_ << " frames\n";
         for (const Event& e : events_) {
             out << e.text << '\n';
         }
@@ -178,6 +181,38 @@ void generate(Script& s, const std::vector<Control>& controls, int64_t frames)
     }
 }
 
+// Play: the ball starts on the left, so the player first walks that way, then keeps near it stepping both ways and
+// swinging often, so that some swings meet the ball.
+void generatePlay(Script& s, const std::vector<Control>& controls, int64_t frames)
+{
+    const Control* left = find(controls, "left");
+    const Control* right = find(controls, "right");
+    const Control* up = find(controls, "up");
+    const Control* swing = find(controls, "action1");
+    if (!left || !right || !up || !swing) {
+        throw kestrum::rt::TextError("the configuration lacks one of the controls left, right, up and action1");
+    }
+    auto key = [&](const Control* c) {
+        return c->keys[static_cast<size_t>(s.below(static_cast<int64_t>(c->keys.size())))];
+    };
+    const int64_t walked = 40 + s.below(20);
+    s.press(5, key(left), walked);
+    for (int64_t f = 10 + walked; f < frames; ++f) {
+        if (s.below(30) == 0) {
+            s.press(f, key(s.below(2) == 0 ? left : right), 1 + s.below(4));
+        }
+        if (s.below(20) == 0) {
+            s.press(f, key(swing), 1 + s.below(2));
+        }
+        if (s.below(250) == 0) {
+            s.press(f, key(up), 4 + s.below(16));
+        }
+        if (s.below(40) == 0) {
+            s.add(f, "mouse-move " + s.position());
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,28 +220,40 @@ int main(int argc, char** argv)
     std::string config, out;
     int64_t frames = 0;
     uint32_t seed = 1;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool play = false, bad = false;
+    for (int i = 1; i < argc && !bad; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--config") {
-            config = argv[i + 1];
+        if (arg == "--play") {
+            play = true;
+            continue;
+        }
+        const char* value = i + 1 < argc ? argv[++i] : nullptr;
+        if (!value) {
+            bad = true;
+        } else if (arg == "--config") {
+            config = value;
         } else if (arg == "--out") {
-            out = argv[i + 1];
+            out = value;
         } else if (arg == "--frames") {
-            frames = std::strtoll(argv[i + 1], nullptr, 10);
+            frames = std::strtoll(value, nullptr, 10);
         } else if (arg == "--seed") {
-            seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+            seed = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
         } else {
-            break;
+            bad = true;
         }
     }
-    if (config.empty() || out.empty() || frames <= 0 || argc % 2 == 0) {
-        std::fputs("usage: inputgen --config FILE --frames N [--seed S] --out FILE\n", stderr);
+    if (bad || config.empty() || out.empty() || frames <= 0) {
+        std::fputs("usage: inputgen --config FILE --frames N [--seed S] [--play] --out FILE\n", stderr);
         return 2;
     }
     try {
         const std::vector<Control> controls = readControls(config);
         Script script(seed, frames);
-        generate(script, controls, frames);
+        if (play) {
+            generatePlay(script, controls, frames);
+        } else {
+            generate(script, controls, frames);
+        }
         std::ofstream file(out, std::ios::trunc);
         script.write(file);
         if (!file.flush()) {

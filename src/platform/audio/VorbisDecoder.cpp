@@ -152,8 +152,24 @@ bool VorbisDecoder::seek(uint64_t frame)
     if (frame > UINT_MAX) {
         return false;
     }
-    VorbisArena::Scope scope(arena_);
-    return stb_vorbis_seek(handle_, static_cast<unsigned>(frame)) != 0;
+    // The decoder's own seek searches the pages by their positions and stops the process on an assertion when a
+    // damaged file's pages are out of order. Starting over and decoding forward to the frame lands on the same
+    // sample for every sound file and only costs time, which the rare seeks of game sounds can spare.
+    {
+        VorbisArena::Scope scope(arena_);
+        if (!stb_vorbis_seek_start(handle_)) {
+            return false;
+        }
+    }
+    std::vector<int16_t> skipped;
+    for (uint64_t left = frame; left > 0;) {
+        const size_t got = read(skipped, static_cast<size_t>(std::min<uint64_t>(left, 16384)));
+        if (got == 0) {
+            return false;
+        }
+        left -= got;
+    }
+    return true;
 }
 
 } // namespace kestrum::audio

@@ -35,7 +35,7 @@ public:
     size_t read(std::vector<int16_t>& out, size_t maxFrames);
     /// Decodes the rest of the stream.
     std::vector<int16_t> readAll();
-    /// Moves to a frame; false when the stream cannot seek there.
+    /// Moves to a frame by decoding from the start up to it; false when the stream does not reach it.
     [[nodiscard]] bool seek(uint64_t frame);
 
     /// The most memory one stream's decoder may hold: far above what real files need (a few hundred KiB), and a
