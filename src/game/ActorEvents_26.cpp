@@ -40,7 +40,11 @@ void ActorEvents_26::init()
     const Dynamic value = self->getActorValue("~");
     self->setAnimation(value.isNull() ? std::string() : value.toString());
     self->makeAlwaysSimulate();
-    self->setVelocity(Script::randomFloatBetween(-1, 1) * 50 + 270, Script::randomInt(60, 140));
+    // The direction is drawn before the speed: the order of two calls in one argument list is the
+    // compiler's, and a seeded run must throw the same way whichever compiler built it.
+    const double direction = Script::randomFloatBetween(-1, 1) * 50 + 270;
+    const int speed = Script::randomInt(60, 140);
+    self->setVelocity(direction, speed);
 
     addWhenUpdatedListener(nullptr, listener([this](Args) {
                                keepInScene();

@@ -46,7 +46,11 @@ void ActorEvents_14::init()
     if (!a) {
         return;
     }
-    a->setVelocity(Script::randomFloatBetween(-1, 1) * 50 + 270, Script::randomInt(60, 140));
+    // The direction is drawn before the speed: the order of two calls in one argument list is the
+    // compiler's, and a seeded run must throw the same way whichever compiler built it.
+    const double direction = Script::randomFloatBetween(-1, 1) * 50 + 270;
+    const int speed = Script::randomInt(60, 140);
+    a->setVelocity(direction, speed);
     _spinSpeed = Script::randomFloatBetween(-0.08, 0.08);
     _scale = Script::randomFloatBetween(0.33, 1);
     _gravity = (1 - _scale) * 100 + 180;
