@@ -4,6 +4,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/ColorMatrixFilter.h"
+#include "platform/display/PngCodec.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/Trace.h"
@@ -163,6 +164,22 @@ TEST(BitmapDataTest, FuzzedImagesAreRefusedWithAReasonOrRead)
             EXPECT_GT(image->width() * image->height(), 0) << input.name;
         }
     }
+}
+
+// A few hundred bytes declaring a chunk of gigabytes are refused before anything is allocated for it.
+TEST(BitmapDataTest, AChunkLongerThanTheFileIsRefused)
+{
+    const uint32_t pixel = 0xFF336699;
+    std::vector<uint8_t> png = kestrum::display::PngCodec::encode(&pixel, 1, 1);
+    ASSERT_GT(png.size(), 33u);
+    std::string error;
+    ASSERT_NE(BitmapData::fromPngBytes(png, &error), nullptr) << error;
+
+    png.resize(33); // the signature and the header chunk
+    const uint8_t hugeChunk[] = {0x5A, 0x00, 0x00, 0x00, 'I', 'D', 'A', 'T', 1, 2, 3, 4};
+    png.insert(png.end(), std::begin(hugeChunk), std::end(hugeChunk));
+    EXPECT_EQ(BitmapData::fromPngBytes(png, &error), nullptr);
+    EXPECT_EQ(error, "a chunk runs past the end of the image data");
 }
 
 TEST(BitmapDataTest, CloneDisposeAndDroppedPixels)

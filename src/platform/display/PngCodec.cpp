@@ -2,6 +2,7 @@
 
 #include "platform/runtime/FileIO.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -20,6 +21,30 @@ void appendBytes(void* context, void* data, int size)
     auto* out = static_cast<std::vector<uint8_t>*>(context);
     const auto* bytes = static_cast<const uint8_t*>(data);
     out->insert(out->end(), bytes, bytes + size);
+}
+
+// The decoder grows its buffer to each chunk's declared length before reading the chunk, so a short file that
+// declares a huge chunk would make it allocate gigabytes. A PNG's chunks must fit in the bytes there are.
+bool chunksFitTheFile(const std::vector<uint8_t>& bytes)
+{
+    static constexpr uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) {
+        return true; // not a PNG at all: the decoder names that itself
+    }
+    size_t at = 8;
+    while (bytes.size() - at >= 8) {
+        const uint32_t length = (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) |
+                                (uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+        const size_t rest = bytes.size() - at - 8;
+        if (length > rest) {
+            return false;
+        }
+        if (std::equal(bytes.begin() + at + 4, bytes.begin() + at + 8, "IEND")) {
+            return true;
+        }
+        at += 8 + size_t(length) + std::min<size_t>(4, rest - length);
+    }
+    return true;
 }
 } // namespace
 
@@ -45,6 +70,12 @@ std::vector<uint8_t> encode(const uint32_t* pixels, int width, int height)
 
 std::optional<DecodedImage> decode(const std::vector<uint8_t>& bytes, std::string* error)
 {
+    if (!chunksFitTheFile(bytes)) {
+        if (error) {
+            *error = "a chunk runs past the end of the image data";
+        }
+        return std::nullopt;
+    }
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = bytes.empty()
                         ? nullptr
