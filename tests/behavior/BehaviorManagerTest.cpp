@@ -30,11 +30,6 @@ struct ManagerTest : BehaviorFixture {
     BehaviorManager& manager() { return *engine->behaviors; }
 };
 
-rt::ListPtr args(rt::DynamicList values)
-{
-    return std::make_shared<rt::DynamicList>(std::move(values));
-}
-
 } // namespace
 
 TEST_F(ManagerTest, AShoutReachesEveryEnabledBehaviourAndReturnsTheLastResult)
