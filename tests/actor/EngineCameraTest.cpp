@@ -104,6 +104,13 @@ TEST_F(ActorFixture, AShakeJittersTheSceneWithinItsIntensityThenRests)
     steps(1);
     EXPECT_FALSE(engine->isShaking);
     EXPECT_EQ(engine->master->x(), 0);
+    // A length beyond any step count saturates; one that is no number is no shake.
+    engine->shakeScreen(0.05, 1e10);
+    EXPECT_EQ(engine->shakeTimer, INT32_MAX);
+    engine->shakeScreen(0.05, std::nan(""));
+    EXPECT_EQ(engine->shakeTimer, 0);
+    steps(1);
+    EXPECT_FALSE(engine->isShaking);
 }
 
 } // namespace tovrin::test

@@ -5,6 +5,7 @@
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/Scene.h"
+#include "kestrum/utils/IntConversion.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Trace.h"
@@ -86,7 +87,8 @@ void Engine::setZoom(double zoom)
 
 void Engine::shakeScreen(double intensity, double seconds)
 {
-    shakeTimer = static_cast<int>(MS_PER_SEC * seconds);
+    // A shake of absurd or undefined length saturates instead of reaching an undefined conversion.
+    shakeTimer = truncateToInt32(MS_PER_SEC * seconds);
     isShaking = true;
     shakeIntensity = intensity;
 }
