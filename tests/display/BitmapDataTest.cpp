@@ -323,3 +323,79 @@ TEST(BitmapDataTest, PixelsDrawnOnTheGpuReachEveryReader)
     EXPECT_EQ(shown.getPixel32(3, 0), 0xFFFF0000u);
     EXPECT_EQ(shown.getPixel32(3, 3), 0xFF0000FFu);
 }
+
+// A picture painted anew every frame (filled whole, then drawn into) that repeats the last frame's painting is
+// not drawn again; whatever departs from it (fewer drawings, another one, a source changed or gone, another
+// fill) shows exactly what was asked for, to the GPU and the CPU readers alike.
+TEST(BitmapDataTest, APicturePaintedAgainShowsWhatWasPaintedLast)
+{
+    tovrin::test::headlessGl();
+    auto red = std::make_shared<BitmapData>(2, 2, true, 0xFFFF0000);
+    auto blue = std::make_shared<BitmapData>(2, 2, true, 0xFF0000FF);
+    auto canvas = std::make_shared<BitmapData>(4, 2, true, 0);
+    Matrix right;
+    right.translate(2, 0);
+    auto shownThroughGl = [&](int x) {
+        BitmapData shown(4, 2, true, 0);
+        shown.draw(canvas);
+        return shown.getPixel32(x, 1);
+    };
+    struct Case {
+        const char* what;
+        bool drawBlue;
+        uint32_t fill;
+        uint32_t left, rightSide;
+    };
+    const Case cases[] = {
+        {"first painting", true, 0, 0xFFFF0000, 0xFF0000FF},
+        {"the same again", true, 0, 0xFFFF0000, 0xFF0000FF},
+        {"the same a third time", true, 0, 0xFFFF0000, 0xFF0000FF},
+        {"one drawing fewer", false, 0, 0xFFFF0000, 0},
+        {"the drawing back", true, 0, 0xFFFF0000, 0xFF0000FF},
+        {"another fill", true, 0xFF00FF00, 0xFFFF0000, 0xFF0000FF},
+        {"another fill, one drawing fewer", false, 0xFF00FF00, 0xFFFF0000, 0xFF00FF00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas->fillRect(canvas->rect(), c.fill);
+        canvas->draw(red);
+        if (c.drawBlue) {
+            canvas->draw(blue, right);
+        }
+        EXPECT_EQ(shownThroughGl(0), c.left);
+        EXPECT_EQ(shownThroughGl(3), c.rightSide);
+        EXPECT_EQ(canvas->getPixel32(0, 0), c.left);
+        EXPECT_EQ(canvas->getPixel32(3, 0), c.rightSide);
+    }
+
+    // A source changed while the repeat of its drawing is held back: the picture shows it as it was drawn.
+    canvas->fillRect(canvas->rect(), 0);
+    canvas->draw(red);
+    canvas->draw(blue, right);
+    canvas->fillRect(canvas->rect(), 0);
+    canvas->draw(red);
+    red->fillRect(red->rect(), 0xFFFFFF00);
+    EXPECT_EQ(shownThroughGl(0), 0xFFFF0000u);
+    EXPECT_EQ(shownThroughGl(3), 0u);
+
+    // One that goes away then: its pixels are still drawn.
+    canvas->fillRect(canvas->rect(), 0);
+    canvas->draw(red);
+    canvas->draw(blue, right);
+    canvas->fillRect(canvas->rect(), 0);
+    canvas->draw(red);
+    red.reset();
+    EXPECT_EQ(canvas->getPixel32(0, 0), 0xFFFFFF00u);
+    EXPECT_EQ(canvas->getPixel32(3, 0), 0u);
+
+    // A surface painted from a picture that is itself painted every frame follows it.
+    auto copy = std::make_shared<BitmapData>(4, 2, true, 0);
+    for (uint32_t colour : {0xFF0000FFu, 0xFF0000FFu, 0xFF00FF00u}) {
+        blue->fillRect(blue->rect(), colour);
+        canvas->fillRect(canvas->rect(), 0);
+        canvas->draw(blue);
+        copy->fillRect(copy->rect(), 0);
+        copy->draw(canvas);
+        EXPECT_EQ(copy->getPixel32(1, 1), colour);
+    }
+}

@@ -57,6 +57,7 @@ display::BitmapDataPtr GLUtil::createNewTexture(int size)
 void GLUtil::clearTexture(display::BitmapData& img)
 {
     if (gl::Texture* texture = img.texture()) {
+        img.willChangeTexture();
         texture->allocate(img.width(), img.height());
     }
 }

@@ -22,6 +22,27 @@ namespace {
 constexpr int maxSide = 16384;
 constexpr long long maxPixels = 16777216; // 64 MB of pixels: more is a mistake in the data, not a picture
 
+// The stamps of surfaces' pixels: never reused, so a stamp names one content of one surface.
+uint64_t nextStamp()
+{
+    static uint64_t last = 0;
+    return ++last;
+}
+
+// Surfaces holding back a repeated painting (few: the pictures painted every frame). Never destroyed, so that
+// surfaces that outlive the other statics can still look at it.
+std::vector<const BitmapData*>& openPasses()
+{
+    static auto* open = new std::vector<const BitmapData*>();
+    return *open;
+}
+
+// A surface being destroyed, which a settling painting may still draw from.
+const BitmapData* dyingSurface = nullptr;
+
+// Beyond this many drawings since its last whole fill, a surface stops keeping how it was painted.
+constexpr size_t maxRecipeSteps = 256;
+
 struct IntRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
@@ -146,10 +167,18 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
         fillColor |= 0xFF000000u;
     }
     pixels_.assign(static_cast<size_t>(width_) * height_, premultiply(fillColor));
+    stamp_ = nextStamp();
 }
 
 BitmapData::~BitmapData()
 {
+    if (!openPasses().empty()) {
+        std::erase(openPasses(), this);
+        const BitmapData* outer = dyingSurface;
+        dyingSurface = this;
+        releaseDependents();
+        dyingSurface = outer;
+    }
     if (surface_) {
         cairo_surface_destroy(surface_);
     }
@@ -230,6 +259,7 @@ uint32_t BitmapData::getPixel(int x, int y) const
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb)
 {
+    beforeChange();
     if (!cpuReady() || x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
@@ -247,22 +277,157 @@ void BitmapData::setPixel(int x, int y, uint32_t rgb)
 
 void BitmapData::fillRect(const Rectangle& rect, uint32_t argb)
 {
-    if (!cpuReady()) {
+    if (!readable_) {
         return;
     }
     const Rectangle r = rect.intersection(this->rect());
     const int x0 = toInt(r.x), y0 = toInt(r.y);
     const int x1 = std::min(width_, toInt(std::ceil(r.right()))), y1 = std::min(height_, toInt(std::ceil(r.bottom())));
     const uint32_t value = premultiply(transparent_ ? argb : (argb | 0xFF000000u));
+    const bool whole = width_ > 0 && height_ > 0 && x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_;
+    if (!whole) {
+        beforeChange();
+        fillArea(x0, y0, x1, y1, value);
+        return;
+    }
+    if (passOpen_) {
+        // The held-back painting is covered whole before anyone saw it: the texture keeps the last full one.
+        passOpen_ = false;
+        std::erase(openPasses(), this);
+    }
+    // A picture painted anew every frame: the fill and the drawings that follow are held back as long as they
+    // repeat those that made the present pixels, which the texture already shows.
+    if (recipeKnown_ && recipeFill_ == value && texture_.valid() && (cpuStale_ || !textureDirty_) &&
+        gl::GlContext::current()) {
+        passOpen_ = true;
+        passLength_ = 0;
+        openPasses().push_back(this);
+        return;
+    }
+    beforeChange();
+    fillArea(x0, y0, x1, y1, value);
+    recipe_.clear();
+    recipeFill_ = value;
+    recipeKnown_ = true;
+}
+
+void BitmapData::fillArea(int x0, int y0, int x1, int y1, uint32_t value)
+{
+    // A surface drawn on the GPU and cleared every frame is filled where its newest pixels are: the texture.
+    // It is then neither read back before the fill nor uploaded after it.
+    const bool textureCurrent = texture_.valid() && (cpuStale_ || !textureDirty_);
+    if (x1 > x0 && y1 > y0 && textureCurrent && fillTexture(x0, y0, x1 - x0, y1 - y0, value)) {
+        if (!cpuStale_) {
+            // The CPU copy was current too: it keeps matching the texture.
+            for (int y = y0; y < y1; ++y) {
+                std::fill(at(x0, y), at(x0, y) + (x1 - x0), value);
+            }
+        }
+        return;
+    }
+    if (!cpuReady()) {
+        return;
+    }
     for (int y = y0; y < y1; ++y) {
         std::fill(at(x0, y), at(x0, y) + (x1 - x0), value);
     }
     textureDirty_ = true;
 }
 
+bool BitmapData::PaintStep::repeats(const PaintStep& other) const
+{
+    return sourceAddress == other.sourceAddress && sourceStamp == other.sourceStamp && sheetStamp == other.sheetStamp &&
+           matrix == other.matrix && colorTransform == other.colorTransform && blendMode == other.blendMode &&
+           clipRect == other.clipRect && smoothing == other.smoothing;
+}
+
+void BitmapData::beforeChange()
+{
+    settle();
+    releaseDependents();
+    stamp_ = nextStamp();
+    recipeKnown_ = false;
+    recipe_.clear();
+}
+
+void BitmapData::settle() const
+{
+    if (!passOpen_) {
+        return;
+    }
+    passOpen_ = false;
+    std::erase(openPasses(), this);
+    if (passLength_ == recipe_.size()) {
+        return; // painted as the last time: the texture shows it already
+    }
+    // The painting departed from the last one: the fill and the steps held back are drawn now.
+    auto* self = const_cast<BitmapData*>(this);
+    releaseDependents();
+    self->stamp_ = nextStamp();
+    self->recipe_.resize(passLength_);
+    self->fillArea(0, 0, width_, height_, recipeFill_);
+    for (const PaintStep& step : recipe_) {
+        self->paint(step);
+    }
+}
+
+void BitmapData::releaseDependents() const
+{
+    auto& open = openPasses();
+    for (size_t i = 0; i < open.size();) {
+        const BitmapData* other = open[i];
+        bool uses = false;
+        for (size_t k = 0; k < other->passLength_ && !uses; ++k) {
+            const PaintStep& step = other->recipe_[k];
+            uses = step.sourceStamp == stamp_ || step.sheetStamp == stamp_;
+        }
+        if (uses) {
+            other->settle(); // leaves the list; it may have settled others too
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+}
+
+bool BitmapData::fillTexture(int x, int y, int width, int height, uint32_t premultiplied)
+{
+    gl::GlContext* context = gl::GlContext::current();
+    if (!context || !target_.attach(texture_)) {
+        return false;
+    }
+    // Quads already batched may show the old pixels: they are drawn first.
+    context->renderDevice().flush();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint scissorBox[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+    const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
+    GLfloat clearColor[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+    const unsigned previous = gl::RenderTarget::boundFramebuffer();
+    target_.bind();
+    // The texture's row 0 is the surface's top row, so the rectangle needs no flip. c / 255 converts back to
+    // exactly the byte c.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    auto channel = [&](int shift) { return static_cast<float>((premultiplied >> shift) & 0xFF) / 255.0f; };
+    glClearColor(channel(16), channel(8), channel(0), channel(24));
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+    if (!scissorOn) {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    gl::RenderTarget::bindFramebuffer(previous);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return true;
+}
+
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                             const BitmapData* alphaBitmap, std::optional<Point> alphaPoint, bool mergeAlpha)
 {
+    beforeChange();
     if (!cpuReady() || !source.cpuReady()) {
         return;
     }
@@ -310,6 +475,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                              BitmapChannel sourceChannel, BitmapChannel destChannel)
 {
+    beforeChange();
     if (!cpuReady() || !source.cpuReady()) {
         return;
     }
@@ -336,6 +502,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
 
 void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& transform)
 {
+    beforeChange();
     if (!cpuReady()) {
         return;
     }
@@ -357,6 +524,7 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& tra
 void BitmapData::applyFilter(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                              const BitmapFilter& filter)
 {
+    beforeChange();
     if (!cpuReady() || !source.cpuReady()) {
         return;
     }
@@ -390,6 +558,7 @@ int BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect,
                           const std::string& operation, uint32_t thresholdValue, uint32_t color, uint32_t mask,
                           bool copySource)
 {
+    beforeChange();
     if (!cpuReady() || !source.cpuReady()) {
         return 0;
     }
@@ -457,6 +626,7 @@ std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const
 
 void BitmapData::setPixels(const Rectangle& rect, const std::vector<uint8_t>& bytes)
 {
+    beforeChange();
     if (!cpuReady()) {
         return;
     }
@@ -525,6 +695,7 @@ bool BitmapData::cpuReady() const
     if (!readable_) {
         return false;
     }
+    settle();
     if (cpuStale_) {
         cpuStale_ = false;
         if (texture_.valid() && target_.attach(const_cast<gl::Texture&>(texture_))) {
@@ -540,6 +711,7 @@ bool BitmapData::cpuReady() const
 
 void BitmapData::dispose()
 {
+    beforeChange();
     cpuStale_ = false;
     if (surface_) {
         cairo_surface_destroy(surface_);
@@ -589,6 +761,7 @@ cairo_surface_t* BitmapData::cairoSurface() const
 
 void BitmapData::withCairo(const std::function<void(cairo_t*)>& paint)
 {
+    beforeChange();
     cairo_surface_t* surface = cairoSurface();
     if (!surface) {
         return;
@@ -614,6 +787,7 @@ gl::Texture* BitmapData::texture()
     if (disposed_ || width_ <= 0 || height_ <= 0 || !gl::GlContext::current()) {
         return nullptr;
     }
+    settle();
     // While the CPU copy is stale the texture holds the newest pixels: nothing to upload.
     if (readable_ && !cpuStale_ && (textureDirty_ || !texture_.valid())) {
         if (texture_.valid() && texture_.width() == width_ && texture_.height() == height_) {
@@ -641,6 +815,19 @@ void BitmapData::uploadTexture(bool dropPixels)
     readable_ = false;
 }
 
+std::vector<uint32_t>& BitmapData::mutablePixels()
+{
+    beforeChange();
+    cpuReady();
+    return pixels_;
+}
+
+void BitmapData::markChanged()
+{
+    beforeChange();
+    textureDirty_ = true;
+}
+
 void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const std::optional<Matrix>& matrix,
                       const std::optional<ColorTransform>& colorTransform, std::optional<gl::BlendMode> blendMode,
                       const std::optional<Rectangle>& clipRect, bool smoothing)
@@ -648,14 +835,57 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const std::opti
     if (!source) {
         return;
     }
-    Bitmap bitmap(source.get() == this ? source->clone() : source, PixelSnapping::Never, smoothing);
-    drawWithGl(bitmap, matrix, colorTransform, blendMode, clipRect);
+    if (source.get() == this) {
+        beforeChange();
+        Bitmap bitmap(source->clone(), PixelSnapping::Never, smoothing);
+        drawWithGl(bitmap, matrix, colorTransform, blendMode, clipRect);
+        return;
+    }
+    // The source's pixels as they are now name the step.
+    source->settle();
+    if (source->sheet_) {
+        source->sheet_->settle();
+    }
+    PaintStep step{source,   source.get(),   source->stamp_, source->sheet_ ? source->sheet_->stamp_ : 0,
+                   matrix,   colorTransform, blendMode,      clipRect,
+                   smoothing};
+    if (passOpen_) {
+        if (passLength_ < recipe_.size() && recipe_[passLength_].repeats(step)) {
+            ++passLength_;
+            return;
+        }
+        settle();
+    }
+    const bool known = recipeKnown_ && recipe_.size() < maxRecipeSteps && gl::GlContext::current();
+    std::vector<PaintStep> recipe = std::move(recipe_);
+    beforeChange();
+    paint(step);
+    if (known) {
+        recipe_ = std::move(recipe);
+        recipe_.push_back(std::move(step));
+        recipeKnown_ = true;
+    }
+}
+
+void BitmapData::paint(const PaintStep& step)
+{
+    std::shared_ptr<BitmapData> source = step.source.lock();
+    if (!source && step.sourceAddress == dyingSurface && dyingSurface) {
+        // Drawn from inside its destructor: its pixels are still there.
+        source = std::shared_ptr<BitmapData>(const_cast<BitmapData*>(dyingSurface), [](BitmapData*) {});
+    }
+    if (!source) {
+        return;
+    }
+    Bitmap bitmap(source, PixelSnapping::Never, step.smoothing);
+    drawWithGl(bitmap, step.matrix, step.colorTransform, step.blendMode, step.clipRect);
 }
 
 void BitmapData::draw(DisplayObject& source, const std::optional<Matrix>& matrix,
                       const std::optional<ColorTransform>& colorTransform, std::optional<gl::BlendMode> blendMode,
                       const std::optional<Rectangle>& clipRect, bool smoothing)
 {
+    beforeChange();
     drawWithGl(source, matrix, colorTransform, blendMode, clipRect);
 }
 

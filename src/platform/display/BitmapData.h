@@ -129,15 +129,13 @@ public:
         return pixels_;
     }
     /// Writable premultiplied pixels; call `markChanged` after writing.
-    std::vector<uint32_t>& mutablePixels()
-    {
-        cpuReady();
-        return pixels_;
-    }
-    void markChanged() { textureDirty_ = true; }
+    std::vector<uint32_t>& mutablePixels();
+    void markChanged();
 
     /// The texture with the current pixels, uploaded now when needed; null without a GL context or pixels.
     gl::Texture* texture();
+    /// To be called before changing `texture()` other than through this class.
+    void willChangeTexture() { beforeChange(); }
     /// The texel rectangle of `texture()` this surface shows (all of it, or a region of a sheet).
     Rectangle textureRect() const;
     /// Uploads the texture and, with `dropPixels`, frees the CPU copy (the surface becomes unreadable).
@@ -147,6 +145,36 @@ private:
     /// True when the CPU pixels can be used; reads them back from the texture first when a GPU draw left
     /// them stale.
     bool cpuReady() const;
+    /// Fills a rectangle of the texture with a premultiplied colour on the GPU; false when it cannot.
+    bool fillTexture(int x, int y, int width, int height, uint32_t premultiplied);
+    /// Fills pixels [x0, x1) x [y0, y1) where the newest pixels are (the texture when it holds them).
+    void fillArea(int x0, int y0, int x1, int y1, uint32_t premultiplied);
+
+    /// One drawing of another surface into this one, as `draw` was called: a picture painted anew every frame
+    /// the same way as the last time is recognised by its steps.
+    struct PaintStep {
+        std::weak_ptr<BitmapData> source;
+        const BitmapData* sourceAddress = nullptr;
+        uint64_t sourceStamp = 0;
+        uint64_t sheetStamp = 0;
+        std::optional<Matrix> matrix;
+        std::optional<ColorTransform> colorTransform;
+        std::optional<gl::BlendMode> blendMode;
+        std::optional<Rectangle> clipRect;
+        bool smoothing = false;
+        /// The same drawing of the same pixels.
+        bool repeats(const PaintStep& other) const;
+    };
+    /// Draws a step into the texture.
+    void paint(const PaintStep& step);
+    /// Called before the pixels change: draws the held-back repeat of this surface's painting, then those of
+    /// other surfaces that repeat a drawing of these pixels (they need them as they are), gives the pixels a
+    /// new stamp and forgets how they were painted.
+    void beforeChange();
+    /// Draws the held-back part of a repeated painting that stopped repeating, if any (see `fillRect`).
+    void settle() const;
+    /// Settles the held-back paintings of other surfaces that draw this one's present pixels.
+    void releaseDependents() const;
     void drawWithGl(DisplayObject& source, const std::optional<Matrix>& matrix,
                     const std::optional<ColorTransform>& colorTransform, std::optional<gl::BlendMode> blendMode,
                     const std::optional<Rectangle>& clipRect);
@@ -168,6 +196,18 @@ private:
     mutable cairo_surface_t* surface_ = nullptr;
     std::shared_ptr<BitmapData> sheet_; ///< Set for a region view.
     Rectangle region_;
+    /// Names the present pixels: unique across surfaces, new with every change.
+    uint64_t stamp_ = 0;
+    /// How the present pixels were painted since the last whole fill (when `recipeKnown_`): that fill's
+    /// premultiplied colour and the drawings since.
+    std::vector<PaintStep> recipe_;
+    uint32_t recipeFill_ = 0;
+    bool recipeKnown_ = false;
+    /// A whole fill with `recipeFill_` and the first `passLength_` steps of `recipe_` were asked for again and
+    /// held back: the texture still shows the whole recipe. Settled when the painting departs from it or the
+    /// pixels are used.
+    mutable bool passOpen_ = false;
+    mutable size_t passLength_ = 0;
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;
