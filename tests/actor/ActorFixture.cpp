@@ -149,4 +149,12 @@ void ActorFixture::steps(int n)
     }
 }
 
+kestrum::rt::Dynamic ActorFixture::counter(int& calls)
+{
+    return kestrum::rt::Dynamic(kestrum::rt::Function::make([&calls](kestrum::rt::Args) {
+        ++calls;
+        return kestrum::rt::Dynamic();
+    }));
+}
+
 } // namespace tovrin::test

@@ -47,6 +47,8 @@ protected:
     void frame(int ms);
     /// Runs `n` fixed steps directly.
     void steps(int n);
+    /// A listener that counts its calls in `calls` (which must outlive it).
+    static kestrum::rt::Dynamic counter(int& calls);
 
     std::unique_ptr<TempGameRoot> root;
     std::unique_ptr<kestrum::display::Sprite> stageRoot;
