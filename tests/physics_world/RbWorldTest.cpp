@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "physics_world/WorldFixture.h"
 
@@ -95,6 +96,47 @@ TEST(RbWorldTest, StackOfTenBoxesStands)
             EXPECT_NEAR(boxes[i]->getAngle(), 0.0, 0.05) << "box " << i;
         }
     }
+}
+
+TEST(RbWorldTest, IslandSolvedBesideAnotherMovesExactlyAsAlone)
+{
+    // A wall of boxes, three rows of three side by side: its waves hold two or three constraints
+    // that can be solved side by side, and odd ones solved alone. Beside a second island solved in
+    // the same batch, its constraints share groups with the other island's, and every number must
+    // still be the one it has alone.
+    auto wall = [](WorldScene& scene, double x, int columns, int rows) {
+        std::vector<RbBody*> boxes;
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                boxes.push_back(scene.box({x + column * 1.0, 9.5 - row * 1.0}));
+        return boxes;
+    };
+    WorldScene alone;
+    alone.groundBox(10.0);
+    const std::vector<RbBody*> mine = wall(alone, 0.0, 3, 3);
+    alone.run(300, 0.01, 8, 3);
+
+    WorldScene together;
+    together.groundBox(10.0);
+    const std::vector<RbBody*> same = wall(together, 0.0, 3, 3);
+    together.run(1, 0.01, 8, 3);
+    // Added after the first step, so that the first wall's contacts are made in the same order.
+    const std::vector<RbBody*> other = wall(together, 20.0, 2, 4);
+    together.run(299, 0.01, 8, 3);
+
+    ASSERT_EQ(mine.size(), same.size());
+    for (size_t i = 0; i < mine.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(mine[i]->getPosition().x, same[i]->getPosition().x);
+        EXPECT_EQ(mine[i]->getPosition().y, same[i]->getPosition().y);
+        EXPECT_EQ(mine[i]->getAngle(), same[i]->getAngle());
+        EXPECT_EQ(mine[i]->getLinearVelocity().x, same[i]->getLinearVelocity().x);
+        EXPECT_EQ(mine[i]->getLinearVelocity().y, same[i]->getLinearVelocity().y);
+        EXPECT_EQ(mine[i]->getAngularVelocity(), same[i]->getAngularVelocity());
+    }
+    // The wall stands, and so does the other one.
+    EXPECT_NEAR(mine.back()->getPosition().y, 7.5, 0.1);
+    EXPECT_NEAR(other.back()->getPosition().y, 6.5, 0.1);
 }
 
 TEST(RbWorldTest, RestitutionMakesABallBounce)

@@ -141,8 +141,15 @@ double RbCollision::edgeSeparation(const RbPolygonShape& poly1, const RbTransfor
     return separationOfEdge(poly1, xf1, edge1, poly2, xf2);
 }
 
-double RbCollision::findMaxSeparation(int& edgeIndex, const RbPolygonShape& poly1, const RbTransform& xf1,
-                                      const RbPolygonShape& poly2, const RbTransform& xf2)
+// The polygon routines below, the bulk of a pile's collision work, are built for AVX2 as well as
+// for the baseline, and the loader picks the build the processor runs: the AVX2 build has shorter
+// instruction forms and enables no fused multiply-add, so both give the same numbers.
+#if defined(__x86_64__) && defined(__linux__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+double
+RbCollision::findMaxSeparation(int& edgeIndex, const RbPolygonShape& poly1, const RbTransform& xf1,
+                               const RbPolygonShape& poly2, const RbTransform& xf2)
 {
     const int count1 = poly1.m_vertexCount;
     const RbVec2 d = RbMath::mulX(xf2, poly2.m_centroid) - RbMath::mulX(xf1, poly1.m_centroid);
@@ -225,8 +232,10 @@ void RbCollision::findIncidentEdge(ClipVertex (&c)[2], const RbPolygonShape& pol
     c[1].id.setIncidentVertex(1);
 }
 
-int RbCollision::clipSegmentToLine(ClipVertex (&vOut)[2], const ClipVertex (&vIn)[2], const RbVec2& normal,
-                                   double offset)
+#if defined(__x86_64__) && defined(__linux__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+int RbCollision::clipSegmentToLine(ClipVertex (&vOut)[2], const ClipVertex (&vIn)[2], const RbVec2& normal, double offset)
 {
     int numOut = 0;
     const double distance0 = RbMath::dot(normal, vIn[0].v) - offset;
@@ -248,8 +257,11 @@ int RbCollision::clipSegmentToLine(ClipVertex (&vOut)[2], const ClipVertex (&vIn
     return numOut;
 }
 
+#if defined(__x86_64__) && defined(__linux__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
 void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& polyA, const RbTransform& xfA,
-                                  const RbPolygonShape& polyB, const RbTransform& xfB)
+                             const RbPolygonShape& polyB, const RbTransform& xfB)
 {
     manifold.m_pointCount = 0;
     if (polyA.m_vertexCount == 0 || polyB.m_vertexCount == 0)

@@ -1,5 +1,6 @@
 #include "physics/contacts/RbContactSolver.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -170,212 +171,285 @@ template <class Constraint, class Velocity>
     velB.w = wB;
 }
 
+// Lanes of doubles in the compilers' generic vector type: their arithmetic and comparisons work lane
+// by lane with the rounding of the scalar operations they stand for, and nothing is fused (the wide
+// build below enables no fused multiply-add). A group of constraints is solved in one pass of four
+// lanes where the processor has AVX2, and otherwise in two passes of two lanes (SSE2 registers).
+typedef double Lanes4 __attribute__((vector_size(4 * sizeof(double))));
+typedef double Lanes2 __attribute__((vector_size(2 * sizeof(double))));
+template <class Lanes> using MaskOf = decltype(Lanes{} < Lanes{}); // lanes of all ones (true) or all zeros
+template <class Lanes> constexpr int k_width = sizeof(Lanes) / sizeof(double);
+constexpr int k_lanes = RbContactSolver::k_lanes;
+static_assert(k_lanes == k_width<Lanes4>);
+
+template <class Lanes> [[gnu::always_inline]] inline Lanes load(const double* p)
+{
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class Lanes> [[gnu::always_inline]] inline void store(double* p, Lanes v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+// mask ? a : b, lane by lane.
+template <class Lanes, class Mask = MaskOf<Lanes>>
+[[gnu::always_inline]] inline Lanes choose(Mask mask, Lanes a, Lanes b)
+{
 #if defined(__SSE2__)
-constexpr bool k_pairs = true;
-
-// Two lanes of doubles; the arithmetic operators of both compilers' vector types work lane by lane
-// with the rounding of the scalar operations they stand for.
-using Lanes = __m128d;
-
-inline Lanes load(const double* p)
-{
-    return _mm_load_pd(p);
+    // Written with the SSE2 operations for two lanes: left to itself, the compiler moves the
+    // lanes through general registers for the integer operations.
+    if constexpr (k_width<Lanes> == 2) {
+        const __m128d m = std::bit_cast<__m128d>(mask);
+        return std::bit_cast<Lanes>(
+            _mm_or_pd(_mm_and_pd(m, std::bit_cast<__m128d>(a)), _mm_andnot_pd(m, std::bit_cast<__m128d>(b))));
+    }
+#endif
+    return std::bit_cast<Lanes>((mask & std::bit_cast<Mask>(a)) | (~mask & std::bit_cast<Mask>(b)));
 }
-// mask ? a : b, lane by lane (mask lanes are all ones or all zeros).
-inline Lanes choose(Lanes mask, Lanes a, Lanes b)
+template <class Mask> [[gnu::always_inline]] inline bool allOf(Mask mask)
 {
-    return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
+#if defined(__SSE2__)
+    if constexpr (sizeof(Mask) == sizeof(__m128d))
+        return _mm_movemask_pd(std::bit_cast<__m128d>(mask)) == 3;
+#endif
+    auto all = mask[0];
+    for (int l = 1; l < static_cast<int>(sizeof(Mask) / sizeof(all)); ++l)
+        all &= mask[l];
+    return all != 0;
 }
-// Writes one lane (0 or 1) of v to p.
-[[gnu::always_inline]] inline void storeLane(double* p, Lanes v, int lane)
+// clampOrdered lane by lane, NaNs and signed zeros included.
+template <class Lanes> [[gnu::always_inline]] inline Lanes clampOrderedLanes(Lanes a, Lanes low, Lanes high)
 {
-    if (lane == 0)
-        _mm_store_sd(p, v);
+    const Lanes t = choose(low > a, low, a);
+    return choose(high < t, high, t);
+}
+template <class Lanes> [[gnu::always_inline]] inline Lanes splat(double x)
+{
+    return Lanes{} + x;
+}
+
+// Lane l of the result: field(*items[l]).
+template <class Lanes, class T, class Field> [[gnu::always_inline]] inline Lanes gather(T* const* items, Field field)
+{
+    if constexpr (k_width<Lanes> == 4)
+        return Lanes{field(*items[0]), field(*items[1]), field(*items[2]), field(*items[3])};
     else
-        _mm_storeh_pd(p, v);
-}
-inline Lanes negate(Lanes a)
-{
-    return _mm_xor_pd(a, _mm_set1_pd(-0.0));
-}
-// The lane-by-lane clampOrdered: max and min with the operands in the order that keeps its
-// result for NaNs and signed zeros.
-inline Lanes clampOrderedLanes(Lanes a, Lanes low, Lanes high)
-{
-    return _mm_min_pd(high, _mm_max_pd(low, a));
+        return Lanes{field(*items[0]), field(*items[1])};
 }
 
-// The two constraints' bodies' velocities, lane 0 from the first constraint's bodies.
-struct MotionLanes {
+// The constraints' bodies' velocities, lane l from the bodies of lane l's constraint.
+template <class Lanes> struct MotionLanes {
     Lanes vAx, vAy, wA;
     Lanes vBx, vBy, wB;
 };
 
-// applyFriction on both lanes; a lane with neither normal nor tangent impulse keeps its velocities
+// applyFriction on every lane; a lane with neither normal nor tangent impulse keeps its velocities
 // and its impulse.
-template <class Pair, class Point>
-[[gnu::always_inline]] inline void applyFrictionLanes(const Pair& c, Point& p, MotionLanes& m, Lanes tx, Lanes ty)
+template <class Lanes, class Group, class Point>
+[[gnu::always_inline]] inline void applyFrictionLanes(const Group& c, Point& p, int from, MotionLanes<Lanes>& m,
+                                                      Lanes tx, Lanes ty)
 {
-    const Lanes zero = _mm_setzero_pd();
-    const Lanes normalImpulse = load(p.normalImpulse), tangentImpulse = load(p.tangentImpulse);
-    const Lanes idle = _mm_and_pd(_mm_cmpeq_pd(normalImpulse, zero), _mm_cmpeq_pd(tangentImpulse, zero));
-    if (_mm_movemask_pd(idle) == 3)
+    using Mask = MaskOf<Lanes>;
+    const Lanes zero{};
+    const Lanes normalImpulse = load<Lanes>(p.normalImpulse + from),
+                tangentImpulse = load<Lanes>(p.tangentImpulse + from);
+    const Mask idle = (normalImpulse == zero) & (tangentImpulse == zero);
+    if (allOf(idle))
         return;
-    const Lanes rtA = load(p.rtA), rtB = load(p.rtB);
+    const Lanes rtA = load<Lanes>(p.rtA + from), rtB = load<Lanes>(p.rtB + from);
     const Lanes vt = (m.vBx - m.vAx) * tx + (m.vBy - m.vAy) * ty + m.wB * rtB - m.wA * rtA;
-    const Lanes maxFriction = load(c.friction) * normalImpulse;
+    const Lanes maxFriction = load<Lanes>(c.friction + from) * normalImpulse;
     const Lanes newImpulse =
-        clampOrderedLanes(tangentImpulse - load(p.tangentMass) * vt, negate(maxFriction), maxFriction);
+        clampOrderedLanes(tangentImpulse - load<Lanes>(p.tangentMass + from) * vt, -maxFriction, maxFriction);
     const Lanes lambda = newImpulse - tangentImpulse;
     const Lanes px = lambda * tx, py = lambda * ty;
-    const Lanes imA = load(c.imA), imB = load(c.imB);
+    const Lanes imA = load<Lanes>(c.imA + from), imB = load<Lanes>(c.imB + from);
     m.vAx = choose(idle, m.vAx, m.vAx - imA * px);
     m.vAy = choose(idle, m.vAy, m.vAy - imA * py);
-    m.wA = choose(idle, m.wA, m.wA - load(c.iIA) * lambda * rtA);
+    m.wA = choose(idle, m.wA, m.wA - load<Lanes>(c.iIA + from) * lambda * rtA);
     m.vBx = choose(idle, m.vBx, m.vBx + imB * px);
     m.vBy = choose(idle, m.vBy, m.vBy + imB * py);
-    m.wB = choose(idle, m.wB, m.wB + load(c.iIB) * lambda * rtB);
-    _mm_store_pd(p.tangentImpulse, choose(idle, tangentImpulse, newImpulse));
+    m.wB = choose(idle, m.wB, m.wB + load<Lanes>(c.iIB + from) * lambda * rtB);
+    store(p.tangentImpulse + from, choose(idle, tangentImpulse, newImpulse));
 }
 
-// One velocity iteration's work on a pair of two-point constraints: solveSingle's two-point case
-// on each lane, its choice among the four cases made by masks.
-template <class Pair, class Velocity> [[gnu::always_inline]] inline void solvePair(Pair& c, Velocity* velocities)
+// One velocity iteration's work on lanes [from, from + width) of a group of two-point constraints:
+// solveSingle's two-point case on each lane, its choice among the four cases made by masks.
+template <class Lanes, class Group, class Velocity>
+[[gnu::always_inline]] inline void solveGroup(Group& c, int from, Velocity* velocities)
 {
-    Velocity& velA0 = velocities[c.indexA[0]];
-    Velocity& velA1 = velocities[c.indexA[1]];
-    Velocity& velB0 = velocities[c.indexB[0]];
-    Velocity& velB1 = velocities[c.indexB[1]];
-    MotionLanes m{_mm_set_pd(velA1.v.x, velA0.v.x), _mm_set_pd(velA1.v.y, velA0.v.y), _mm_set_pd(velA1.w, velA0.w),
-                  _mm_set_pd(velB1.v.x, velB0.v.x), _mm_set_pd(velB1.v.y, velB0.v.y), _mm_set_pd(velB1.w, velB0.w)};
-    const Lanes nx = load(c.nx), ny = load(c.ny);
-    const Lanes tx = ny, ty = negate(nx);
+    using Mask = MaskOf<Lanes>;
+    constexpr int width = k_width<Lanes>;
+    Velocity* velA[width];
+    Velocity* velB[width];
+    for (int l = 0; l < width; ++l) {
+        velA[l] = &velocities[c.indexA[from + l]];
+        velB[l] = &velocities[c.indexB[from + l]];
+    }
+    MotionLanes<Lanes> m{gather<Lanes>(velA, [](const Velocity& v) { return v.v.x; }),
+                         gather<Lanes>(velA, [](const Velocity& v) { return v.v.y; }),
+                         gather<Lanes>(velA, [](const Velocity& v) { return v.w; }),
+                         gather<Lanes>(velB, [](const Velocity& v) { return v.v.x; }),
+                         gather<Lanes>(velB, [](const Velocity& v) { return v.v.y; }),
+                         gather<Lanes>(velB, [](const Velocity& v) { return v.w; })};
+    const Lanes nx = load<Lanes>(c.nx + from), ny = load<Lanes>(c.ny + from);
+    const Lanes tx = ny, ty = -nx;
     auto& cp1 = c.points[0];
     auto& cp2 = c.points[1];
-    applyFrictionLanes(c, cp1, m, tx, ty);
-    applyFrictionLanes(c, cp2, m, tx, ty);
+    applyFrictionLanes(c, cp1, from, m, tx, ty);
+    applyFrictionLanes(c, cp2, from, m, tx, ty);
 
-    const Lanes zero = _mm_setzero_pd();
-    const Lanes k11 = load(c.k11), k12 = load(c.k12), k22 = load(c.k22);
-    const Lanes rnA1 = load(cp1.rnA), rnB1 = load(cp1.rnB), rnA2 = load(cp2.rnA), rnB2 = load(cp2.rnB);
-    const Lanes a1 = load(cp1.normalImpulse), a2 = load(cp2.normalImpulse);
+    const Lanes zero{};
+    const Lanes k11 = load<Lanes>(c.k11 + from), k12 = load<Lanes>(c.k12 + from), k22 = load<Lanes>(c.k22 + from);
+    const Lanes rnA1 = load<Lanes>(cp1.rnA + from), rnB1 = load<Lanes>(cp1.rnB + from),
+                rnA2 = load<Lanes>(cp2.rnA + from), rnB2 = load<Lanes>(cp2.rnB + from);
+    const Lanes a1 = load<Lanes>(cp1.normalImpulse + from), a2 = load<Lanes>(cp2.normalImpulse + from);
     const Lanes dvn = (m.vBx - m.vAx) * nx + (m.vBy - m.vAy) * ny;
     const Lanes vn1 = dvn + m.wB * rnB1 - m.wA * rnA1;
     const Lanes vn2 = dvn + m.wB * rnB2 - m.wA * rnA2;
-    const Lanes b1 = vn1 - load(cp1.velocityBias) - (k11 * a1 + k12 * a2);
-    const Lanes b2 = vn2 - load(cp2.velocityBias) - (k12 * a1 + k22 * a2);
+    const Lanes b1 = vn1 - load<Lanes>(cp1.velocityBias + from) - (k11 * a1 + k12 * a2);
+    const Lanes b2 = vn2 - load<Lanes>(cp2.velocityBias + from) - (k12 * a1 + k22 * a2);
 
     // The four cases, each with its test; the first that holds is taken, and when none holds the
     // lane keeps its impulses and velocities.
-    const Lanes x1 = negate(load(c.m11) * b1 + load(c.m12) * b2);
-    const Lanes x2 = negate(load(c.m12) * b1 + load(c.m22) * b2);
-    const Lanes both = _mm_and_pd(_mm_cmpge_pd(x1, zero), _mm_cmpge_pd(x2, zero));
-    const Lanes y1 = negate(load(cp1.normalMass)) * b1;
-    const Lanes first = _mm_and_pd(_mm_cmpge_pd(y1, zero), _mm_cmpge_pd(k12 * y1 + b2, zero));
-    const Lanes z2 = negate(load(cp2.normalMass)) * b2;
-    const Lanes second = _mm_and_pd(_mm_cmpge_pd(z2, zero), _mm_cmpge_pd(k12 * z2 + b1, zero));
-    const Lanes neither = _mm_and_pd(_mm_cmpge_pd(b1, zero), _mm_cmpge_pd(b2, zero));
-    const Lanes accepted = _mm_or_pd(_mm_or_pd(both, first), _mm_or_pd(second, neither));
+    const Lanes x1 = -(load<Lanes>(c.m11 + from) * b1 + load<Lanes>(c.m12 + from) * b2);
+    const Lanes x2 = -(load<Lanes>(c.m12 + from) * b1 + load<Lanes>(c.m22 + from) * b2);
+    const Mask both = (x1 >= zero) & (x2 >= zero);
+    const Lanes y1 = -load<Lanes>(cp1.normalMass + from) * b1;
+    const Mask first = (y1 >= zero) & (k12 * y1 + b2 >= zero);
+    const Lanes z2 = -load<Lanes>(cp2.normalMass + from) * b2;
+    const Mask second = (z2 >= zero) & (k12 * z2 + b1 >= zero);
+    const Mask neither = (b1 >= zero) & (b2 >= zero);
+    const Mask accepted = both | first | second | neither;
     const Lanes n1 = choose(both, x1, choose(first, y1, zero));
     const Lanes n2 = choose(both, x2, choose(first, zero, choose(second, z2, zero)));
 
     const Lanes d1 = n1 - a1, d2 = n2 - a2;
     const Lanes d = d1 + d2;
-    const Lanes imA = load(c.imA), imB = load(c.imB);
+    const Lanes imA = load<Lanes>(c.imA + from), imB = load<Lanes>(c.imB + from);
     m.vAx = choose(accepted, m.vAx - imA * d * nx, m.vAx);
     m.vAy = choose(accepted, m.vAy - imA * d * ny, m.vAy);
-    m.wA = choose(accepted, m.wA - load(c.iIA) * (d1 * rnA1 + d2 * rnA2), m.wA);
+    m.wA = choose(accepted, m.wA - load<Lanes>(c.iIA + from) * (d1 * rnA1 + d2 * rnA2), m.wA);
     m.vBx = choose(accepted, m.vBx + imB * d * nx, m.vBx);
     m.vBy = choose(accepted, m.vBy + imB * d * ny, m.vBy);
-    m.wB = choose(accepted, m.wB + load(c.iIB) * (d1 * rnB1 + d2 * rnB2), m.wB);
-    _mm_store_pd(cp1.normalImpulse, choose(accepted, n1, a1));
-    _mm_store_pd(cp2.normalImpulse, choose(accepted, n2, a2));
+    m.wB = choose(accepted, m.wB + load<Lanes>(c.iIB + from) * (d1 * rnB1 + d2 * rnB2), m.wB);
+    store(cp1.normalImpulse + from, choose(accepted, n1, a1));
+    store(cp2.normalImpulse + from, choose(accepted, n2, a2));
 
-    // Lane 0 first: a body that cannot move may be in both lanes, and keeps its velocity either way.
-    auto store = [&m](Velocity& a, Velocity& b, int lane) {
-        storeLane(&a.v.x, m.vAx, lane);
-        storeLane(&a.v.y, m.vAy, lane);
-        storeLane(&a.w, m.wA, lane);
-        storeLane(&b.v.x, m.vBx, lane);
-        storeLane(&b.v.y, m.vBy, lane);
-        storeLane(&b.w, m.wB, lane);
-    };
-    store(velA0, velB0, 0);
-    store(velA1, velB1, 1);
+    // Lane by lane, lane 0 first: a body that cannot move may be in several lanes, and keeps its
+    // velocity either way.
+    for (int l = 0; l < width; ++l) {
+        velA[l]->v.x = m.vAx[l];
+        velA[l]->v.y = m.vAy[l];
+        velA[l]->w = m.wA[l];
+        velB[l]->v.x = m.vBx[l];
+        velB[l]->v.y = m.vBy[l];
+        velB[l]->w = m.wB[l];
+    }
 }
-#else
-constexpr bool k_pairs = false;
-#endif
 
-#if defined(__SSE2__)
 // Lane by lane: x of R * v and y of R * v, for rotations with columns (c1x, c1y) and (c2x, c2y).
-struct RotationLanes {
+template <class Lanes> struct RotationLanes {
     Lanes c1x, c1y, c2x, c2y;
 };
 
-// One position iteration's work on a pair of two-point face constraints: the single constraint's
+// turnRotation lane by lane: the short series where the lane turned a little; the lanes that
+// turned further are set in the mask returned, to be rebuilt from their angles.
+template <class Lanes, class Mask = MaskOf<Lanes>>
+[[gnu::always_inline]] inline Mask turnLanes(RotationLanes<Lanes>& R, Lanes a, Lanes a0)
+{
+    const Mask changed = a != a0;
+    const Lanes t = a - a0;
+    const Mask near = (t > splat<Lanes>(-1e-3)) & (t < splat<Lanes>(1e-3));
+    const Lanes t2 = t * t;
+    const Lanes one = splat<Lanes>(1.0);
+    const Lanes c = one - t2 * (splat<Lanes>(0.5) - t2 * splat<Lanes>(1.0 / 24.0));
+    const Lanes s = t * (one - t2 * (splat<Lanes>(1.0 / 6.0) - t2 * splat<Lanes>(1.0 / 120.0)));
+    const Lanes c1x = R.c1x * c - R.c1y * s, c1y = R.c1x * s + R.c1y * c;
+    const Mask series = changed & near;
+    R.c1x = choose(series, c1x, R.c1x);
+    R.c1y = choose(series, c1y, R.c1y);
+    R.c2x = choose(series, -c1y, R.c2x);
+    R.c2y = choose(series, c1x, R.c2y);
+    return changed & ~near;
+}
+
+// One position iteration's work on a group of two-point face constraints: the single constraint's
 // operations lane by lane, the reference face chosen per lane by mask. The points' separations
 // are written into separations[point] for the caller's minimum, lane by lane.
-template <class Pair, class Position>
-[[gnu::always_inline]] inline void solvePositionPair(const Pair& pc, Position* positions, double baumgarte,
-                                                     Lanes separations[2])
+template <class Lanes, class Group, class Position>
+[[gnu::always_inline]] inline void solvePositionGroup(const Group& pc, int from, Position* positions, double baumgarte,
+                                                      Lanes separations[2])
 {
-    Position& pA0 = positions[pc.indexA[0]];
-    Position& pA1 = positions[pc.indexA[1]];
-    Position& pB0 = positions[pc.indexB[0]];
-    Position& pB1 = positions[pc.indexB[1]];
-    Lanes cAx = _mm_set_pd(pA1.c.x, pA0.c.x), cAy = _mm_set_pd(pA1.c.y, pA0.c.y), aA = _mm_set_pd(pA1.a, pA0.a);
-    Lanes cBx = _mm_set_pd(pB1.c.x, pB0.c.x), cBy = _mm_set_pd(pB1.c.y, pB0.c.y), aB = _mm_set_pd(pB1.a, pB0.a);
-    RotationLanes RA{_mm_set_pd(pA1.R.col1.x, pA0.R.col1.x), _mm_set_pd(pA1.R.col1.y, pA0.R.col1.y),
-                     _mm_set_pd(pA1.R.col2.x, pA0.R.col2.x), _mm_set_pd(pA1.R.col2.y, pA0.R.col2.y)};
-    RotationLanes RB{_mm_set_pd(pB1.R.col1.x, pB0.R.col1.x), _mm_set_pd(pB1.R.col1.y, pB0.R.col1.y),
-                     _mm_set_pd(pB1.R.col2.x, pB0.R.col2.x), _mm_set_pd(pB1.R.col2.y, pB0.R.col2.y)};
-    const Lanes lcAx = _mm_set_pd(pA1.localCenter.x, pA0.localCenter.x);
-    const Lanes lcAy = _mm_set_pd(pA1.localCenter.y, pA0.localCenter.y);
-    const Lanes lcBx = _mm_set_pd(pB1.localCenter.x, pB0.localCenter.x);
-    const Lanes lcBy = _mm_set_pd(pB1.localCenter.y, pB0.localCenter.y);
-    const Lanes linA = _mm_set_pd(pA1.linearShare, pA0.linearShare);
-    const Lanes angA = _mm_set_pd(pA1.angularShare, pA0.angularShare);
-    const Lanes linB = _mm_set_pd(pB1.linearShare, pB0.linearShare);
-    const Lanes angB = _mm_set_pd(pB1.angularShare, pB0.angularShare);
+    using Mask = MaskOf<Lanes>;
+    constexpr int width = k_width<Lanes>;
+    Position* pA[width];
+    Position* pB[width];
+    for (int l = 0; l < width; ++l) {
+        pA[l] = &positions[pc.indexA[from + l]];
+        pB[l] = &positions[pc.indexB[from + l]];
+    }
+    Lanes cAx = gather<Lanes>(pA, [](const Position& q) { return q.c.x; });
+    Lanes cAy = gather<Lanes>(pA, [](const Position& q) { return q.c.y; });
+    Lanes aA = gather<Lanes>(pA, [](const Position& q) { return q.a; });
+    Lanes cBx = gather<Lanes>(pB, [](const Position& q) { return q.c.x; });
+    Lanes cBy = gather<Lanes>(pB, [](const Position& q) { return q.c.y; });
+    Lanes aB = gather<Lanes>(pB, [](const Position& q) { return q.a; });
+    RotationLanes<Lanes> RA{gather<Lanes>(pA, [](const Position& q) { return q.R.col1.x; }),
+                            gather<Lanes>(pA, [](const Position& q) { return q.R.col1.y; }),
+                            gather<Lanes>(pA, [](const Position& q) { return q.R.col2.x; }),
+                            gather<Lanes>(pA, [](const Position& q) { return q.R.col2.y; })};
+    RotationLanes<Lanes> RB{gather<Lanes>(pB, [](const Position& q) { return q.R.col1.x; }),
+                            gather<Lanes>(pB, [](const Position& q) { return q.R.col1.y; }),
+                            gather<Lanes>(pB, [](const Position& q) { return q.R.col2.x; }),
+                            gather<Lanes>(pB, [](const Position& q) { return q.R.col2.y; })};
+    const Lanes lcAx = gather<Lanes>(pA, [](const Position& q) { return q.localCenter.x; });
+    const Lanes lcAy = gather<Lanes>(pA, [](const Position& q) { return q.localCenter.y; });
+    const Lanes lcBx = gather<Lanes>(pB, [](const Position& q) { return q.localCenter.x; });
+    const Lanes lcBy = gather<Lanes>(pB, [](const Position& q) { return q.localCenter.y; });
+    const Lanes linA = gather<Lanes>(pA, [](const Position& q) { return q.linearShare; });
+    const Lanes angA = gather<Lanes>(pA, [](const Position& q) { return q.angularShare; });
+    const Lanes linB = gather<Lanes>(pB, [](const Position& q) { return q.linearShare; });
+    const Lanes angB = gather<Lanes>(pB, [](const Position& q) { return q.angularShare; });
 
     // The transforms: position = c - R * localCenter.
     const Lanes xAx = cAx - (RA.c1x * lcAx + RA.c2x * lcAy), xAy = cAy - (RA.c1y * lcAx + RA.c2y * lcAy);
     const Lanes xBx = cBx - (RB.c1x * lcBx + RB.c2x * lcBy), xBy = cBy - (RB.c1y * lcBx + RB.c2y * lcBy);
     // The face's body (reference) and the other one (incident), per lane.
-    const Lanes faceB = load(pc.faceB);
-    const RotationLanes Rr{choose(faceB, RB.c1x, RA.c1x), choose(faceB, RB.c1y, RA.c1y), choose(faceB, RB.c2x, RA.c2x),
-                           choose(faceB, RB.c2y, RA.c2y)};
-    const RotationLanes Ri{choose(faceB, RA.c1x, RB.c1x), choose(faceB, RA.c1y, RB.c1y), choose(faceB, RA.c2x, RB.c2x),
-                           choose(faceB, RA.c2y, RB.c2y)};
+    const Mask faceB = std::bit_cast<Mask>(load<Lanes>(pc.faceB + from));
+    const RotationLanes<Lanes> Rr{choose(faceB, RB.c1x, RA.c1x), choose(faceB, RB.c1y, RA.c1y),
+                                  choose(faceB, RB.c2x, RA.c2x), choose(faceB, RB.c2y, RA.c2y)};
+    const RotationLanes<Lanes> Ri{choose(faceB, RA.c1x, RB.c1x), choose(faceB, RA.c1y, RB.c1y),
+                                  choose(faceB, RA.c2x, RB.c2x), choose(faceB, RA.c2y, RB.c2y)};
     const Lanes xrx = choose(faceB, xBx, xAx), xry = choose(faceB, xBy, xAy);
     const Lanes xix = choose(faceB, xAx, xBx), xiy = choose(faceB, xAy, xBy);
 
-    const Lanes lnx = load(pc.planeNormalX), lny = load(pc.planeNormalY);
+    const Lanes lnx = load<Lanes>(pc.planeNormalX + from), lny = load<Lanes>(pc.planeNormalY + from);
     Lanes nx = Rr.c1x * lnx + Rr.c2x * lny, ny = Rr.c1y * lnx + Rr.c2y * lny;
-    const Lanes lpx = load(pc.planePointX), lpy = load(pc.planePointY);
+    const Lanes lpx = load<Lanes>(pc.planePointX + from), lpy = load<Lanes>(pc.planePointY + from);
     const Lanes ppx = Rr.c1x * lpx + Rr.c2x * lpy + xrx, ppy = Rr.c1y * lpx + Rr.c2y * lpy + xry;
-    const Lanes radius = load(pc.radius);
+    const Lanes radius = load<Lanes>(pc.radius + from);
     Lanes px[2], py[2], sep[2];
     for (int j = 0; j < 2; ++j) {
-        const Lanes qx = load(pc.pointX[j]), qy = load(pc.pointY[j]);
+        const Lanes qx = load<Lanes>(pc.pointX[j] + from), qy = load<Lanes>(pc.pointY[j] + from);
         px[j] = Ri.c1x * qx + Ri.c2x * qy + xix;
         py[j] = Ri.c1y * qx + Ri.c2y * qy + xiy;
         sep[j] = (px[j] - ppx) * nx + (py[j] - ppy) * ny - radius;
     }
-    nx = choose(faceB, negate(nx), nx);
-    ny = choose(faceB, negate(ny), ny);
+    nx = choose(faceB, -nx, nx);
+    ny = choose(faceB, -ny, ny);
 
     const Lanes angleA = aA, angleB = aB;
-    const Lanes slop = _mm_set1_pd(RbSettings::rb_linearSlop);
-    const Lanes lowest = _mm_set1_pd(-RbSettings::rb_maxLinearCorrection);
-    const Lanes zero = _mm_setzero_pd();
-    const Lanes b = _mm_set1_pd(baumgarte);
+    const Lanes slop = splat<Lanes>(RbSettings::rb_linearSlop);
+    const Lanes lowest = splat<Lanes>(-RbSettings::rb_maxLinearCorrection);
+    const Lanes zero{};
+    const Lanes b = splat<Lanes>(baumgarte);
     for (int j = 0; j < 2; ++j) {
         separations[j] = sep[j];
         const Lanes C = clampOrderedLanes(b * (sep[j] + slop), lowest, zero);
-        const Lanes impulse = negate(load(pc.equalizedMass[j])) * C;
-        const Lanes idle = _mm_cmpeq_pd(impulse, zero);
+        const Lanes impulse = -load<Lanes>(pc.equalizedMass[j] + from) * C;
+        const Mask idle = impulse == zero;
         const Lanes rAx = px[j] - cAx, rAy = py[j] - cAy;
         const Lanes rBx = px[j] - cBx, rBy = py[j] - cBy;
         const Lanes Px = impulse * nx, Py = impulse * ny;
@@ -386,57 +460,129 @@ template <class Pair, class Position>
         cBy = choose(idle, cBy, cBy + linB * Py);
         aB = choose(idle, aB, aB + angB * (rBx * Py - rBy * Px));
     }
+    const Mask rebuildA = turnLanes(RA, aA, angleA);
+    const Mask rebuildB = turnLanes(RB, aB, angleB);
 
-    // turnRotation lane by lane: the short series where the turn is small; a lane that turned
-    // further is rebuilt from its angle below.
-    const Lanes small = _mm_set1_pd(1e-3), negSmall = _mm_set1_pd(-1e-3);
-    const Lanes one = _mm_set1_pd(1.0), half = _mm_set1_pd(0.5);
-    const Lanes c24 = _mm_set1_pd(1.0 / 24.0), c6 = _mm_set1_pd(1.0 / 6.0), c120 = _mm_set1_pd(1.0 / 120.0);
-    auto turn = [&](RotationLanes& R, Lanes a, Lanes a0) {
-        const Lanes changed = _mm_cmpneq_pd(a, a0);
-        const Lanes t = a - a0;
-        const Lanes near = _mm_and_pd(_mm_cmpgt_pd(t, negSmall), _mm_cmplt_pd(t, small));
-        const Lanes t2 = t * t;
-        const Lanes c = one - t2 * (half - t2 * c24);
-        const Lanes s = t * (one - t2 * (c6 - t2 * c120));
-        const Lanes c1x = R.c1x * c - R.c1y * s, c1y = R.c1x * s + R.c1y * c;
-        const Lanes series = _mm_and_pd(changed, near);
-        R.c1x = choose(series, c1x, R.c1x);
-        R.c1y = choose(series, c1y, R.c1y);
-        R.c2x = choose(series, negate(c1y), R.c2x);
-        R.c2y = choose(series, c1x, R.c2y);
-        return _mm_movemask_pd(_mm_andnot_pd(near, changed));
-    };
-    const int rebuildA = turn(RA, aA, angleA);
-    const int rebuildB = turn(RB, aB, angleB);
-
-    // Lane 0 first: a body that cannot move may be in both lanes, and keeps its pose either way.
-    auto store = [](Position& p, int lane, Lanes cx, Lanes cy, Lanes a, const RotationLanes& R, int rebuild) {
-        storeLane(&p.c.x, cx, lane);
-        storeLane(&p.c.y, cy, lane);
-        storeLane(&p.a, a, lane);
-        storeLane(&p.R.col1.x, R.c1x, lane);
-        storeLane(&p.R.col1.y, R.c1y, lane);
-        storeLane(&p.R.col2.x, R.c2x, lane);
-        storeLane(&p.R.col2.y, R.c2y, lane);
-        if (rebuild & (1 << lane))
+    // Lane by lane, lane 0 first: a body that cannot move may be in several lanes, and keeps its
+    // pose either way.
+    for (int l = 0; l < width; ++l) {
+        Position& a = *pA[l];
+        a.c = {cAx[l], cAy[l]};
+        a.a = aA[l];
+        a.R.col1 = {RA.c1x[l], RA.c1y[l]};
+        a.R.col2 = {RA.c2x[l], RA.c2y[l]};
+        if (rebuildA[l] != 0)
+            a.R.set(a.a);
+        Position& p = *pB[l];
+        p.c = {cBx[l], cBy[l]};
+        p.a = aB[l];
+        p.R.col1 = {RB.c1x[l], RB.c1y[l]};
+        p.R.col2 = {RB.c2x[l], RB.c2y[l]};
+        if (rebuildB[l] != 0)
             p.R.set(p.a);
-    };
-    store(pA0, 0, cAx, cAy, aA, RA, rebuildA);
-    store(pB0, 0, cBx, cBy, aB, RB, rebuildB);
-    store(pA1, 1, cAx, cAy, aA, RA, rebuildA);
-    store(pB1, 1, cBx, cBy, aB, RB, rebuildB);
+    }
+}
+
+// One velocity iteration over the schedule, wave after wave: the groups Lanes lanes at a time (a
+// part of a group with only spare lanes is skipped), then the single constraints.
+template <class Lanes, class Span, class Group, class Constraint, class Velocity>
+[[gnu::always_inline]] inline void solveVelocityWaves(const std::vector<Span>& spans, Group* groups,
+                                                      Constraint* constraints, const int* singles, Velocity* velocities)
+{
+    int g = 0, s = 0;
+    for (const Span& span : spans) {
+        for (; g < span.groupEnd; ++g)
+            for (int from = 0; from < k_lanes; from += k_width<Lanes>)
+                if (groups[g].constraint[from] >= 0)
+                    solveGroup<Lanes>(groups[g], from, velocities);
+        for (; s < span.singleEnd; ++s)
+            solveSingle(constraints[singles[s]], velocities);
+    }
+}
+
+// One position iteration over the schedule, as the velocity pass; solveAlone(k) solves constraint
+// k alone (when its part is still iterating). A group whose parts are all still iterating is
+// solved side by side, otherwise its constraints alone; separations as for solvePositions.
+template <class Lanes, class Span, class Group, class Constraints, class Position, class Alone>
+[[gnu::always_inline]] inline void solvePositionWaves(const std::vector<Span>& spans, const Group* groups,
+                                                      const Constraints* constraintGroups, const int* singles,
+                                                      Position* positions, double baumgarte, const unsigned char* done,
+                                                      double* separations, const Alone& solveAlone)
+{
+    int g = 0, s = 0;
+    for (const Span& span : spans) {
+        for (; g < span.groupEnd; ++g) {
+            const Group& group = groups[g];
+            bool alone = false;
+            for (int lane = 0; lane < k_lanes && done != nullptr; ++lane)
+                alone = alone || (group.part[lane] >= 0 && done[group.part[lane]] != 0);
+            if (alone) {
+                for (const int k : constraintGroups[g].constraint)
+                    if (k >= 0)
+                        solveAlone(k);
+                continue;
+            }
+            for (int from = 0; from < k_lanes; from += k_width<Lanes>) {
+                if (group.part[from] < 0)
+                    continue;
+                Lanes laneSeparations[2];
+                solvePositionGroup<Lanes>(group, from, positions, baumgarte, laneSeparations);
+                // Each lane's points lower its part's worst separation in their order, lane 0 first.
+                for (int l = 0; l < k_width<Lanes>; ++l) {
+                    if (group.part[from + l] < 0)
+                        continue;
+                    double& worst = separations[done != nullptr ? group.part[from + l] : 0];
+                    worst = RbMath::min(RbMath::min(worst, laneSeparations[0][l]), laneSeparations[1][l]);
+                }
+            }
+        }
+        for (; s < span.singleEnd; ++s)
+            solveAlone(singles[s]);
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The passes with the four lanes in one AVX2 register, for processors that have it.
+bool wideLanes()
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+template <class... Args> [[gnu::target("avx2")]] void solveVelocityWavesWide(Args&&... args)
+{
+    solveVelocityWaves<Lanes4>(args...);
+}
+template <class... Args> [[gnu::target("avx2")]] void solvePositionWavesWide(Args&&... args)
+{
+    solvePositionWaves<Lanes4>(args...);
+}
+#else
+bool wideLanes()
+{
+    return false;
+}
+template <class... Args> void solveVelocityWavesWide(Args&&... args)
+{
+    solveVelocityWaves<Lanes4>(args...);
+}
+template <class... Args> void solvePositionWavesWide(Args&&... args)
+{
+    solvePositionWaves<Lanes4>(args...);
 }
 #endif
 } // namespace
 
+// Built for AVX2 as well as for the baseline, as the polygon collision routines (same numbers).
+#if defined(__x86_64__) && defined(__linux__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
 void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* contacts, int contactCount,
                                  const int* contactParts)
 {
     m_step.set(step);
     m_constraintCount = contactCount;
     m_positionsHeld = false;
-    m_pairsPacked = false;
+    m_groupsPacked = false;
     m_scheduled = false;
     if (m_velocityConstraints.size() < static_cast<size_t>(contactCount)) {
         m_velocityConstraints.resize(static_cast<size_t>(contactCount));
@@ -615,12 +761,14 @@ void RbContactSolver::loadVelocities(RbBody* const* bodies, int bodyCount)
 {
     m_bodies = bodies;
     m_bodyCount = bodyCount;
-    if (m_velocities.size() < static_cast<size_t>(bodyCount))
-        m_velocities.resize(static_cast<size_t>(bodyCount));
+    // One slot more for the spare lanes of the constraint groups.
+    if (m_velocities.size() < static_cast<size_t>(bodyCount) + 1)
+        m_velocities.resize(static_cast<size_t>(bodyCount) + 1);
     for (int i = 0; i < bodyCount; ++i) {
         m_velocities[static_cast<size_t>(i)].v = bodies[i]->m_linearVelocity;
         m_velocities[static_cast<size_t>(i)].w = bodies[i]->m_angularVelocity;
     }
+    m_velocities[static_cast<size_t>(bodyCount)] = Velocity{};
 }
 
 void RbContactSolver::storeVelocities(RbBody* const* bodies, int bodyCount) const
@@ -633,7 +781,7 @@ void RbContactSolver::storeVelocities(RbBody* const* bodies, int bodyCount) cons
 
 void RbContactSolver::initVelocityConstraints(const RbTimeStep& step)
 {
-    unpackPairs();
+    unpackGroups();
     for (int i = 0; i < m_constraintCount; ++i) {
         VelocityConstraint& c = m_velocityConstraints[static_cast<size_t>(i)];
         if (!step.warmStarting) {
@@ -663,118 +811,128 @@ void RbContactSolver::initVelocityConstraints(const RbTimeStep& step)
     }
 }
 
-void RbContactSolver::packPairs()
+void RbContactSolver::packGroups()
 {
-    // Within a wave, the two-point constraints are paired in their order; an odd one out and the
-    // one-point constraints are solved alone. Any order within a wave gives the same numbers.
+    // Within a wave, the two-point face constraints are grouped in their order, four to a group;
+    // the last two or three of a wave make a group of their own, and a last one is solved alone
+    // with the one-point constraints. Any order within a wave gives the same numbers.
     const int count = m_constraintCount;
-    // The pair records are kept from island to island (every field of a pair in use is written
-    // here), so that none is cleared before it is filled.
-    if (m_pairs.size() < static_cast<size_t>(count / 2)) {
-        m_pairs.resize(static_cast<size_t>(count / 2));
-        m_positionPairs.resize(static_cast<size_t>(count / 2));
+    // The group records are kept from island to island (every field of a group in use is written
+    // here), so that none is cleared before it is filled. Each group holds two constraints at least.
+    if (m_groups.size() < static_cast<size_t>(count / 2)) {
+        m_groups.resize(static_cast<size_t>(count / 2));
+        m_positionGroups.resize(static_cast<size_t>(count / 2));
     }
-    int pairCount = 0;
+    int groupCount = 0;
     m_singles.clear();
     m_waveSpans.clear();
-    m_pairSlots.assign(static_cast<size_t>(count), -1);
+    m_groupSlots.assign(static_cast<size_t>(count), -1);
     const int* const order = m_order.data();
-    int pending = -1; // a two-point constraint of the current wave still without a partner
     for (int i = 0; i < count;) {
         const int wave = m_waves[static_cast<size_t>(order[i])];
+        m_waveMembers.clear();
         for (; i < count && m_waves[static_cast<size_t>(order[i])] == wave; ++i) {
             const int k = order[i];
             const int type = m_positionConstraints[static_cast<size_t>(k)].type;
-            if (!k_pairs || m_velocityConstraints[static_cast<size_t>(k)].pointCount != 2 ||
-                (type != RbManifold::e_faceA && type != RbManifold::e_faceB)) {
+            if (m_velocityConstraints[static_cast<size_t>(k)].pointCount != 2 ||
+                (type != RbManifold::e_faceA && type != RbManifold::e_faceB))
                 m_singles.push_back(k);
-            } else if (pending < 0) {
-                pending = k;
-            } else {
-                m_pairSlots[static_cast<size_t>(pending)] = 2 * pairCount;
-                m_pairSlots[static_cast<size_t>(k)] = 2 * pairCount + 1;
-                ConstraintPair& pair = m_pairs[static_cast<size_t>(pairCount)];
-                PositionPair& positionPair = m_positionPairs[static_cast<size_t>(pairCount)];
-                ++pairCount;
-                const int lanes[2] = {pending, k};
-                for (int lane = 0; lane < 2; ++lane) {
-                    const PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(lanes[lane])];
-                    positionPair.planeNormalX[lane] = pc.localPlaneNormal.x;
-                    positionPair.planeNormalY[lane] = pc.localPlaneNormal.y;
-                    positionPair.planePointX[lane] = pc.localPoint.x;
-                    positionPair.planePointY[lane] = pc.localPoint.y;
-                    for (int j = 0; j < 2; ++j) {
-                        positionPair.pointX[j][lane] = pc.localPoints[j].x;
-                        positionPair.pointY[j][lane] = pc.localPoints[j].y;
-                        positionPair.equalizedMass[j][lane] = pc.equalizedMass[j];
-                    }
-                    positionPair.radius[lane] = pc.radius;
-                    const std::uint64_t faceB = pc.type == RbManifold::e_faceB ? ~std::uint64_t{0} : 0;
-                    std::memcpy(&positionPair.faceB[lane], &faceB, sizeof faceB);
-                    positionPair.indexA[lane] = pc.indexA;
-                    positionPair.indexB[lane] = pc.indexB;
-                    positionPair.part[lane] = pc.part;
-
-                    const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(lanes[lane])];
-                    pair.constraint[lane] = lanes[lane];
-                    pair.indexA[lane] = vc.indexA;
-                    pair.indexB[lane] = vc.indexB;
-                    pair.nx[lane] = vc.nx;
-                    pair.ny[lane] = vc.ny;
-                    pair.friction[lane] = vc.friction;
-                    pair.imA[lane] = vc.imA;
-                    pair.imB[lane] = vc.imB;
-                    pair.iIA[lane] = vc.iIA;
-                    pair.iIB[lane] = vc.iIB;
-                    pair.k11[lane] = vc.k11;
-                    pair.k12[lane] = vc.k12;
-                    pair.k22[lane] = vc.k22;
-                    pair.m11[lane] = vc.m11;
-                    pair.m12[lane] = vc.m12;
-                    pair.m22[lane] = vc.m22;
-                    for (int j = 0; j < 2; ++j) {
-                        const VelocityPoint& vp = vc.points[j];
-                        PairPoint& pp = pair.points[j];
-                        pp.rnA[lane] = vp.rnA;
-                        pp.rnB[lane] = vp.rnB;
-                        pp.rtA[lane] = vp.rtA;
-                        pp.rtB[lane] = vp.rtB;
-                        pp.normalImpulse[lane] = vp.normalImpulse;
-                        pp.tangentImpulse[lane] = vp.tangentImpulse;
-                        pp.normalMass[lane] = vp.normalMass;
-                        pp.tangentMass[lane] = vp.tangentMass;
-                        pp.velocityBias[lane] = vp.velocityBias;
-                    }
-                }
-                pending = -1;
-            }
+            else
+                m_waveMembers.push_back(k);
         }
-        if (pending >= 0) {
-            m_singles.push_back(pending);
-            pending = -1;
+        const int members = static_cast<int>(m_waveMembers.size());
+        int next = 0;
+        for (; members - next >= 2; ++groupCount) {
+            const int lanes = members - next < k_lanes ? members - next : k_lanes;
+            fillGroup(groupCount, m_waveMembers.data() + next, lanes);
+            next += lanes;
         }
-        m_waveSpans.push_back({pairCount, static_cast<int>(m_singles.size())});
+        if (next < members)
+            m_singles.push_back(m_waveMembers[static_cast<size_t>(next)]);
+        m_waveSpans.push_back({groupCount, static_cast<int>(m_singles.size())});
     }
-    m_pairsPacked = true;
+    m_groupsPacked = true;
     m_scheduled = true;
 }
 
-void RbContactSolver::unpackPairs()
+void RbContactSolver::fillGroup(int g, const int* members, int count)
 {
-    if (!m_pairsPacked)
+    ConstraintGroup& group = m_groups[static_cast<size_t>(g)];
+    PositionGroup& positionGroup = m_positionGroups[static_cast<size_t>(g)];
+    const int spare = m_bodyCount; // the slot past the island's bodies
+    for (int lane = 0; lane < k_lanes; ++lane) {
+        const bool used = lane < count;
+        const int k = members[used ? lane : 0];
+        if (used)
+            m_groupSlots[static_cast<size_t>(k)] = k_lanes * g + lane;
+        const PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(k)];
+        positionGroup.planeNormalX[lane] = pc.localPlaneNormal.x;
+        positionGroup.planeNormalY[lane] = pc.localPlaneNormal.y;
+        positionGroup.planePointX[lane] = pc.localPoint.x;
+        positionGroup.planePointY[lane] = pc.localPoint.y;
+        for (int j = 0; j < 2; ++j) {
+            positionGroup.pointX[j][lane] = pc.localPoints[j].x;
+            positionGroup.pointY[j][lane] = pc.localPoints[j].y;
+            positionGroup.equalizedMass[j][lane] = pc.equalizedMass[j];
+        }
+        positionGroup.radius[lane] = pc.radius;
+        const std::uint64_t faceB = pc.type == RbManifold::e_faceB ? ~std::uint64_t{0} : 0;
+        std::memcpy(&positionGroup.faceB[lane], &faceB, sizeof faceB);
+        positionGroup.indexA[lane] = used ? pc.indexA : spare;
+        positionGroup.indexB[lane] = used ? pc.indexB : spare;
+        positionGroup.part[lane] = used ? pc.part : -1;
+
+        const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(k)];
+        group.constraint[lane] = used ? k : -1;
+        group.indexA[lane] = used ? vc.indexA : spare;
+        group.indexB[lane] = used ? vc.indexB : spare;
+        group.nx[lane] = vc.nx;
+        group.ny[lane] = vc.ny;
+        group.friction[lane] = vc.friction;
+        group.imA[lane] = used ? vc.imA : 0.0;
+        group.imB[lane] = used ? vc.imB : 0.0;
+        group.iIA[lane] = used ? vc.iIA : 0.0;
+        group.iIB[lane] = used ? vc.iIB : 0.0;
+        group.k11[lane] = vc.k11;
+        group.k12[lane] = vc.k12;
+        group.k22[lane] = vc.k22;
+        group.m11[lane] = vc.m11;
+        group.m12[lane] = vc.m12;
+        group.m22[lane] = vc.m22;
+        for (int j = 0; j < 2; ++j) {
+            const VelocityPoint& vp = vc.points[j];
+            GroupPoint& gp = group.points[j];
+            gp.rnA[lane] = vp.rnA;
+            gp.rnB[lane] = vp.rnB;
+            gp.rtA[lane] = vp.rtA;
+            gp.rtB[lane] = vp.rtB;
+            gp.normalImpulse[lane] = vp.normalImpulse;
+            gp.tangentImpulse[lane] = vp.tangentImpulse;
+            gp.normalMass[lane] = vp.normalMass;
+            gp.tangentMass[lane] = vp.tangentMass;
+            gp.velocityBias[lane] = vp.velocityBias;
+        }
+    }
+}
+
+void RbContactSolver::unpackGroups()
+{
+    if (!m_groupsPacked)
         return;
-    const int pairCount = m_waveSpans.empty() ? 0 : m_waveSpans.back().pairEnd;
-    for (int p = 0; p < pairCount; ++p) {
-        const ConstraintPair& pair = m_pairs[static_cast<size_t>(p)];
-        for (int lane = 0; lane < 2; ++lane) {
-            VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(pair.constraint[lane])];
+    const int groupCount = m_waveSpans.empty() ? 0 : m_waveSpans.back().groupEnd;
+    for (int g = 0; g < groupCount; ++g) {
+        const ConstraintGroup& group = m_groups[static_cast<size_t>(g)];
+        for (int lane = 0; lane < k_lanes; ++lane) {
+            if (group.constraint[lane] < 0)
+                continue;
+            VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(group.constraint[lane])];
             for (int j = 0; j < 2; ++j) {
-                vc.points[j].normalImpulse = pair.points[j].normalImpulse[lane];
-                vc.points[j].tangentImpulse = pair.points[j].tangentImpulse[lane];
+                vc.points[j].normalImpulse = group.points[j].normalImpulse[lane];
+                vc.points[j].tangentImpulse = group.points[j].tangentImpulse[lane];
             }
         }
     }
-    m_pairsPacked = false;
+    m_groupsPacked = false;
 }
 
 void RbContactSolver::solveVelocityConstraints()
@@ -782,32 +940,25 @@ void RbContactSolver::solveVelocityConstraints()
     // The relative velocity at a point along a unit direction d is (vB - vA).d + wB * cross(rB, d)
     // - wA * cross(rA, d); the cross products are fixed for the step and kept in the points. The
     // two-point case, nearly every contact of polygons at rest, is written out point by point.
-    if (!m_pairsPacked)
-        packPairs();
-    Velocity* const velocities = m_velocities.data();
-    VelocityConstraint* const constraints = m_velocityConstraints.data();
-    const int* const singles = m_singles.data();
-    [[maybe_unused]] ConstraintPair* const pairs = m_pairs.data();
-    int p = 0, s = 0;
-    for (const WaveSpan& span : m_waveSpans) {
-#if defined(__SSE2__)
-        for (; p < span.pairEnd; ++p)
-            solvePair(pairs[p], velocities);
-#endif
-        for (; s < span.singleEnd; ++s)
-            solveSingle(constraints[singles[s]], velocities);
-    }
+    if (!m_groupsPacked)
+        packGroups();
+    if (wideLanes())
+        solveVelocityWavesWide(m_waveSpans, m_groups.data(), m_velocityConstraints.data(), m_singles.data(),
+                               m_velocities.data());
+    else
+        solveVelocityWaves<Lanes2>(m_waveSpans, m_groups.data(), m_velocityConstraints.data(), m_singles.data(),
+                                   m_velocities.data());
 }
 
 void RbContactSolver::getImpulses(int index, RbContactImpulse& impulse) const
 {
     const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(index)];
-    const int slot = m_pairsPacked ? m_pairSlots[static_cast<size_t>(index)] : -1;
+    const int slot = m_groupsPacked ? m_groupSlots[static_cast<size_t>(index)] : -1;
     for (int j = 0; j < vc.pointCount; ++j) {
         if (slot >= 0) {
-            const PairPoint& pp = m_pairs[static_cast<size_t>(slot / 2)].points[j];
-            impulse.normalImpulses[j] = pp.normalImpulse[slot % 2];
-            impulse.tangentImpulses[j] = pp.tangentImpulse[slot % 2];
+            const GroupPoint& gp = m_groups[static_cast<size_t>(slot / k_lanes)].points[j];
+            impulse.normalImpulses[j] = gp.normalImpulse[slot % k_lanes];
+            impulse.tangentImpulses[j] = gp.tangentImpulse[slot % k_lanes];
         } else {
             impulse.normalImpulses[j] = vc.points[j].normalImpulse;
             impulse.tangentImpulses[j] = vc.points[j].tangentImpulse;
@@ -817,7 +968,7 @@ void RbContactSolver::getImpulses(int index, RbContactImpulse& impulse) const
 
 void RbContactSolver::finalizeVelocityConstraints()
 {
-    unpackPairs();
+    unpackGroups();
     for (int i = 0; i < m_constraintCount; ++i) {
         const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(i)];
         RbManifold* m = m_manifolds[static_cast<size_t>(i)];
@@ -830,8 +981,10 @@ void RbContactSolver::finalizeVelocityConstraints()
 
 void RbContactSolver::loadPositions()
 {
-    if (m_positions.size() < static_cast<size_t>(m_bodyCount))
-        m_positions.resize(static_cast<size_t>(m_bodyCount));
+    // One slot more for the spare lanes of the constraint groups: a pose that does not move.
+    if (m_positions.size() < static_cast<size_t>(m_bodyCount) + 1)
+        m_positions.resize(static_cast<size_t>(m_bodyCount) + 1);
+    m_positions[static_cast<size_t>(m_bodyCount)] = Position{};
     for (int i = 0; i < m_bodyCount; ++i) {
         const RbBody* b = m_bodies[i];
         Position& p = m_positions[static_cast<size_t>(i)];
@@ -953,14 +1106,10 @@ void RbContactSolver::solvePositionConstraints(double baumgarte, const unsigned 
 
 void RbContactSolver::solvePositions(double baumgarte, const unsigned char* done, double* separations)
 {
-    // Wave after wave as the velocity pass, pairs first: a pair whose parts are both still
-    // iterating is solved side by side, otherwise its constraints alone.
+    // Wave after wave as the velocity pass.
     if (!m_scheduled)
-        packPairs();
+        packGroups();
     const PositionConstraint* const constraints = m_positionConstraints.data();
-    const int* const singles = m_singles.data();
-    [[maybe_unused]] Position* const positions = m_positions.data();
-    [[maybe_unused]] const PositionPair* const pairs = m_positionPairs.data();
     auto solveAlone = [&](int k) {
         const PositionConstraint& pc = constraints[k];
         if (done == nullptr)
@@ -968,31 +1117,12 @@ void RbContactSolver::solvePositions(double baumgarte, const unsigned char* done
         else if (done[pc.part] == 0)
             solvePosition(pc, baumgarte, separations[pc.part]);
     };
-    int p = 0, s = 0;
-    for (const WaveSpan& span : m_waveSpans) {
-#if defined(__SSE2__)
-        for (; p < span.pairEnd; ++p) {
-            const PositionPair& pair = pairs[p];
-            const int part0 = done != nullptr ? pair.part[0] : 0;
-            const int part1 = done != nullptr ? pair.part[1] : 0;
-            if (done != nullptr && (done[part0] != 0 || done[part1] != 0)) {
-                solveAlone(m_pairs[static_cast<size_t>(p)].constraint[0]);
-                solveAlone(m_pairs[static_cast<size_t>(p)].constraint[1]);
-                continue;
-            }
-            Lanes laneSeparations[2];
-            solvePositionPair(pair, positions, baumgarte, laneSeparations);
-            // Each lane's points lower its part's worst separation in their order, lane 0 first.
-            double s0[2], s1[2];
-            _mm_storeu_pd(s0, laneSeparations[0]);
-            _mm_storeu_pd(s1, laneSeparations[1]);
-            separations[part0] = RbMath::min(RbMath::min(separations[part0], s0[0]), s1[0]);
-            separations[part1] = RbMath::min(RbMath::min(separations[part1], s0[1]), s1[1]);
-        }
-#endif
-        for (; s < span.singleEnd; ++s)
-            solveAlone(singles[s]);
-    }
+    if (wideLanes())
+        solvePositionWavesWide(m_waveSpans, m_positionGroups.data(), m_groups.data(), m_singles.data(),
+                               m_positions.data(), baumgarte, done, separations, solveAlone);
+    else
+        solvePositionWaves<Lanes2>(m_waveSpans, m_positionGroups.data(), m_groups.data(), m_singles.data(),
+                                   m_positions.data(), baumgarte, done, separations, solveAlone);
 }
 
 } // namespace kestrum::physics

@@ -17,6 +17,9 @@ class RbContact;
 
 class RbContactSolver {
 public:
+    /// Constraints solved side by side in the velocity and position passes.
+    static constexpr int k_lanes = 4;
+
     /// One constraint per contact (contacts must be touching: a contact without points throws
     /// "Assertion Failed"); contactParts, when given, names the batch part of each contact.
     void initialize(const RbTimeStep& step, RbContact* const* contacts, int contactCount,
@@ -89,51 +92,57 @@ private:
         int type, pointCount, indexA, indexB;
         int part; // the island of the batch that the contact belongs to
     };
-    // Two two-point constraints of one wave, solved side by side (lane 0 and lane 1 of each
-    // field): each lane meets the very operations it would meet alone, two at a time. Built from
-    // the velocity constraints by the first velocity iteration of an island, their impulses handed
-    // back by finalizeVelocityConstraints.
-    struct PairPoint {
-        alignas(16) double rnA[2];
-        double rnB[2], rtA[2], rtB[2];
-        double normalImpulse[2], tangentImpulse[2];
-        double normalMass[2], tangentMass[2];
-        double velocityBias[2];
+    // Up to four two-point constraints of one wave, solved side by side (lane l of each field holds
+    // the l-th constraint's value): each lane meets the very operations it would meet alone. A group
+    // of fewer constraints fills its spare lanes with a copy of lane 0 that works on a spare body
+    // slot past the island's bodies and moves nothing. Built from the velocity constraints by the
+    // first velocity iteration of an island, their impulses handed back by finalizeVelocityConstraints.
+    struct GroupPoint {
+        alignas(32) double rnA[k_lanes];
+        double rnB[k_lanes], rtA[k_lanes], rtB[k_lanes];
+        double normalImpulse[k_lanes], tangentImpulse[k_lanes];
+        double normalMass[k_lanes], tangentMass[k_lanes];
+        double velocityBias[k_lanes];
     };
-    struct ConstraintPair {
-        alignas(16) double nx[2];
-        double ny[2], friction[2];
-        double imA[2], imB[2], iIA[2], iIB[2];
-        double k11[2], k12[2], k22[2];
-        double m11[2], m12[2], m22[2];
-        PairPoint points[RbSettings::rb_maxManifoldPoints];
-        int indexA[2], indexB[2];
-        int constraint[2]; // the velocity constraint of each lane
+    struct ConstraintGroup {
+        alignas(32) double nx[k_lanes];
+        double ny[k_lanes], friction[k_lanes];
+        double imA[k_lanes], imB[k_lanes], iIA[k_lanes], iIB[k_lanes];
+        double k11[k_lanes], k12[k_lanes], k22[k_lanes];
+        double m11[k_lanes], m12[k_lanes], m22[k_lanes];
+        GroupPoint points[RbSettings::rb_maxManifoldPoints];
+        int indexA[k_lanes], indexB[k_lanes];
+        int constraint[k_lanes]; // the velocity constraint of each lane, -1 for a spare lane
     };
-    // The constraints of one wave: pairs [previous pairEnd, pairEnd), then the single constraints
-    // listed in m_singles [previous singleEnd, singleEnd).
+    // The constraints of one wave: groups [previous groupEnd, groupEnd), then the single
+    // constraints listed in m_singles [previous singleEnd, singleEnd).
     struct WaveSpan {
-        int pairEnd, singleEnd;
+        int groupEnd, singleEnd;
     };
-    // The position pass's share of a pair: both lanes' constraints have two points on a face.
-    struct PositionPair {
-        alignas(16) double planeNormalX[2];
-        double planeNormalY[2], planePointX[2], planePointY[2];
-        double pointX[RbSettings::rb_maxManifoldPoints][2], pointY[RbSettings::rb_maxManifoldPoints][2];
-        double equalizedMass[RbSettings::rb_maxManifoldPoints][2];
-        double radius[2];
-        double faceB[2]; // all bits set when the face is body B's
-        int indexA[2], indexB[2], part[2];
+    // The position pass's share of a group: every lane's constraint has two points on a face.
+    struct PositionGroup {
+        alignas(32) double planeNormalX[k_lanes];
+        double planeNormalY[k_lanes], planePointX[k_lanes], planePointY[k_lanes];
+        double pointX[RbSettings::rb_maxManifoldPoints][k_lanes], pointY[RbSettings::rb_maxManifoldPoints][k_lanes];
+        double equalizedMass[RbSettings::rb_maxManifoldPoints][k_lanes];
+        double radius[k_lanes];
+        double faceB[k_lanes]; // all bits set when the face is body B's
+        int indexA[k_lanes], indexB[k_lanes];
+        int part[k_lanes]; // -1 for a spare lane
     };
-    void packPairs();
-    void unpackPairs();
-    std::vector<ConstraintPair> m_pairs;
-    std::vector<PositionPair> m_positionPairs; // the same pairs, in the same order
+    void packGroups();
+    // Writes lanes [0, count) of group g from the constraints members[0..count), the spare lanes
+    // from members[0].
+    void fillGroup(int g, const int* members, int count);
+    void unpackGroups();
+    std::vector<ConstraintGroup> m_groups;
+    std::vector<PositionGroup> m_positionGroups; // the same groups, in the same order
     std::vector<int> m_singles;
+    std::vector<int> m_waveMembers; // packGroups' groupable constraints of one wave
     std::vector<WaveSpan> m_waveSpans;
-    std::vector<int> m_pairSlots; // per constraint: 2 * pair + lane, or -1 when solved alone
-    bool m_pairsPacked = false;   // the pairs hold the impulses of their constraints
-    bool m_scheduled = false;     // pairs, singles and wave spans are built for these constraints
+    std::vector<int> m_groupSlots; // per constraint: k_lanes * group + lane, or -1 when solved alone
+    bool m_groupsPacked = false;   // the groups hold the impulses of their constraints
+    bool m_scheduled = false;      // groups, singles and wave spans are built for these constraints
     // One position iteration over the schedule (done: null for a single island, whose worst
     // separation is lowered into separations[0]).
     void solvePositions(double baumgarte, const unsigned char* done, double* separations);
