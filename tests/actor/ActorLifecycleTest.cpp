@@ -12,18 +12,6 @@ using kestrum::rt::Function;
 
 namespace tovrin::test {
 
-namespace {
-
-Dynamic counter(int& calls)
-{
-    return Dynamic(Function::make([&calls](Args) {
-        ++calls;
-        return Dynamic();
-    }));
-}
-
-} // namespace
-
 TEST_F(ActorFixture, RegisteredListenersLeaveEveryListTheyWereAddedTo)
 {
     start();

@@ -25,13 +25,6 @@ namespace tovrin::test {
 namespace {
 
 /// A listener that counts its calls.
-Dynamic counter(int& calls)
-{
-    return Dynamic(Function::make([&calls](Args) {
-        ++calls;
-        return Dynamic();
-    }));
-}
 
 int childrenOf(Layer* layer)
 {
