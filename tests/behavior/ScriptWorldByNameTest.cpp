@@ -1,6 +1,7 @@
-// The actors, scenes, layers, game-attribute and tile families of the script interface by name: every operation
-// of their part of the table is a static function of com.kestrum.behavior.Script, survives being called with no
-// arguments at all, and gives through reflection what the direct call gives.
+// The actors, scenes, layers, game-attribute and tile families of the script interface by name, on a small world
+// of those: every operation of their part of the table survives being called with missing and with null
+// arguments, and gives through reflection what the direct call gives. That they are static functions of
+// com.kestrum.behavior.Script in the table's order is checked with the whole table (ScriptOperationTableTest.cpp).
 #include "behavior/ScriptWorldFixture.h"
 
 #include "kestrum/behavior/Script.h"
@@ -12,122 +13,13 @@
 #include "kestrum/models/scene/Scene.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/store/SharedObject.h"
-
-#include <algorithm>
+#include "support/ScriptOperationTable.h"
 
 using namespace kestrum;
 
 namespace {
 
 const char* const kScript = "com.kestrum.behavior.Script";
-
-const std::vector<std::vector<std::string>> kFamilies = {
-    // Actors, groups, regions and terrain.
-    {"getGroupByName",
-     "getLastCreatedRegion",
-     "getAllRegions",
-     "getRegion",
-     "removeRegion",
-     "createBoxRegion",
-     "createCircularRegion",
-     "isInRegion",
-     "getActorsInRegion",
-     "getLastCreatedActor",
-     "createActor",
-     "createRecycledActor",
-     "createRecycledActorOnLayer",
-     "recycleActor",
-     "createActorInNextScene",
-     "getActorTypeByName",
-     "getActorType",
-     "getAllActorTypes",
-     "getActorsOfType",
-     "getActor",
-     "getActorGroup",
-     "makeActorNotPassThroughTerrain",
-     "makeActorPassThroughTerrain"},
-    // Scenes, transitions, camera and game flow.
-    {"getStepSize",
-     "getScene",
-     "getCurrentScene",
-     "getIDForScene",
-     "getCurrentSceneName",
-     "getSceneWidth",
-     "getSceneHeight",
-     "reloadCurrentScene",
-     "switchScene",
-     "createPixelizeOut",
-     "createPixelizeIn",
-     "createBubblesOut",
-     "createBubblesIn",
-     "createBlindsOut",
-     "createBlindsIn",
-     "createRectangleOut",
-     "createRectangleIn",
-     "createSlideTransition",
-     "createSlideUpTransition",
-     "createSlideDownTransition",
-     "createSlideLeftTransition",
-     "createSlideRightTransition",
-     "createCrossfadeTransition",
-     "createFadeOut",
-     "createFadeIn",
-     "createCircleOut",
-     "createCircleIn",
-     "getScreenX",
-     "getScreenY",
-     "getScreenXCenter",
-     "getScreenYCenter",
-     "getCamera",
-     "startShakingScreen",
-     "stopShakingScreen",
-     "pause",
-     "unpause",
-     "toggleFullScreen",
-     "getScreenWidth",
-     "getScreenHeight",
-     "getStageWidth",
-     "getStageHeight",
-     "isTransitioning",
-     "setTimeScale",
-     "exitGame"},
-    // Layers, backgrounds, drawing target and physics settings.
-    {"setBlendModeForLayer",
-     "setDrawingLayer",
-     "setDrawingLayerToActorLayer",
-     "setDrawingLayerToSceneLayer",
-     "setGravity",
-     "getGravity",
-     "enableContinuousCollisions",
-     "toPhysicalUnits",
-     "toPixelUnits",
-     "setColorBackground",
-     "setScrollSpeedForBackground",
-     "setScrollFactorForLayer",
-     "changeBackground",
-     "changeBackgroundImage",
-     "addBackground",
-     "addBackgroundFromImage",
-     "removeBackground",
-     "getTopLayer",
-     "getBottomLayer",
-     "getMiddleLayer",
-     "getFont",
-     "setOffscreenTolerance",
-     "loadAtlas",
-     "unloadAtlas",
-     "atlasIsLoaded",
-     "enableDebugDrawing",
-     "disableDebugDrawing"},
-    // Game attributes, saving and loading.
-    {"hasValue", "setGameAttribute", "getGameAttribute", "saveGame", "loadGame", "saveData", "loadData", "checkData"},
-    // Tiles.
-    {"getTileWidth",        "getTileHeight",   "showTileLayer",      "hideTileLayer",       "fadeTileLayerTo",
-     "getTileLayerOpacity", "getTileLayerAt",  "getTilesetIDByName", "setTileAt",           "tileExistsAt",
-     "tileCollisionAt",     "getTilePosition", "getTileIDAt",        "getTileColIDAt",      "getTileDataAt",
-     "getTilesetIDAt",      "getTileAt",       "removeTileAt",       "getTileForCollision", "getTileDataForCollision",
-     "createDynamicTile"},
-};
 
 struct ScriptWorldByName : tovrin::test::ScriptWorld {
     void SetUp() override
@@ -151,39 +43,20 @@ struct ScriptWorldByName : tovrin::test::ScriptWorld {
 
 } // namespace
 
-TEST_F(ScriptWorldByName, EveryOperationOfTheFamiliesIsAStaticFunction)
-{
-    const rt::ClassInfo* script = rt::ClassRegistry::instance().find(kScript);
-    ASSERT_NE(script, nullptr);
-    const std::vector<std::string> statics = script->staticNames();
-    for (const auto& family : kFamilies) {
-        for (const std::string& name : family) {
-            const rt::StaticInfo* info = script->findStatic(name);
-            ASSERT_NE(info, nullptr) << name;
-            EXPECT_TRUE(info->isFunction()) << name;
-            EXPECT_TRUE(rt::ClassRegistry::instance().getStatic(kScript, name).isFunction()) << name;
-        }
-    }
-    // The families' names sit in the table's order.
-    for (const auto& family : kFamilies) {
-        std::vector<size_t> positions;
-        for (const std::string& name : family) {
-            positions.push_back(std::find(statics.begin(), statics.end(), name) - statics.begin());
-        }
-        EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << family.front();
-    }
-}
-
-TEST_F(ScriptWorldByName, EveryOperationSurvivesACallWithoutArguments)
+TEST_F(ScriptWorldByName, EveryOperationSurvivesMissingAndNullArguments)
 {
     start();
-    for (const auto& family : kFamilies) {
-        for (const std::string& name : family) {
+    for (const tovrin::test::ScriptFamily& family : tovrin::test::scriptOperationTable()) {
+        if (!family.ofTheWorld) {
+            continue;
+        }
+        for (const std::string& name : family.names) {
             if (name == "exitGame") {
                 continue; // it ends the process: its own test runs it in a child
             }
             SCOPED_TRACE(name);
             EXPECT_NO_THROW(call(name));
+            EXPECT_NO_THROW(call(name, std::vector<rt::Dynamic>(6)));
         }
     }
     Script::unpause();

@@ -1,9 +1,8 @@
 // The whole operation table of com.kestrum.behavior.Script walked by name: every family's static functions are
 // function values, registered once, in table order within the family, and callable with no arguments and with
-// null arguments; no static function outside the table is registered; the constants have no entry; the member
-// functions of every script answer by name. A family of which no name is registered yet is reported, not failed:
-// the actor, scene, layer, attribute and tile families join as they are written, and from then on they are
-// held to the same rules.
+// null arguments (the families that act on the world of actors, layers and tiles are called on such a world, in
+// ScriptWorldByNameTest.cpp); no static function outside the table is registered; the constants have no entry; the
+// member functions of every script answer by name.
 #include "media/MediaFixture.h"
 
 #include "kestrum/behavior/Script.h"
@@ -13,9 +12,9 @@
 #include "platform/net/Browser.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "support/LogCapture.h"
+#include "support/ScriptOperationTable.h"
 
 #include <algorithm>
-#include <iostream>
 #include <set>
 
 using kestrum::Script;
@@ -24,220 +23,6 @@ using kestrum::rt::Dynamic;
 namespace tovrin::test {
 
 namespace {
-
-struct Family {
-    const char* what;
-    std::vector<std::string> names;
-};
-
-const Family kTable[] = {
-    {"timed tasks", {"runLater", "runPeriodically"}},
-    {"scene behaviours and housekeeping",
-     {"resetStatics", "getDefaultValue", "sceneHasBehavior", "enableBehaviorForScene", "disableBehaviorForScene",
-      "isBehaviorEnabledForScene", "getValueForScene", "setValueForScene", "shoutToScene", "sayToScene"}},
-    {"actors, groups, regions and terrain",
-     {"getGroupByName",
-      "getLastCreatedRegion",
-      "getAllRegions",
-      "getRegion",
-      "removeRegion",
-      "createBoxRegion",
-      "createCircularRegion",
-      "isInRegion",
-      "getActorsInRegion",
-      "getLastCreatedActor",
-      "createActor",
-      "createRecycledActor",
-      "createRecycledActorOnLayer",
-      "recycleActor",
-      "createActorInNextScene",
-      "getActorTypeByName",
-      "getActorType",
-      "getAllActorTypes",
-      "getActorsOfType",
-      "getActor",
-      "getActorGroup",
-      "makeActorNotPassThroughTerrain",
-      "makeActorPassThroughTerrain"}},
-    {"scenes, transitions, camera and game flow",
-     {"getStepSize",
-      "getScene",
-      "getCurrentScene",
-      "getIDForScene",
-      "getCurrentSceneName",
-      "getSceneWidth",
-      "getSceneHeight",
-      "reloadCurrentScene",
-      "switchScene",
-      "createPixelizeOut",
-      "createPixelizeIn",
-      "createBubblesOut",
-      "createBubblesIn",
-      "createBlindsOut",
-      "createBlindsIn",
-      "createRectangleOut",
-      "createRectangleIn",
-      "createSlideTransition",
-      "createSlideUpTransition",
-      "createSlideDownTransition",
-      "createSlideLeftTransition",
-      "createSlideRightTransition",
-      "createCrossfadeTransition",
-      "createFadeOut",
-      "createFadeIn",
-      "createCircleOut",
-      "createCircleIn",
-      "getScreenX",
-      "getScreenY",
-      "getScreenXCenter",
-      "getScreenYCenter",
-      "getCamera",
-      "startShakingScreen",
-      "stopShakingScreen",
-      "pause",
-      "unpause",
-      "toggleFullScreen",
-      "getScreenWidth",
-      "getScreenHeight",
-      "getStageWidth",
-      "getStageHeight",
-      "isTransitioning",
-      "setTimeScale",
-      "exitGame"}},
-    {"layers, backgrounds, screen and physics settings",
-     {"setBlendModeForLayer",
-      "setDrawingLayer",
-      "setDrawingLayerToActorLayer",
-      "setDrawingLayerToSceneLayer",
-      "setGravity",
-      "getGravity",
-      "enableContinuousCollisions",
-      "toPhysicalUnits",
-      "toPixelUnits",
-      "setColorBackground",
-      "setScrollSpeedForBackground",
-      "setScrollFactorForLayer",
-      "changeBackground",
-      "changeBackgroundImage",
-      "addBackground",
-      "addBackgroundFromImage",
-      "removeBackground",
-      "getTopLayer",
-      "getBottomLayer",
-      "getMiddleLayer",
-      "getFont",
-      "setOffscreenTolerance",
-      "loadAtlas",
-      "unloadAtlas",
-      "atlasIsLoaded",
-      "enableDebugDrawing",
-      "disableDebugDrawing"}},
-    {"game attributes, saving and loading",
-     {"hasValue", "setGameAttribute", "getGameAttribute", "saveGame", "loadGame", "saveData", "loadData", "checkData"}},
-    {"tiles",
-     {"getTileWidth",        "getTileHeight",   "showTileLayer",      "hideTileLayer",       "fadeTileLayerTo",
-      "getTileLayerOpacity", "getTileLayerAt",  "getTilesetIDByName", "setTileAt",           "tileExistsAt",
-      "tileCollisionAt",     "getTilePosition", "getTileIDAt",        "getTileColIDAt",      "getTileDataAt",
-      "getTilesetIDAt",      "getTileAt",       "removeTileAt",       "getTileForCollision", "getTileDataForCollision",
-      "createDynamicTile"}},
-    {"image creation and drawing",
-     {"newImage",      "captureScreenshot",   "getImageForActor",     "getExternalImage",  "loadImageFromURL",
-      "getSubImage",   "resizeImage",         "drawImageOnImage",     "drawTextOnImage",   "clearImagePartially",
-      "clearImage",    "clearImageUsingMask", "retainImageUsingMask", "fillImage",         "imageSetPixel",
-      "imageGetPixel", "imageSwapColor",      "flipImageHorizontal",  "flipImageVertical", "imageToText",
-      "imageFromText"}},
-    {"images on screen and image filters",
-     {"setOrderForImage",      "getOrderForImage",     "bringImageBack",        "bringImageForward",
-      "bringImageToBack",      "bringImagetoFront",    "attachImageToActor",    "attachImageToHUD",
-      "attachImageToLayer",    "removeImage",          "filterImage",           "setXForImage",
-      "setYForImage",          "fadeImageTo",          "setOriginForImage",     "growImageTo",
-      "spinImageTo",           "moveImageTo",          "spinImageBy",           "moveImageBy",
-      "setFilterForImage",     "clearFiltersForImage", "createGrayscaleFilter", "createSepiaFilter",
-      "createNegativeFilter",  "createTintFilter",     "createHueFilter",       "createSaturationFilter",
-      "createBrightnessFilter"}},
-    {"sounds and channels",
-     {"mute",
-      "unmute",
-      "getSound",
-      "getSoundByName",
-      "playSound",
-      "loopSound",
-      "playSoundOnChannel",
-      "loopSoundOnChannel",
-      "stopSoundOnChannel",
-      "pauseSoundOnChannel",
-      "resumeSoundOnChannel",
-      "setVolumeForChannel",
-      "stopAllSounds",
-      "setVolumeForAllSounds",
-      "fadeInSoundOnChannel",
-      "fadeOutSoundOnChannel",
-      "fadeSoundOnChannel",
-      "fadeInForAllSounds",
-      "fadeOutForAllSounds",
-      "fadeForAllSounds",
-      "getPositionForChannel",
-      "setPositionForChannel",
-      "getSoundLengthForChannel",
-      "getSoundLength",
-      "pauseAll",
-      "unpauseAll"}},
-    {"tweens, maths, strings and conversions",
-     {"sameAs", "sameAsAny", "asBoolean", "strCompare", "strCompareBefore", "strCompareAfter", "asNumber",
-      "isPrimitive", "charFromCharCode", "toBase64", "fromBase64", "randomFloat", "randomFloatBetween", "randomInt",
-      "abortTween", "convertToPseudoUnicode"}},
-    {"input queries",
-     {"isCtrlDown",       "isShiftDown",       "simulateKeyPress",  "simulateKeyRelease", "isKeyDown",
-      "isKeyPressed",     "isKeyReleased",     "isMouseDown",       "isMousePressed",     "isMouseReleased",
-      "getMouseX",        "getMouseY",         "getMouseWorldX",    "getMouseWorldY",     "getMousePressedX",
-      "getMousePressedY", "getMouseReleasedX", "getMouseReleasedY", "showCursor",         "hideCursor"}},
-    {"web, URL and platform services",
-     {"defaultURLHandler",
-      "openURLInBrowser",
-      "visitURL",
-      "postToURL",
-      "simpleTweet",
-      "newgroundsShowAd",
-      "newgroundsSetMedalPosition",
-      "newgroundsUnlockMedal",
-      "newgroundsSubmitScore",
-      "newgroundsShowScore",
-      "newgroundsHelper",
-      "kongregateInitAPI",
-      "kongregateSubmitStat",
-      "kongregateIsGuest",
-      "kongregateGetUsername",
-      "kongregateGetUserID",
-      "initGooglePlayGames",
-      "stopGooglePlayGames",
-      "getGPGConnectionInfo",
-      "showGPGAchievements",
-      "showGPGLeaderboards",
-      "showGPGLeaderboard",
-      "showGPGQuests",
-      "unlockGPGAchievement",
-      "incrementGPGAchievement",
-      "submitGPGScore",
-      "updateGPGEvent",
-      "getCompletedGPGQuests",
-      "gameCenterInitialize",
-      "gameCenterIsAuthenticated",
-      "gameCenterGetPlayerName",
-      "gameCenterGetPlayerID",
-      "gameCenterShowLeaderboard",
-      "gameCenterShowAchievements",
-      "gameCenterSubmitScore",
-      "gameCenterSubmitAchievement",
-      "gameCenterResetAchievements",
-      "gameCenterShowBanner",
-      "showAlert",
-      "vibrate",
-      "showKeyboard",
-      "hideKeyboard",
-      "setKeyboardText",
-      "setIconBadgeNumber",
-      "gameURL"}},
-};
 
 // The static variables, readable and writable by name, in their order.
 const std::vector<std::string> kVariables = {"engine",
@@ -285,13 +70,6 @@ bool registeredWithTheFixedAnswers(const std::string& name)
     return early.count(name) != 0;
 }
 
-// Operations that end the program when called: checked as function values only.
-// Calls the fixture cannot answer: one ends the process, the other rebuilds the screen of the program's own root.
-bool needsTheProgram(const std::string& name)
-{
-    return name == "exitGame" || name == "toggleFullScreen";
-}
-
 const char* const kScript = "com.kestrum.behavior.Script";
 
 } // namespace
@@ -308,18 +86,15 @@ TEST_F(MediaFixture, TheOperationTableIsWalkedByNameFamilyByFamily)
 
     std::set<std::string> tabled(kVariables.begin(), kVariables.end());
     LogCapture quiet;
-    for (const Family& family : kTable) {
+    for (const ScriptFamily& family : scriptOperationTable()) {
         tabled.insert(family.names.begin(), family.names.end());
-        const bool begun = std::any_of(family.names.begin(), family.names.end(),
-                                       [&](const std::string& n) { return script->findStatic(n) != nullptr; });
-        if (!begun) {
-            std::cout << "[  NOTE    ] not registered yet: " << family.what << "\n";
-            continue;
-        }
         size_t last = 0;
         bool first = true;
         for (const std::string& name : family.names) {
             SCOPED_TRACE(std::string(family.what) + ": " + name);
+            const kestrum::rt::StaticInfo* info = script->findStatic(name);
+            ASSERT_TRUE(info);
+            EXPECT_TRUE(info->isFunction()) << "a function, not a variable holding one";
             Dynamic f = registry.getStatic(kScript, name);
             ASSERT_TRUE(f.isFunction());
             const auto at = std::find(names.begin(), names.end(), name);
@@ -331,8 +106,8 @@ TEST_F(MediaFixture, TheOperationTableIsWalkedByNameFamilyByFamily)
                 last = index;
                 first = false;
             }
-            if (needsTheProgram(name)) {
-                continue;
+            if (family.ofTheWorld) {
+                continue; // called on a world of actors, layers and tiles by the behaviour tests
             }
             // Every argument missing, then all of them null: nothing may break.
             try {
