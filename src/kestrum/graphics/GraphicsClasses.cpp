@@ -646,10 +646,6 @@ void registerShadersByName()
             return rt::Dynamic();
         });
 
-    auto number = [](rt::Args a, size_t i, double fallback) {
-        rt::Dynamic v = byname::arg(a, i);
-        return v.isNull() ? fallback : v.toFloat();
-    };
     rt::ClassBuilder<InlineShader>("com.kestrum.graphics.shaders.InlineShader")
         .extends<BasicShader>()
         .factory([](rt::Args a) { return std::make_unique<InlineShader>(byname::arg(a, 0).toString()); });
@@ -658,22 +654,22 @@ void registerShadersByName()
         .factory([](rt::Args a) { return std::make_unique<ExternalShader>(byname::arg(a, 0).toString()); });
     rt::ClassBuilder<TintShader>("com.kestrum.graphics.shaders.TintShader")
         .extends<BasicShader>()
-        .factory([number](rt::Args a) {
+        .factory([](rt::Args a) {
             return std::make_unique<TintShader>(byname::arg(a, 0).toInt(), byname::number(a, 1, 1.0));
         })
         .method("setAmount", &TintShader::setAmount)
         .method("setColor", &TintShader::setColor);
     rt::ClassBuilder<SharpenShader>("com.kestrum.graphics.shaders.SharpenShader")
         .extends<BasicShader>()
-        .factory([number](rt::Args a) { return std::make_unique<SharpenShader>(byname::number(a, 0, 2.0)); })
+        .factory([](rt::Args a) { return std::make_unique<SharpenShader>(byname::number(a, 0, 2.0)); })
         .method("setAmount", &SharpenShader::setAmount);
     rt::ClassBuilder<ScanlineShader>("com.kestrum.graphics.shaders.ScanlineShader")
         .extends<BasicShader>()
-        .factory([number](rt::Args a) { return std::make_unique<ScanlineShader>(byname::number(a, 0, 1.0)); })
+        .factory([](rt::Args a) { return std::make_unique<ScanlineShader>(byname::number(a, 0, 1.0)); })
         .method("setScale", &ScanlineShader::setScale);
     rt::ClassBuilder<HueShader>("com.kestrum.graphics.shaders.HueShader")
         .extends<BasicShader>()
-        .factory([number](rt::Args a) {
+        .factory([](rt::Args a) {
             rt::Dynamic degrees = byname::arg(a, 1);
             return std::make_unique<HueShader>(byname::number(a, 0, 0), degrees.isNull() ? true : degrees.toBool());
         })
@@ -684,7 +680,7 @@ void registerShadersByName()
         });
     rt::ClassBuilder<GrainShader>("com.kestrum.graphics.shaders.GrainShader")
         .extends<BasicShader>()
-        .factory([number](rt::Args a) {
+        .factory([](rt::Args a) {
             return std::make_unique<GrainShader>(byname::number(a, 0, 0.05), byname::arg(a, 1).toBool(),
                                                  byname::number(a, 2, 0.6), byname::number(a, 3, 1.6),
                                                  byname::number(a, 4, 1.0));
@@ -697,7 +693,7 @@ void registerShadersByName()
         .method("setLuminance", &GrainShader::setLuminance);
     rt::ClassBuilder<BloomShader>("com.kestrum.graphics.shaders.BloomShader")
         .extends<BasicShader>()
-        .factory([number](rt::Args a) {
+        .factory([](rt::Args a) {
             return std::make_unique<BloomShader>(
                 byname::number(a, 0, 0.25), byname::number(a, 1, 0.004), byname::number(a, 2, 4),
                 byname::number(a, 3, 3), byname::number(a, 4, 0.4), byname::number(a, 5, 0.6),

@@ -167,6 +167,7 @@ public:
     ClassBuilder& factoryFunction(std::unique_ptr<T> (*make)(Args))
     {
         info_.factory_ = [make](Args args) -> std::unique_ptr<Object> { return make(args); };
+        // Made shared as a T, so that a class that shares itself (enable_shared_from_this) is set up for it.
         info_.sharedFactory_ = [make](Args args) -> std::shared_ptr<Object> { return std::shared_ptr<T>(make(args)); };
         return *this;
     }
