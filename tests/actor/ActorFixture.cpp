@@ -21,14 +21,6 @@
 
 namespace tovrin::test {
 
-kestrum::rt::Dynamic counter(int& calls)
-{
-    return kestrum::rt::Dynamic(kestrum::rt::Function::make([&calls](kestrum::rt::Args) {
-        ++calls;
-        return kestrum::rt::Dynamic();
-    }));
-}
-
 namespace {
 
 [[maybe_unused]] const bool registered = addSetupHook([] { kestrum::registerAllEngineClasses(); });
@@ -155,6 +147,14 @@ void ActorFixture::steps(int n)
     for (int i = 0; i < n; ++i) {
         engine->update(kestrum::Engine::STEP_SIZE);
     }
+}
+
+kestrum::rt::Dynamic ActorFixture::counter(int& calls)
+{
+    return kestrum::rt::Dynamic(kestrum::rt::Function::make([&calls](kestrum::rt::Args) {
+        ++calls;
+        return kestrum::rt::Dynamic();
+    }));
 }
 
 } // namespace tovrin::test

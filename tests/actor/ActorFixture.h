@@ -6,7 +6,6 @@
 
 #include "kestrum/engine/Engine.h"
 #include "model/GameFiles.h"
-#include "platform/runtime/Dynamic.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +21,6 @@ class Sprite;
 } // namespace kestrum
 
 namespace tovrin::test {
-
-/// A listener function value that counts its calls in `calls`.
-kestrum::rt::Dynamic counter(int& calls);
 
 /// Resource IDs of the fixture's game.
 enum FixtureType {
@@ -51,6 +47,8 @@ protected:
     void frame(int ms);
     /// Runs `n` fixed steps directly.
     void steps(int n);
+    /// A listener that counts its calls in `calls` (which must outlive it).
+    static kestrum::rt::Dynamic counter(int& calls);
 
     std::unique_ptr<TempGameRoot> root;
     std::unique_ptr<kestrum::display::Sprite> stageRoot;

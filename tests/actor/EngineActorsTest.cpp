@@ -24,8 +24,6 @@ namespace tovrin::test {
 
 namespace {
 
-/// A listener that counts its calls.
-
 int childrenOf(Layer* layer)
 {
     return layer->actorContainer->numChildren();

@@ -2,6 +2,7 @@
 // one) through the same script, and a replay of one script of random play twice, which must give the same last
 // frame and the same save.
 #include "platform/runtime/DynamicJson.h"
+#include "support/FileText.h"
 #include "support/ShellRun.h"
 
 #include <gtest/gtest.h>
@@ -11,25 +12,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using tovrin::test::fileText;
 using tovrin::test::runShell;
 using tovrin::test::ShellRun;
-
-std::string readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // FNV-1a, printed in hex: enough to tell two runs apart in the log.
 std::string hashText(const std::string& bytes)
@@ -82,11 +74,11 @@ TEST(ReplayTest, TheSameSeedFrameTimeAndInputGiveTheSameFrameAndSave)
                      " --frame-ms 16 --seed 5 --input " + input + " --screenshot " + shot.string());
         EXPECT_TRUE(run.ok()) << run.output;
         Play result;
-        result.screenshot = readBytes(shot);
+        result.screenshot = fileText(shot);
         if (fs::exists(data)) {
             for (const auto& entry : fs::recursive_directory_iterator(data)) {
                 if (entry.is_regular_file()) {
-                    result.saves[fs::relative(entry.path(), data).string()] = readBytes(entry.path());
+                    result.saves[fs::relative(entry.path(), data).string()] = fileText(entry.path());
                 }
             }
         }

@@ -1,6 +1,5 @@
 // The program itself, run headless, on scene 0 in normal physics with a ball and coins dropped into it: after a
 // few seconds the player and the coins stand on the floor.
-#include "platform/display/BitmapData.h"
 #include "support/GoldenImage.h"
 
 #include <gtest/gtest.h>
@@ -66,17 +65,11 @@ TEST(PhysicsScreenshot, ThePlayerAndTheCoinsComeToRestOnTheFloorOfSceneZero)
     ASSERT_EQ(run("\"" + std::string(TOVRIN_EXE) + "\" --root \"" + dir.string() +
                   "/\" --headless --seed 7 --frames 400 --frame-ms 16 --screenshot \"" + shot.string() + "\""),
               0);
-    std::string error;
-    auto image = kestrum::display::BitmapData::fromFile(shot.string(), &error);
-    fs::remove_all(dir);
-    ASSERT_NE(image, nullptr) << error;
     std::vector<uint32_t> pixels;
-    pixels.reserve(static_cast<size_t>(image->width()) * image->height());
-    for (int y = 0; y < image->height(); ++y) {
-        for (int x = 0; x < image->width(); ++x) {
-            pixels.push_back(image->getPixel32(x, y));
-        }
-    }
-    EXPECT_TRUE(tovrin::test::matchesGolden("bridge/scene0_physics", pixels, image->width(), image->height(),
+    int width = 0, height = 0;
+    const bool read = tovrin::test::readPng(shot.string(), pixels, width, height);
+    fs::remove_all(dir);
+    ASSERT_TRUE(read) << "no readable screenshot at " << shot;
+    EXPECT_TRUE(tovrin::test::matchesGolden("bridge/scene0_physics", pixels, width, height,
                                             {.channelTolerance = 8, .allowedFraction = 0.002}));
 }

@@ -33,6 +33,25 @@ uint32_t at(const std::vector<uint32_t>& p, int w, int x, int y)
     return p[static_cast<size_t>(y) * w + x];
 }
 
+/// One orange column of 6 x 28 per blend mode, 8 pixels apart, over a grey stage (8 pixels wide per mode, 32
+/// high) whose lower half is a blue band, rendered.
+std::vector<uint32_t> blendColumns(std::initializer_list<BlendMode> modes)
+{
+    const int width = static_cast<int>(modes.size()) * 8;
+    Stage stage(width, 32, 0x808080);
+    auto* band = stage.addChild(box(width, 16, 0x3366CC));
+    band->setY(16);
+    int column = 0;
+    for (BlendMode mode : modes) {
+        auto* s = stage.addChild(box(6, 28, 0xCC6633));
+        s->setX(1 + column * 8);
+        s->setY(2);
+        s->setBlendMode(mode);
+        ++column;
+    }
+    return renderStage(stage);
+}
+
 } // namespace
 
 TEST(RenderGoldenTest, Transforms)
@@ -90,18 +109,8 @@ TEST(RenderGoldenTest, AlphaAndNestedAlpha)
 TEST(RenderGoldenTest, BlendModes)
 {
     // One column per mode over a grey/colour background.
-    const BlendMode modes[] = {BlendMode::Normal,   BlendMode::Add,     BlendMode::Multiply, BlendMode::Screen,
-                               BlendMode::Subtract, BlendMode::Lighten, BlendMode::Darken,   BlendMode::Erase};
-    Stage stage(64, 32, 0x808080);
-    auto* band = stage.addChild(box(64, 16, 0x3366CC));
-    band->setY(16);
-    for (int i = 0; i < 8; ++i) {
-        auto* s = stage.addChild(box(6, 28, 0xCC6633));
-        s->setX(1 + i * 8);
-        s->setY(2);
-        s->setBlendMode(modes[i]);
-    }
-    const auto pixels = renderStage(stage);
+    const auto pixels = blendColumns({BlendMode::Normal, BlendMode::Add, BlendMode::Multiply, BlendMode::Screen,
+                                      BlendMode::Subtract, BlendMode::Lighten, BlendMode::Darken, BlendMode::Erase});
     auto red = [&](int col, int y) { return int((at(pixels, 64, 3 + col * 8, y) >> 16) & 0xFF); };
     EXPECT_NEAR(red(0, 8), 0xCC, 1);              // normal
     EXPECT_NEAR(red(1, 8), 255, 1);               // add: 0x80 + 0xCC clamps
@@ -299,17 +308,8 @@ TEST(RenderGoldenTest, LayerCompositesItsChildrenFirst)
 
 TEST(RenderGoldenTest, BlendModesAgainstTheDestination)
 {
-    const BlendMode modes[] = {BlendMode::Difference, BlendMode::Hardlight, BlendMode::Overlay, BlendMode::Invert};
-    Stage stage(32, 32, 0x808080);
-    auto* band = stage.addChild(box(32, 16, 0x3366CC));
-    band->setY(16);
-    for (int i = 0; i < 4; ++i) {
-        auto* s = stage.addChild(box(6, 28, 0xCC6633));
-        s->setX(1 + i * 8);
-        s->setY(2);
-        s->setBlendMode(modes[i]);
-    }
-    const auto pixels = renderStage(stage);
+    const auto pixels =
+        blendColumns({BlendMode::Difference, BlendMode::Hardlight, BlendMode::Overlay, BlendMode::Invert});
     auto channel = [&](int col, int y, int shift) { return int((at(pixels, 32, 3 + col * 8, y) >> shift) & 0xFF); };
     EXPECT_NEAR(channel(0, 8, 16), 0xCC - 0x80, 2); // difference
     EXPECT_NEAR(channel(0, 24, 0), 0xCC - 0x33, 2);

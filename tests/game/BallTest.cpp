@@ -2,14 +2,12 @@
 // record, the tones of the heights, the landing that ends a run and the coins it pays the run out in.
 #include "game/CoinLedger.h"
 #include "game/Design_16_16_bBall.h"
-#include "game/Design_7_7_bPlayerMovement.h"
 #include "game/GameFixture.h"
 #include "kestrum/behavior/Script.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/BitmapWrapper.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/models/Config.h"
-#include "kestrum/models/Sound.h"
 #include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
@@ -23,29 +21,12 @@
 using namespace kestrum;
 using scripts::CoinLedger;
 using scripts::Design_16_16_bBall;
-using scripts::Design_7_7_bPlayerMovement;
 using tovrin::test::GameFixture;
 
 namespace {
 
 class BallTest : public GameFixture {
 protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        start();
-        step();
-        player = only(2);
-        auto* movement = behavior<Design_7_7_bPlayerMovement>(player, "bPlayerMovement");
-        ASSERT_TRUE(movement);
-        ball = movement->_ball.get();
-        bBall = behavior<Design_16_16_bBall>(ball, "bBall");
-        ASSERT_TRUE(bBall);
-    }
-
     /// Puts the ball's corner at (x, y) with the velocity (dx, dy) in pixels per step.
     void fly(double x, double y, double dx, double dy)
     {
@@ -59,15 +40,6 @@ protected:
     {
         return engine->channels[static_cast<size_t>(channel)]->currentSound.get();
     }
-    int soundOn(int channel) const
-    {
-        const Sound* clip = engine->channels[static_cast<size_t>(channel)]->currentClip;
-        return clip ? clip->ID : -1;
-    }
-
-    Actor* player = nullptr;
-    Actor* ball = nullptr;
-    Design_16_16_bBall* bBall = nullptr;
 };
 
 } // namespace

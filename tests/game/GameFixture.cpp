@@ -1,11 +1,33 @@
 #include "game/GameFixture.h"
 
+#include "game/Design_16_16_bBall.h"
+#include "game/Design_7_7_bPlayerMovement.h"
 #include "kestrum/behavior/Script.h"
+#include "kestrum/models/Sound.h"
+#include "kestrum/models/SoundChannel.h"
+#include "kestrum/models/actor/Actor.h"
 #include "platform/runtime/ClassRegistry.h"
 
 namespace tovrin::test {
 
 using namespace kestrum;
+
+void GameFixture::SetUp()
+{
+    ContentFixture::SetUp();
+    if (IsSkipped()) {
+        return;
+    }
+    start();
+    step();
+    player = only(2);
+    movement = behavior<scripts::Design_7_7_bPlayerMovement>(player, "bPlayerMovement");
+    ASSERT_TRUE(movement);
+    ball = movement->_ball.get();
+    ASSERT_TRUE(ball);
+    bBall = behavior<scripts::Design_16_16_bBall>(ball, "bBall");
+    ASSERT_TRUE(bBall);
+}
 
 void GameFixture::step(int count)
 {
@@ -39,6 +61,12 @@ double GameFixture::number(const std::string& name)
 void GameFixture::set(const std::string& name, const rt::Dynamic& value)
 {
     kestrum::Script::setGameAttribute(name, value);
+}
+
+int GameFixture::soundOn(int channel) const
+{
+    const Sound* clip = engine->channels[static_cast<size_t>(channel)]->currentClip;
+    return clip ? clip->ID : -1;
 }
 
 } // namespace tovrin::test

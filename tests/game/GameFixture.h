@@ -1,16 +1,26 @@
-// The game itself for the behaviour tests: the game on its own content, with a step that counts the freeze down
-// as the scene's global behaviour would. A drawing pass needs the headless GL context.
-// Lifetime: one engine per test, built by `start` and dropped in TearDown.
+// The game itself for the behaviour tests: the game on its own content, started and stepped once so that the
+// player has made its bat and ball, with a step that counts the freeze down as the scene's global behaviour would.
+// A drawing pass needs the headless GL context.
+// Lifetime: one engine per test, built in SetUp and dropped in TearDown; the actors and scripts it holds are the
+// engine's, valid while the test does not remove them.
 #pragma once
 
 #include "game/ContentFixture.h"
 
 #include <string>
 
+namespace scripts {
+class Design_16_16_bBall;
+class Design_7_7_bPlayerMovement;
+} // namespace scripts
+
 namespace tovrin::test {
 
 class GameFixture : public ContentFixture {
 protected:
+    /// Starts the game and takes one step; finds the player, its movement, the ball and the ball's behaviour.
+    void SetUp() override;
+
     /// Engine steps of 10 ms, each followed by the frame's refresh and the freeing of removed actors.
     void step(int count = 1);
     /// A drawing pass (needs the headless GL context).
@@ -26,6 +36,13 @@ protected:
     /// A game attribute as a number.
     static double number(const std::string& name);
     static void set(const std::string& name, const kestrum::rt::Dynamic& value);
+    /// The ID of the sound a channel plays, or -1 for none.
+    int soundOn(int channel) const;
+
+    kestrum::Actor* player = nullptr;
+    scripts::Design_7_7_bPlayerMovement* movement = nullptr;
+    kestrum::Actor* ball = nullptr;
+    scripts::Design_16_16_bBall* bBall = nullptr;
 };
 
 } // namespace tovrin::test

@@ -29,6 +29,18 @@ uint32_t at(const std::vector<uint32_t>& pixels, int width, int x, int y)
     return pixels[static_cast<size_t>(y) * width + x];
 }
 
+/// How many pixels of a shot differ from the top-left pixel of their cell of 4 x 4.
+int offTheirCell(const tovrin::test::ProgramRun::Shot& shot)
+{
+    int uneven = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            uneven += at(shot.pixels, shot.width, x, y) != at(shot.pixels, shot.width, x / 4 * 4, y / 4 * 4);
+        }
+    }
+    return uneven;
+}
+
 } // namespace
 
 TEST(OutlineShader, CellsTakeTheirTopLeftTexelAndTransparentNeighboursTheOutline)
@@ -143,25 +155,11 @@ TEST(PixelSnap, TheProgramShowsCellsOfFourPixels)
     const auto shot = run.play("", 40);
     ASSERT_EQ(shot.width, 1280);
     ASSERT_EQ(shot.height, 720);
-    int uneven = 0;
-    for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) {
-            uneven += shot.pixels[static_cast<size_t>(y) * shot.width + x] !=
-                      shot.pixels[static_cast<size_t>(y / 4 * 4) * shot.width + x / 4 * 4];
-        }
-    }
-    EXPECT_EQ(uneven, 0);
+    EXPECT_EQ(offTheirCell(shot), 0);
     EXPECT_TRUE(tovrin::test::matchesGolden("game/pixel_snap", shot.pixels, shot.width, shot.height,
                                             {.channelTolerance = 8, .allowedFraction = 0.002}));
 
     // With "debug" pressed after the switch-on the frame is drawn as it is: no longer in even cells.
     const auto plain = run.play("30 key-down F3\n31 key-up F3\n", 40);
-    int plainUneven = 0;
-    for (int y = 0; y < plain.height; ++y) {
-        for (int x = 0; x < plain.width; ++x) {
-            plainUneven += plain.pixels[static_cast<size_t>(y) * plain.width + x] !=
-                           plain.pixels[static_cast<size_t>(y / 4 * 4) * plain.width + x / 4 * 4];
-        }
-    }
-    EXPECT_GT(plainUneven, 0);
+    EXPECT_GT(offTheirCell(plain), 0);
 }

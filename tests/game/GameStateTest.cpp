@@ -15,6 +15,7 @@
 #include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/FileIO.h"
 #include "platform/store/SharedObject.h"
+#include "support/FileText.h"
 #include "support/GoldenImage.h"
 #include "support/LogCapture.h"
 
@@ -22,8 +23,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using kestrum::Actor;
@@ -33,14 +32,6 @@ using scripts::GameSave;
 namespace tovrin::test {
 
 namespace {
-
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 Dynamic texts(std::initializer_list<const char*> items)
 {

@@ -10,8 +10,6 @@
 #include "kestrum/input/Input.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
-#include "kestrum/models/Sound.h"
-#include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
 #include "kestrum/utils/ActorUtils.h"
@@ -28,23 +26,6 @@ namespace {
 
 class PlayerTest : public GameFixture {
 protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        start();
-        step();
-        player = only(2);
-        movement = behavior<Design_7_7_bPlayerMovement>(player, "bPlayerMovement");
-        ASSERT_TRUE(movement);
-        ball = movement->_ball.get();
-        ASSERT_TRUE(ball);
-        bBall = behavior<Design_16_16_bBall>(ball, "bBall");
-        ASSERT_TRUE(bBall);
-    }
-
     /// Puts the ball's centre at (dx, dy) from the hit point in front of the player.
     void placeBall(double dx, double dy)
     {
@@ -62,17 +43,6 @@ protected:
         set("equippedItems", rt::Dynamic::list(std::move(list)));
         player->shout("_customEvent_updateEquip");
     }
-
-    int soundOn(int channel) const
-    {
-        const Sound* clip = engine->channels[static_cast<size_t>(channel)]->currentClip;
-        return clip ? clip->ID : -1;
-    }
-
-    Actor* player = nullptr;
-    Design_7_7_bPlayerMovement* movement = nullptr;
-    Actor* ball = nullptr;
-    Design_16_16_bBall* bBall = nullptr;
 };
 
 } // namespace

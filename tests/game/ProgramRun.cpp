@@ -1,8 +1,8 @@
 #include "game/ProgramRun.h"
 
-#include "platform/display/BitmapData.h"
 #include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/FileIO.h"
+#include "support/GoldenImage.h"
 
 #include <gtest/gtest.h>
 
@@ -43,19 +43,10 @@ ProgramRun::Shot ProgramRun::play(const std::string& script, int frames)
     const int status = std::system(command.c_str());
     shot.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     EXPECT_EQ(shot.exitCode, 0) << command;
-    std::string error;
-    auto image = kestrum::display::BitmapData::fromFile(png.string(), &error);
-    if (!image) {
-        ADD_FAILURE() << "no screenshot: " << error;
-        return shot;
-    }
-    shot.width = image->width();
-    shot.height = image->height();
-    shot.pixels.reserve(static_cast<size_t>(shot.width) * shot.height);
-    for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) {
-            shot.pixels.push_back(image->getPixel32(x, y));
-        }
+    if (!readPng(png.string(), shot.pixels, shot.width, shot.height)) {
+        shot.pixels.clear();
+        shot.width = shot.height = 0;
+        ADD_FAILURE() << "no readable screenshot at " << png;
     }
     return shot;
 }

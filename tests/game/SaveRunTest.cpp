@@ -1,6 +1,7 @@
 // The save through the real program: a run writes "mySave", the next run starts from it, a damaged save starts a
 // fresh game and is kept aside.
 #include "platform/runtime/DynamicJson.h"
+#include "support/FileText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,20 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using kestrum::rt::Dynamic;
+using tovrin::test::fileText;
 
 namespace {
-
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class SaveRun : public ::testing::Test {
 protected:

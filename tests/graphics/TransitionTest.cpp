@@ -75,6 +75,26 @@ protected:
         t.cleanup();
         EXPECT_EQ(engine->transitionLayer->numChildren(), 0) << name;
     }
+
+    /// Lets the engine's own frame loop run on a simulated clock from 0, the scenes it loads noted in `loaded`.
+    void runFrameLoop()
+    {
+        engine->sceneLoader = [this](int id) { loaded.push_back(id); };
+        engine->sceneInitialized = true;
+        app::Clock::setFixedFrameTime(0);
+        app::Clock::setSimulatedTime(0);
+        engine->lastTime = 0;
+    }
+    /// One frame of that loop, `ms` after the last.
+    void frameAfter(int ms)
+    {
+        app::Clock::setSimulatedTime(app::Clock::getTimer() + ms);
+        engine->onUpdate();
+        // Without a scene no step runs; this stands in for the steps' tween updates.
+        tween::Tweens::shared().update();
+    }
+
+    std::vector<int> loaded;
 };
 
 } // namespace
@@ -283,24 +303,13 @@ TEST_F(TransitionTest, BubblesGolden)
 TEST_F(TransitionTest, EngineSwitchesThroughTheFrameLoop)
 {
     tovrin::test::LogCapture log;
-    std::vector<int> loaded;
-    engine->sceneLoader = [&](int id) { loaded.push_back(id); };
-    engine->sceneInitialized = true;
-    app::Clock::setFixedFrameTime(0);
-    app::Clock::setSimulatedTime(0);
-    engine->lastTime = 0;
-    auto frame = [&](int ms) {
-        app::Clock::setSimulatedTime(app::Clock::getTimer() + ms);
-        engine->onUpdate();
-        // Without a scene no step runs; this stands in for the steps' tween updates.
-        tween::Tweens::shared().update();
-    };
+    runFrameLoop();
 
     // No transitions: the zero-length leaving one completes at once and the next frame switches.
     engine->switchScene(5);
     EXPECT_TRUE(log.contains("Switching to scene 5"));
     EXPECT_TRUE(engine->isTransitioning());
-    frame(16);
+    frameAfter(16);
     EXPECT_EQ(loaded, std::vector<int>{5});
     EXPECT_FALSE(engine->isTransitioning());
     ASSERT_NE(engine->enter, nullptr);
@@ -315,7 +324,7 @@ TEST_F(TransitionTest, EngineSwitchesThroughTheFrameLoop)
     engine->switchScene(9);
     EXPECT_FALSE(log.contains("Switching"));
     for (int i = 0; i < 8 && engine->leave; ++i) {
-        frame(20);
+        frameAfter(20);
     }
     EXPECT_EQ(loaded, (std::vector<int>{5, 7}));
     EXPECT_EQ(engine->leave, nullptr);
@@ -323,7 +332,7 @@ TEST_F(TransitionTest, EngineSwitchesThroughTheFrameLoop)
     // The fade in's shape is in place; the fade out's is gone.
     EXPECT_EQ(engine->transitionLayer->numChildren(), 1);
     for (int i = 0; i < 10 && engine->enter; ++i) {
-        frame(20);
+        frameAfter(20);
     }
     EXPECT_EQ(engine->enter, nullptr);
     EXPECT_FALSE(in->isActive());
@@ -337,23 +346,13 @@ TEST_F(TransitionTest, EngineSwitchesThroughTheFrameLoop)
 
 TEST_F(TransitionTest, ReusedTransitionsRunAgainAndLeaveNothingOverTheNewScene)
 {
-    std::vector<int> loaded;
-    engine->sceneLoader = [&](int id) { loaded.push_back(id); };
-    engine->sceneInitialized = true;
-    app::Clock::setFixedFrameTime(0);
-    app::Clock::setSimulatedTime(0);
-    engine->lastTime = 0;
-    auto frame = [&](int ms) {
-        app::Clock::setSimulatedTime(app::Clock::getTimer() + ms);
-        engine->onUpdate();
-        tween::Tweens::shared().update();
-    };
+    runFrameLoop();
     auto out = std::make_shared<FadeOutTransition>(0.1);
     auto in = std::make_shared<FadeInTransition>(0.1);
     for (int sceneID : {7, 8}) {
         engine->switchScene(sceneID, out, in);
         for (int i = 0; i < 20 && (engine->leave || engine->enter); ++i) {
-            frame(20);
+            frameAfter(20);
             if (!engine->leave && engine->enter) {
                 EXPECT_TRUE(in->isActive() || in->isComplete()) << sceneID;
             }

@@ -1,5 +1,4 @@
 // The program itself, run headless from its build folder, shows the authored first scene.
-#include "platform/display/BitmapData.h"
 #include "support/GoldenImage.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +20,11 @@ TEST(SceneScreenshot, TheProgramShowsTheFirstScene)
                                 "\" > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    std::string error;
-    auto image = kestrum::display::BitmapData::fromFile(shot.string(), &error);
-    fs::remove(shot);
-    ASSERT_NE(image, nullptr) << error;
     std::vector<uint32_t> pixels;
-    pixels.reserve(static_cast<size_t>(image->width()) * image->height());
-    for (int y = 0; y < image->height(); ++y) {
-        for (int x = 0; x < image->width(); ++x) {
-            pixels.push_back(image->getPixel32(x, y));
-        }
-    }
-    EXPECT_TRUE(tovrin::test::matchesGolden("scene/scene0", pixels, image->width(), image->height(),
+    int width = 0, height = 0;
+    const bool read = tovrin::test::readPng(shot.string(), pixels, width, height);
+    fs::remove(shot);
+    ASSERT_TRUE(read) << "no readable screenshot at " << shot;
+    EXPECT_TRUE(tovrin::test::matchesGolden("scene/scene0", pixels, width, height,
                                             {.channelTolerance = 8, .allowedFraction = 0.002}));
 }

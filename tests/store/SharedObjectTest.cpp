@@ -2,6 +2,7 @@
 
 #include "platform/runtime/TextError.h"
 
+#include "support/FileText.h"
 #include "support/KillDuringWrite.h"
 #include "support/LogCapture.h"
 
@@ -14,22 +15,14 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 using kestrum::rt::Dynamic;
 using kestrum::store::SharedObject;
+using tovrin::test::fileText;
 
 namespace {
-
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeFile(const fs::path& p, const std::string& bytes)
 {
@@ -199,12 +192,12 @@ TEST_F(SharedObjectTest, DamagedFilesReadAsEmptyAndAreKept)
         ASSERT_EQ(traces.lines().size(), 1u);
         EXPECT_NE(traces.lines()[0].find(file.string()), std::string::npos) << traces.lines()[0];
         EXPECT_NE(traces.lines()[0].find("damaged"), std::string::npos) << traces.lines()[0];
-        EXPECT_EQ(readFile(file), bytes) << "reading must not touch the file";
+        EXPECT_EQ(fileText(file), bytes) << "reading must not touch the file";
 
         store.data().asMap()->set("money", 1);
         ASSERT_EQ(store.flush(), SharedObject::FlushStatus::Flushed);
         EXPECT_FALSE(store.damaged());
-        EXPECT_EQ(readFile(fs::path(file.string() + ".damaged")), bytes);
+        EXPECT_EQ(fileText(fs::path(file.string() + ".damaged")), bytes);
         restart();
         EXPECT_EQ(SharedObject::getLocal(name).data().asMap()->find("money")->toInt(), 1);
     }
@@ -341,7 +334,7 @@ bool refusedFlushKeepsTheOldSave(tovrin::test::RefusedWrites refused, const fs::
     SharedObject& save = SharedObject::getLocal("mySave");
     save.data().asMap()->set("money", 7);
     EXPECT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
-    const std::string before = readFile(save.path());
+    const std::string before = fileText(save.path());
 
     const int result = tovrin::test::runWithRefusedWrites(refused, folder, [&] {
         save.data().asMap()->set("payload", bigPayload(1));
@@ -357,7 +350,7 @@ bool refusedFlushKeepsTheOldSave(tovrin::test::RefusedWrites refused, const fs::
         return false;
     }
     EXPECT_EQ(result, 0) << "1: the flush reported success; 2: no clear error or the data was lost";
-    EXPECT_EQ(readFile(save.path()), before);
+    EXPECT_EQ(fileText(save.path()), before);
     EXPECT_FALSE(tovrin::test::flushTemporaryIn(folder));
     return true;
 }
@@ -393,8 +386,8 @@ TEST_F(SharedObjectTest, FlushAllWritesOnlyTheStoresWithUnsavedChanges)
 
     EXPECT_TRUE(SharedObject::flushAll());
     EXPECT_FALSE(changed.hasUnsavedChanges());
-    EXPECT_EQ(readFile(folder / "untouched.json"), "{\"money\": 1}") << "not rewritten";
-    EXPECT_EQ(readFile(folder / "broken.json"), "{\"money\": ") << "the damaged file is left for recovery";
+    EXPECT_EQ(fileText(folder / "untouched.json"), "{\"money\": 1}") << "not rewritten";
+    EXPECT_EQ(fileText(folder / "broken.json"), "{\"money\": ") << "the damaged file is left for recovery";
     restart();
     EXPECT_EQ(SharedObject::getLocal("changed").data().asMap()->find("money")->toInt(), 7);
     (void)broken;

@@ -1,12 +1,12 @@
 #include "support/FuzzRegressions.h"
 
+#include "support/FileText.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace tovrin::test {
 
@@ -18,10 +18,7 @@ std::vector<FuzzInput> fuzzRegressions(const std::string& harness)
     std::vector<FuzzInput> inputs;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::ifstream in(it->path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        inputs.push_back({it->path().filename().string(), bytes.str()});
+        inputs.push_back({it->path().filename().string(), fileText(it->path())});
     }
     std::sort(inputs.begin(), inputs.end(), [](const FuzzInput& a, const FuzzInput& b) { return a.name < b.name; });
     EXPECT_FALSE(inputs.empty()) << "no kept inputs in " << folder;

@@ -25,6 +25,17 @@ std::string envOr(const char* name, const std::string& fallback)
     return v && *v ? std::string(v) : fallback;
 }
 
+int channelDiff(uint32_t a, uint32_t b)
+{
+    int worst = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    }
+    return worst;
+}
+
+} // namespace
+
 bool readPng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height)
 {
     int channels = 0;
@@ -40,17 +51,6 @@ bool readPng(const std::string& path, std::vector<uint32_t>& pixels, int& width,
     stbi_image_free(data);
     return true;
 }
-
-int channelDiff(uint32_t a, uint32_t b)
-{
-    int worst = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-    }
-    return worst;
-}
-
-} // namespace
 
 bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height)
 {

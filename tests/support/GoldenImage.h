@@ -20,6 +20,9 @@ struct GoldenOptions {
 ::testing::AssertionResult matchesGolden(const std::string& name, const std::vector<uint32_t>& pixels, int width,
                                          int height, GoldenOptions options = {});
 
+/// Reads a PNG as straight 0xAARRGGBB pixels, rows top to bottom; false when it cannot be read.
+bool readPng(const std::string& path, std::vector<uint32_t>& pixels, int& width, int& height);
+
 /// Writes straight 0xAARRGGBB pixels as a PNG (for looking at a result by hand); false on failure.
 bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height);
 
