@@ -8,6 +8,25 @@ set(TOVRIN_PCH_HEADERS
 # A library with fewer sources than this compiles faster without its own precompiled header.
 set(TOVRIN_PCH_MIN_SOURCES 8)
 
+# Unity builds: each library and test area is compiled as a few combined units of TOVRIN_UNITY_BATCH sources, so
+# the headers, the precompiled header and the templates every source instantiates (std::function, the Dynamic
+# conversions, gtest's assertions) are handled once per unit instead of once per file. TOVRIN_UNITY=OFF builds
+# file by file, as an edit-compile cycle on one file wants. A source that must stay apart sets
+# SKIP_UNITY_BUILD_INCLUSION.
+option(TOVRIN_UNITY "Compile the libraries and test areas as combined units" ON)
+set(TOVRIN_UNITY_BATCH 12 CACHE STRING "Sources per combined unit of a unity build")
+
+# tovrin_unity(target): a unity build of that target when TOVRIN_UNITY is on.
+function(tovrin_unity target)
+    if(TOVRIN_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                                                   UNITY_BUILD_BATCH_SIZE ${TOVRIN_UNITY_BATCH})
+        # g++ warns of a class in an unnamed namespace used as a base outside the main file, which every test
+        # fixture is once its source is included into a combined unit.
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
+    endif()
+endfunction()
+
 # ccache caches sources that use a precompiled header only when told that the header's defines and time
 # macros may be ignored; without that it compiles them every time.
 if(TOVRIN_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "SLOPPINESS")
@@ -27,6 +46,7 @@ function(tovrin_library name)
     if(ARG_LINKS)
         target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     endif()
+    tovrin_unity(${name})
     list(LENGTH ARG_SOURCES count)
     if(TOVRIN_PCH AND count GREATER_EQUAL TOVRIN_PCH_MIN_SOURCES)
         target_precompile_headers(${name} PRIVATE ${TOVRIN_PCH_HEADERS})
@@ -51,6 +71,7 @@ function(tovrin_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     tovrin_test_flags(${name})
+    tovrin_unity(${name})
     target_link_libraries(${name} PRIVATE tovrin_test_support ${ARG_LINKS} GTest::gtest)
     if(TOVRIN_PCH)
         target_precompile_headers(${name} REUSE_FROM tovrin_test_pch)

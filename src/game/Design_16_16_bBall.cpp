@@ -3,6 +3,7 @@
 #include "kestrum/behavior/Script.h"
 
 #include "game/GameActors.h"
+#include "game/GameLookups.h"
 #include "game/OutlineShader.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/G.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace scripts {
 
@@ -31,8 +33,6 @@ const char* const Design_16_16_bBall::attributeNames[28] = {
     "nextCoinDrop", "trail",          "gravity",   "dropMoney",   "beforeFall",   "multiball",       "landBuffer"};
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // A transparent surface; sizes that are no number, or not positive, give an empty one.
 Design_16_16_bBall::Image surface(double width, double height, bool transparent = true, uint32_t fill = 0)
@@ -51,11 +51,6 @@ display::Owned<kestrum::BitmapWrapper> wrapped(const Design_16_16_bBall::Image& 
         bitmap->setShader(shader);
     }
     return display::makeOwned<kestrum::BitmapWrapper>(std::move(bitmap));
-}
-
-kestrum::Layer* layerNamed(const char* name)
-{
-    return Script::engine ? dynamic_cast<kestrum::Layer*>(Script::engine->getLayerByName(name)) : nullptr;
 }
 
 } // namespace
@@ -103,8 +98,8 @@ void Design_16_16_bBall::init()
     ballFG = 0x4FDBFF;
     ballBG = 0x5288F2;
     rebuildTransforms();
-    ballAngle = kPi * 45 / 180;
-    ballRotation = kPi * 0.25;
+    ballAngle = std::numbers::pi * 45 / 180;
+    ballRotation = std::numbers::pi * 0.25;
     makePictures();
 
     self->disableActorDrawing();

@@ -5,6 +5,7 @@
 
 #include "game/ColorConverter.h"
 #include "game/GameActors.h"
+#include "game/GameLookups.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/G.h"
 #include "kestrum/models/scene/Layer.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace scripts {
@@ -28,8 +30,6 @@ namespace display = kestrum::display;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 double sgn(double v)
 {
     return v < 0 ? -1 : 1;
@@ -40,11 +40,6 @@ Design_16_16_bBall::Image emptySurface(double width, double height)
 {
     auto side = [](double v) { return std::isfinite(v) && v > 0 ? kestrum::truncateToInt32(v) : 0; };
     return std::make_shared<display::BitmapData>(side(width), side(height), true, 0);
-}
-
-kestrum::Layer* layerNamed(const char* name)
-{
-    return Script::engine ? dynamic_cast<kestrum::Layer*>(Script::engine->getLayerByName(name)) : nullptr;
 }
 
 void showIn(kestrum::BitmapWrapper* wrapper, const Design_16_16_bBall::Image& data)
@@ -131,8 +126,11 @@ void Design_16_16_bBall::paintBall()
     const double w = 2 * R * std::sin(ballRotation) * std::abs(ca) * sgn(ca);
     const int bandColor = w > 0 ? ballFG : ballBG;
     const double p = sgn(cr) * sgn(ca);
-    const double tilt = kPi - ((p + 1) * sgn(sa) - std::pow(std::abs(sa), a) * sgn(sa) * p) * kPi / 2;
-    const double turn = std::fmod(kPi / 2 - sgn(cr) * kPi / 2 + ballAngle * sgn(cr) + 2 * kPi, 2 * kPi);
+    const double tilt =
+        std::numbers::pi - ((p + 1) * sgn(sa) - std::pow(std::abs(sa), a) * sgn(sa) * p) * std::numbers::pi / 2;
+    const double turn =
+        std::fmod(std::numbers::pi / 2 - sgn(cr) * std::numbers::pi / 2 + ballAngle * sgn(cr) + 2 * std::numbers::pi,
+                  2 * std::numbers::pi);
     const double theta = (1 - a) * tilt + a * turn + _ballDir;
 
     // The two halves, each painted flat in its colour by the transform (the arcs' own colour does not matter).
@@ -145,8 +143,8 @@ void Design_16_16_bBall::paintBall()
         });
         _ballImg->draw(arcBitmap_, squashMatrix_, paint);
     };
-    half(theta + kPi / 2, theta + 3 * kPi / 2, ballBGtransform);
-    half(theta + 3 * kPi / 2, theta + kPi / 2, ballFGtransform);
+    half(theta + std::numbers::pi / 2, theta + 3 * std::numbers::pi / 2, ballBGtransform);
+    half(theta + 3 * std::numbers::pi / 2, theta + std::numbers::pi / 2, ballFGtransform);
 
     display::Graphics& band = bandShape_->graphics();
     band.clear();

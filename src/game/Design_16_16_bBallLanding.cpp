@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <numeric>
 #include <vector>
 
@@ -20,8 +21,6 @@ using kestrum::Script;
 using kestrum::rt::Dynamic;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 double attribute(const char* name)
 {
@@ -38,9 +37,9 @@ void Design_16_16_bBall::_customEvent_hit()
     // Either mode with an even chance (the value 1 counts as true).
     _spinZ = Script::randomInt(0, 1) == 1;
     if (_spinZ) {
-        ballAngle = Script::randomFloatBetween(0, 2 * kPi);
+        ballAngle = Script::randomFloatBetween(0, 2 * std::numbers::pi);
     } else {
-        ballRotation = Script::randomFloatBetween(0, 2 * kPi);
+        ballRotation = Script::randomFloatBetween(0, 2 * std::numbers::pi);
     }
 }
 
@@ -108,7 +107,7 @@ void Design_16_16_bBall::_customEvent_playTone()
     // As many voices as fit on the engine's channels, whatever the attributes say.
     const int voices = std::clamp(kestrum::truncateToInt32(octaves / _toneDistance), 0, kMaxVoices);
     for (int o = 0; o < voices; ++o) {
-        const double volume = (1 - std::cos((o * semitones + _pitch) / (octaves * 0.5 * 12) * kPi)) * 0.5;
+        const double volume = (1 - std::cos((o * semitones + _pitch) / (octaves * 0.5 * 12) * std::numbers::pi)) * 0.5;
         const int channel = firstChannel + 6 * o;
         Script::setVolumeForChannel(volume, channel);
         Script::playSoundOnChannel(tone, channel);

@@ -1,5 +1,6 @@
 #include "game/Design_32_32_sbShop.h"
 
+#include "game/GameLookups.h"
 #include "game/GameSave.h"
 
 #include "kestrum/engine/Engine.h"
@@ -44,11 +45,6 @@ const std::vector<std::pair<const char*, std::vector<Item>>>& catalogue()
 constexpr int kTypeBall = 0, kTypePlayer = 2, kTypeStar = 14, kTypeGround = 24, kTypeGroundTop = 82;
 constexpr int kSoundBought = 50, kSoundEquipped = 44;
 constexpr int kKeyT = 84;
-
-kestrum::ActorType* actorType(int id)
-{
-    return dynamic_cast<kestrum::ActorType*>(kestrum::Data::get().resources.get(id).get());
-}
 
 kestrum::Font* font(int id)
 {
@@ -191,7 +187,7 @@ void Design_32_32_sbShop::buyItem(int section, int index)
     if (Actor* card = cards[section][index].get()) {
         kestrum::RegularLayer* top = engine->getLayerByName("shopTop");
         for (int i = 0; i < 3 && top; ++i) {
-            kestrum::ActorUtils::getRecycledActorOfTypeOnLayer(actorType(kTypeStar), 1, card->getX() + 2 * _cardW, 1,
+            kestrum::ActorUtils::getRecycledActorOfTypeOnLayer(actorTypeOf(kTypeStar), 1, card->getX() + 2 * _cardW, 1,
                                                                card->getY() + 2 * card->getHeight(), Dynamic(""),
                                                                top->ID);
         }
@@ -268,7 +264,7 @@ void Design_32_32_sbShop::_customEvent_updateEquipped()
         return;
     }
     for (int type : {kTypeBall, kTypePlayer, kTypeGround}) {
-        if (kestrum::ActorType* t = actorType(type)) {
+        if (kestrum::ActorType* t = actorTypeOf(type)) {
             // A copy: a handler may create or recycle actors of these types.
             const std::vector<Actor*> actors = engine->getActorsOfType(t);
             std::vector<kestrum::rt::Ref<Actor>> held(actors.begin(), actors.end());
@@ -280,7 +276,7 @@ void Design_32_32_sbShop::_customEvent_updateEquipped()
         }
     }
     const bool cap = kestrum::Utils::contains(itemList("equippedItems"), Dynamic("christmas cap"));
-    if (kestrum::ActorType* t = actorType(kTypeGroundTop)) {
+    if (kestrum::ActorType* t = actorTypeOf(kTypeGroundTop)) {
         for (Actor* a : std::vector<Actor*>(engine->getActorsOfType(t))) {
             if (a && a->isAlive()) {
                 a->setAnimation(cap ? "snow" : "grass");

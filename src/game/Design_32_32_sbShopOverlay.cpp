@@ -1,6 +1,7 @@
 // The shop's overlay: its actors and section pictures, sliding open and shut, the per-step smoothing and
 // placement, the per-frame painting, and the keys, mouse and wheel that move through it.
 #include "game/Design_32_32_sbShop.h"
+#include "game/GameLookups.h"
 
 #include "kestrum/engine/Engine.h"
 #include "kestrum/input/Input.h"
@@ -29,11 +30,6 @@ constexpr double kZoom = 4; // screen pixels per design pixel
 constexpr int kTypeCard = 57, kTypeButton = 59, kTypeBack = 61, kTypeSeparator = 63, kTypeOutline = 65, kTypeShade = 68,
               kTypeTitle = 70, kTypeSign = 72;
 
-kestrum::ActorType* actorType(int id)
-{
-    return dynamic_cast<kestrum::ActorType*>(kestrum::Data::get().resources.get(id).get());
-}
-
 int layerID(const char* name)
 {
     kestrum::RegularLayer* layer = Script::engine ? Script::engine->getLayerByName(name) : nullptr;
@@ -42,7 +38,7 @@ int layerID(const char* name)
 
 Actor* make(int type, double x, double y, const char* layer)
 {
-    kestrum::ActorType* t = actorType(type);
+    kestrum::ActorType* t = actorTypeOf(type);
     return t ? Script::engine->getRecycledActorOfTypeOnLayer(t, x * kZoom, y * kZoom, layerID(layer)) : nullptr;
 }
 
@@ -123,7 +119,7 @@ void Design_32_32_sbShop::setUpOverlay()
     }
     _customEvent_update();
     for (size_t s = 0; s < n; ++s) {
-        Actor* title = kestrum::ActorUtils::getRecycledActorOfTypeOnLayer(actorType(kTypeTitle), 0, 0, 0, 0,
+        Actor* title = kestrum::ActorUtils::getRecycledActorOfTypeOnLayer(actorTypeOf(kTypeTitle), 0, 0, 0, 0,
                                                                           Dynamic(sections[s]), layerID("shop"));
         if (title) {
             title->setAnimation(sections[s]);
@@ -494,7 +490,7 @@ void Design_32_32_sbShop::confirmAndRelease()
         pressButton(activeSection, selectedCards[activeSection]);
     }
     if (Script::isMouseReleased() && _buttonPressed) {
-        if (kestrum::ActorType* t = actorType(kTypeButton)) {
+        if (kestrum::ActorType* t = actorTypeOf(kTypeButton)) {
             for (Actor* b : std::vector<Actor*>(Script::engine->getActorsOfType(t))) {
                 if (b && b->isAlive()) {
                     const std::string name = b->getAnimation();

@@ -1,6 +1,7 @@
 #include "game/Design_3_3_bScarf.h"
 #include "kestrum/behavior/Script.h"
 
+#include "game/GameLookups.h"
 #include "game/OutlineShader.h"
 #include "game/PointMass.h"
 #include "kestrum/engine/Engine.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace scripts {
 
@@ -24,17 +26,9 @@ namespace display = kestrum::display;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 kestrum::Layer* scarfLayer()
 {
     return Script::engine ? dynamic_cast<kestrum::Layer*>(Script::engine->getLayerByName("scarf")) : nullptr;
-}
-
-bool equipped(const char* item)
-{
-    const Dynamic items = Script::getGameAttribute("equippedItems");
-    return items.isList() && kestrum::Utils::contains(items.asList(), Dynamic(item));
 }
 
 } // namespace
@@ -125,7 +119,7 @@ void Design_3_3_bScarf::moveRope()
     const double vx = self->getXVelocity();
     const double vy = self->getYVelocity();
     const double speed = std::hypot(vx, vy);
-    const double dir = std::atan2(vy, vx) + kPi / 2;
+    const double dir = std::atan2(vy, vx) + std::numbers::pi / 2;
     const PointMass& anchor = *scarfPoints[0];
     for (int i = 1; i <= ROW - 1; ++i) {
         PointMass& a = *scarfPoints[static_cast<size_t>(i)];
@@ -200,12 +194,12 @@ void Design_3_3_bScarf::draw()
 
 void Design_3_3_bScarf::_customEvent_updateEquip()
 {
-    if (equipped("crimson scarf") || equipped("metal scarf")) {
+    if (isEquipped("crimson scarf") || isEquipped("metal scarf")) {
         if (!_scarfOn) {
             _scarfOn = true;
             image_.attachToLayer(scarfLayer(), 0, 0, Script::MIDDLE);
         }
-        scarfColorInt = equipped("metal scarf") ? 0x9999CC : 0xFF4778;
+        scarfColorInt = isEquipped("metal scarf") ? 0x9999CC : 0xFF4778;
     } else if (_scarfOn) {
         _scarfOn = false;
         image_.remove();

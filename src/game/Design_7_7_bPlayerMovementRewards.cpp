@@ -4,6 +4,7 @@
 
 #include "game/CoinLedger.h"
 #include "game/GameActors.h"
+#include "game/GameLookups.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/models/collision/Collision.h"
@@ -21,13 +22,6 @@ using kestrum::Script;
 using kestrum::rt::Dynamic;
 
 namespace {
-
-bool equipped(const char* item)
-{
-    // Read anew for every test: the list is the shop's, and may change between two of them.
-    Dynamic items = Script::getGameAttribute("equippedItems");
-    return items.isList() && kestrum::Utils::contains(items.asList(), Dynamic(item));
-}
 
 using Mapping = std::pair<const char*, const char*>;
 
@@ -69,7 +63,7 @@ void Design_7_7_bPlayerMovement::_customEvent_updateEquip()
 {
     _hitStrength = 1;
     _hitGainMultiplier = 1;
-    if (equipped("speed shoes")) {
+    if (isEquipped("speed shoes")) {
         _maxSpeed = 70;
         _maxSpeedRef = 70;
         _accel = 430;
@@ -78,21 +72,21 @@ void Design_7_7_bPlayerMovement::_customEvent_updateEquip()
         _maxSpeedRef = 50;
         _accel = 300;
     }
-    if (equipped("heavy ball")) {
+    if (isEquipped("heavy ball")) {
         _hitStrength *= 0.75;
     }
-    if (equipped("slam hammer")) {
+    if (isEquipped("slam hammer")) {
         _hitStrength *= 2.4;
-    } else if (equipped("trusty stick")) {
+    } else if (isEquipped("trusty stick")) {
         _hitStrength *= 0.81;
         _hitGainMultiplier *= 0.8;
     }
-    if (equipped("money ball")) {
+    if (isEquipped("money ball")) {
         _hitGainMultiplier *= 1.5;
-    } else if (equipped("multiball")) {
+    } else if (isEquipped("multiball")) {
         _hitGainMultiplier *= 2.4;
     }
-    if (equipped("multiball")) {
+    if (isEquipped("multiball")) {
         _hitStrength *= 1.2;
         // A second ball that left play (or was never made) counts as none.
         if (!_multiball || !liveActor(_addedBall)) {
@@ -110,10 +104,10 @@ void Design_7_7_bPlayerMovement::_customEvent_updateEquip()
         }
         _addedBall = nullptr;
     }
-    _hasScarf = equipped("crimson scarf") || equipped("metal scarf");
-    _hasHat = equipped("christmas cap");
-    _hasHammer = equipped("slam hammer");
-    _hasStick = equipped("trusty stick");
+    _hasScarf = isEquipped("crimson scarf") || isEquipped("metal scarf");
+    _hasHat = isEquipped("christmas cap");
+    _hasHammer = isEquipped("slam hammer");
+    _hasStick = isEquipped("trusty stick");
 }
 
 void Design_7_7_bPlayerMovement::_customEvent_switchGamepad()

@@ -7,9 +7,11 @@
 #include "kestrum/models/collision/Collision.h"
 #include "kestrum/models/scene/layers/RegularLayer.h"
 #include "kestrum/utils/ActorUtils.h"
+#include "kestrum/utils/Utils.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace scripts {
@@ -20,10 +22,6 @@ using kestrum::Script;
 using kestrum::rt::Dynamic;
 
 namespace {
-
-constexpr double kRadToDeg = 57.29577951308402;
-constexpr double kDegToRad = 0.01745329251994278;
-constexpr double kPi = 3.141592653589793;
 
 double attribute(const char* name)
 {
@@ -123,8 +121,9 @@ void Design_7_7_bPlayerMovement::_customEvent_hit()
 
     _hitOffsetX = (ballX - hitX) / (_hitboxWidth * 0.5);
     _hitOffsetY = (ballY - hitY) / (_hitboxHeight * 0.5);
-    _hitAngle = -(kPi * 0.5 - (std::sqrt(std::abs(1 - _hitOffsetY)) * _hitOffsetX / 5 + _hitOffsetX * 0.3));
-    const double degrees = std::fmod(_hitAngle * kRadToDeg + 360, 360);
+    _hitAngle =
+        -(std::numbers::pi * 0.5 - (std::sqrt(std::abs(1 - _hitOffsetY)) * _hitOffsetX / 5 + _hitOffsetX * 0.3));
+    const double degrees = std::fmod(_hitAngle * kestrum::Utils::DEG + 360, 360);
     if (std::floor(degrees + 0.5) == 270) {
         _straightUpCount += 1;
     } else {
@@ -155,7 +154,7 @@ void Design_7_7_bPlayerMovement::resolveHit()
     const double s = attribute("hitStreak");
     const double vy = self->getYVelocity();
     _hitSpeed = _hitStrength * ((s * 20 + 120) - (s / 35 + 1) * vy * 0.58);
-    const double theta = _hitAngle * kRadToDeg * kDegToRad;
+    const double theta = _hitAngle * kestrum::Utils::DEG * kestrum::Utils::RAD;
     // The go above may have ended the ball's play: it gets its new speed only while it is still there.
     if ((ball = liveActor(_hitBall))) {
         ball->setValue("bBall", "_dx", Dynamic(std::cos(theta) * _hitSpeed / 12));

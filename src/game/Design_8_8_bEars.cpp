@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace scripts {
 
@@ -23,8 +24,6 @@ using kestrum::rt::Dynamic;
 namespace display = kestrum::display;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 std::vector<std::shared_ptr<PointMass>> makeEar()
 {
@@ -120,8 +119,8 @@ void Design_8_8_bEars::moveEars()
     const double vx = self->getXVelocity();
     const double vy = self->getYVelocity();
     const double d = Script::getGameAttribute("right").toBool() ? -1 : 1;
-    const double back = kPi * 30 / 180;
-    const double front = kPi * 18 / 180;
+    const double back = std::numbers::pi * 30 / 180;
+    const double front = std::numbers::pi * 18 / 180;
     earBackPoints.back()->applyForce(d * std::cos(back) * 0.03, -std::sin(back) * 0.03);
     earFrontPoints.back()->applyForce(d * std::cos(front) * 0.03, -std::sin(front) * 0.03);
     for (int pass = 0; pass < 10; ++pass) {
@@ -143,7 +142,7 @@ void Design_8_8_bEars::moveEars()
     for (const auto& p : earBackPoints) {
         p->updatePhysics(step);
     }
-    const double phi = kPi * 0.5 + std::atan2(vy, vx);
+    const double phi = std::numbers::pi * 0.5 + std::atan2(vy, vx);
     const double s = std::hypot(vx, vy);
     const PointMass& root = *earFrontPoints[0];
     for (size_t i = 0; i < earFrontPoints.size(); ++i) {

@@ -20,6 +20,7 @@
 #include "game/PauseScreen.h"
 #include "game/PointMass.h"
 #include "game/SmallBehaviours.h"
+#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/behavior/ScriptClass.h"
 #include "platform/display/BitmapData.h"
 #include "platform/runtime/ClassRegistry.h"
@@ -34,15 +35,10 @@ namespace {
 using kestrum::rt::Args;
 using kestrum::rt::Dynamic;
 
-Dynamic arg(Args a, size_t i)
-{
-    return i < a.size() ? a[i] : Dynamic();
-}
-
 // An optional number argument: absent or null is none.
 std::optional<double> optionalNumber(Args a, size_t i)
 {
-    Dynamic d = arg(a, i);
+    Dynamic d = kestrum::byname::arg(a, i);
     return d.isNull() ? std::nullopt : std::optional<double>(d.toFloat());
 }
 
@@ -58,7 +54,10 @@ template <class T> Dynamic listOf(const std::vector<std::shared_ptr<T>>& items)
 void registerRope()
 {
     kestrum::rt::ClassBuilder<PointMass>("scripts.PointMass")
-        .factory([](Args a) { return std::make_unique<PointMass>(arg(a, 0).toFloat(), arg(a, 1).toFloat()); })
+        .factory([](Args a) {
+            return std::make_unique<PointMass>(kestrum::byname::arg(a, 0).toFloat(),
+                                               kestrum::byname::arg(a, 1).toFloat());
+        })
         .field("lastX", &PointMass::lastX)
         .field("lastY", &PointMass::lastY)
         .field("x", &PointMass::x)
@@ -71,17 +70,17 @@ void registerRope()
         .property("links", [](const PointMass& p) { return listOf(p.links); })
         .method("applyForce",
                 [](PointMass& p, Args a) {
-                    p.applyForce(arg(a, 0).toFloat(), arg(a, 1).toFloat());
+                    p.applyForce(kestrum::byname::arg(a, 0).toFloat(), kestrum::byname::arg(a, 1).toFloat());
                     return Dynamic();
                 })
         .method("linkTo",
                 [](PointMass& p, Args a) {
-                    p.linkTo(arg(a, 0).as<PointMass>(), optionalNumber(a, 1), optionalNumber(a, 2));
+                    p.linkTo(kestrum::byname::arg(a, 0).as<PointMass>(), optionalNumber(a, 1), optionalNumber(a, 2));
                     return Dynamic();
                 })
         .method("unlink",
                 [](PointMass& p, Args a) {
-                    p.unlink(arg(a, 0).as<Link>());
+                    p.unlink(kestrum::byname::arg(a, 0).as<Link>());
                     return Dynamic();
                 })
         .method("solveConstraints",
@@ -90,12 +89,13 @@ void registerRope()
                     return Dynamic();
                 })
         .method("updatePhysics", [](PointMass& p, Args a) {
-            p.updatePhysics(arg(a, 0).toFloat());
+            p.updatePhysics(kestrum::byname::arg(a, 0).toFloat());
             return Dynamic();
         });
     kestrum::rt::ClassBuilder<Link>("scripts.Link")
         .factory([](Args a) {
-            return std::make_unique<Link>(arg(a, 0).as<PointMass>(), arg(a, 1).as<PointMass>(), optionalNumber(a, 2),
+            return std::make_unique<Link>(kestrum::byname::arg(a, 0).as<PointMass>(),
+                                          kestrum::byname::arg(a, 1).as<PointMass>(), optionalNumber(a, 2),
                                           optionalNumber(a, 3));
         })
         .field("restingDistance", &Link::restingDistance)
@@ -285,7 +285,7 @@ void registerShopAndShaders()
         .field("_activeSection", &Shop::_activeSection)
         .field("_selectedCard", &Shop::_selectedCard)
         .field("activeSection", &Shop::activeSection)
-        .staticMethod("getPrice", [](Args a) { return Dynamic(Shop::getPrice(arg(a, 0).toInt())); })
+        .staticMethod("getPrice", [](Args a) { return Dynamic(Shop::getPrice(kestrum::byname::arg(a, 0).toInt())); })
         .method("pressButton", &Shop::pressButton)
         .method("buyItem", &Shop::buyItem)
         .method("equipItem", &Shop::equipItem)
@@ -419,7 +419,7 @@ void registerBall()
         .method("_customEvent_updateEquip", &B::_customEvent_updateEquip)
         .method("getCoins", [](B&, Args a) {
             kestrum::rt::DynamicList coins;
-            for (int value : B::getCoins(arg(a, 0).toFloat())) {
+            for (int value : B::getCoins(kestrum::byname::arg(a, 0).toFloat())) {
                 coins.push_back(Dynamic(value));
             }
             return Dynamic::list(std::move(coins));

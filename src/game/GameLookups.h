@@ -10,6 +10,7 @@
 #include "kestrum/models/actor/ActorType.h"
 #include "kestrum/models/scene/layers/RegularLayer.h"
 #include "kestrum/utils/ActorUtils.h"
+#include "kestrum/utils/Utils.h"
 #include "platform/runtime/Dynamic.h"
 
 #include <string>
@@ -27,6 +28,21 @@ template <class T> T* resourceOf(int id)
 inline kestrum::ActorType* actorTypeOf(int id)
 {
     return resourceOf<kestrum::ActorType>(id);
+}
+
+/// The running scene's layer of that name, or null.
+inline kestrum::Layer* layerNamed(const char* name)
+{
+    return kestrum::Script::engine ? dynamic_cast<kestrum::Layer*>(kestrum::Script::engine->getLayerByName(name))
+                                   : nullptr;
+}
+
+/// True when the item is among the game attribute "equippedItems" (read anew at every call: the shop may change
+/// it between two of them).
+inline bool isEquipped(const char* item)
+{
+    const kestrum::rt::Dynamic items = kestrum::Script::getGameAttribute("equippedItems");
+    return items.isList() && kestrum::Utils::contains(items.asList(), kestrum::rt::Dynamic(item));
 }
 
 /// The ID of the running scene's layer of that name (the engine answers its top layer for an unknown name); -1

@@ -21,6 +21,14 @@
 
 namespace tovrin::test {
 
+kestrum::rt::Dynamic counter(int& calls)
+{
+    return kestrum::rt::Dynamic(kestrum::rt::Function::make([&calls](kestrum::rt::Args) {
+        ++calls;
+        return kestrum::rt::Dynamic();
+    }));
+}
+
 namespace {
 
 [[maybe_unused]] const bool registered = addSetupHook([] { kestrum::registerAllEngineClasses(); });

@@ -6,6 +6,7 @@
 
 #include "kestrum/engine/Engine.h"
 #include "model/GameFiles.h"
+#include "platform/runtime/Dynamic.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@ class Sprite;
 } // namespace kestrum
 
 namespace tovrin::test {
+
+/// A listener function value that counts its calls in `calls`.
+kestrum::rt::Dynamic counter(int& calls);
 
 /// Resource IDs of the fixture's game.
 enum FixtureType {

@@ -20,7 +20,7 @@ namespace gl = kestrum::gl;
 
 namespace {
 
-Owned<Shape> box(double w, double h, uint32_t color)
+Owned<Shape> stageBox(double w, double h, uint32_t color)
 {
     auto s = makeOwned<Shape>();
     s->graphics().beginFill(color, 1.0);
@@ -35,7 +35,7 @@ TEST(StageFrames, AStillStageMakesNoGLObjectsAfterItsFirstFrame)
 {
     gl::GlContext& context = tovrin::test::headlessGl();
     Stage stage(64, 64, 0x000000);
-    stage.addChild(box(20, 20, 0xFF0000));
+    stage.addChild(stageBox(20, 20, 0xFF0000));
     auto sheet = std::make_shared<BitmapData>(16, 16, true, 0xFF00FF00);
     stage.addChild(makeOwned<Bitmap>(sheet))->setX(24);
     auto* tiles = stage.addChild(
@@ -47,9 +47,9 @@ TEST(StageFrames, AStillStageMakesNoGLObjectsAfterItsFirstFrame)
     auto* group = stage.addChild(makeOwned<Sprite>());
     group->setBlendMode(gl::BlendMode::Layer);
     group->setAlpha(0.5);
-    group->addChild(box(10, 10, 0x0000FF))->setX(40);
-    group->addChild(box(10, 10, 0x00FFFF))->setX(45);
-    auto* overlay = stage.addChild(box(12, 12, 0x808080));
+    group->addChild(stageBox(10, 10, 0x0000FF))->setX(40);
+    group->addChild(stageBox(10, 10, 0x00FFFF))->setX(45);
+    auto* overlay = stage.addChild(stageBox(12, 12, 0x808080));
     overlay->setBlendMode(gl::BlendMode::Overlay);
     overlay->setY(20);
     auto capture = std::make_shared<BitmapData>(64, 64, true, 0);

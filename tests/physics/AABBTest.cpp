@@ -3,19 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "physics/PhysicsTestShapes.h"
 #include "physics/collision/RbAABB.h"
 #include "physics/collision/RbCollision.h"
 
 using namespace kestrum::physics;
-
-namespace {
-
-RbAABB box(double lx, double ly, double ux, double uy)
-{
-    return {RbVec2{lx, ly}, RbVec2{ux, uy}};
-}
-
-} // namespace
+using namespace physics_test;
 
 TEST(RbAABBTest, ContainsOverlapAndCombine)
 {

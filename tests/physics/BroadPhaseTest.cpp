@@ -3,16 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "physics/PhysicsTestShapes.h"
 #include "physics/collision/RbDynamicTreeBroadPhase.h"
 
 using namespace kestrum::physics;
+using namespace physics_test;
 
 namespace {
-
-RbAABB box(double lx, double ly, double ux, double uy)
-{
-    return {RbVec2{lx, ly}, RbVec2{ux, uy}};
-}
 
 using Pairs = std::vector<std::pair<void*, void*>>;
 

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "physics/PhysicsTestShapes.h"
 #include "physics/collision/RbCollision.h"
 #include "physics/collision/RbDistance.h"
 #include "physics/collision/RbWorldManifold.h"
@@ -11,21 +12,7 @@
 #include "physics/shapes/RbPolygonShape.h"
 
 using namespace kestrum::physics;
-
-namespace {
-
-RbTransform at(double x, double y, double angle = 0.0)
-{
-    return {RbVec2{x, y}, RbMat22::fromAngle(angle)};
-}
-
-void expectNear(const RbVec2& v, double x, double y, double tol = 1e-12)
-{
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
-}
-
-} // namespace
+using namespace physics_test;
 
 TEST(RbContactIDTest, KeyAndFeatures)
 {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "physics/PhysicsTestShapes.h"
 #include "physics/collision/RbDistance.h"
 #include "physics/collision/RbSeparationFunction.h"
 #include "physics/collision/RbSimplex.h"
@@ -11,13 +12,9 @@
 #include "platform/runtime/TextError.h"
 
 using namespace kestrum::physics;
+using namespace physics_test;
 
 namespace {
-
-RbTransform at(double x, double y, double angle = 0.0)
-{
-    return {RbVec2{x, y}, RbMat22::fromAngle(angle)};
-}
 
 RbDistanceOutput run(const RbShape& a, const RbTransform& xa, const RbShape& b, const RbTransform& xb, bool useRadii,
                      RbSimplexCache* cacheIn = nullptr)
@@ -32,12 +29,6 @@ RbDistanceOutput run(const RbShape& a, const RbTransform& xa, const RbShape& b, 
     RbDistanceOutput out;
     RbDistance::distance(out, cacheIn != nullptr ? *cacheIn : local, in);
     return out;
-}
-
-void expectNear(const RbVec2& v, double x, double y, double tol = 1e-12)
-{
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
 }
 
 } // namespace

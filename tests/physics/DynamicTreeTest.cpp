@@ -6,17 +6,14 @@
 #include <set>
 #include <vector>
 
+#include "physics/PhysicsTestShapes.h"
 #include "physics/collision/RbDynamicTree.h"
 #include "platform/runtime/TextError.h"
 
 using namespace kestrum::physics;
+using namespace physics_test;
 
 namespace {
-
-RbAABB box(double lx, double ly, double ux, double uy)
-{
-    return {RbVec2{lx, ly}, RbVec2{ux, uy}};
-}
 
 std::vector<RbDynamicTreeNode*> queryAll(const RbDynamicTree& tree, const RbAABB& q)
 {

@@ -15,8 +15,6 @@ using namespace kestrum::physics;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 } // namespace
 
 TEST(RbVec2Test, PoolHandsBackTheSameVectorAfter501Takes)
@@ -106,10 +104,10 @@ TEST(RbVec2Test, InPlaceOperations)
     EXPECT_TRUE(RbVec2(1e308, 0).isValid());
 
     RbVec2 r(1.0, 0.0);
-    r.mulM(RbMat22::fromAngle(kPi / 2));
+    r.mulM(RbMat22::fromAngle(std::numbers::pi / 2));
     EXPECT_NEAR(r.x, 0.0, 1e-15);
     EXPECT_NEAR(r.y, 1.0, 1e-15);
-    r.mulTM(RbMat22::fromAngle(kPi / 2));
+    r.mulTM(RbMat22::fromAngle(std::numbers::pi / 2));
     EXPECT_NEAR(r.x, 1.0, 1e-15);
     EXPECT_NEAR(r.y, 0.0, 1e-15);
 }
@@ -119,8 +117,8 @@ TEST(RbMat22Test, RotationInverseAndSolve)
     RbMat22 m;
     m.setIdentity();
     EXPECT_EQ(m.getAngle(), 0.0);
-    m.set(kPi / 2);
-    EXPECT_DOUBLE_EQ(m.getAngle(), kPi / 2);
+    m.set(std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(m.getAngle(), std::numbers::pi / 2);
 
     for (double angle : {0.0, 0.3, -1.7, 2.9, 100.0}) {
         RbMat22 a, b;
@@ -180,7 +178,7 @@ TEST(RbMat33Test, SolvesAndSingularGivesZeros)
 TEST(RbTransformTest, CopiesAndMaps)
 {
     RbVec2 p(1.0, 2.0);
-    RbMat22 r = RbMat22::fromAngle(kPi / 2);
+    RbMat22 r = RbMat22::fromAngle(std::numbers::pi / 2);
     RbTransform xf(p, r);
     p.x = 100.0;
     EXPECT_EQ(xf.position, RbVec2(1.0, 2.0));
@@ -192,7 +190,7 @@ TEST(RbTransformTest, CopiesAndMaps)
     const RbVec2 back = RbMath::mulXT(xf, RbMath::mulX(xf, {0.3, -0.7}));
     EXPECT_NEAR(back.x, 0.3, 1e-15);
     EXPECT_NEAR(back.y, -0.7, 1e-15);
-    EXPECT_DOUBLE_EQ(xf.getAngle(), kPi / 2);
+    EXPECT_DOUBLE_EQ(xf.getAngle(), std::numbers::pi / 2);
 }
 
 TEST(RbSweepTest, AdvanceAndTransform)
@@ -223,7 +221,7 @@ TEST(RbSweepTest, AdvanceAndTransform)
     g.localCenter = {1.0, 0.0};
     g.c0 = {5.0, 5.0};
     g.c = {9.0, 5.0};
-    g.a = kPi / 2;
+    g.a = std::numbers::pi / 2;
     RbTransform xf;
     g.getTransform(xf, 0.0);
     EXPECT_EQ(xf.position, RbVec2(4.0, 5.0));

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
+#include "physics/PhysicsTestShapes.h"
 #include "physics/collision/RbOBB.h"
 #include "physics/common/RbMath.h"
 #include "physics/shapes/RbCircleShape.h"
@@ -11,21 +13,9 @@
 #include "platform/runtime/TextError.h"
 
 using namespace kestrum::physics;
+using namespace physics_test;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-RbTransform at(double x, double y, double angle = 0.0)
-{
-    return {RbVec2{x, y}, RbMat22::fromAngle(angle)};
-}
-
-void expectNear(const RbVec2& v, double x, double y, double tol = 1e-12)
-{
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
-}
 
 void expectAssertion(const std::function<void()>& f)
 {
@@ -131,19 +121,19 @@ TEST(RbCircleShapeTest, BoxAndMass)
     RbCircleShape c(0.5);
     c.m_p = {1, 0};
     RbAABB box;
-    c.computeAABB(box, at(10, 0, kPi / 2));
+    c.computeAABB(box, at(10, 0, std::numbers::pi / 2));
     expectNear(box.lowerBound, 9.5, 0.5);
     expectNear(box.upperBound, 10.5, 1.5);
 
     RbCircleShape unit(1.0);
     RbMassData md;
     unit.computeMass(md, 1.0);
-    EXPECT_DOUBLE_EQ(md.mass, kPi);
+    EXPECT_DOUBLE_EQ(md.mass, std::numbers::pi);
     EXPECT_EQ(md.center, RbVec2());
-    EXPECT_DOUBLE_EQ(md.I, kPi / 2);
+    EXPECT_DOUBLE_EQ(md.I, std::numbers::pi / 2);
     unit.m_p = {1, 0};
     unit.computeMass(md, 1.0);
-    EXPECT_DOUBLE_EQ(md.I, kPi * 1.5);
+    EXPECT_DOUBLE_EQ(md.I, std::numbers::pi * 1.5);
     EXPECT_EQ(md.center, RbVec2(1, 0));
 }
 
@@ -151,14 +141,14 @@ TEST(RbCircleShapeTest, SubmergedArea)
 {
     const RbCircleShape c(1.0);
     RbVec2 centroid(7, 7);
-    EXPECT_DOUBLE_EQ(c.computeSubmergedArea({0, 1}, 0, at(0, 0), centroid), kPi / 2);
+    EXPECT_DOUBLE_EQ(c.computeSubmergedArea({0, 1}, 0, at(0, 0), centroid), std::numbers::pi / 2);
     EXPECT_NEAR(centroid.x, 0.0, 1e-15);
-    EXPECT_NEAR(centroid.y, -4.0 / (3.0 * kPi), 1e-12);
+    EXPECT_NEAR(centroid.y, -4.0 / (3.0 * std::numbers::pi), 1e-12);
 
     centroid = {7, 7};
     EXPECT_EQ(c.computeSubmergedArea({0, 1}, 0, at(0, 2), centroid), 0.0);
     EXPECT_EQ(centroid, RbVec2(7, 7));
-    EXPECT_DOUBLE_EQ(c.computeSubmergedArea({0, 1}, 0, at(0, -2), centroid), kPi);
+    EXPECT_DOUBLE_EQ(c.computeSubmergedArea({0, 1}, 0, at(0, -2), centroid), std::numbers::pi);
     EXPECT_EQ(centroid, RbVec2(0, -2));
 }
 
@@ -176,7 +166,7 @@ TEST(RbPolygonShapeTest, BoxesAndGeneralPolygons)
 
     std::vector<RbVec2> ten;
     for (int i = 0; i < 10; ++i)
-        ten.push_back({std::cos(2 * kPi * i / 10), std::sin(2 * kPi * i / 10)});
+        ten.push_back({std::cos(2 * std::numbers::pi * i / 10), std::sin(2 * std::numbers::pi * i / 10)});
     p.setAsVector(ten);
     EXPECT_EQ(p.m_vertexCount, 10);
     expectNear(p.m_centroid, 0, 0);
@@ -266,7 +256,7 @@ TEST(RbPolygonShapeTest, MassBoxAndRayOfUnitSquare)
     EXPECT_FALSE(sq.rayCast(out, RbRayCastInput({-2, 0.6}, {2, 0.6}), at(0, 0))) << "passes above";
 
     // Rotated and moved: the ray comes down onto the top face.
-    ASSERT_TRUE(sq.rayCast(out, RbRayCastInput({5, 3}, {5, 1}), at(5, 1, kPi / 2)));
+    ASSERT_TRUE(sq.rayCast(out, RbRayCastInput({5, 3}, {5, 1}), at(5, 1, std::numbers::pi / 2)));
     EXPECT_NEAR(out.fraction, 0.75, 1e-12);
     expectNear(out.normal, 0, 1);
 
@@ -291,7 +281,7 @@ TEST(RbPolygonShapeTest, SubmergedArea)
 
 TEST(RbPolygonShapeTest, OrientedBoxAndOBB)
 {
-    const RbPolygonShape p = RbPolygonShape::asOrientedBox(1, 1, {3, 0}, kPi / 2);
+    const RbPolygonShape p = RbPolygonShape::asOrientedBox(1, 1, {3, 0}, std::numbers::pi / 2);
     expectNear(p.m_vertices[0], 4, -1);
     expectNear(p.m_vertices[1], 4, 1);
     expectNear(p.m_vertices[2], 2, 1);

@@ -30,7 +30,7 @@ public:
     Dynamic y;
 };
 
-const bool registered = tovrin::test::addSetupHook([] {
+const bool testClassesRegistered = tovrin::test::addSetupHook([] {
     rt::ClassBuilder<Mover>("test.utils.Mover").field("x", &Mover::x).field("y", &Mover::y);
     rt::ClassBuilder<Loose>("test.utils.Loose").field("x", &Loose::x).field("y", &Loose::y);
 });

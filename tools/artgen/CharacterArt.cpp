@@ -3,13 +3,13 @@
 #include "Palette.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace artgen {
 
 namespace {
 
 using namespace palette;
-constexpr double kPi = 3.14159265358979323846;
 
 // Where the body is in one frame: a vertical bob, the feet and the hand that holds the bat.
 struct Pose {
@@ -141,7 +141,7 @@ PixelCanvas CharacterArt::bat(const std::string& base, const std::string& kind, 
     if (base == "swing" && std::fabs(p.batAngle - p.prevBatAngle) > 1) {
         for (int i = 0; i <= 12; ++i) {
             const double t = i / 12.0;
-            const double b = (p.prevBatAngle + (p.batAngle - p.prevBatAngle) * t) * kPi / 180.0;
+            const double b = (p.prevBatAngle + (p.batAngle - p.prevBatAngle) * t) * std::numbers::pi / 180.0;
             for (double r = length * 0.55; r <= length + 1; r += 1.0)
                 c.pixel(static_cast<int>(gx + std::cos(b) * r), static_cast<int>(gy + std::sin(b) * r),
                         rgb(white, static_cast<uint8_t>(40 + 100 * t)));
@@ -154,7 +154,7 @@ PixelCanvas CharacterArt::bat(const std::string& base, const std::string& kind, 
 void CharacterArt::drawBat(PixelCanvas& c, const std::string& kind, double gx, double gy, double angle, double length,
                            double thickness)
 {
-    const double a = angle * kPi / 180.0;
+    const double a = angle * std::numbers::pi / 180.0;
     const double dx = std::cos(a), dy = std::sin(a);
     const double k = thickness;
     if (kind == "-stick") {

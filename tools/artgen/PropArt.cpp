@@ -3,13 +3,13 @@
 #include "Palette.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace artgen {
 
 namespace {
 
 using namespace palette;
-constexpr double kPi = 3.14159265358979323846;
 
 struct CoinLook {
     uint32_t face, rim, shine;
@@ -49,7 +49,7 @@ void star(PixelCanvas& c, double cx, double cy, double r, Rgb fill)
     // A five-pointed star from a polygon test on every pixel.
     double px[10], py[10];
     for (int i = 0; i < 10; ++i) {
-        const double a = -kPi / 2 + i * kPi / 5;
+        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
         const double rr = i % 2 == 0 ? r : r * 0.45;
         px[i] = cx + std::cos(a) * rr;
         py[i] = cy + std::sin(a) * rr;
@@ -107,7 +107,7 @@ bool PropArt::paint(const std::string& sprite, const std::string& anim, int fram
         const double r = 2 + t * 5;
         const uint8_t alpha = static_cast<uint8_t>(255 * (1 - t * 0.8));
         for (int i = 0; i < 8; ++i) {
-            const double a = i * kPi / 4 + t;
+            const double a = i * std::numbers::pi / 4 + t;
             c.pixel(static_cast<int>(cx + std::cos(a) * r), static_cast<int>(cy + std::sin(a) * r),
                     rgb(look.face, alpha));
             if (i % 2 == 0 && frame < 6)
@@ -141,7 +141,7 @@ bool PropArt::paint(const std::string& sprite, const std::string& anim, int fram
         // A white starburst that pulses.
         const double r = 7 + (frame % 2) * 2;
         for (int i = 0; i < 8; ++i) {
-            const double a = i * kPi / 4 + (frame % 2) * kPi / 8;
+            const double a = i * std::numbers::pi / 4 + (frame % 2) * std::numbers::pi / 8;
             c.thickLine(cx + std::cos(a) * 3, cy + std::sin(a) * 3, cx + std::cos(a) * r, cy + std::sin(a) * r,
                         i % 2 == 0 ? 0.8 : 0.5, rgb(i % 2 == 0 ? white : gold));
         }

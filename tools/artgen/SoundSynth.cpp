@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace artgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // As a double: dividing a sample index by it must never be an integer division.
 constexpr double kRateHz = SoundSynth::kRate;
 
@@ -45,7 +45,7 @@ std::vector<float> glide(double seconds, double f0, double f1, double decay, dou
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = i / kRateHz;
         const double f = f0 * std::pow(f1 / f0, t / seconds);
-        phase += 2 * kPi * f / kRateHz;
+        phase += 2 * std::numbers::pi * f / kRateHz;
         double v = std::sin(phase);
         if (shape > 0) // soft clipping towards a square wave for a brighter, chiptune-like voice
             v = std::tanh(v * (1 + shape * 6)) / std::tanh(1 + shape * 6);
@@ -123,9 +123,9 @@ std::vector<float> SoundSynth::tone()
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = i / kRateHz;
         const double attack = std::min(1.0, t / 0.006);
-        const double v = std::sin(2 * kPi * f * t) * std::exp(-t * 2.6) +
-                         0.28 * std::sin(2 * kPi * 2 * f * t) * std::exp(-t * 4.0) +
-                         0.08 * std::sin(2 * kPi * 3 * f * t) * std::exp(-t * 7.0);
+        const double v = std::sin(2 * std::numbers::pi * f * t) * std::exp(-t * 2.6) +
+                         0.28 * std::sin(2 * std::numbers::pi * 2 * f * t) * std::exp(-t * 4.0) +
+                         0.08 * std::sin(2 * std::numbers::pi * 3 * f * t) * std::exp(-t * 7.0);
         s[i] = static_cast<float>(v * attack);
     }
     return finish(s, 0.7);
@@ -147,7 +147,7 @@ std::vector<float> SoundSynth::clink(double f)
         const double t = i / kRateHz;
         double v = 0;
         for (int k = 0; k < 3; ++k)
-            v += std::sin(2 * kPi * partials[k] * f * t) * std::exp(-t * (18 + 10 * k)) / (1 + k);
+            v += std::sin(2 * std::numbers::pi * partials[k] * f * t) * std::exp(-t * (18 + 10 * k)) / (1 + k);
         s[i] = static_cast<float>(v);
     }
     return finish(s, 0.5);
@@ -161,12 +161,12 @@ std::vector<float> SoundSynth::swing()
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = i / kRateHz;
         const double fc = 300 * std::pow(6.0, t / 0.2);
-        const double q = 2 * std::sin(kPi * fc / kRateHz);
+        const double q = 2 * std::sin(std::numbers::pi * fc / kRateHz);
         const double x = noise();
         low += q * band;
         const double high = x - low - 0.6 * band;
         band += q * high;
-        const double env = std::sin(kPi * t / 0.2);
+        const double env = std::sin(std::numbers::pi * t / 0.2);
         s[i] = static_cast<float>(band * env * env);
     }
     return finish(s, 0.5);
@@ -251,7 +251,7 @@ std::vector<float> SoundSynth::wind()
             s[i] = static_cast<float>(low2);
         }
     for (size_t i = 0; i < n; ++i)
-        s[i] *= static_cast<float>(0.75 + 0.25 * std::sin(2 * kPi * 2 * i / static_cast<double>(n)));
+        s[i] *= static_cast<float>(0.75 + 0.25 * std::sin(2 * std::numbers::pi * 2 * i / static_cast<double>(n)));
     return finish(s, 0.5, false);
 }
 
@@ -269,8 +269,8 @@ std::vector<float> SoundSynth::boing()
     double phase = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = i / kRateHz;
-        const double f = 180 + 260 * (t / 0.4) + 40 * std::sin(2 * kPi * 14 * t);
-        phase += 2 * kPi * f / kRateHz;
+        const double f = 180 + 260 * (t / 0.4) + 40 * std::sin(2 * std::numbers::pi * 14 * t);
+        phase += 2 * std::numbers::pi * f / kRateHz;
         s[i] = static_cast<float>(std::sin(phase) * std::exp(-t * 6));
     }
     return finish(s, 0.6);

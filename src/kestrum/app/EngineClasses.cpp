@@ -2,6 +2,7 @@
 
 #include "kestrum/app/ApplicationMain.h"
 #include "kestrum/app/Universal.h"
+#include "kestrum/behavior/ByNameArgs.h"
 #include "platform/runtime/ClassRegistry.h"
 
 #include "kestrum/behavior/BehaviorClasses.h"
@@ -38,11 +39,6 @@ std::vector<std::string> fromList(const rt::Dynamic& v)
     return items;
 }
 
-rt::Dynamic arg(rt::Args a, size_t i)
-{
-    return i < a.size() ? a[i] : rt::Dynamic();
-}
-
 // The application shell by name: the application main's operations, and the root sprite's set-up and statics.
 void registerAppClasses()
 {
@@ -65,7 +61,7 @@ void registerAppClasses()
         .factory([](rt::Args) { return std::make_unique<Universal>(); })
         .method("initScreen",
                 [](Universal& u, rt::Args a) {
-                    u.initScreen(arg(a, 0).toBool());
+                    u.initScreen(byname::arg(a, 0).toBool());
                     return rt::Dynamic();
                 })
         .method("initServices", &Universal::initServices)
@@ -77,12 +73,12 @@ void registerAppClasses()
         .staticMethod("reloadGame", &Universal::reloadGame)
         .staticMethod("setupTracing",
                       [](rt::Args a) {
-                          rt::Dynamic on = arg(a, 0);
+                          rt::Dynamic on = byname::arg(a, 0);
                           Universal::setupTracing(on.isNull() ? std::nullopt : std::optional<bool>(on.toBool()));
                           return rt::Dynamic();
                       })
         .staticMethod("addReloadListener", [](rt::Args a) {
-            rt::Dynamic listener = arg(a, 0);
+            rt::Dynamic listener = byname::arg(a, 0);
             if (listener.isFunction()) {
                 Universal::addReloadListener([listener] { listener(); });
             }

@@ -116,7 +116,7 @@ namespace {
 
 // The identifier an attribute's real value stands for: its text read as a decimal; none for null or a text that
 // is no number (such a value names no object, not the object with ID 0).
-std::optional<int32_t> identifierOf(const rt::Dynamic& value)
+std::optional<int32_t> referencedIdentifier(const rt::Dynamic& value)
 {
     if (value.isNull()) {
         return std::nullopt;
@@ -159,11 +159,11 @@ rt::Dynamic Behavior::attributeValue(Attribute& attribute) const
         if (real.isObject()) {
             return real;
         }
-        std::optional<int32_t> id = identifierOf(real);
+        std::optional<int32_t> id = referencedIdentifier(real);
         return id && game ? rt::Dynamic(static_cast<rt::Object*>(game->getActor(*id))) : rt::Dynamic();
     }
     if (kind == "region") {
-        std::optional<int32_t> id = identifierOf(real);
+        std::optional<int32_t> id = referencedIdentifier(real);
         if (!id || !game) {
             return {};
         }
@@ -176,7 +176,7 @@ rt::Dynamic Behavior::attributeValue(Attribute& attribute) const
         return lookup(idArg);
     }
     if (kind == "actorgroup") {
-        std::optional<int32_t> id = identifierOf(real);
+        std::optional<int32_t> id = referencedIdentifier(real);
         return id && game ? rt::Dynamic(static_cast<rt::Object*>(game->getGroup(*id, nullptr))) : rt::Dynamic();
     }
     if (kind == "list") {

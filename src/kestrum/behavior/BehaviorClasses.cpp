@@ -20,17 +20,6 @@ namespace {
 using rt::Args;
 using rt::Dynamic;
 
-Dynamic at(Args a, size_t i)
-{
-    return i < a.size() ? a[i] : Dynamic();
-}
-
-std::string text(Args a, size_t i)
-{
-    Dynamic v = at(a, i);
-    return v.isNull() ? std::string() : v.toString();
-}
-
 Dynamic handleValue(const rt::ObjectHandle& h)
 {
     return Dynamic(h.get());
@@ -61,8 +50,9 @@ void registerRecords()
 {
     rt::ClassBuilder<BehaviorInstance>("com.kestrum.behavior.BehaviorInstance")
         .factory([](Args a) {
-            Dynamic values = at(a, 1);
-            return std::make_unique<BehaviorInstance>(at(a, 0).toInt(), values.isMap() ? values.asMap() : nullptr);
+            Dynamic values = byname::arg(a, 1);
+            return std::make_unique<BehaviorInstance>(byname::arg(a, 0).toInt(),
+                                                      values.isMap() ? values.asMap() : nullptr);
         })
         .emptyFactory([] { return std::make_unique<BehaviorInstance>(0, nullptr); })
         .field("behaviorID", &BehaviorInstance::behaviorID)
@@ -71,8 +61,9 @@ void registerRecords()
 
     rt::ClassBuilder<Attribute>("com.kestrum.behavior.Attribute")
         .factory([](Args a) {
-            return std::make_unique<Attribute>(at(a, 0).toInt(), text(a, 1), text(a, 2), at(a, 3), text(a, 4),
-                                               at(a, 5).asObject(), at(a, 6).toBool());
+            return std::make_unique<Attribute>(byname::arg(a, 0).toInt(), byname::text(a, 1), byname::text(a, 2),
+                                               byname::arg(a, 3), byname::text(a, 4), byname::arg(a, 5).asObject(),
+                                               byname::arg(a, 6).toBool());
         })
         .emptyFactory([] { return std::make_unique<Attribute>(); })
         .field("ID", &Attribute::ID)
@@ -90,10 +81,11 @@ void registerRecords()
 
     rt::ClassBuilder<Behavior>("com.kestrum.behavior.Behavior")
         .factory([](Args a) {
-            Dynamic attributes = at(a, 7);
+            Dynamic attributes = byname::arg(a, 7);
             return std::make_unique<Behavior>(
-                at(a, 0).asObject(), at(a, 1).as<Engine>(), at(a, 2).toInt(), text(a, 3), text(a, 4), at(a, 5).toBool(),
-                at(a, 6).toBool(), attributes.isMap() ? attributes.asMap() : nullptr, text(a, 8), at(a, 9).toBool());
+                byname::arg(a, 0).asObject(), byname::arg(a, 1).as<Engine>(), byname::arg(a, 2).toInt(),
+                byname::text(a, 3), byname::text(a, 4), byname::arg(a, 5).toBool(), byname::arg(a, 6).toBool(),
+                attributes.isMap() ? attributes.asMap() : nullptr, byname::text(a, 8), byname::arg(a, 9).toBool());
         })
         .emptyFactory([] { return std::make_unique<Behavior>(); })
         .property(
@@ -112,7 +104,7 @@ void registerRecords()
         .field("attributes", &Behavior::attributes)
         .method("initScript",
                 [](Behavior& b, Args a) {
-                    b.initScript(at(a, 0).toBool());
+                    b.initScript(byname::arg(a, 0).toBool());
                     return Dynamic();
                 })
         .method("initAttributes", &Behavior::initAttributes);
@@ -146,33 +138,33 @@ void registerManager()
                   })
         .method("add",
                 [](BehaviorManager& m, Args a) {
-                    m.add(sharedBehavior(at(a, 0)));
+                    m.add(sharedBehavior(byname::arg(a, 0)));
                     return Dynamic();
                 })
         .method("call",
                 [](BehaviorManager& m, Args a) {
-                    Dynamic args = at(a, 1);
-                    return m.call(text(a, 0), args.isList() ? args.asList() : nullptr);
+                    Dynamic args = byname::arg(a, 1);
+                    return m.call(byname::text(a, 0), args.isList() ? args.asList() : nullptr);
                 })
         .method("call2",
                 [](BehaviorManager& m, Args a) {
-                    Dynamic args = at(a, 2);
-                    return m.call2(text(a, 0), text(a, 1), args.isList() ? args.asList() : nullptr);
+                    Dynamic args = byname::arg(a, 2);
+                    return m.call2(byname::text(a, 0), byname::text(a, 1), args.isList() ? args.asList() : nullptr);
                 })
         .method("destroy", &BehaviorManager::destroy)
         .method("disableBehavior", &BehaviorManager::disableBehavior)
         .method("enableBehavior", &BehaviorManager::enableBehavior)
         .method("getAttribute", &BehaviorManager::getAttribute)
-        .method("hasBehavior", [](BehaviorManager& m, Args a) { return Dynamic(m.hasBehavior(text(a, 0))); })
+        .method("hasBehavior", [](BehaviorManager& m, Args a) { return Dynamic(m.hasBehavior(byname::text(a, 0))); })
         .method("initScripts", &BehaviorManager::initScripts)
         .method("isBehaviorEnabled",
-                [](BehaviorManager& m, Args a) { return Dynamic(m.isBehaviorEnabled(text(a, 0))); })
+                [](BehaviorManager& m, Args a) { return Dynamic(m.isBehaviorEnabled(byname::text(a, 0))); })
         .method("setAttribute", &BehaviorManager::setAttribute);
 
     rt::ClassBuilder<TimedTask>("com.kestrum.behavior.TimedTask")
         .factory([](Args a) {
-            return std::make_unique<TimedTask>(Script::taskWork(at(a, 0)), at(a, 1).toInt(), at(a, 2).toBool(),
-                                               at(a, 3).as<Actor>());
+            return std::make_unique<TimedTask>(Script::taskWork(byname::arg(a, 0)), byname::arg(a, 1).toInt(),
+                                               byname::arg(a, 2).toBool(), byname::arg(a, 3).as<Actor>());
         })
         .emptyFactory([] { return std::make_unique<TimedTask>(); })
         .property(
@@ -183,7 +175,7 @@ void registerManager()
                 }
                 TimedTask::Work work = t.toExecute;
                 return Dynamic(rt::Function::make([work](Args a) {
-                    if (auto* task = at(a, 0).as<TimedTask>()) {
+                    if (auto* task = byname::arg(a, 0).as<TimedTask>()) {
                         work(*task);
                     }
                     return Dynamic();
@@ -214,7 +206,7 @@ void registerScriptMembers(rt::ClassBuilder<Script>& b)
         // Overridable: called through the object, so a subclass's version runs.
         .method("forwardMessage",
                 [](Script& s, Args a) {
-                    s.forwardMessage(text(a, 0));
+                    s.forwardMessage(byname::text(a, 0));
                     return Dynamic();
                 })
         .method("init",
@@ -227,7 +219,7 @@ void registerScriptMembers(rt::ClassBuilder<Script>& b)
                     s.disableThisBehavior();
                     return Dynamic();
                 })
-        .method("toInternalName", [](Script& s, Args a) { return Dynamic(s.toInternalName(text(a, 0))); })
+        .method("toInternalName", [](Script& s, Args a) { return Dynamic(s.toInternalName(byname::text(a, 0))); })
         .method("clearListeners", &Script::clearListeners)
         .method("propertyChanged", &Script::propertyChanged)
         .method("addPropertyChangeListener", &Script::addPropertyChangeListener)
@@ -235,7 +227,7 @@ void registerScriptMembers(rt::ClassBuilder<Script>& b)
         .method("internalGetGroup",
                 [](Script& s, Args a) {
                     return Dynamic(static_cast<rt::Object*>(
-                        s.internalGetGroup(at(a, 0).as<Actor>(), nullptr, at(a, 2).asObject())));
+                        s.internalGetGroup(byname::arg(a, 0).as<Actor>(), nullptr, byname::arg(a, 2).asObject())));
                 })
         .method("addActorEntersRegionListener", &Script::addActorEntersRegionListener)
         .method("addActorExitsRegionListener", &Script::addActorExitsRegionListener)
@@ -329,9 +321,11 @@ void registerScriptStatics(rt::ClassBuilder<Script>& b)
 
     // Timed tasks.
     b.staticMethod("runLater", [](Args a) {
-         return taskValue(Script::runLater(at(a, 0).toFloat(), Script::taskWork(at(a, 1)), at(a, 2).as<Actor>()));
+         return taskValue(Script::runLater(byname::arg(a, 0).toFloat(), Script::taskWork(byname::arg(a, 1)),
+                                           byname::arg(a, 2).as<Actor>()));
      }).staticMethod("runPeriodically", [](Args a) {
-        return taskValue(Script::runPeriodically(at(a, 0).toFloat(), Script::taskWork(at(a, 1)), at(a, 2).as<Actor>()));
+        return taskValue(Script::runPeriodically(byname::arg(a, 0).toFloat(), Script::taskWork(byname::arg(a, 1)),
+                                                 byname::arg(a, 2).as<Actor>()));
     });
     // Scene behaviours and housekeeping.
     b.staticMethod("resetStatics", &Script::resetStatics)
@@ -387,7 +381,7 @@ void registerScripts()
 
     rt::ClassBuilder<ActorScript>("com.kestrum.behavior.ActorScript")
         .extends<Script>()
-        .sharedFactory([](Args a) { return std::make_shared<ActorScript>(at(a, 0).as<Actor>()); })
+        .sharedFactory([](Args a) { return std::make_shared<ActorScript>(byname::arg(a, 0).as<Actor>()); })
         .field("actor", &ActorScript::actor)
         .method("getValue", &ActorScript::getValue)
         .method("setValue", &ActorScript::setValue)

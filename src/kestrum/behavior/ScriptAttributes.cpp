@@ -1,6 +1,7 @@
 // The script interface's game attributes and saves. The game keeps its whole state in the game attributes and
 // saves them into one slot; a slot is a persistent store whose writes are synchronous, so a save's callback
 // always hears the real outcome: true once the file is written, false (with the reason traced) when it is not.
+#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/behavior/Script.h"
 
 #include "kestrum/engine/Engine.h"
@@ -137,21 +138,10 @@ namespace {
 using rt::Args;
 using rt::Dynamic;
 
-Dynamic at(Args a, size_t i)
-{
-    return i < a.size() ? a[i] : Dynamic();
-}
-
-std::string text(Args a, size_t i)
-{
-    Dynamic v = at(a, i);
-    return v.isNull() ? std::string() : v.toString();
-}
-
 // A function value as a save callback; anything else is no callback.
 Script::SaveCallback callbackArg(Args a, size_t i)
 {
-    Dynamic f = at(a, i);
+    Dynamic f = byname::arg(a, i);
     if (!f.isFunction()) {
         return {};
     }
@@ -171,20 +161,21 @@ void Script::registerAttributeStatics()
         .staticMethod("getGameAttribute", &Script::getGameAttribute)
         .staticMethod("saveGame",
                       [](Args a) {
-                          saveGame(text(a, 0), callbackArg(a, 1));
+                          saveGame(byname::text(a, 0), callbackArg(a, 1));
                           return Dynamic();
                       })
         .staticMethod("loadGame",
                       [](Args a) {
-                          loadGame(text(a, 0), callbackArg(a, 1));
+                          loadGame(byname::text(a, 0), callbackArg(a, 1));
                           return Dynamic();
                       })
         .staticMethod("saveData",
                       [](Args a) {
-                          saveData(text(a, 0), text(a, 1), at(a, 2), callbackArg(a, 3));
+                          saveData(byname::text(a, 0), byname::text(a, 1), byname::arg(a, 2), callbackArg(a, 3));
                           return Dynamic();
                       })
-        .staticMethod("loadData", [](Args a) { return loadData(text(a, 0), text(a, 1), callbackArg(a, 2)); })
+        .staticMethod("loadData",
+                      [](Args a) { return loadData(byname::text(a, 0), byname::text(a, 1), callbackArg(a, 2)); })
         .staticMethod("checkData", &Script::checkData);
 }
 

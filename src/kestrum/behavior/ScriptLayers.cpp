@@ -1,6 +1,7 @@
 // The script interface's layers, backgrounds, drawing target and physics settings. Each operation checks the
 // kind of layer it is given and does nothing for another kind, so a behaviour that passes the wrong layer (or
 // null) changes nothing rather than something unexpected.
+#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/behavior/Script.h"
 
 #include "kestrum/engine/Engine.h"
@@ -322,17 +323,6 @@ namespace {
 using rt::Args;
 using rt::Dynamic;
 
-Dynamic at(Args a, size_t i)
-{
-    return i < a.size() ? a[i] : Dynamic();
-}
-
-std::string text(Args a, size_t i)
-{
-    Dynamic v = at(a, i);
-    return v.isNull() ? std::string() : v.toString();
-}
-
 // An image argument: a pixel surface held by a dynamic value and shared by whoever made it. Written for any
 // surface class; one that cannot be a dynamic value yields no image.
 template <class Image> std::shared_ptr<Image> sharedImage(const Dynamic& v)
@@ -352,7 +342,7 @@ template <class Image> std::shared_ptr<Image> sharedImage(const Dynamic& v)
 // A blend mode by the kit's number (normal is 10) or by name; normal for anything else.
 gl::BlendMode blendModeArg(Args a, size_t i)
 {
-    Dynamic v = at(a, i);
+    Dynamic v = byname::arg(a, i);
     if (v.isString()) {
         return gl::blendModeFromName(v.asString()).value_or(gl::BlendMode::Normal);
     }
@@ -361,22 +351,6 @@ gl::BlendMode blendModeArg(Args a, size_t i)
         return static_cast<gl::BlendMode>(n);
     }
     return gl::BlendMode::Normal;
-}
-
-// A colour argument as its 32 bits (ARGB values above 0x7FFFFFFF arrive as floats); none for null.
-std::optional<int32_t> colorArg(Args a, size_t i)
-{
-    Dynamic v = at(a, i);
-    if (v.isNull()) {
-        return std::nullopt;
-    }
-    if (v.isFloat()) {
-        const double f = v.toFloat();
-        if (std::isfinite(f) && f >= 0 && f < 4294967296.0) {
-            return static_cast<int32_t>(static_cast<uint32_t>(f));
-        }
-    }
-    return v.toInt();
 }
 
 Dynamic vectorValue(const physics::RbVec2& v)
@@ -394,7 +368,7 @@ void Script::registerLayerStatics()
     rt::ClassBuilder<Script> b("com.kestrum.behavior.Script");
     b.staticMethod("setBlendModeForLayer",
                    [](Args a) {
-                       setBlendModeForLayer(at(a, 0).as<RegularLayer>(), blendModeArg(a, 1));
+                       setBlendModeForLayer(byname::arg(a, 0).as<RegularLayer>(), blendModeArg(a, 1));
                        return Dynamic();
                    })
         .staticMethod("setDrawingLayer", &Script::setDrawingLayer)
@@ -408,7 +382,7 @@ void Script::registerLayerStatics()
         .staticMethod("toPixelUnits", &Script::toPixelUnits)
         .staticMethod("setColorBackground",
                       [](Args a) {
-                          setColorBackground(colorArg(a, 0).value_or(0), colorArg(a, 1));
+                          setColorBackground(byname::color(a, 0).value_or(0), byname::color(a, 1));
                           return Dynamic();
                       })
         .staticMethod("setScrollSpeedForBackground", &Script::setScrollSpeedForBackground)
@@ -416,15 +390,16 @@ void Script::registerLayerStatics()
         .staticMethod("changeBackground", &Script::changeBackground)
         .staticMethod("changeBackgroundImage",
                       [](Args a) {
-                          changeBackgroundImage(at(a, 0).as<RegularLayer>(),
-                                                sharedImage<display::BitmapData>(at(a, 1)));
+                          changeBackgroundImage(byname::arg(a, 0).as<RegularLayer>(),
+                                                sharedImage<display::BitmapData>(byname::arg(a, 1)));
                           return Dynamic();
                       })
         .staticMethod("addBackground", &Script::addBackground)
         .staticMethod("addBackgroundFromImage",
                       [](Args a) {
-                          addBackgroundFromImage(sharedImage<display::BitmapData>(at(a, 0)), at(a, 1).toBool(),
-                                                 text(a, 2), at(a, 3).toInt());
+                          addBackgroundFromImage(sharedImage<display::BitmapData>(byname::arg(a, 0)),
+                                                 byname::arg(a, 1).toBool(), byname::text(a, 2),
+                                                 byname::arg(a, 3).toInt());
                           return Dynamic();
                       })
         .staticMethod("removeBackground", &Script::removeBackground)

@@ -3,6 +3,7 @@
 // Each is defined beside its family's operations and called once by the behaviour classes' registration.
 #pragma once
 
+#include "kestrum/behavior/ByNameArgs.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/tween/Easing.h"
 
@@ -13,26 +14,6 @@ namespace kestrum {
 class Script;
 
 namespace byname {
-
-/// Argument i of a call by name; null when the call gave fewer.
-inline rt::Dynamic arg(rt::Args a, size_t i)
-{
-    return i < a.size() ? a[i] : rt::Dynamic();
-}
-
-/// Argument i as text; the empty text for a missing or null one.
-inline std::string text(rt::Args a, size_t i)
-{
-    rt::Dynamic v = arg(a, i);
-    return v.isNull() ? std::string() : v.toString();
-}
-
-/// Argument i as a number; `fallback` for a missing or null one (an optional argument left out).
-inline double number(rt::Args a, size_t i, double fallback = 0)
-{
-    rt::Dynamic v = arg(a, i);
-    return v.isNull() ? fallback : v.toFloat();
-}
 
 /// Argument i as an easing: a function value of the progress; anything else is the kit's linear easing (empty).
 inline tween::Easing easing(rt::Args a, size_t i)

@@ -1,5 +1,6 @@
 // The script interface's scenes, transitions, camera and game flow: thin calls on the engine, the transition
 // classes and the game model, with the defaults behaviours rely on when they leave arguments out.
+#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/behavior/Script.h"
 
 #include "kestrum/engine/Engine.h"
@@ -307,38 +308,10 @@ namespace {
 using rt::Args;
 using rt::Dynamic;
 
-Dynamic at(Args a, size_t i)
-{
-    return i < a.size() ? a[i] : Dynamic();
-}
-
-// A colour argument: none for null; a number as its 32 bits (ARGB values above 0x7FFFFFFF arrive as floats).
-std::optional<int32_t> colorArg(Args a, size_t i)
-{
-    Dynamic v = at(a, i);
-    if (v.isNull()) {
-        return std::nullopt;
-    }
-    if (v.isFloat()) {
-        double f = v.toFloat();
-        if (std::isfinite(f) && f >= 0 && f < 4294967296.0) {
-            return static_cast<int32_t>(static_cast<uint32_t>(f));
-        }
-    }
-    return v.toInt();
-}
-
-// A number argument, or `fallback` when it is missing or null.
-double numberOr(Args a, size_t i, double fallback)
-{
-    Dynamic v = at(a, i);
-    return v.isNull() ? fallback : v.toFloat();
-}
-
 // A transition argument, shared with whoever made it; null for anything else (or a transition nobody shares).
 std::shared_ptr<Transition> transitionArg(Args a, size_t i)
 {
-    auto* t = at(a, i).as<Transition>();
+    auto* t = byname::arg(a, i).as<Transition>();
     return t ? t->weak_from_this().lock() : nullptr;
 }
 
@@ -355,7 +328,7 @@ void Script::registerSceneStatics()
 {
     rt::ClassBuilder<Script> b("com.kestrum.behavior.Script");
     auto transition = [&b](const char* name, Builder make) {
-        b.staticMethod(name, [make](Args a) { return owned(make(at(a, 0).toFloat(), colorArg(a, 1))); });
+        b.staticMethod(name, [make](Args a) { return owned(make(byname::arg(a, 0).toFloat(), byname::color(a, 1))); });
     };
     b.staticMethod("getStepSize", &Script::getStepSize)
         .staticMethod("getScene", &Script::getScene)
@@ -370,7 +343,7 @@ void Script::registerSceneStatics()
                           return Dynamic();
                       })
         .staticMethod("switchScene", [](Args a) {
-            switchScene(at(a, 0).toInt(), transitionArg(a, 1), transitionArg(a, 2));
+            switchScene(byname::arg(a, 0).toInt(), transitionArg(a, 1), transitionArg(a, 2));
             return Dynamic();
         });
     transition("createPixelizeOut", &Script::createPixelizeOut);
@@ -383,20 +356,20 @@ void Script::registerSceneStatics()
     transition("createRectangleIn", &Script::createRectangleIn);
     b.staticMethod("createSlideTransition",
                    [](Args a) {
-                       Dynamic direction = at(a, 1);
-                       return owned(createSlideTransition(at(a, 0).toFloat(),
+                       Dynamic direction = byname::arg(a, 1);
+                       return owned(createSlideTransition(byname::arg(a, 0).toFloat(),
                                                           direction.isNull() ? std::string() : direction.toString()));
                    })
         .staticMethod("createSlideUpTransition",
-                      [](Args a) { return owned(createSlideUpTransition(at(a, 0).toFloat())); })
+                      [](Args a) { return owned(createSlideUpTransition(byname::arg(a, 0).toFloat())); })
         .staticMethod("createSlideDownTransition",
-                      [](Args a) { return owned(createSlideDownTransition(at(a, 0).toFloat())); })
+                      [](Args a) { return owned(createSlideDownTransition(byname::arg(a, 0).toFloat())); })
         .staticMethod("createSlideLeftTransition",
-                      [](Args a) { return owned(createSlideLeftTransition(at(a, 0).toFloat())); })
+                      [](Args a) { return owned(createSlideLeftTransition(byname::arg(a, 0).toFloat())); })
         .staticMethod("createSlideRightTransition",
-                      [](Args a) { return owned(createSlideRightTransition(at(a, 0).toFloat())); })
+                      [](Args a) { return owned(createSlideRightTransition(byname::arg(a, 0).toFloat())); })
         .staticMethod("createCrossfadeTransition",
-                      [](Args a) { return owned(createCrossfadeTransition(at(a, 0).toFloat())); });
+                      [](Args a) { return owned(createCrossfadeTransition(byname::arg(a, 0).toFloat())); });
     transition("createFadeOut", &Script::createFadeOut);
     transition("createFadeIn", &Script::createFadeIn);
     transition("createCircleOut", &Script::createCircleOut);
@@ -408,7 +381,7 @@ void Script::registerSceneStatics()
         .staticMethod("getCamera", &Script::getCamera)
         .staticMethod("startShakingScreen",
                       [](Args a) {
-                          startShakingScreen(numberOr(a, 0, 0.05), numberOr(a, 1, 0.5));
+                          startShakingScreen(byname::number(a, 0, 0.05), byname::number(a, 1, 0.5));
                           return Dynamic();
                       })
         .staticMethod("stopShakingScreen", &Script::stopShakingScreen)

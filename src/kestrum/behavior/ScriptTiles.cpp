@@ -3,6 +3,7 @@
 // terrain actor kept under the cell's key; without it the tile layer's collision grid marks the cell solid.
 // Whatever collision a cell had goes before a new tile is placed there, so no body or solid cell outlives the
 // tile that made it.
+#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/behavior/Script.h"
 
 #include "kestrum/engine/Engine.h"
@@ -413,15 +414,10 @@ namespace {
 using rt::Args;
 using rt::Dynamic;
 
-Dynamic at(Args a, size_t i)
-{
-    return i < a.size() ? a[i] : Dynamic();
-}
-
 // An easing curve from a function value called with the progress; anything else is linear.
 tween::Easing easingArg(Args a, size_t i)
 {
-    Dynamic f = at(a, i);
+    Dynamic f = byname::arg(a, i);
     if (!f.isFunction()) {
         return {};
     }
@@ -434,7 +430,7 @@ tween::Easing easingArg(Args a, size_t i)
 // A collision shape by name: a list of at least three points ({x, y}, physics units) of a convex outline.
 std::shared_ptr<physics::RbShape> shapeArg(Args a, size_t i)
 {
-    Dynamic v = at(a, i);
+    Dynamic v = byname::arg(a, i);
     if (!v.isList() || v.asList()->size() < 3) {
         return nullptr;
     }
@@ -461,8 +457,8 @@ void Script::registerTileStatics()
         .staticMethod("hideTileLayer", &Script::hideTileLayer)
         .staticMethod("fadeTileLayerTo",
                       [](Args a) {
-                          fadeTileLayerTo(at(a, 0).as<RegularLayer>(), at(a, 1).toFloat(), at(a, 2).toFloat(),
-                                          easingArg(a, 3));
+                          fadeTileLayerTo(byname::arg(a, 0).as<RegularLayer>(), byname::arg(a, 1).toFloat(),
+                                          byname::arg(a, 2).toFloat(), easingArg(a, 3));
                           return Dynamic();
                       })
         .staticMethod("getTileLayerOpacity", &Script::getTileLayerOpacity)
@@ -481,8 +477,8 @@ void Script::registerTileStatics()
         .staticMethod("getTileForCollision", &Script::getTileForCollision)
         .staticMethod("getTileDataForCollision", &Script::getTileDataForCollision)
         .staticMethod("createDynamicTile", [](Args a) {
-            createDynamicTile(shapeArg(a, 0), at(a, 1).toFloat(), at(a, 2).toFloat(), at(a, 3).toInt(),
-                              at(a, 4).toFloat(), at(a, 5).toFloat());
+            createDynamicTile(shapeArg(a, 0), byname::arg(a, 1).toFloat(), byname::arg(a, 2).toFloat(),
+                              byname::arg(a, 3).toInt(), byname::arg(a, 4).toFloat(), byname::arg(a, 5).toFloat());
             return Dynamic();
         });
 }

@@ -24,8 +24,6 @@ namespace kestrum {
 
 namespace {
 
-constexpr double kDegToRad = 0.01745329251994278;
-
 /// The type's sprite from the game data; a resource of another kind is a content error.
 Sprite* spriteOf(const ActorType* type)
 {
@@ -229,7 +227,7 @@ Actor* Engine::createActor(const ActorInstance& instance, bool)
         const double cy = std::trunc(actor->cacheHeight * 0.5);
         if (actor->currOrigin.x != cx || actor->currOrigin.y != cy) {
             // The placed scale grows the actor about its centre: the origin point moves accordingly.
-            const double r = instance.angle * kDegToRad;
+            const double r = instance.angle * Utils::RAD;
             const double s = std::sin(r);
             const double c = std::cos(r);
             const double dx = (actor->currOrigin.x - cx) * instance.scaleX - actor->currOffset.x;

@@ -1,6 +1,7 @@
 // The engine's surface by name: its statics, the static operations, creation by class name on a root sprite,
 // the scene switch, shader, task, frame-loop and listener operations, and those of the behaviour side, pause,
 // focus and the screen. (The layer operations and the first fields are registered with the class itself.)
+#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/engine/Engine.h"
 
 #include "kestrum/behavior/BehaviorManager.h"
@@ -23,14 +24,9 @@ namespace {
 using rt::Args;
 using rt::Dynamic;
 
-Dynamic at(Args a, size_t i)
-{
-    return i < a.size() ? a[i] : Dynamic();
-}
-
 ListenerList listAt(Args a, size_t i)
 {
-    Dynamic v = at(a, i);
+    Dynamic v = byname::arg(a, i);
     return v.isList() ? v.asList() : nullptr;
 }
 
@@ -112,10 +108,11 @@ void registerStatics(rt::ClassBuilder<Engine>& b)
     b.staticMethod("resetStatics", &Engine::resetStatics)
         .staticMethod("initBehaviors",
                       [](Args a) {
-                          if (auto* manager = at(a, 0).as<BehaviorManager>()) {
-                              Dynamic values = at(a, 1);
+                          if (auto* manager = byname::arg(a, 0).as<BehaviorManager>()) {
+                              Dynamic values = byname::arg(a, 1);
                               Engine::initBehaviors(*manager, values.isMap() ? values.asMap() : nullptr,
-                                                    at(a, 2).asObject(), at(a, 3).as<Engine>(), at(a, 4).toBool());
+                                                    byname::arg(a, 2).asObject(), byname::arg(a, 3).as<Engine>(),
+                                                    byname::arg(a, 4).toBool());
                           }
                           return none();
                       })
@@ -128,26 +125,29 @@ void registerStatics(rt::ClassBuilder<Engine>& b)
                       })
         .staticMethod("invokeListeners2",
                       [](Args a) {
-                          Engine::invokeListeners2(listAt(a, 0), at(a, 1));
+                          Engine::invokeListeners2(listAt(a, 0), byname::arg(a, 1));
                           return none();
                       })
         .staticMethod("invokeListeners3",
                       [](Args a) {
-                          Engine::invokeListeners3(listAt(a, 0), at(a, 1), at(a, 2));
+                          Engine::invokeListeners3(listAt(a, 0), byname::arg(a, 1), byname::arg(a, 2));
                           return none();
                       })
         .staticMethod("invokeListeners4",
                       [](Args a) {
-                          Engine::invokeListeners4(listAt(a, 0), at(a, 1), at(a, 2), at(a, 3));
+                          Engine::invokeListeners4(listAt(a, 0), byname::arg(a, 1), byname::arg(a, 2),
+                                                   byname::arg(a, 3));
                           return none();
                       })
         .staticMethod("invokeListeners5",
                       [](Args a) {
-                          Engine::invokeListeners5(listAt(a, 0), at(a, 1), at(a, 2), at(a, 3), at(a, 4));
+                          Engine::invokeListeners5(listAt(a, 0), byname::arg(a, 1), byname::arg(a, 2),
+                                                   byname::arg(a, 3), byname::arg(a, 4));
                           return none();
                       })
         .staticMethod("invokeListeners6", [](Args a) {
-            Engine::invokeListeners6(listAt(a, 0), at(a, 1), at(a, 2), at(a, 3), at(a, 4), at(a, 5));
+            Engine::invokeListeners6(listAt(a, 0), byname::arg(a, 1), byname::arg(a, 2), byname::arg(a, 3),
+                                     byname::arg(a, 4), byname::arg(a, 5));
             return none();
         });
 }
@@ -164,7 +164,7 @@ void registerOperations(rt::ClassBuilder<Engine>& b)
         .method("addTask",
                 [](Engine& e, Args a) {
                     // A task made by name is shared through its dynamic value.
-                    auto* task = at(a, 0).as<TimedTask>();
+                    auto* task = byname::arg(a, 0).as<TimedTask>();
                     if (task) {
                         if (TimedTaskPtr shared = task->weak_from_this().lock()) {
                             e.addTask(shared);
@@ -174,7 +174,7 @@ void registerOperations(rt::ClassBuilder<Engine>& b)
                 })
         .method("removeTask",
                 [](Engine& e, Args a) {
-                    if (auto* task = at(a, 0).as<TimedTask>()) {
+                    if (auto* task = byname::arg(a, 0).as<TimedTask>()) {
                         if (TimedTaskPtr shared = task->weak_from_this().lock()) {
                             e.removeTask(shared);
                         }
@@ -184,7 +184,8 @@ void registerOperations(rt::ClassBuilder<Engine>& b)
         // Scene switching.
         .method("switchScene",
                 [](Engine& e, Args a) {
-                    e.switchScene(at(a, 0).toInt(), sharedTransition(at(a, 1)), sharedTransition(at(a, 2)));
+                    e.switchScene(byname::arg(a, 0).toInt(), sharedTransition(byname::arg(a, 1)),
+                                  sharedTransition(byname::arg(a, 2)));
                     return none();
                 })
         .method("enterScene", &Engine::enterScene)
@@ -193,8 +194,8 @@ void registerOperations(rt::ClassBuilder<Engine>& b)
         // Shaders.
         .method("addShader",
                 [](Engine& e, Args a) {
-                    Dynamic flag = at(a, 1);
-                    e.addShader(sharedPass(at(a, 0)), flag.isNull() ? true : flag.toBool());
+                    Dynamic flag = byname::arg(a, 1);
+                    e.addShader(sharedPass(byname::arg(a, 0)), flag.isNull() ? true : flag.toBool());
                     return none();
                 })
         .method("clearShaders", &Engine::clearShaders)
@@ -205,10 +206,10 @@ void registerOperations(rt::ClassBuilder<Engine>& b)
         .method("shout", &Engine::shout)
         .method("getValue", &Engine::getValue)
         .method("setValue", &Engine::setValue)
-        .method("getGameAttribute", [](Engine& e, Args a) { return e.getGameAttribute(at(a, 0).toString()); })
+        .method("getGameAttribute", [](Engine& e, Args a) { return e.getGameAttribute(byname::arg(a, 0).toString()); })
         .method("setGameAttribute",
                 [](Engine& e, Args a) {
-                    e.setGameAttribute(at(a, 0), at(a, 1));
+                    e.setGameAttribute(byname::arg(a, 0), byname::arg(a, 1));
                     return none();
                 })
         .method("soundFinished", &Engine::soundFinished)
@@ -237,7 +238,7 @@ void registerOperations(rt::ClassBuilder<Engine>& b)
         .method("onKeyDown",
                 [](Engine& e, Args a) {
                     // A keyboard event by name: an object with a key code, or the code itself.
-                    Dynamic v = at(a, 0);
+                    Dynamic v = byname::arg(a, 0);
                     display::KeyboardEvent event(display::KeyboardEvent::KEY_DOWN,
                                                  static_cast<uint32_t>(v.isNumber() ? v.toInt() : 0));
                     e.onKeyDown(&event);
@@ -296,7 +297,7 @@ void registerEngineByName()
     // By class name with the root sprite: the constructor runs (and loads the first scene); created empty, no
     // constructor step runs.
     b.factory([](Args a) -> std::unique_ptr<Engine> {
-         auto* root = at(a, 0).as<display::Sprite>();
+         auto* root = byname::arg(a, 0).as<display::Sprite>();
          if (!root) {
              throw rt::TextError("An engine needs its root sprite");
          }

@@ -1,5 +1,6 @@
 #include "kestrum/graphics/GraphicsClasses.h"
 
+#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/BitmapAnimation.h"
 #include "kestrum/graphics/BitmapWrapper.h"
@@ -48,22 +49,6 @@ void registerGraphicsByName();
 
 namespace {
 
-// Constructor arguments by position; an absent one takes the default.
-double number(rt::Args args, size_t i, double fallback = 0)
-{
-    return i < args.size() && !args[i].isNull() ? args[i].toFloat() : fallback;
-}
-
-int integer(rt::Args args, size_t i, int fallback)
-{
-    return i < args.size() && !args[i].isNull() ? args[i].toInt() : fallback;
-}
-
-std::string text(rt::Args args, size_t i)
-{
-    return i < args.size() && !args[i].isNull() ? args[i].toString() : std::string();
-}
-
 constexpr int kBlack = static_cast<int>(0xFF000000);
 
 } // namespace
@@ -71,7 +56,7 @@ constexpr int kBlack = static_cast<int>(0xFF000000);
 void registerGraphicsClasses()
 {
     rt::ClassBuilder<Transition>("com.kestrum.graphics.transitions.Transition")
-        .factory([](rt::Args a) { return std::make_unique<Transition>(number(a, 0)); })
+        .factory([](rt::Args a) { return std::make_unique<Transition>(byname::number(a, 0)); })
         .field("duration", &Transition::duration)
         .field("direction", &Transition::direction)
         .field("active", &Transition::active)
@@ -107,56 +92,63 @@ void registerGraphicsClasses()
 
     rt::ClassBuilder<FadeOutTransition>("com.kestrum.graphics.transitions.FadeOutTransition")
         .extends<Transition>()
-        .factory([](rt::Args a) { return std::make_unique<FadeOutTransition>(number(a, 0), integer(a, 1, kBlack)); })
+        .factory([](rt::Args a) {
+            return std::make_unique<FadeOutTransition>(byname::number(a, 0), byname::integer(a, 1, kBlack));
+        })
         .field("color", &FadeOutTransition::color);
     rt::ClassBuilder<FadeInTransition>("com.kestrum.graphics.transitions.FadeInTransition")
         .extends<Transition>()
-        .factory([](rt::Args a) { return std::make_unique<FadeInTransition>(number(a, 0), integer(a, 1, kBlack)); })
+        .factory([](rt::Args a) {
+            return std::make_unique<FadeInTransition>(byname::number(a, 0), byname::integer(a, 1, kBlack));
+        })
         .field("color", &FadeInTransition::color);
     rt::ClassBuilder<CrossfadeTransition>("com.kestrum.graphics.transitions.CrossfadeTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
             auto* source = !a.empty() ? a[0].as<display::DisplayObject>() : nullptr;
-            return std::make_unique<CrossfadeTransition>(source, number(a, 1));
+            return std::make_unique<CrossfadeTransition>(source, byname::number(a, 1));
         });
     rt::ClassBuilder<SlideTransition>("com.kestrum.graphics.transitions.SlideTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
             auto* spr = !a.empty() ? a[0].as<display::DisplayObject>() : nullptr;
             auto* col = a.size() > 1 ? a[1].as<display::DisplayObject>() : nullptr;
-            return std::make_unique<SlideTransition>(spr, col, number(a, 2), text(a, 3));
+            return std::make_unique<SlideTransition>(spr, col, byname::number(a, 2), byname::text(a, 3));
         });
     rt::ClassBuilder<RectangleTransition>("com.kestrum.graphics.transitions.RectangleTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
-            return std::make_unique<RectangleTransition>(text(a, 0), number(a, 1), integer(a, 2, kBlack));
+            return std::make_unique<RectangleTransition>(byname::text(a, 0), byname::number(a, 1),
+                                                         byname::integer(a, 2, kBlack));
         })
         .field("width", &RectangleTransition::width)
         .field("height", &RectangleTransition::height);
     rt::ClassBuilder<CircleTransition>("com.kestrum.graphics.transitions.CircleTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
-            return std::make_unique<CircleTransition>(text(a, 0), number(a, 1), integer(a, 2, kBlack));
+            return std::make_unique<CircleTransition>(byname::text(a, 0), byname::number(a, 1),
+                                                      byname::integer(a, 2, kBlack));
         })
         .field("radius", &CircleTransition::radius);
     rt::ClassBuilder<BlindsTransition>("com.kestrum.graphics.transitions.BlindsTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
-            return std::make_unique<BlindsTransition>(text(a, 0), number(a, 1), integer(a, 2, 10),
-                                                      integer(a, 3, kBlack));
+            return std::make_unique<BlindsTransition>(byname::text(a, 0), byname::number(a, 1),
+                                                      byname::integer(a, 2, 10), byname::integer(a, 3, kBlack));
         })
         .field("blindWidth", &BlindsTransition::blindWidth);
     rt::ClassBuilder<PixelizeTransition>("com.kestrum.graphics.transitions.PixelizeTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
-            return std::make_unique<PixelizeTransition>(number(a, 0), integer(a, 1, 0), integer(a, 2, 0));
+            return std::make_unique<PixelizeTransition>(byname::number(a, 0), byname::integer(a, 1, 0),
+                                                        byname::integer(a, 2, 0));
         })
         .field("pixelSize", &PixelizeTransition::pixelSize);
     rt::ClassBuilder<BubblesTransition>("com.kestrum.graphics.transitions.BubblesTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
-            return std::make_unique<BubblesTransition>(text(a, 0), number(a, 1), integer(a, 2, 50),
-                                                       integer(a, 3, kBlack));
+            return std::make_unique<BubblesTransition>(byname::text(a, 0), byname::number(a, 1),
+                                                       byname::integer(a, 2, 50), byname::integer(a, 3, kBlack));
         })
         .field("radius", &BubblesTransition::radius);
 
@@ -193,16 +185,17 @@ void registerGraphicsClasses()
         .method("addPointToPolygon", &G::addPointToPolygon)
         .method("endDrawingPolygon", &G::endDrawingPolygon)
         .method("drawString", [](G& g, rt::Args a) {
-            g.drawString(text(a, 0), number(a, 1), number(a, 2));
+            g.drawString(byname::text(a, 0), byname::number(a, 1), byname::number(a, 2));
             return rt::Dynamic();
         });
 
     rt::ClassBuilder<BasicShader>("com.kestrum.graphics.shaders.BasicShader")
         .defaultFactory()
-        .method("getProperty", [](BasicShader& s, rt::Args a) { return rt::Dynamic(s.getProperty(text(a, 0))); })
+        .method("getProperty",
+                [](BasicShader& s, rt::Args a) { return rt::Dynamic(s.getProperty(byname::text(a, 0))); })
         .method("setProperty",
                 [](BasicShader& s, rt::Args a) {
-                    s.setProperty(text(a, 0), number(a, 1));
+                    s.setProperty(byname::text(a, 0), byname::number(a, 1));
                     return rt::Dynamic();
                 })
         .method("enable",
@@ -216,7 +209,7 @@ void registerGraphicsClasses()
                     return rt::Dynamic();
                 })
         .method("setTimeScale", [](BasicShader& s, rt::Args a) {
-            s.setTimeScale(number(a, 0, 1));
+            s.setTimeScale(byname::number(a, 0, 1));
             return rt::Dynamic();
         });
     rt::ClassBuilder<GrayscaleShader>("com.kestrum.graphics.shaders.GrayscaleShader")
@@ -227,12 +220,14 @@ void registerGraphicsClasses()
     rt::ClassBuilder<BlurShader>("com.kestrum.graphics.shaders.BlurShader")
         .extends<BasicShader>()
         .factory([](rt::Args a) {
-            return std::make_unique<BlurShader>(number(a, 0, 2.0), number(a, 1, 1.0), number(a, 2, 1.0));
+            return std::make_unique<BlurShader>(byname::number(a, 0, 2.0), byname::number(a, 1, 1.0),
+                                                byname::number(a, 2, 1.0));
         });
     rt::ClassBuilder<CSBShader>("com.kestrum.graphics.shaders.CSBShader")
         .extends<BasicShader>()
         .factory([](rt::Args a) {
-            return std::make_unique<CSBShader>(number(a, 0, 1.0), number(a, 1, 1.0), number(a, 2, 1.0));
+            return std::make_unique<CSBShader>(byname::number(a, 0, 1.0), byname::number(a, 1, 1.0),
+                                               byname::number(a, 2, 1.0));
         });
     registerGraphicsByName();
 }
@@ -240,11 +235,6 @@ void registerGraphicsClasses()
 // --- By name: animation, placed images, fonts, labels, shader programs, passes and effects ------------------
 
 namespace {
-
-rt::Dynamic arg(rt::Args a, size_t i)
-{
-    return i < a.size() ? a[i] : rt::Dynamic();
-}
 
 rt::Dynamic intList(const std::vector<int32_t>& values)
 {
@@ -311,7 +301,7 @@ void registerAnimationByName()
 {
     rt::ClassBuilder<BitmapAnimation>("com.kestrum.graphics.BitmapAnimation")
         .factory([](rt::Args a) -> std::unique_ptr<BitmapAnimation> {
-            auto* model = arg(a, 0).as<Animation>();
+            auto* model = byname::arg(a, 0).as<Animation>();
             if (!model) {
                 throw rt::TextError("A bitmap animation needs its animation model");
             }
@@ -336,14 +326,14 @@ void registerAnimationByName()
         .field("numFrames", &BitmapAnimation::numFrames)
         .method("update",
                 [](BitmapAnimation& b, rt::Args a) {
-                    b.update(arg(a, 0).toFloat());
+                    b.update(byname::arg(a, 0).toFloat());
                     return rt::Dynamic();
                 })
         .method("getCurrentFrame", [](BitmapAnimation& b, rt::Args) { return rt::Dynamic(b.getCurrentFrame()); })
         .method("getNumFrames", [](BitmapAnimation& b, rt::Args) { return rt::Dynamic(b.getNumFrames()); })
         .method("setFrame",
                 [](BitmapAnimation& b, rt::Args a) {
-                    b.setFrame(arg(a, 0).toInt());
+                    b.setFrame(byname::arg(a, 0).toInt());
                     return rt::Dynamic();
                 })
         .method("isFinished", [](BitmapAnimation& b, rt::Args) { return rt::Dynamic(b.isFinished()); })
@@ -351,8 +341,9 @@ void registerAnimationByName()
         .method("reset", &BitmapAnimation::reset)
         .method("draw",
                 [](BitmapAnimation& b, rt::Args a) {
-                    if (auto* g = arg(a, 0).as<G>()) {
-                        b.draw(*g, arg(a, 1).toFloat(), arg(a, 2).toFloat(), arg(a, 3).toFloat(), arg(a, 4).toFloat());
+                    if (auto* g = byname::arg(a, 0).as<G>()) {
+                        b.draw(*g, byname::arg(a, 1).toFloat(), byname::arg(a, 2).toFloat(),
+                               byname::arg(a, 3).toFloat(), byname::arg(a, 4).toFloat());
                     }
                     return rt::Dynamic();
                 })
@@ -366,7 +357,7 @@ void registerAnimationByName()
     rt::ClassBuilder<BitmapWrapper>("com.kestrum.graphics.BitmapWrapper")
         .factory([](rt::Args a) {
             // The wrapper owns its image: it shows the given bitmap's picture in a bitmap of its own.
-            auto* given = arg(a, 0).as<display::Bitmap>();
+            auto* given = byname::arg(a, 0).as<display::Bitmap>();
             auto img = display::makeOwned<display::Bitmap>(given ? given->bitmapData() : nullptr);
             if (given) {
                 img->setSmoothing(given->smoothing());
@@ -387,15 +378,17 @@ void registerAnimationByName()
             "imgY", [](const BitmapWrapper& w) { return rt::Dynamic(w.get_imgY()); },
             [](BitmapWrapper& w, rt::Dynamic v) { w.set_imgY(v.toFloat()); })
         .method("get_imgX", [](BitmapWrapper& w, rt::Args) { return rt::Dynamic(w.get_imgX()); })
-        .method("set_imgX", [](BitmapWrapper& w, rt::Args a) { return rt::Dynamic(w.set_imgX(arg(a, 0).toFloat())); })
+        .method("set_imgX",
+                [](BitmapWrapper& w, rt::Args a) { return rt::Dynamic(w.set_imgX(byname::arg(a, 0).toFloat())); })
         .method("get_imgY", [](BitmapWrapper& w, rt::Args) { return rt::Dynamic(w.get_imgY()); })
-        .method("set_imgY", [](BitmapWrapper& w, rt::Args a) { return rt::Dynamic(w.set_imgY(arg(a, 0).toFloat())); })
+        .method("set_imgY",
+                [](BitmapWrapper& w, rt::Args a) { return rt::Dynamic(w.set_imgY(byname::arg(a, 0).toFloat())); })
         .method("get_smoothing", [](BitmapWrapper& w, rt::Args) { return rt::Dynamic(w.get_smoothing()); })
         .method("set_smoothing",
-                [](BitmapWrapper& w, rt::Args a) { return rt::Dynamic(w.set_smoothing(arg(a, 0).toBool())); })
+                [](BitmapWrapper& w, rt::Args a) { return rt::Dynamic(w.set_smoothing(byname::arg(a, 0).toBool())); })
         .method("setOrigin",
                 [](BitmapWrapper& w, rt::Args a) {
-                    w.setOrigin(arg(a, 0).toFloat(), arg(a, 1).toFloat());
+                    w.setOrigin(byname::arg(a, 0).toFloat(), byname::arg(a, 1).toFloat());
                     return rt::Dynamic();
                 })
         .method("updatePosition", &BitmapWrapper::updatePosition)
@@ -421,33 +414,35 @@ void registerFontsByName()
         .method("get_numLetters", [](BitmapFont& f, rt::Args) { return rt::Dynamic(f.get_numLetters()); })
         .method("getTextWidth",
                 [](BitmapFont& f, rt::Args a) {
-                    rt::Dynamic scale = arg(a, 2);
-                    return rt::Dynamic(f.getTextWidth(arg(a, 0).toString(), arg(a, 1).toFloat(),
+                    rt::Dynamic scale = byname::arg(a, 2);
+                    return rt::Dynamic(f.getTextWidth(byname::arg(a, 0).toString(), byname::arg(a, 1).toFloat(),
                                                       scale.isNull() ? 1.0 : scale.toFloat()));
                 })
         .method("getFontHeight", [](BitmapFont& f, rt::Args) { return rt::Dynamic(f.getFontHeight()); })
-        .method("containsCharacter",
-                [](BitmapFont& f, rt::Args a) { return rt::Dynamic(f.containsCharacter(arg(a, 0).toString())); })
+        .method(
+            "containsCharacter",
+            [](BitmapFont& f, rt::Args a) { return rt::Dynamic(f.containsCharacter(byname::arg(a, 0).toString())); })
         .method("reset", &BitmapFont::reset)
         .method("dispose", &BitmapFont::dispose)
         .staticMethod("store",
                       [](rt::Args a) {
-                          BitmapFont::store(arg(a, 0).toString(), sharedFont(arg(a, 1)));
+                          BitmapFont::store(byname::arg(a, 0).toString(), sharedFont(byname::arg(a, 1)));
                           return rt::Dynamic();
                       })
-        .staticMethod("fetch", [](rt::Args a) { return rt::Dynamic::owned(BitmapFont::fetch(arg(a, 0).toString())); })
+        .staticMethod("fetch",
+                      [](rt::Args a) { return rt::Dynamic::owned(BitmapFont::fetch(byname::arg(a, 0).toString())); })
         .staticMethod("clearStore", &BitmapFont::clearStore)
         .staticMethod("toARGB", &BitmapFont::toARGB);
 
     rt::ClassBuilder<Label> b("com.kestrum.graphics.fonts.Label");
     // By name the font is the first argument; an empty list counts as none (the built-in font).
-    b.factory([](rt::Args a) { return std::make_unique<Label>(sharedFont(arg(a, 0))); });
+    b.factory([](rt::Args a) { return std::make_unique<Label>(sharedFont(byname::arg(a, 0))); });
     auto textProperty = [&b](const char* name, auto get, auto set) {
         b.property(
             name, [get](const Label& l) { return rt::Dynamic(get(l)); }, [set](Label& l, rt::Dynamic v) { set(l, v); });
         b.method(std::string("get_") + name, [get](Label& l, rt::Args) { return rt::Dynamic(get(l)); });
         b.method(std::string("set_") + name, [set, get](Label& l, rt::Args a) {
-            set(l, arg(a, 0));
+            set(l, byname::arg(a, 0));
             return rt::Dynamic(get(l));
         });
     };
@@ -528,7 +523,7 @@ void registerFontsByName()
     b.field("_pendingTextChange", &Label::_pendingTextChange)
         .field("_fieldWidth", &Label::_fieldWidth)
         .field("_alpha", &Label::_alpha)
-        .method("setWidth", [](Label& l, rt::Args a) { return rt::Dynamic(l.setWidth(arg(a, 0).toInt())); })
+        .method("setWidth", [](Label& l, rt::Args a) { return rt::Dynamic(l.setWidth(byname::arg(a, 0).toInt())); })
         .method("setAlpha", &Label::setAlpha)
         .method("getAlpha", [](Label& l, rt::Args) { return rt::Dynamic(l.getAlpha()); })
         .method("updatePosition", &Label::updatePosition)
@@ -544,7 +539,7 @@ void registerShadersByName()
         .factory([](rt::Args a) {
             // Source records: each with its text `src` and whether it is the `fragment` program.
             std::vector<Shader::Source> sources;
-            rt::Dynamic list = arg(a, 0);
+            rt::Dynamic list = byname::arg(a, 0);
             if (list.isList()) {
                 for (const rt::Dynamic& record : *list.asList()) {
                     sources.push_back({record.member("src").toString(), record.member("fragment").toBool()});
@@ -558,20 +553,22 @@ void registerShadersByName()
                     s.bind();
                     return rt::Dynamic();
                 })
-        .method("uniform", [](Shader& s, rt::Args a) { return rt::Dynamic(s.uniform(arg(a, 0).toString())); })
-        .method("attribute", [](Shader& s, rt::Args a) { return rt::Dynamic(s.attribute(arg(a, 0).toString())); })
+        .method("uniform", [](Shader& s, rt::Args a) { return rt::Dynamic(s.uniform(byname::arg(a, 0).toString())); })
+        .method("attribute",
+                [](Shader& s, rt::Args a) { return rt::Dynamic(s.attribute(byname::arg(a, 0).toString())); })
         .method("compile",
                 [](Shader&, rt::Args a) {
-                    return rt::Dynamic(static_cast<int>(
-                        Shader::compile(arg(a, 0).toString(), static_cast<unsigned>(arg(a, 1).toInt()))));
+                    return rt::Dynamic(static_cast<int>(Shader::compile(
+                        byname::arg(a, 0).toString(), static_cast<unsigned>(byname::arg(a, 1).toInt()))));
                 })
         .staticMethod("compile", [](rt::Args a) {
-            return rt::Dynamic(
-                static_cast<int>(Shader::compile(arg(a, 0).toString(), static_cast<unsigned>(arg(a, 1).toInt()))));
+            return rt::Dynamic(static_cast<int>(
+                Shader::compile(byname::arg(a, 0).toString(), static_cast<unsigned>(byname::arg(a, 1).toInt()))));
         });
 
     rt::ClassBuilder<PostProcess>("com.kestrum.graphics.shaders.PostProcess")
-        .sharedFactory([](rt::Args a) { return PostProcess::create(arg(a, 0).toString(), arg(a, 1).toBool()); })
+        .sharedFactory(
+            [](rt::Args a) { return PostProcess::create(byname::arg(a, 0).toString(), byname::arg(a, 1).toBool()); })
         .field("framebuffer", &PostProcess::framebuffer)
         .field("renderbuffer", &PostProcess::renderbuffer)
         .field("texture", &PostProcess::texture)
@@ -597,7 +594,7 @@ void registerShadersByName()
             })
         .method("set_to",
                 [](PostProcess& p, rt::Args a) {
-                    auto* next = arg(a, 0).as<PostProcess>();
+                    auto* next = byname::arg(a, 0).as<PostProcess>();
                     return rt::Dynamic::owned(p.set_to(next ? next->shared_from_this() : nullptr));
                 })
         .method("capture", &PostProcess::capture)
@@ -605,16 +602,16 @@ void registerShadersByName()
         .method("rebuild", &PostProcess::rebuild)
         .method("setUniform",
                 [](PostProcess& p, rt::Args a) {
-                    p.setUniform(arg(a, 0).toString(), uniformValue(arg(a, 1)));
+                    p.setUniform(byname::arg(a, 0).toString(), uniformValue(byname::arg(a, 1)));
                     return rt::Dynamic();
                 })
         .method("getUniform",
-                [](PostProcess& p, rt::Args a) { return rt::Dynamic(p.getUniform(arg(a, 0).toString())); })
+                [](PostProcess& p, rt::Args a) { return rt::Dynamic(p.getUniform(byname::arg(a, 0).toString())); })
         .method("tweenUniform",
                 [](PostProcess& p, rt::Args a) {
-                    rt::Dynamic duration = arg(a, 2);
-                    p.tweenUniform(arg(a, 0).toString(), arg(a, 1).toFloat(),
-                                   duration.isNull() ? 1.0 : duration.toFloat(), easingOf(arg(a, 3)));
+                    rt::Dynamic duration = byname::arg(a, 2);
+                    p.tweenUniform(byname::arg(a, 0).toString(), byname::arg(a, 1).toFloat(),
+                                   duration.isNull() ? 1.0 : duration.toFloat(), easingOf(byname::arg(a, 3)));
                     return rt::Dynamic();
                 })
         .method("detach", &PostProcess::detach)
@@ -632,62 +629,65 @@ void registerShadersByName()
         .property("model", [](const BasicShader& s) { return rt::Dynamic::owned(s.model); })
         .method("combine",
                 [](BasicShader& s, rt::Args a) {
-                    if (auto* other = arg(a, 0).as<BasicShader>()) {
+                    if (auto* other = byname::arg(a, 0).as<BasicShader>()) {
                         s.combine(*other);
                     }
                     return object(&s);
                 })
         .method("tweenProperty",
                 [](BasicShader& s, rt::Args a) {
-                    rt::Dynamic duration = arg(a, 2);
-                    s.tweenProperty(arg(a, 0).toString(), arg(a, 1).toFloat(),
-                                    duration.isNull() ? 1.0 : duration.toFloat(), easingOf(arg(a, 3)));
+                    rt::Dynamic duration = byname::arg(a, 2);
+                    s.tweenProperty(byname::arg(a, 0).toString(), byname::arg(a, 1).toFloat(),
+                                    duration.isNull() ? 1.0 : duration.toFloat(), easingOf(byname::arg(a, 3)));
                     return rt::Dynamic();
                 })
         .method("setProperty", [](BasicShader& s, rt::Args a) {
-            s.setProperty(arg(a, 0).toString(), uniformValue(arg(a, 1)));
+            s.setProperty(byname::arg(a, 0).toString(), uniformValue(byname::arg(a, 1)));
             return rt::Dynamic();
         });
 
     auto number = [](rt::Args a, size_t i, double fallback) {
-        rt::Dynamic v = arg(a, i);
+        rt::Dynamic v = byname::arg(a, i);
         return v.isNull() ? fallback : v.toFloat();
     };
     rt::ClassBuilder<InlineShader>("com.kestrum.graphics.shaders.InlineShader")
         .extends<BasicShader>()
-        .factory([](rt::Args a) { return std::make_unique<InlineShader>(arg(a, 0).toString()); });
+        .factory([](rt::Args a) { return std::make_unique<InlineShader>(byname::arg(a, 0).toString()); });
     rt::ClassBuilder<ExternalShader>("com.kestrum.graphics.shaders.ExternalShader")
         .extends<BasicShader>()
-        .factory([](rt::Args a) { return std::make_unique<ExternalShader>(arg(a, 0).toString()); });
+        .factory([](rt::Args a) { return std::make_unique<ExternalShader>(byname::arg(a, 0).toString()); });
     rt::ClassBuilder<TintShader>("com.kestrum.graphics.shaders.TintShader")
         .extends<BasicShader>()
-        .factory([number](rt::Args a) { return std::make_unique<TintShader>(arg(a, 0).toInt(), number(a, 1, 1.0)); })
+        .factory([number](rt::Args a) {
+            return std::make_unique<TintShader>(byname::arg(a, 0).toInt(), byname::number(a, 1, 1.0));
+        })
         .method("setAmount", &TintShader::setAmount)
         .method("setColor", &TintShader::setColor);
     rt::ClassBuilder<SharpenShader>("com.kestrum.graphics.shaders.SharpenShader")
         .extends<BasicShader>()
-        .factory([number](rt::Args a) { return std::make_unique<SharpenShader>(number(a, 0, 2.0)); })
+        .factory([number](rt::Args a) { return std::make_unique<SharpenShader>(byname::number(a, 0, 2.0)); })
         .method("setAmount", &SharpenShader::setAmount);
     rt::ClassBuilder<ScanlineShader>("com.kestrum.graphics.shaders.ScanlineShader")
         .extends<BasicShader>()
-        .factory([number](rt::Args a) { return std::make_unique<ScanlineShader>(number(a, 0, 1.0)); })
+        .factory([number](rt::Args a) { return std::make_unique<ScanlineShader>(byname::number(a, 0, 1.0)); })
         .method("setScale", &ScanlineShader::setScale);
     rt::ClassBuilder<HueShader>("com.kestrum.graphics.shaders.HueShader")
         .extends<BasicShader>()
         .factory([number](rt::Args a) {
-            rt::Dynamic degrees = arg(a, 1);
-            return std::make_unique<HueShader>(number(a, 0, 0), degrees.isNull() ? true : degrees.toBool());
+            rt::Dynamic degrees = byname::arg(a, 1);
+            return std::make_unique<HueShader>(byname::number(a, 0, 0), degrees.isNull() ? true : degrees.toBool());
         })
         .method("setHue", [](HueShader& s, rt::Args a) {
-            rt::Dynamic degrees = arg(a, 1);
-            s.setHue(arg(a, 0).toFloat(), degrees.isNull() ? true : degrees.toBool());
+            rt::Dynamic degrees = byname::arg(a, 1);
+            s.setHue(byname::arg(a, 0).toFloat(), degrees.isNull() ? true : degrees.toBool());
             return rt::Dynamic();
         });
     rt::ClassBuilder<GrainShader>("com.kestrum.graphics.shaders.GrainShader")
         .extends<BasicShader>()
         .factory([number](rt::Args a) {
-            return std::make_unique<GrainShader>(number(a, 0, 0.05), arg(a, 1).toBool(), number(a, 2, 0.6),
-                                                 number(a, 3, 1.6), number(a, 4, 1.0));
+            return std::make_unique<GrainShader>(byname::number(a, 0, 0.05), byname::arg(a, 1).toBool(),
+                                                 byname::number(a, 2, 0.6), byname::number(a, 3, 1.6),
+                                                 byname::number(a, 4, 1.0));
         })
         .method("enableColor", &GrainShader::enableColor)
         .method("disableColor", &GrainShader::disableColor)
@@ -698,9 +698,10 @@ void registerShadersByName()
     rt::ClassBuilder<BloomShader>("com.kestrum.graphics.shaders.BloomShader")
         .extends<BasicShader>()
         .factory([number](rt::Args a) {
-            return std::make_unique<BloomShader>(number(a, 0, 0.25), number(a, 1, 0.004), number(a, 2, 4),
-                                                 number(a, 3, 3), number(a, 4, 0.4), number(a, 5, 0.6),
-                                                 number(a, 6, 0.012), number(a, 7, 0.009), number(a, 8, 0.0075));
+            return std::make_unique<BloomShader>(
+                byname::number(a, 0, 0.25), byname::number(a, 1, 0.004), byname::number(a, 2, 4),
+                byname::number(a, 3, 3), byname::number(a, 4, 0.4), byname::number(a, 5, 0.6),
+                byname::number(a, 6, 0.012), byname::number(a, 7, 0.009), byname::number(a, 8, 0.0075));
         });
 }
 
@@ -724,7 +725,7 @@ void registerGraphicsByName()
     // The asset scales: made by name with their value; the five shared ones readable by name.
     auto shared = [](const Scale& scale) { return rt::Dynamic(static_cast<rt::Object*>(const_cast<Scale*>(&scale))); };
     rt::ClassBuilder<Scale>("com.kestrum.graphics.Scale")
-        .factory([](rt::Args a) { return std::make_unique<Scale>(arg(a, 0).toFloat()); })
+        .factory([](rt::Args a) { return std::make_unique<Scale>(byname::arg(a, 0).toFloat()); })
         .field("value", &Scale::value)
         .staticProperty("_1X", [shared] { return shared(Scale::_1X); })
         .staticProperty("_1_5X", [shared] { return shared(Scale::_1_5X); })
@@ -732,7 +733,8 @@ void registerGraphicsByName()
         .staticProperty("_3X", [shared] { return shared(Scale::_3X); })
         .staticProperty("_4X", [shared] { return shared(Scale::_4X); })
         .staticMethod("fromString", [](rt::Args a) {
-            return rt::Dynamic(static_cast<rt::Object*>(const_cast<Scale*>(Scale::fromString(arg(a, 0).toString()))));
+            return rt::Dynamic(
+                static_cast<rt::Object*>(const_cast<Scale*>(Scale::fromString(byname::arg(a, 0).toString()))));
         });
     rt::ClassBuilder<DefaultFontGenerator>("com.kestrum.graphics.fonts.DefaultFontGenerator")
         .staticProperty("fontData", [] { return rt::Dynamic(DefaultFontGenerator::fontData()); })

@@ -1,5 +1,6 @@
 #include "kestrum/models/ModelClasses.h"
 
+#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/Font.h"
 #include "kestrum/models/Sound.h"
@@ -13,11 +14,6 @@
 namespace kestrum {
 
 namespace {
-
-rt::Dynamic arg(rt::Args args, size_t i)
-{
-    return i < args.size() ? args[i] : rt::Dynamic();
-}
 
 std::optional<int> optionalInt(const rt::Dynamic& d)
 {
@@ -50,7 +46,7 @@ template <class T> rt::ClassBuilder<T>& graphicsMethods(rt::ClassBuilder<T>& bui
                 })
         .method("reloadGraphics",
                 [](T& r, rt::Args a) {
-                    r.reloadGraphics(arg(a, 0).toInt());
+                    r.reloadGraphics(byname::arg(a, 0).toInt());
                     return rt::Dynamic();
                 })
         .method("toString", [](T& r, rt::Args) { return rt::Dynamic(r.toString()); });
@@ -64,8 +60,8 @@ void registerModelClasses()
     {
         rt::ClassBuilder<Resource> b("com.kestrum.models.Resource");
         b.factory([](rt::Args a) {
-             return std::make_unique<Resource>(arg(a, 0).toInt(), rt::fromDynamic<std::string>(arg(a, 1)),
-                                               arg(a, 2).toInt());
+             return std::make_unique<Resource>(
+                 byname::arg(a, 0).toInt(), rt::fromDynamic<std::string>(byname::arg(a, 1)), byname::arg(a, 2).toInt());
          })
             .field("ID", &Resource::ID)
             .field("atlasID", &Resource::atlasID)
@@ -90,9 +86,9 @@ void registerModelClasses()
         rt::ClassBuilder<Sprite> b("com.kestrum.models.actor.Sprite");
         b.extends<Resource>()
             .factory([](rt::Args a) {
-                return std::make_unique<Sprite>(arg(a, 0).toInt(), arg(a, 1).toInt(),
-                                                rt::fromDynamic<std::string>(arg(a, 2)), arg(a, 3).toInt(),
-                                                arg(a, 4).toBool());
+                return std::make_unique<Sprite>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt(),
+                                                rt::fromDynamic<std::string>(byname::arg(a, 2)),
+                                                byname::arg(a, 3).toInt(), byname::arg(a, 4).toBool());
             })
             .field("defaultAnimation", &Sprite::defaultAnimation)
             .field("readableImages", &Sprite::readableImages)
@@ -106,10 +102,11 @@ void registerModelClasses()
         rt::ClassBuilder<Sound> b("com.kestrum.models.Sound");
         b.extends<Resource>()
             .factory([](rt::Args a) {
-                return std::make_unique<Sound>(arg(a, 0).toInt(), rt::fromDynamic<std::string>(arg(a, 1)),
-                                               arg(a, 2).toBool(), arg(a, 3).toBool(), arg(a, 4).toFloat(),
-                                               arg(a, 5).toFloat(), rt::fromDynamic<std::string>(arg(a, 6)),
-                                               arg(a, 7).toInt());
+                return std::make_unique<Sound>(
+                    byname::arg(a, 0).toInt(), rt::fromDynamic<std::string>(byname::arg(a, 1)),
+                    byname::arg(a, 2).toBool(), byname::arg(a, 3).toBool(), byname::arg(a, 4).toFloat(),
+                    byname::arg(a, 5).toFloat(), rt::fromDynamic<std::string>(byname::arg(a, 6)),
+                    byname::arg(a, 7).toInt());
             })
             .field("streaming", &Sound::streaming)
             .field("looping", &Sound::looping)
@@ -119,11 +116,11 @@ void registerModelClasses()
             .property("src", [](Sound& s) { return static_cast<rt::Object*>(s.src.get()); })
             .method("play",
                     [](Sound& s, rt::Args a) {
-                        return instanceValue(s.play(optionalInt(arg(a, 0)), optionalFloat(arg(a, 1))));
+                        return instanceValue(s.play(optionalInt(byname::arg(a, 0)), optionalFloat(byname::arg(a, 1))));
                     })
             .method("loop",
                     [](Sound& s, rt::Args a) {
-                        return instanceValue(s.loop(optionalInt(arg(a, 0)), optionalFloat(arg(a, 1))));
+                        return instanceValue(s.loop(optionalInt(byname::arg(a, 0)), optionalFloat(byname::arg(a, 1))));
                     })
             .method("stopInstances", [](Sound& s, rt::Args) {
                 s.stopInstances();
@@ -135,8 +132,9 @@ void registerModelClasses()
         rt::ClassBuilder<Font> b("com.kestrum.models.Font");
         b.extends<Resource>()
             .factory([](rt::Args a) {
-                return std::make_unique<Font>(arg(a, 0).toInt(), arg(a, 1).toInt(),
-                                              rt::fromDynamic<std::string>(arg(a, 2)), arg(a, 3).toBool());
+                return std::make_unique<Font>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt(),
+                                              rt::fromDynamic<std::string>(byname::arg(a, 2)),
+                                              byname::arg(a, 3).toBool());
             })
             .property("fontScale", [](Font& f) { return f.fontScale; })
             .property("letterSpacing", [](Font& f) { return f.letterSpacing; })
@@ -145,7 +143,7 @@ void registerModelClasses()
             .method("getHeight", [](Font& f, rt::Args) { return rt::Dynamic(f.getHeight()); })
             .method("isBitmapFont", [](Font& f, rt::Args) { return rt::Dynamic(f.isBitmapFont()); })
             .method("setLetterSpacing", [](Font& f, rt::Args a) {
-                f.setLetterSpacing(arg(a, 0).toFloat());
+                f.setLetterSpacing(byname::arg(a, 0).toFloat());
                 return rt::Dynamic();
             });
         graphicsMethods(b);
@@ -154,7 +152,7 @@ void registerModelClasses()
         rt::ClassBuilder<SoundChannel> b("com.kestrum.models.SoundChannel");
         auto play = [](bool loop) {
             return [loop](SoundChannel& c, rt::Args a) {
-                Sound* clip = arg(a, 0).as<Sound>();
+                Sound* clip = byname::arg(a, 0).as<Sound>();
                 return instanceValue(loop ? c.loopSound(clip) : c.playSound(clip));
             };
         };
@@ -164,7 +162,9 @@ void registerModelClasses()
                 return rt::Dynamic();
             };
         };
-        b.factory([](rt::Args a) { return std::make_unique<SoundChannel>(arg(a, 0).as<Engine>(), arg(a, 1).toInt()); })
+        b.factory([](rt::Args a) {
+             return std::make_unique<SoundChannel>(byname::arg(a, 0).as<Engine>(), byname::arg(a, 1).toInt());
+         })
             .property("currentSound", [](SoundChannel& c) { return static_cast<rt::Object*>(c.currentSound.get()); })
             .property("currentSource", [](SoundChannel& c) { return static_cast<rt::Object*>(c.currentSource.get()); })
             .property("currentClip", [](SoundChannel& c) { return static_cast<rt::Object*>(c.currentClip); })
@@ -181,26 +181,26 @@ void registerModelClasses()
             .method("looped", call(&SoundChannel::looped))
             .method("setPause",
                     [](SoundChannel& c, rt::Args a) {
-                        c.setPause(arg(a, 0).toBool());
+                        c.setPause(byname::arg(a, 0).toBool());
                         return rt::Dynamic();
                     })
             .method("setVolume",
                     [](SoundChannel& c, rt::Args a) {
-                        c.setVolume(arg(a, 0).toFloat());
+                        c.setVolume(byname::arg(a, 0).toFloat());
                         return rt::Dynamic();
                     })
             .method("fadeInSound",
                     [](SoundChannel& c, rt::Args a) {
-                        c.fadeInSound(arg(a, 0).toFloat());
+                        c.fadeInSound(byname::arg(a, 0).toFloat());
                         return rt::Dynamic();
                     })
             .method("fadeOutSound",
                     [](SoundChannel& c, rt::Args a) {
-                        c.fadeOutSound(arg(a, 0).toFloat());
+                        c.fadeOutSound(byname::arg(a, 0).toFloat());
                         return rt::Dynamic();
                     })
             .method("fadeSound", [](SoundChannel& c, rt::Args a) {
-                c.fadeSound(arg(a, 0).toFloat(), arg(a, 1).toFloat());
+                c.fadeSound(byname::arg(a, 0).toFloat(), byname::arg(a, 1).toFloat());
                 return rt::Dynamic();
             });
     }

@@ -1,5 +1,6 @@
 #include "kestrum/utils/UtilsClasses.h"
 
+#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/utils/ARGB.h"
 #include "kestrum/utils/BuildDefines.h"
 #include "kestrum/utils/ColorMatrix.h"
@@ -17,35 +18,23 @@ namespace {
 using rt::Args;
 using rt::Dynamic;
 
-// Argument i, or null when it was not passed.
-Dynamic arg(Args a, size_t i)
-{
-    return i < a.size() ? a[i] : Dynamic();
-}
-
 // Argument i as a number; absent and null take the default.
 double num(Args a, size_t i, double fallback = 0)
 {
-    Dynamic d = arg(a, i);
+    Dynamic d = byname::arg(a, i);
     return d.isNull() ? fallback : d.toFloat();
-}
-
-int32_t integer(Args a, size_t i, int32_t fallback = 0)
-{
-    Dynamic d = arg(a, i);
-    return d.isNull() ? fallback : d.toInt();
 }
 
 bool flag(Args a, size_t i, bool fallback = false)
 {
-    Dynamic d = arg(a, i);
+    Dynamic d = byname::arg(a, i);
     return d.isNull() ? fallback : d.toBool();
 }
 
 // Argument i as an object of class T; a missing or wrong one is a thrown text.
 template <class T> T& object(Args a, size_t i, const char* what)
 {
-    T* p = arg(a, i).as<T>();
+    T* p = byname::arg(a, i).as<T>();
     if (!p) {
         throw rt::TextError(std::string("Expected ") + what + " argument");
     }
@@ -91,19 +80,19 @@ void registerLazyMap()
 {
     rt::ClassBuilder<DynamicLazyMap>("com.kestrum.utils.LazyMap")
         .factory([](Args a) {
-            Dynamic map = arg(a, 0);
-            return std::make_unique<DynamicLazyMap>(map.isMap() ? map.asMap() : nullptr, arg(a, 1));
+            Dynamic map = byname::arg(a, 0);
+            return std::make_unique<DynamicLazyMap>(map.isMap() ? map.asMap() : nullptr, byname::arg(a, 1));
         })
         .property("map", &DynamicLazyMap::getMap, &DynamicLazyMap::setMap)
         .property("initializer", &DynamicLazyMap::getInitializer, &DynamicLazyMap::setInitializer)
-        .method("get", [](DynamicLazyMap& m, Args a) { return m.get(arg(a, 0).toString()); })
+        .method("get", [](DynamicLazyMap& m, Args a) { return m.get(byname::arg(a, 0).toString()); })
         .method("set",
                 [](DynamicLazyMap& m, Args a) {
-                    m.set(arg(a, 0).toString(), arg(a, 1));
+                    m.set(byname::arg(a, 0).toString(), byname::arg(a, 1));
                     return Dynamic();
                 })
-        .method("exists", [](DynamicLazyMap& m, Args a) { return Dynamic(m.exists(arg(a, 0).toString())); })
-        .method("remove", [](DynamicLazyMap& m, Args a) { return Dynamic(m.remove(arg(a, 0).toString())); })
+        .method("exists", [](DynamicLazyMap& m, Args a) { return Dynamic(m.exists(byname::arg(a, 0).toString())); })
+        .method("remove", [](DynamicLazyMap& m, Args a) { return Dynamic(m.remove(byname::arg(a, 0).toString())); })
         .method("keys",
                 [](DynamicLazyMap& m, Args) {
                     rt::DynamicList keys;
@@ -138,7 +127,7 @@ void registerColors()
         .method("getB8", [](RGB& c, Args) { return Dynamic(c.getB8()); })
         .method("get24", [](RGB& c, Args) { return Dynamic(c.get24()); })
         .method("set24", [](RGB& c, Args a) {
-            c.set24(integer(a, 0), integer(a, 1), integer(a, 2));
+            c.set24(byname::integer(a, 0), byname::integer(a, 1), byname::integer(a, 2));
             return Dynamic();
         });
 
@@ -167,11 +156,11 @@ void registerColors()
         .method("get32", [](ARGB& c, Args) { return Dynamic(c.get32()); })
         .method("set24",
                 [](ARGB& c, Args a) {
-                    c.set24(integer(a, 0), integer(a, 1), integer(a, 2));
+                    c.set24(byname::integer(a, 0), byname::integer(a, 1), byname::integer(a, 2));
                     return Dynamic();
                 })
         .method("set32", [](ARGB& c, Args a) {
-            c.set32(integer(a, 0), integer(a, 1), integer(a, 2), integer(a, 3));
+            c.set32(byname::integer(a, 0), byname::integer(a, 1), byname::integer(a, 2), byname::integer(a, 3));
             return Dynamic();
         });
 }
@@ -216,9 +205,11 @@ void registerColorMatrix()
     chain("adjustHue", [](M& m, Args a) { m.adjustHue(num(a, 0)); });
     chain("luminance2Alpha", [](M& m, Args) { m.luminance2Alpha(); });
     chain("adjustAlphaContrast", [](M& m, Args a) { m.adjustAlphaContrast(num(a, 0)); });
-    chain("colorize", [](M& m, Args a) { m.colorize(integer(a, 0), num(a, 1, 1)); });
-    chain("setChannels",
-          [](M& m, Args a) { m.setChannels(integer(a, 0, 1), integer(a, 1, 2), integer(a, 2, 4), integer(a, 3, 8)); });
+    chain("colorize", [](M& m, Args a) { m.colorize(byname::integer(a, 0), num(a, 1, 1)); });
+    chain("setChannels", [](M& m, Args a) {
+        m.setChannels(byname::integer(a, 0, 1), byname::integer(a, 1, 2), byname::integer(a, 2, 4),
+                      byname::integer(a, 3, 8));
+    });
     chain("average",
           [](M& m, Args a) { m.average(num(a, 0, 0.33333333), num(a, 1, 0.33333333), num(a, 2, 0.33333333)); });
     chain("threshold", [](M& m, Args a) { m.threshold(num(a, 0), num(a, 1, 256)); });
@@ -232,7 +223,7 @@ void registerColorMatrix()
     chain("rgb2Alpha", [](M& m, Args a) { m.rgb2Alpha(num(a, 0), num(a, 1), num(a, 2)); });
     chain("setAlpha", [](M& m, Args a) { m.setAlpha(num(a, 0)); });
     chain("applyColorDeficiency", [](M& m, Args a) {
-        Dynamic type = arg(a, 0);
+        Dynamic type = byname::arg(a, 0);
         if (type.isString()) {
             m.applyColorDeficiency(colorDeficiencyFromName(type.asString()));
         } else if (type.isInt()) {
@@ -266,13 +257,13 @@ void registerColorMatrix()
         return Dynamic(static_cast<rt::Object*>(&m.applyMatrix(object<ARGB>(a, 0, "ARGB"), result)));
     });
     b.method("transformVector", [](M& m, Args a) {
-        Dynamic list = arg(a, 0);
+        Dynamic list = byname::arg(a, 0);
         std::vector<double> values = floats(list);
         writeFloats(list, m.transformVector(values), 4);
         return list;
     });
     b.method("toArray", [](M& m, Args a) {
-        Dynamic list = arg(a, 0);
+        Dynamic list = byname::arg(a, 0);
         std::vector<double> values = floats(list);
         writeFloats(list, m.toArray(values), 20);
         return list;
@@ -308,7 +299,7 @@ void registerPolyDecomp()
     rt::ClassBuilder<P>("com.kestrum.utils.PolyDecompBayazit")
         .factory([](Args a) {
             std::vector<P::Point> outline;
-            Dynamic list = arg(a, 0);
+            Dynamic list = byname::arg(a, 0);
             if (list.isList()) {
                 for (const Dynamic& p : *list.asList()) {
                     outline.push_back(pointFrom(p));
@@ -326,18 +317,19 @@ void registerPolyDecomp()
                   })
         .method("decompose",
                 [](P& p, Args a) {
-                    Dynamic callback = arg(a, 0);
+                    Dynamic callback = byname::arg(a, 0);
                     p.decompose([&](const P& piece) {
                         Dynamic pieceArg[] = {Dynamic(const_cast<rt::Object*>(static_cast<const rt::Object*>(&piece)))};
                         callback(pieceArg);
                     });
                     return Dynamic();
                 })
-        .method("at", [](P& p, Args a) { return pointTo(p.at(integer(a, 0))); })
-        .method("isReflex", [](P& p, Args a) { return Dynamic(p.isReflex(integer(a, 0))); })
+        .method("at", [](P& p, Args a) { return pointTo(p.at(byname::integer(a, 0))); })
+        .method("isReflex", [](P& p, Args a) { return Dynamic(p.isReflex(byname::integer(a, 0))); })
         .method("polyFromRange",
                 [](P& p, Args a) {
-                    return Dynamic::owned(std::make_shared<P>(p.polyFromRange(integer(a, 0), integer(a, 1))));
+                    return Dynamic::owned(
+                        std::make_shared<P>(p.polyFromRange(byname::integer(a, 0), byname::integer(a, 1))));
                 })
         .method("combineClosePoints",
                 [](P& p, Args) {

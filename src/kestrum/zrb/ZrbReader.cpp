@@ -15,12 +15,6 @@
 
 namespace kestrum {
 
-namespace {
-
-constexpr int32_t headerSize = 24;
-
-} // namespace
-
 ZrbReader::ZrbReader(const ZrbTypedefSet& typedefSet, bool readStoredTypeInformation, bool initStringList)
     : typedefSet_(typedefSet), readStoredTypeInformation_(readStoredTypeInformation), initStringList_(initStringList),
       header_(this)
@@ -35,7 +29,7 @@ std::optional<std::string> ZrbReader::canRead(std::span<const uint8_t> bytes)
     if (!bytes.data()) {
         return "Missing header";
     }
-    if (bytes.size() < headerSize) {
+    if (bytes.size() < ZrbTypes::headerSize) {
         message = "Missing header";
     }
     // Only the header is read; the store's reads assume at most 2 GiB of data.
@@ -56,8 +50,8 @@ std::optional<std::string> ZrbReader::canRead(std::span<const uint8_t> bytes)
 std::optional<std::string> ZrbReader::canReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    uint8_t bytes[headerSize];
-    if (!in.read(reinterpret_cast<char*>(bytes), headerSize)) {
+    uint8_t bytes[ZrbTypes::headerSize];
+    if (!in.read(reinterpret_cast<char*>(bytes), ZrbTypes::headerSize)) {
         throw ZrbError("Can't read zrb. The file is missing or shorter than its header.", path);
     }
     return canRead(bytes);

@@ -17,6 +17,9 @@ public:
 
     /// The basic type named `name`, or null.
     static const ZrbType* byName(std::string_view name);
+
+    /// Bytes of the file header every game-data file starts with.
+    static constexpr int32_t headerSize = 24;
 };
 
 } // namespace kestrum

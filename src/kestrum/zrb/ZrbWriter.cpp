@@ -15,8 +15,6 @@ namespace kestrum {
 
 namespace {
 
-constexpr int32_t headerSize = 24;
-
 std::string describe(const rt::Dynamic& value)
 {
     if (value.isString()) {
@@ -51,7 +49,7 @@ constexpr std::string_view mapElementType = "ZrbMapElement";
 ZrbWriter::ZrbWriter(const ZrbTypedefSet& typedefSet) : typedefSet_(typedefSet)
 {
     setTypes(typedefSet_.getTypes().data(), static_cast<uint32_t>(typedefSet_.getTypes().size()));
-    allocate(headerSize);
+    allocate(ZrbTypes::headerSize);
     writeInt(0, 1);
     writeInt(4, typedefSet_.getHash());
     setRoot({});

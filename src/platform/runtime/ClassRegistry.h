@@ -152,8 +152,27 @@ public:
         return *this;
     }
 
-    /// A factory taking the constructor arguments as Dynamics.
-    ClassBuilder& factory(std::function<std::unique_ptr<T>(Args)> make)
+    /// A factory taking the constructor arguments as Dynamics. A captureless lambda is held as a plain function,
+    /// so that registering many of them instantiates no std::function per lambda.
+    template <class F> ClassBuilder& factory(F make)
+    {
+        if constexpr (std::is_convertible_v<F, std::unique_ptr<T> (*)(Args)>) {
+            return factoryFunction(static_cast<std::unique_ptr<T> (*)(Args)>(make));
+        } else {
+            return factoryFunction(std::function<std::unique_ptr<T>(Args)>(std::move(make)));
+        }
+    }
+
+    /// A factory through a plain function.
+    ClassBuilder& factoryFunction(std::unique_ptr<T> (*make)(Args))
+    {
+        info_.factory_ = [make](Args args) -> std::unique_ptr<Object> { return make(args); };
+        info_.sharedFactory_ = [make](Args args) -> std::shared_ptr<Object> { return std::shared_ptr<T>(make(args)); };
+        return *this;
+    }
+
+    /// A factory held as a std::function (a callable with state).
+    ClassBuilder& factoryFunction(std::function<std::unique_ptr<T>(Args)> make)
     {
         info_.factory_ = [make](Args args) -> std::unique_ptr<Object> { return make(args); };
         // Made shared as a T, so that a class that shares itself (enable_shared_from_this) is set up for it.
@@ -162,10 +181,7 @@ public:
     }
 
     /// A factory for default-constructible classes that ignores arguments.
-    ClassBuilder& defaultFactory()
-    {
-        return factory([](Args) { return std::make_unique<T>(); });
-    }
+    ClassBuilder& defaultFactory() { return factoryFunction(&makeDefault); }
 
     /// A factory for classes whose objects only live in shared ownership (reached through createShared).
     ClassBuilder& sharedFactory(std::function<std::shared_ptr<T>(Args)> make)
@@ -200,8 +216,19 @@ public:
         return *this;
     }
 
-    /// A static function taking the Dynamic arguments as they come.
-    ClassBuilder& staticMethod(const std::string& name, std::function<Dynamic(Args)> body)
+    /// A static function taking the Dynamic arguments as they come (a captureless lambda is held as a plain
+    /// function).
+    template <class F> ClassBuilder& staticMethod(const std::string& name, F body)
+    {
+        if constexpr (std::is_convertible_v<F, Dynamic (*)(Args)>) {
+            return staticFunction(name, static_cast<Dynamic (*)(Args)>(body));
+        } else {
+            return staticFunction(name, std::function<Dynamic(Args)>(std::move(body)));
+        }
+    }
+
+    /// A static function held as a std::function.
+    ClassBuilder& staticFunction(const std::string& name, std::function<Dynamic(Args)> body)
     {
         addStatic({name, {}, {}, std::move(body), nullptr});
         return *this;
@@ -210,8 +237,8 @@ public:
     /// A static function whose arguments are converted from the Dynamics (missing ones as null).
     template <class R, class... A> ClassBuilder& staticMethod(const std::string& name, R (*fn)(A...))
     {
-        return staticMethod(name, std::function<Dynamic(Args)>(
-                                      [fn](Args a) { return invokeStatic(fn, a, std::index_sequence_for<A...>{}); }));
+        return staticFunction(name, std::function<Dynamic(Args)>(
+                                        [fn](Args a) { return invokeStatic(fn, a, std::index_sequence_for<A...>{}); }));
     }
 
     /// A data member readable and writable by name.
@@ -237,8 +264,26 @@ public:
         return *this;
     }
 
-    /// A method taking the Dynamic arguments as they come.
-    ClassBuilder& method(const std::string& name, std::function<Dynamic(T&, Args)> body)
+    /// A method taking the Dynamic arguments as they come (a captureless lambda is held as a plain function).
+    template <class F>
+    requires(!std::is_member_function_pointer_v<F>) ClassBuilder& method(const std::string& name, F body)
+    {
+        if constexpr (std::is_convertible_v<F, Dynamic (*)(T&, Args)>) {
+            return methodFunction(name, static_cast<Dynamic (*)(T&, Args)>(body));
+        } else {
+            return methodFunction(name, std::function<Dynamic(T&, Args)>(std::move(body)));
+        }
+    }
+
+    /// A method through a plain function of the object and the arguments.
+    ClassBuilder& methodFunction(const std::string& name, Dynamic (*body)(T&, Args))
+    {
+        addMethod({name, [body](Object& o, Args a) { return body(static_cast<T&>(o), a); }});
+        return *this;
+    }
+
+    /// A method held as a std::function (a callable with state).
+    ClassBuilder& methodFunction(const std::string& name, std::function<Dynamic(T&, Args)> body)
     {
         addMethod({name, [body = std::move(body)](Object& o, Args a) { return body(static_cast<T&>(o), a); }});
         return *this;
@@ -254,6 +299,8 @@ public:
     const ClassInfo& info() const { return info_; }
 
 private:
+    static std::unique_ptr<T> makeDefault(Args) { return std::make_unique<T>(); }
+
     // The value type a setter takes: a member function's argument, or a callable's second argument (after the
     // object).
     template <class S> struct SetterArg : SetterArg<decltype(&S::operator())> {

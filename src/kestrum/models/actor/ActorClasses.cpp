@@ -1,5 +1,6 @@
 #include "kestrum/models/actor/ActorClasses.h"
 
+#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/BitmapAnimation.h"
 #include "kestrum/graphics/G.h"
@@ -28,19 +29,9 @@ double num(Args a, size_t i, double fallback = 0)
     return i < a.size() && !a[i].isNull() ? a[i].toFloat() : fallback;
 }
 
-int32_t integer(Args a, size_t i, int32_t fallback = 0)
-{
-    return i < a.size() && !a[i].isNull() ? a[i].toInt() : fallback;
-}
-
 bool flag(Args a, size_t i, bool fallback = false)
 {
     return i < a.size() && !a[i].isNull() ? a[i].toBool() : fallback;
-}
-
-std::string text(Args a, size_t i)
-{
-    return i < a.size() && !a[i].isNull() ? a[i].toString() : std::string();
 }
 
 Dynamic value(Args a, size_t i)
@@ -85,11 +76,11 @@ std::unique_ptr<Actor> createActorByName(Args a)
     }
     ActorArgs args;
     args.engine = object<Engine>(a, 0);
-    args.ID = integer(a, 1);
-    args.groupID = integer(a, 2);
+    args.ID = byname::integer(a, 1);
+    args.groupID = byname::integer(a, 2);
     args.x = num(a, 3);
     args.y = num(a, 4);
-    args.layerID = integer(a, 5, -1);
+    args.layerID = byname::integer(a, 5, -1);
     args.width = num(a, 6, 32);
     args.height = num(a, 7, 32);
     args.sprite = object<Sprite>(a, 8);
@@ -105,7 +96,7 @@ std::unique_ptr<Actor> createActorByName(Args a)
     }
     args.autoScale = flag(a, 17, true);
     args.ignoreGravity = flag(a, 18);
-    args.physicsMode = integer(a, 19);
+    args.physicsMode = byname::integer(a, 19);
     return std::make_unique<Actor>(args);
 }
 
@@ -217,17 +208,18 @@ void registerActorMethods(rt::ClassBuilder<Actor>& b)
 {
     b.method("destroy", run([](Actor& s, Args) { s.destroy(); }))
         .method("resetListeners", run([](Actor& s, Args) { s.resetListeners(); }))
-        .method("reloadAnimationGraphics", run([](Actor& s, Args a) { s.reloadAnimationGraphics(integer(a, 0, -1)); }))
+        .method("reloadAnimationGraphics",
+                run([](Actor& s, Args a) { s.reloadAnimationGraphics(byname::integer(a, 0, -1)); }))
         .method("initScripts", run([](Actor& s, Args) { s.initScripts(); }))
         .method("getAnimation", [](Actor& s, Args) { return Dynamic(s.getAnimation()); })
-        .method("setAnimation", run([](Actor& s, Args a) { s.setAnimation(text(a, 0)); }))
+        .method("setAnimation", run([](Actor& s, Args a) { s.setAnimation(byname::text(a, 0)); }))
         .method("switchToDefaultAnimation", run([](Actor& s, Args) { s.switchToDefaultAnimation(); }))
         .method("isAnimationPlaying", [](Actor& s, Args) { return Dynamic(s.isAnimationPlaying()); })
         .method("getCurrentFrame", [](Actor& s, Args) { return Dynamic(s.getCurrentFrame()); })
-        .method("setCurrentFrame", run([](Actor& s, Args a) { s.setCurrentFrame(integer(a, 0)); }))
+        .method("setCurrentFrame", run([](Actor& s, Args a) { s.setCurrentFrame(byname::integer(a, 0)); }))
         .method("getNumFrames", [](Actor& s, Args) { return Dynamic(s.getNumFrames()); })
         .method("defaultShapeChanged", [](Actor& s, Args) { return Dynamic(s.defaultShapeChanged()); })
-        .method("switchAnimation", run([](Actor& s, Args a) { s.switchAnimation(text(a, 0), flag(a, 1)); }))
+        .method("switchAnimation", run([](Actor& s, Args a) { s.switchAnimation(byname::text(a, 0), flag(a, 1)); }))
         .method("updateChildrenPositions", run([](Actor& s, Args) { s.updateChildrenPositions(); }))
         .method("removeAttachedImages", run([](Actor& s, Args) { s.removeAttachedImages(); }))
         .method("update", run([](Actor& s, Args a) { s.update(num(a, 0)); }))
@@ -263,7 +255,7 @@ void registerActorMethods(rt::ClassBuilder<Actor>& b)
         .method("moveDown", run([](Actor& s, Args) { s.moveDown(); }))
         .method("moveUp", run([](Actor& s, Args) { s.moveUp(); }))
         .method("getZIndex", [](Actor& s, Args) { return Dynamic(s.getZIndex()); })
-        .method("setZIndex", run([](Actor& s, Args a) { s.setZIndex(integer(a, 0)); }))
+        .method("setZIndex", run([](Actor& s, Args a) { s.setZIndex(byname::integer(a, 0)); }))
         .method("enableSmoothMotion", run([](Actor& s, Args) { s.enableSmoothMotion(); }))
         .method("getX", [](Actor& s, Args a) { return Dynamic(s.getX(flag(a, 0))); })
         .method("getY", [](Actor& s, Args a) { return Dynamic(s.getY(flag(a, 0))); })
@@ -279,9 +271,11 @@ void registerActorMethods(rt::ClassBuilder<Actor>& b)
         .method("setScreenX", run([](Actor& s, Args a) { s.setScreenX(num(a, 0)); }))
         .method("setScreenY", run([](Actor& s, Args a) { s.setScreenY(num(a, 0)); }))
         .method("follow", run([](Actor& s, Args a) { s.follow(object<Actor>(a, 0)); }))
-        .method("followWithOffset",
-                run([](Actor& s, Args a) { s.followWithOffset(object<Actor>(a, 0), integer(a, 1), integer(a, 2)); }))
-        .method("setOriginPoint", run([](Actor& s, Args a) { s.setOriginPoint(integer(a, 0), integer(a, 1)); }))
+        .method("followWithOffset", run([](Actor& s, Args a) {
+                    s.followWithOffset(object<Actor>(a, 0), byname::integer(a, 1), byname::integer(a, 2));
+                }))
+        .method("setOriginPoint",
+                run([](Actor& s, Args a) { s.setOriginPoint(byname::integer(a, 0), byname::integer(a, 1)); }))
         .method("getXVelocity", [](Actor& s, Args) { return Dynamic(s.getXVelocity()); })
         .method("getYVelocity", [](Actor& s, Args) { return Dynamic(s.getYVelocity()); })
         .method("setXVelocity", run([](Actor& s, Args a) { s.setXVelocity(num(a, 0)); }))
@@ -352,21 +346,22 @@ void registerActorMethods(rt::ClassBuilder<Actor>& b)
         .method("drawsImage", [](Actor& s, Args) { return Dynamic(s.drawsImage()); })
         .method("clearFilters", run([](Actor& s, Args) { s.clearFilters(); }))
         .method("setBlendMode",
-                run([](Actor& s, Args a) { s.setBlendMode(static_cast<display::BlendMode>(integer(a, 0))); }))
+                run([](Actor& s, Args a) { s.setBlendMode(static_cast<display::BlendMode>(byname::integer(a, 0))); }))
         .method("resetBlendMode", run([](Actor& s, Args) { s.resetBlendMode(); }))
         .method("addBehavior", run([](Actor& s, Args a) { s.addBehavior(value(a, 0)); }))
-        .method("hasBehavior", [](Actor& s, Args a) { return Dynamic(s.hasBehavior(text(a, 0))); })
-        .method("enableBehavior", run([](Actor& s, Args a) { s.enableBehavior(text(a, 0)); }))
-        .method("disableBehavior", run([](Actor& s, Args a) { s.disableBehavior(text(a, 0)); }))
-        .method("isBehaviorEnabled", [](Actor& s, Args a) { return Dynamic(s.isBehaviorEnabled(text(a, 0))); })
+        .method("hasBehavior", [](Actor& s, Args a) { return Dynamic(s.hasBehavior(byname::text(a, 0))); })
+        .method("enableBehavior", run([](Actor& s, Args a) { s.enableBehavior(byname::text(a, 0)); }))
+        .method("disableBehavior", run([](Actor& s, Args a) { s.disableBehavior(byname::text(a, 0)); }))
+        .method("isBehaviorEnabled", [](Actor& s, Args a) { return Dynamic(s.isBehaviorEnabled(byname::text(a, 0))); })
         .method("enableAllBehaviors", run([](Actor& s, Args) { s.enableAllBehaviors(); }))
-        .method("getValue", [](Actor& s, Args a) { return s.getValue(text(a, 0), text(a, 1)); })
-        .method("setValue", run([](Actor& s, Args a) { s.setValue(text(a, 0), text(a, 1), value(a, 2)); }))
-        .method("shout", [](Actor& s, Args a) { return s.shout(text(a, 0), value(a, 1)); })
-        .method("say", [](Actor& s, Args a) { return s.say(text(a, 0), text(a, 1), value(a, 2)); })
-        .method("setActorValue", run([](Actor& s, Args a) { s.setActorValue(text(a, 0), value(a, 1)); }))
-        .method("getActorValue", [](Actor& s, Args a) { return s.getActorValue(text(a, 0)); })
-        .method("hasActorValue", [](Actor& s, Args a) { return Dynamic(s.hasActorValue(text(a, 0))); })
+        .method("getValue", [](Actor& s, Args a) { return s.getValue(byname::text(a, 0), byname::text(a, 1)); })
+        .method("setValue",
+                run([](Actor& s, Args a) { s.setValue(byname::text(a, 0), byname::text(a, 1), value(a, 2)); }))
+        .method("shout", [](Actor& s, Args a) { return s.shout(byname::text(a, 0), value(a, 1)); })
+        .method("say", [](Actor& s, Args a) { return s.say(byname::text(a, 0), byname::text(a, 1), value(a, 2)); })
+        .method("setActorValue", run([](Actor& s, Args a) { s.setActorValue(byname::text(a, 0), value(a, 1)); }))
+        .method("getActorValue", [](Actor& s, Args a) { return s.getActorValue(byname::text(a, 0)); })
+        .method("hasActorValue", [](Actor& s, Args a) { return Dynamic(s.hasActorValue(byname::text(a, 0))); })
         .method("registerListener", run([](Actor& s, Args a) {
                     if (value(a, 0).isList()) {
                         s.registerListener(value(a, 0).asList(), value(a, 1));
@@ -398,7 +393,7 @@ void registerActorMethods(rt::ClassBuilder<Actor>& b)
                 run([](Actor& s, Args a) { s.moveActorTowards(num(a, 0), num(a, 1), num(a, 2), nullptr, flag(a, 4)); }))
         .method("collide",
                 [](Actor& s, Args a) {
-                    return Dynamic(static_cast<rt::Object*>(s.collide(integer(a, 0), num(a, 1), num(a, 2))));
+                    return Dynamic(static_cast<rt::Object*>(s.collide(byname::integer(a, 0), num(a, 1), num(a, 2))));
                 })
         .method("collideWith",
                 [](Actor& s, Args a) {
@@ -420,7 +415,7 @@ void registerEngineActorMethods()
         .method("createActorOfType",
                 [](Engine& e, Args a) {
                     return Dynamic(static_cast<rt::Object*>(
-                        e.createActorOfType(object<ActorType>(a, 0), num(a, 1), num(a, 2), integer(a, 3))));
+                        e.createActorOfType(object<ActorType>(a, 0), num(a, 1), num(a, 2), byname::integer(a, 3))));
                 })
         .method("createActor",
                 [](Engine& e, Args a) {
@@ -429,18 +424,18 @@ void registerEngineActorMethods()
                 })
         .method("createActorInNextScene",
                 [](Engine& e, Args a) {
-                    e.createActorInNextScene(object<ActorType>(a, 0), num(a, 1), num(a, 2), integer(a, 3));
+                    e.createActorInNextScene(object<ActorType>(a, 0), num(a, 1), num(a, 2), byname::integer(a, 3));
                     return Dynamic();
                 })
         .method("getRecycledActorOfTypeOnLayer",
                 [](Engine& e, Args a) {
-                    return Dynamic(static_cast<rt::Object*>(
-                        e.getRecycledActorOfTypeOnLayer(object<ActorType>(a, 0), num(a, 1), num(a, 2), integer(a, 3))));
+                    return Dynamic(static_cast<rt::Object*>(e.getRecycledActorOfTypeOnLayer(
+                        object<ActorType>(a, 0), num(a, 1), num(a, 2), byname::integer(a, 3))));
                 })
         .method("getRecycledActorOfType",
                 [](Engine& e, Args a) {
-                    return Dynamic(static_cast<rt::Object*>(
-                        e.getRecycledActorOfType(object<ActorType>(a, 0), num(a, 1), num(a, 2), integer(a, 3))));
+                    return Dynamic(static_cast<rt::Object*>(e.getRecycledActorOfType(
+                        object<ActorType>(a, 0), num(a, 1), num(a, 2), byname::integer(a, 3))));
                 })
         .method("recycleActor",
                 [](Engine& e, Args a) {
@@ -458,7 +453,7 @@ void registerEngineActorMethods()
                     return Dynamic();
                 })
         .method("getActor",
-                [](Engine& e, Args a) { return Dynamic(static_cast<rt::Object*>(e.getActor(integer(a, 0)))); })
+                [](Engine& e, Args a) { return Dynamic(static_cast<rt::Object*>(e.getActor(byname::integer(a, 0)))); })
         .method("getActorsOfType",
                 [](Engine& e, Args a) {
                     rt::DynamicList list;
@@ -469,10 +464,11 @@ void registerEngineActorMethods()
                 })
         .method("getGroup",
                 [](Engine& e, Args a) {
-                    return Dynamic(static_cast<rt::Object*>(e.getGroup(integer(a, 0), object<Actor>(a, 1))));
+                    return Dynamic(static_cast<rt::Object*>(e.getGroup(byname::integer(a, 0), object<Actor>(a, 1))));
                 })
-        .method("getGroupByName",
-                [](Engine& e, Args a) { return Dynamic(static_cast<rt::Object*>(e.getGroupByName(text(a, 0)))); })
+        .method(
+            "getGroupByName",
+            [](Engine& e, Args a) { return Dynamic(static_cast<rt::Object*>(e.getGroupByName(byname::text(a, 0)))); })
         .method("moveActorToLayer",
                 [](Engine& e, Args a) {
                     e.moveActorToLayer(object<Actor>(a, 0), object<Layer>(a, 1));
@@ -532,7 +528,8 @@ void registerActorClasses()
 
     rt::ClassBuilder<Group>("com.kestrum.models.actor.Group")
         .factory([](Args a) {
-            return a.empty() ? std::make_unique<Group>() : std::make_unique<Group>(integer(a, 0), text(a, 1));
+            return a.empty() ? std::make_unique<Group>()
+                             : std::make_unique<Group>(byname::integer(a, 0), byname::text(a, 1));
         })
         .field("name", &Group::name)
         .field("ID", &Group::ID)
@@ -562,14 +559,14 @@ void registerActorClasses()
         .defaultFactory()
         .method("createActorOfType",
                 [](ActorUtils&, Args a) {
-                    return Dynamic(static_cast<rt::Object*>(
-                        ActorUtils::createActorOfType(object<ActorType>(a, 0), integer(a, 1), num(a, 2), integer(a, 3),
-                                                      num(a, 4), value(a, 5), integer(a, 6))));
+                    return Dynamic(static_cast<rt::Object*>(ActorUtils::createActorOfType(
+                        object<ActorType>(a, 0), byname::integer(a, 1), num(a, 2), byname::integer(a, 3), num(a, 4),
+                        value(a, 5), byname::integer(a, 6))));
                 })
         .method("getRecycledActorOfTypeOnLayer", [](ActorUtils&, Args a) {
-            return Dynamic(static_cast<rt::Object*>(
-                ActorUtils::getRecycledActorOfTypeOnLayer(object<ActorType>(a, 0), integer(a, 1), num(a, 2),
-                                                          integer(a, 3), num(a, 4), value(a, 5), integer(a, 6))));
+            return Dynamic(static_cast<rt::Object*>(ActorUtils::getRecycledActorOfTypeOnLayer(
+                object<ActorType>(a, 0), byname::integer(a, 1), num(a, 2), byname::integer(a, 3), num(a, 4),
+                value(a, 5), byname::integer(a, 6))));
         });
     rt::ClassBuilder<QuibUtils>("QuibUtils")
         .defaultFactory()

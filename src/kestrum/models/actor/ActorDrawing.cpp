@@ -18,12 +18,6 @@
 
 namespace kestrum {
 
-namespace {
-
-constexpr double kDegToRad = 0.01745329251994278;
-
-} // namespace
-
 void Actor::enableActorDrawing()
 {
     drawActor = true;
@@ -223,13 +217,13 @@ void Actor::drawImage(G& g)
         transformPoint = {(0 - cacheWidth * 0.5) * s, (0 - cacheHeight * 0.5) * s};
         drawMatrix.translate(-transformPoint.x, -transformPoint.y);
         drawMatrix.scale(realScaleX, realScaleY);
-        drawMatrix.rotate(realAngle * kDegToRad);
+        drawMatrix.rotate(realAngle * Utils::RAD);
         drawMatrix.translate(colX * s, colY * s);
         offset = {transformMatrix.tx - drawMatrix.tx, transformMatrix.ty - drawMatrix.ty};
     }
     const bool wasVisible = currAnimation->visible();
     currAnimation->setVisible(true);
-    const double a = realAngle * kDegToRad;
+    const double a = realAngle * Utils::RAD;
     display::BitmapDataPtr image = currAnimation->bitmapData();
     if ((Config::disposeImages && !currAnimation->model->checkImageReadable()) || !image) {
         currAnimation->setVisible(wasVisible);

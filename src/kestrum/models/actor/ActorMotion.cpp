@@ -13,9 +13,6 @@ namespace kestrum {
 
 namespace {
 
-constexpr double kDegToRad = 0.01745329251994278;
-constexpr double kRadToDeg = 57.29577951308402;
-
 bool bodyMode(const Actor& a)
 {
     return a.physicsMode == PhysicsMode::NORMAL_PHYSICS && a.body;
@@ -229,8 +226,8 @@ void Actor::setOriginPoint(int32_t x, int32_t y)
         useBody ? body->getPosition() : physics::RbVec2(Engine::toPhysicalUnits(realX), Engine::toPhysicalUnits(realY));
     const double oldOffsetX = currOffset.x;
     const double oldOffsetY = currOffset.y;
-    const double a = useBody ? body->getAngle() : realAngle * kDegToRad;
-    const int d = static_cast<int>(a * kRadToDeg);
+    const double a = useBody ? body->getAngle() : realAngle * Utils::RAD;
+    const int d = static_cast<int>(a * Utils::DEG);
     const double nx = std::trunc(x - cacheWidth * 0.5);
     const double ny = std::trunc(y - cacheHeight * 0.5);
     const bool offsetChanged = std::trunc(oldOffsetX) != nx || std::trunc(oldOffsetY) != ny;
@@ -299,7 +296,7 @@ void Actor::setYVelocity(double v)
 
 void Actor::setVelocity(double angle, double speed)
 {
-    const double a = angle * kDegToRad;
+    const double a = angle * Utils::RAD;
     setXVelocity(std::cos(a) * speed);
     setYVelocity(std::sin(a) * speed);
 }
@@ -316,7 +313,7 @@ void Actor::accelerateY(double dv)
 
 void Actor::accelerate(double angle, double amount)
 {
-    const double a = angle * kDegToRad;
+    const double a = angle * Utils::RAD;
     accelerateX(std::cos(a) * amount);
     accelerateY(std::sin(a) * amount);
 }
@@ -342,7 +339,7 @@ void Actor::push(double dirX, double dirY, double magnitude)
 
 void Actor::pushInDirection(double angle, double force)
 {
-    const double a = angle * kDegToRad;
+    const double a = angle * Utils::RAD;
     push(std::cos(a), std::sin(a), force);
 }
 
@@ -367,7 +364,7 @@ void Actor::applyImpulse(double dirX, double dirY, double magnitude)
 
 void Actor::applyImpulseInDirection(double angle, double force)
 {
-    const double a = angle * kDegToRad;
+    const double a = angle * Utils::RAD;
     applyImpulse(std::cos(a), std::sin(a), force);
 }
 
@@ -386,7 +383,7 @@ void Actor::applyTorque(double torque)
 
 double Actor::getAngularVelocity()
 {
-    return bodyMode(*this) ? body->getAngularVelocity() : rSpeed * kDegToRad;
+    return bodyMode(*this) ? body->getAngularVelocity() : rSpeed * Utils::RAD;
 }
 
 void Actor::setAngularVelocity(double w)
@@ -395,7 +392,7 @@ void Actor::setAngularVelocity(double w)
         body->setAngularVelocity(w);
         body->setAwake(true);
     } else {
-        rSpeed = w * kRadToDeg;
+        rSpeed = w * Utils::DEG;
     }
 }
 
@@ -405,26 +402,26 @@ void Actor::changeAngularVelocity(double delta)
         body->setAngularVelocity(body->getAngularVelocity() + delta);
         body->setAwake(true);
     } else {
-        rSpeed += delta * kRadToDeg;
+        rSpeed += delta * Utils::DEG;
     }
 }
 
 double Actor::getAngle()
 {
-    return bodyMode(*this) ? body->getAngle() : realAngle * kDegToRad;
+    return bodyMode(*this) ? body->getAngle() : realAngle * Utils::RAD;
 }
 
 double Actor::getAngleInDegrees()
 {
-    return bodyMode(*this) ? body->getAngle() * kRadToDeg : realAngle;
+    return bodyMode(*this) ? body->getAngle() * Utils::DEG : realAngle;
 }
 
 void Actor::setAngle(double angle, bool inRadians)
 {
     if (bodyMode(*this)) {
-        body->setAngle(inRadians ? angle : angle * kDegToRad);
+        body->setAngle(inRadians ? angle : angle * Utils::RAD);
     } else {
-        realAngle = inRadians ? angle * kRadToDeg : angle;
+        realAngle = inRadians ? angle * Utils::DEG : angle;
     }
     updateMatrix = true;
 }
@@ -432,9 +429,9 @@ void Actor::setAngle(double angle, bool inRadians)
 void Actor::rotate(double angle, bool inRadians)
 {
     if (bodyMode(*this)) {
-        body->setAngle(body->getAngle() + (inRadians ? angle : angle * kDegToRad));
+        body->setAngle(body->getAngle() + (inRadians ? angle : angle * Utils::RAD));
     } else {
-        realAngle += inRadians ? angle * kRadToDeg : angle;
+        realAngle += inRadians ? angle * Utils::DEG : angle;
     }
 }
 

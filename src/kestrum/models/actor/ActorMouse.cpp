@@ -6,16 +6,11 @@
 #include "kestrum/input/Input.h"
 #include "kestrum/models/actor/PhysicsMode.h"
 #include "kestrum/models/scene/Layer.h"
+#include "kestrum/utils/Utils.h"
 
 #include <cmath>
 
 namespace kestrum {
-
-namespace {
-
-constexpr double kDegToRad = 0.01745329251994278;
-
-} // namespace
 
 bool Actor::isMouseOver()
 {
@@ -46,8 +41,8 @@ bool Actor::isMouseOver()
     if (const double r = rotation(); r != 0) {
         const double px = ox * sx + left;
         const double py = oy * sy + top;
-        const double c = std::cos(r * kDegToRad);
-        const double s = std::sin(r * kDegToRad);
+        const double c = std::cos(r * Utils::RAD);
+        const double s = std::sin(r * Utils::RAD);
         const double turnedX = c * (mx - px) + px + s * (my - py);
         const double turnedY = py - s * (mx - px) + c * (my - py);
         mx = turnedX;

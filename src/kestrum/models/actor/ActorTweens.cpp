@@ -4,6 +4,7 @@
 
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/actor/PhysicsMode.h"
+#include "kestrum/utils/Utils.h"
 #include "physics/dynamics/RbBody.h"
 #include "platform/tween/Tweens.h"
 
@@ -12,8 +13,6 @@
 namespace kestrum {
 
 namespace {
-
-constexpr double kDegToRad = 0.01745329251994278;
 
 // Position tweens drive `tweenLoc` through these names on the actor, so that pausing and stopping the actor's
 // tweens reach them too.
@@ -130,7 +129,7 @@ void Actor::updateTweenProperties()
                 realX = tweenLoc.x;
                 realY = tweenLoc.y;
                 dummy.set(Engine::toPhysicalUnits(centreX), Engine::toPhysicalUnits(centreY));
-                body->setPositionAndAngle(dummy, realAngle * kDegToRad);
+                body->setPositionAndAngle(dummy, realAngle * Utils::RAD);
             } else {
                 resetReal(centreX, centreY);
             }

@@ -6,6 +6,7 @@
 #include "kestrum/graphics/fonts/Label.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/actor/PhysicsMode.h"
+#include "kestrum/utils/Utils.h"
 #include "physics/dynamics/RbBody.h"
 #include "platform/tween/Tweens.h"
 
@@ -14,9 +15,6 @@
 namespace kestrum {
 
 namespace {
-
-constexpr double kDegToRad = 0.01745329251994278;
-constexpr double kRadToDeg = 57.29577951308402;
 
 bool hasListeners(const ActorListenerList& list)
 {
@@ -107,7 +105,7 @@ void Actor::internalUpdate(double elapsed, bool animate)
     } else if (body) {
         const physics::RbVec2& position = body->getPosition();
         resetReal(position.x * Engine::physicsScale, position.y * Engine::physicsScale);
-        realAngle = body->getAngle() * kRadToDeg;
+        realAngle = body->getAngle() * Utils::DEG;
     }
     if (realX != lastX || realY != lastY || realAngle != lastAngle || realScaleX != lastScale.x ||
         realScaleY != lastScale.y) {
@@ -224,7 +222,7 @@ void Actor::updateDrawingMatrix()
     transformMatrix.translate(-transformPoint.x, -transformPoint.y);
     transformMatrix.scale(realScaleX, realScaleY);
     if (realAngle != 0) {
-        transformMatrix.rotate(realAngle * kDegToRad);
+        transformMatrix.rotate(realAngle * Utils::RAD);
     }
     double x = drawX;
     double y = drawY;

@@ -1,5 +1,6 @@
 #include "kestrum/models/collision/CollisionClasses.h"
 
+#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/Region.h"
@@ -16,18 +17,6 @@ namespace kestrum {
 
 namespace {
 
-rt::Dynamic arg(rt::Args args, size_t i)
-{
-    return i < args.size() ? args[i] : rt::Dynamic();
-}
-
-/// An Int argument, or its default when it is absent or null.
-int32_t intArg(rt::Args args, size_t i, int32_t fallback)
-{
-    const rt::Dynamic a = arg(args, i);
-    return a.isNull() ? fallback : a.toInt();
-}
-
 void registerMasks()
 {
     rt::ClassBuilder<Mask>("com.kestrum.models.collision.Mask")
@@ -40,12 +29,12 @@ void registerMasks()
         .property("_class", [](Mask& m) { return std::string(m.className()); })
         .method("collide",
                 [](Mask& m, rt::Args a) {
-                    Mask* other = arg(a, 0).as<Mask>();
+                    Mask* other = byname::arg(a, 0).as<Mask>();
                     return rt::Dynamic(other && m.collide(*other));
                 })
         .method("assignTo",
                 [](Mask& m, rt::Args a) {
-                    m.assignTo(arg(a, 0).as<Actor>());
+                    m.assignTo(byname::arg(a, 0).as<Actor>());
                     return rt::Dynamic();
                 })
         .method("update", [](Mask& m, rt::Args) {
@@ -55,8 +44,9 @@ void registerMasks()
     rt::ClassBuilder<Hitbox>("com.kestrum.models.collision.Hitbox")
         .extends<Mask>()
         .factory([](rt::Args a) {
-            return std::make_unique<Hitbox>(intArg(a, 0, 1), intArg(a, 1, 1), intArg(a, 2, 0), intArg(a, 3, 0),
-                                            arg(a, 4).isNull() ? true : arg(a, 4).toBool(), intArg(a, 5, 0));
+            return std::make_unique<Hitbox>(
+                byname::integer(a, 0, 1), byname::integer(a, 1, 1), byname::integer(a, 2, 0), byname::integer(a, 3, 0),
+                byname::arg(a, 4).isNull() ? true : byname::arg(a, 4).toBool(), byname::integer(a, 5, 0));
         })
         .field("_width", &Hitbox::_width)
         .field("_height", &Hitbox::_height)
@@ -69,8 +59,8 @@ void registerMasks()
     rt::ClassBuilder<Grid>("com.kestrum.models.collision.Grid")
         .extends<Hitbox>()
         .factory([](rt::Args a) {
-            return std::make_unique<Grid>(intArg(a, 0, 0), intArg(a, 1, 0), intArg(a, 2, 0), intArg(a, 3, 0),
-                                          intArg(a, 4, 0), intArg(a, 5, 0));
+            return std::make_unique<Grid>(byname::integer(a, 0, 0), byname::integer(a, 1, 0), byname::integer(a, 2, 0),
+                                          byname::integer(a, 3, 0), byname::integer(a, 4, 0), byname::integer(a, 5, 0));
         })
         .field("usePositions", &Grid::usePositions)
         .field("columns", &Grid::columns)
@@ -79,25 +69,32 @@ void registerMasks()
         .property("tileHeight", &Grid::get_tileHeight)
         .method("setTile",
                 [](Grid& g, rt::Args a) {
-                    g.setTile(intArg(a, 0, 0), intArg(a, 1, 0), arg(a, 2).isNull() ? true : arg(a, 2).toBool());
+                    g.setTile(byname::integer(a, 0, 0), byname::integer(a, 1, 0),
+                              byname::arg(a, 2).isNull() ? true : byname::arg(a, 2).toBool());
                     return rt::Dynamic();
                 })
         .method("clearTile",
                 [](Grid& g, rt::Args a) {
-                    g.clearTile(intArg(a, 0, 0), intArg(a, 1, 0));
+                    g.clearTile(byname::integer(a, 0, 0), byname::integer(a, 1, 0));
                     return rt::Dynamic();
                 })
-        .method("getTile", [](Grid& g, rt::Args a) { return rt::Dynamic(g.getTile(intArg(a, 0, 0), intArg(a, 1, 0))); })
+        .method("getTile",
+                [](Grid& g, rt::Args a) {
+                    return rt::Dynamic(g.getTile(byname::integer(a, 0, 0), byname::integer(a, 1, 0)));
+                })
         .method("checkTile",
-                [](Grid& g, rt::Args a) { return rt::Dynamic(g.checkTile(intArg(a, 0, 0), intArg(a, 1, 0))); })
+                [](Grid& g, rt::Args a) {
+                    return rt::Dynamic(g.checkTile(byname::integer(a, 0, 0), byname::integer(a, 1, 0)));
+                })
         .method("setRect",
                 [](Grid& g, rt::Args a) {
-                    g.setRect(intArg(a, 0, 0), intArg(a, 1, 0), intArg(a, 2, 1), intArg(a, 3, 1),
-                              arg(a, 4).isNull() ? true : arg(a, 4).toBool());
+                    g.setRect(byname::integer(a, 0, 0), byname::integer(a, 1, 0), byname::integer(a, 2, 1),
+                              byname::integer(a, 3, 1), byname::arg(a, 4).isNull() ? true : byname::arg(a, 4).toBool());
                     return rt::Dynamic();
                 })
         .method("clearRect", [](Grid& g, rt::Args a) {
-            g.clearRect(intArg(a, 0, 0), intArg(a, 1, 0), intArg(a, 2, 1), intArg(a, 3, 1));
+            g.clearRect(byname::integer(a, 0, 0), byname::integer(a, 1, 0), byname::integer(a, 2, 1),
+                        byname::integer(a, 3, 1));
             return rt::Dynamic();
         });
     rt::ClassBuilder<Pixelmask>("com.kestrum.models.collision.Pixelmask")
@@ -107,14 +104,16 @@ void registerMasks()
         .extends<Hitbox>()
         .factory([](rt::Args a) {
             std::vector<MaskPtr> masks;
-            return std::make_unique<Masklist>(std::move(masks), arg(a, 1).as<Actor>());
+            return std::make_unique<Masklist>(std::move(masks), byname::arg(a, 1).as<Actor>());
         })
         .property("count", &Masklist::get_count)
-        .method("getMask", [](Masklist& l,
-                              rt::Args a) { return rt::Dynamic(static_cast<rt::Object*>(l.getMask(intArg(a, 0, 0)))); })
+        .method("getMask",
+                [](Masklist& l, rt::Args a) {
+                    return rt::Dynamic(static_cast<rt::Object*>(l.getMask(byname::integer(a, 0, 0))));
+                })
         .method("removeAt",
                 [](Masklist& l, rt::Args a) {
-                    l.removeAt(intArg(a, 0, 0));
+                    l.removeAt(byname::integer(a, 0, 0));
                     return rt::Dynamic();
                 })
         .method("removeAll", [](Masklist& l, rt::Args) {
@@ -134,8 +133,8 @@ void registerRecords()
 {
     rt::ClassBuilder<CollisionPoint>("com.kestrum.models.actor.CollisionPoint")
         .factory([](rt::Args a) {
-            return std::make_unique<CollisionPoint>(arg(a, 0).toFloat(), arg(a, 1).toFloat(), arg(a, 2).toFloat(),
-                                                    arg(a, 3).toFloat());
+            return std::make_unique<CollisionPoint>(byname::arg(a, 0).toFloat(), byname::arg(a, 1).toFloat(),
+                                                    byname::arg(a, 2).toFloat(), byname::arg(a, 3).toFloat());
         })
         .field("x", &CollisionPoint::x)
         .field("y", &CollisionPoint::y)
@@ -188,7 +187,7 @@ void registerRecords()
 template <class T> std::function<rt::Dynamic(T&, rt::Args)> withActor(void (T::*fn)(Actor*))
 {
     return [fn](T& self, rt::Args a) {
-        (self.*fn)(arg(a, 0).as<Actor>());
+        (self.*fn)(byname::arg(a, 0).as<Actor>());
         return rt::Dynamic();
     };
 }
@@ -234,50 +233,53 @@ void registerEngineRegionMethods()
     rt::ClassBuilder<Engine>("com.kestrum.Engine")
         .method("createBoxRegion",
                 [](Engine& e, rt::Args a) {
-                    return ref(e.createBoxRegion(arg(a, 0).toFloat(), arg(a, 1).toFloat(), arg(a, 2).toFloat(),
-                                                 arg(a, 3).toFloat()));
+                    return ref(e.createBoxRegion(byname::arg(a, 0).toFloat(), byname::arg(a, 1).toFloat(),
+                                                 byname::arg(a, 2).toFloat(), byname::arg(a, 3).toFloat()));
                 })
         .method("createCircularRegion",
                 [](Engine& e, rt::Args a) {
-                    return ref(e.createCircularRegion(arg(a, 0).toFloat(), arg(a, 1).toFloat(), arg(a, 2).toFloat()));
+                    return ref(e.createCircularRegion(byname::arg(a, 0).toFloat(), byname::arg(a, 1).toFloat(),
+                                                      byname::arg(a, 2).toFloat()));
                 })
         .method("removeRegion",
                 [](Engine& e, rt::Args a) {
-                    e.removeRegion(arg(a, 0).toInt());
+                    e.removeRegion(byname::arg(a, 0).toInt());
                     return rt::Dynamic();
                 })
-        .method("getRegion", [](Engine& e, rt::Args a) { return ref(e.getRegion(arg(a, 0).toInt())); })
+        .method("getRegion", [](Engine& e, rt::Args a) { return ref(e.getRegion(byname::arg(a, 0).toInt())); })
         .method("getRegions", [](Engine& e, rt::Args) { return rt::Dynamic(refMap(e.getRegions())); })
         .method("isInRegion",
                 [](Engine& e, rt::Args a) {
-                    return rt::Dynamic(e.isInRegion(arg(a, 0).as<Actor>(), arg(a, 1).as<Region>()));
+                    return rt::Dynamic(e.isInRegion(byname::arg(a, 0).as<Actor>(), byname::arg(a, 1).as<Region>()));
                 })
         .method("nextRegionID", [](Engine& e, rt::Args) { return rt::Dynamic(e.nextRegionID()); })
         .method("createBoxTerrainRegion",
                 [](Engine& e, rt::Args a) {
-                    return ref(e.createBoxTerrainRegion(arg(a, 0).toFloat(), arg(a, 1).toFloat(), arg(a, 2).toFloat(),
-                                                        arg(a, 3).toFloat(), intArg(a, 4, 1)));
+                    return ref(e.createBoxTerrainRegion(byname::arg(a, 0).toFloat(), byname::arg(a, 1).toFloat(),
+                                                        byname::arg(a, 2).toFloat(), byname::arg(a, 3).toFloat(),
+                                                        byname::integer(a, 4, 1)));
                 })
         .method("createCircularTerrainRegion",
                 [](Engine& e, rt::Args a) {
-                    return ref(e.createCircularTerrainRegion(arg(a, 0).toFloat(), arg(a, 1).toFloat(),
-                                                             arg(a, 2).toFloat(), intArg(a, 3, 1)));
+                    return ref(e.createCircularTerrainRegion(byname::arg(a, 0).toFloat(), byname::arg(a, 1).toFloat(),
+                                                             byname::arg(a, 2).toFloat(), byname::integer(a, 3, 1)));
                 })
         .method("removeTerrainRegion",
                 [](Engine& e, rt::Args a) {
-                    e.removeTerrainRegion(arg(a, 0).toInt());
+                    e.removeTerrainRegion(byname::arg(a, 0).toInt());
                     return rt::Dynamic();
                 })
-        .method("getTerrainRegion", [](Engine& e, rt::Args a) { return ref(e.getTerrainRegion(arg(a, 0).toInt())); })
+        .method("getTerrainRegion",
+                [](Engine& e, rt::Args a) { return ref(e.getTerrainRegion(byname::arg(a, 0).toInt())); })
         .method("getTerrainRegions", [](Engine& e, rt::Args) { return rt::Dynamic(refMap(e.getTerrainRegions())); })
         .method("nextTerrainRegionID", [](Engine& e, rt::Args) { return rt::Dynamic(e.nextTerrainRegionID()); })
         .method("getPhysicalWidth", [](Engine& e, rt::Args) { return rt::Dynamic(e.getPhysicalWidth()); })
         .method("getPhysicalHeight", [](Engine& e, rt::Args) { return rt::Dynamic(e.getPhysicalHeight()); })
         .method("handleCollision", [](Engine& e, rt::Args a) {
             // Only a shared record can be handed on (listeners may keep it).
-            auto* record = arg(a, 1).as<Collision>();
+            auto* record = byname::arg(a, 1).as<Collision>();
             if (CollisionPtr shared = record ? record->weak_from_this().lock() : nullptr) {
-                e.handleCollision(arg(a, 0).as<Actor>(), shared);
+                e.handleCollision(byname::arg(a, 0).as<Actor>(), shared);
             }
             return rt::Dynamic();
         });
@@ -295,8 +297,8 @@ void registerRegionClasses()
                 return std::make_unique<Region>();
             }
             // Physics shapes and rectangles are no values of the runtime: a region made by name has neither.
-            return std::make_unique<Region>(arg(a, 0).as<Engine>(), arg(a, 1).toFloat(), arg(a, 2).toFloat(),
-                                            ShapeList{}, display::Rectangle());
+            return std::make_unique<Region>(byname::arg(a, 0).as<Engine>(), byname::arg(a, 1).toFloat(),
+                                            byname::arg(a, 2).toFloat(), ShapeList{}, display::Rectangle());
         })
         .field("isCircle", &Region::isCircle)
         .property("containedActors", [](Region& r) { return idMap(r.containedActors); })
@@ -307,7 +309,7 @@ void registerRegionClasses()
         .field("whenActorEntersListeners", &Region::whenActorEntersListeners)
         .field("whenActorExitsListeners", &Region::whenActorExitsListeners)
         .method("containsActor",
-                [](Region& r, rt::Args a) { return rt::Dynamic(r.containsActor(arg(a, 0).as<Actor>())); })
+                [](Region& r, rt::Args a) { return rt::Dynamic(r.containsActor(byname::arg(a, 0).as<Actor>())); })
         .method("getContainedActors", [](Region& r, rt::Args) { return rt::Dynamic(idMap(r.containedActors)); })
         .method("addActor", withActor(&Region::addActor))
         .method("removeActor", withActor(&Region::removeActor))
@@ -319,24 +321,24 @@ void registerRegionClasses()
                 })
         .method("setRegionDiameter",
                 [](Region& r, rt::Args a) {
-                    r.setRegionDiameter(arg(a, 0).toFloat());
+                    r.setRegionDiameter(byname::arg(a, 0).toFloat());
                     return rt::Dynamic();
                 })
         .method("setRegionSize",
                 [](Region& r, rt::Args a) {
-                    r.setRegionSize(arg(a, 0).toFloat(), arg(a, 1).toFloat());
+                    r.setRegionSize(byname::arg(a, 0).toFloat(), byname::arg(a, 1).toFloat());
                     return rt::Dynamic();
                 })
         .method("setLocation",
                 [](Region& r, rt::Args a) {
-                    r.setLocation(arg(a, 0).toFloat(), arg(a, 1).toFloat());
+                    r.setLocation(byname::arg(a, 0).toFloat(), byname::arg(a, 1).toFloat());
                     return rt::Dynamic();
                 })
         .method("getWidth", [](Region& r, rt::Args) { return rt::Dynamic(r.getWidth()); })
         .method("getHeight", [](Region& r, rt::Args) { return rt::Dynamic(r.getHeight()); })
         .method("isMouseOver", [](Region& r, rt::Args) { return rt::Dynamic(r.isMouseOver()); })
         .method("innerUpdate", [](Region& r, rt::Args a) {
-            r.innerUpdate(arg(a, 0).toFloat(), arg(a, 1).toBool());
+            r.innerUpdate(byname::arg(a, 0).toFloat(), byname::arg(a, 1).toBool());
             return rt::Dynamic();
         });
     rt::ClassBuilder<Terrain>("com.kestrum.models.Terrain")
@@ -354,17 +356,17 @@ void registerRegionClasses()
         .method("getHeight", [](Terrain& t, rt::Args) { return rt::Dynamic(t.getHeight()); })
         .method("setLocation",
                 [](Terrain& t, rt::Args a) {
-                    t.setLocation(arg(a, 0).toFloat(), arg(a, 1).toFloat());
+                    t.setLocation(byname::arg(a, 0).toFloat(), byname::arg(a, 1).toFloat());
                     return rt::Dynamic();
                 })
         .method("setRegionSize",
                 [](Terrain& t, rt::Args a) {
-                    t.setRegionSize(arg(a, 0).toFloat(), arg(a, 1).toFloat());
+                    t.setRegionSize(byname::arg(a, 0).toFloat(), byname::arg(a, 1).toFloat());
                     return rt::Dynamic();
                 })
         .method("setRegionDiameter",
                 [](Terrain& t, rt::Args a) {
-                    t.setRegionDiameter(arg(a, 0).toFloat());
+                    t.setRegionDiameter(byname::arg(a, 0).toFloat());
                     return rt::Dynamic();
                 })
         .method("resetSize", [](Terrain& t, rt::Args) {

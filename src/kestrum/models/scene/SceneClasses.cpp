@@ -1,5 +1,6 @@
 #include "kestrum/models/scene/SceneClasses.h"
 
+#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/models/scene/ActorInstance.h"
 #include "kestrum/models/scene/AutotileFormat.h"
 #include "kestrum/models/scene/ColorBackground.h"
@@ -28,11 +29,6 @@ display::BlendMode blendArg(const rt::Dynamic& value)
     return value.isNull() ? display::BlendMode::Normal : static_cast<display::BlendMode>(value.toInt());
 }
 
-rt::Dynamic arg(rt::Args args, size_t i)
-{
-    return i < args.size() ? args[i] : rt::Dynamic();
-}
-
 } // namespace
 
 void registerSceneClasses()
@@ -41,7 +37,8 @@ void registerSceneClasses()
     using rt::Dynamic;
 
     rt::ClassBuilder<Scene>("com.kestrum.models.Scene")
-        .factory([](Args a) { return std::make_unique<Scene>(arg(a, 0).toInt(), arg(a, 1).toString()); })
+        .factory(
+            [](Args a) { return std::make_unique<Scene>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toString()); })
         .staticField("MAX_VERTICES", &Scene::MAX_VERTICES)
         .field("ID", &Scene::ID)
         .field("name", &Scene::name)
@@ -61,9 +58,10 @@ void registerSceneClasses()
 
     rt::ClassBuilder<RegularLayer>("com.kestrum.models.scene.layers.RegularLayer")
         .factory([](Args a) {
-            return std::make_unique<RegularLayer>(arg(a, 0).toInt(), arg(a, 1).toString(), arg(a, 2).toInt(),
-                                                  arg(a, 3).toFloat(), arg(a, 4).toFloat(), arg(a, 5).toFloat(),
-                                                  blendArg(arg(a, 6)));
+            return std::make_unique<RegularLayer>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toString(),
+                                                  byname::arg(a, 2).toInt(), byname::arg(a, 3).toFloat(),
+                                                  byname::arg(a, 4).toFloat(), byname::arg(a, 5).toFloat(),
+                                                  blendArg(byname::arg(a, 6)));
         })
         .field("ID", &RegularLayer::ID)
         .field("layerName", &RegularLayer::layerName)
@@ -75,9 +73,10 @@ void registerSceneClasses()
     rt::ClassBuilder<Layer>("com.kestrum.models.scene.Layer")
         .extends<RegularLayer>()
         .factory([](Args a) {
-            return std::make_unique<Layer>(arg(a, 0).toInt(), arg(a, 1).toString(), arg(a, 2).toInt(),
-                                           arg(a, 3).toFloat(), arg(a, 4).toFloat(), arg(a, 5).toFloat(),
-                                           blendArg(arg(a, 6)), nullptr);
+            return std::make_unique<Layer>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toString(),
+                                           byname::arg(a, 2).toInt(), byname::arg(a, 3).toFloat(),
+                                           byname::arg(a, 4).toFloat(), byname::arg(a, 5).toFloat(),
+                                           blendArg(byname::arg(a, 6)), nullptr);
         })
         .property("tiles", [](Layer& l) { return l.tiles; })
         .property("actorContainer", [](Layer& l) { return l.actorContainer; })
@@ -90,9 +89,10 @@ void registerSceneClasses()
     rt::ClassBuilder<BackgroundLayer>("com.kestrum.models.scene.layers.BackgroundLayer")
         .extends<RegularLayer>()
         .factory([](Args a) {
-            return std::make_unique<BackgroundLayer>(arg(a, 0).toInt(), arg(a, 1).toString(), arg(a, 2).toInt(),
-                                                     arg(a, 3).toFloat(), arg(a, 4).toFloat(), arg(a, 5).toFloat(),
-                                                     blendArg(arg(a, 6)), arg(a, 7).toInt(), arg(a, 8).toBool());
+            return std::make_unique<BackgroundLayer>(
+                byname::arg(a, 0).toInt(), byname::arg(a, 1).toString(), byname::arg(a, 2).toInt(),
+                byname::arg(a, 3).toFloat(), byname::arg(a, 4).toFloat(), byname::arg(a, 5).toFloat(),
+                blendArg(byname::arg(a, 6)), byname::arg(a, 7).toInt(), byname::arg(a, 8).toBool());
         })
         .field("resourceID", &BackgroundLayer::resourceID)
         .field("customScroll", &BackgroundLayer::customScroll)
@@ -112,8 +112,9 @@ void registerSceneClasses()
 
     rt::ClassBuilder<TileLayer>("com.kestrum.models.scene.TileLayer")
         .factory([](Args a) {
-            return std::make_unique<TileLayer>(arg(a, 0).toInt(), arg(a, 1).toInt(), arg(a, 2).as<Scene>(),
-                                               arg(a, 3).toInt(), arg(a, 4).toInt());
+            return std::make_unique<TileLayer>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt(),
+                                               byname::arg(a, 2).as<Scene>(), byname::arg(a, 3).toInt(),
+                                               byname::arg(a, 4).toInt());
         })
         .field("layerID", &TileLayer::layerID)
         .field("zOrder", &TileLayer::zOrder)
@@ -124,11 +125,13 @@ void registerSceneClasses()
         .method("clear", &TileLayer::clear)
         .method("draw", &TileLayer::draw)
         .method("getTileAt",
-                [](TileLayer& l, Args a) { return Dynamic(l.getTileAt(arg(a, 0).toInt(), arg(a, 1).toInt())); })
+                [](TileLayer& l, Args a) {
+                    return Dynamic(l.getTileAt(byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt()));
+                })
         .method("setTileAt",
                 [](TileLayer& l, Args a) {
-                    l.setTileAt(arg(a, 0).toInt(), arg(a, 1).toInt(), arg(a, 2).as<Tile>(),
-                                a.size() < 4 || arg(a, 3).toBool());
+                    l.setTileAt(byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt(), byname::arg(a, 2).as<Tile>(),
+                                a.size() < 4 || byname::arg(a, 3).toBool());
                     return Dynamic();
                 })
         .method("updateAutotile", &TileLayer::updateAutotile)
@@ -175,10 +178,12 @@ void registerSceneClasses()
         .field("tilesDown", &AutotileFormat::tilesDown);
 
     rt::ClassBuilder<ColorBackground>("com.kestrum.models.background.ColorBackground")
-        .factory([](Args a) { return std::make_unique<ColorBackground>(arg(a, 0).toInt()); })
+        .factory([](Args a) { return std::make_unique<ColorBackground>(byname::arg(a, 0).toInt()); })
         .field("bgColor", &ColorBackground::bgColor);
     rt::ClassBuilder<GradientBackground>("com.kestrum.models.background.GradientBackground")
-        .factory([](Args a) { return std::make_unique<GradientBackground>(arg(a, 0).toInt(), arg(a, 1).toInt()); })
+        .factory([](Args a) {
+            return std::make_unique<GradientBackground>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt());
+        })
         .field("topColor", &GradientBackground::topColor)
         .field("bottomColor", &GradientBackground::bottomColor);
     rt::ClassBuilder<ImageBackground>("com.kestrum.models.background.ImageBackground")
