@@ -112,12 +112,14 @@ double walk(ZrbReader& reader)
             }
         }
     }
+    // Each region's shape is read through one circle view, re-pointed per region as a list's element is.
+    ZrbCircle circle(&reader);
     auto& regions = scene.getRegions();
     for (int32_t i = 0; i < regions.length(); ++i) {
         ZrbRegion& region = regions.getNextObject();
         auto shape = region.getShape();
         ints += region.getId() + static_cast<int64_t>(region.getName().size());
-        floats += shape.as<ZrbCircle>()->getRadius();
+        floats += shape.viewAs(circle)->getRadius();
     }
     return static_cast<double>(ints) + floats;
 }

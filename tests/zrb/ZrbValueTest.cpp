@@ -3,6 +3,7 @@
 #include "kestrum/zrb/ZrbValue.h"
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/io/zrb/shape/ZrbCircle.h"
+#include "kestrum/io/zrb/shape/ZrbPolygon.h"
 #include "kestrum/zrb/ZrbDynamicHelper.h"
 #include "kestrum/zrb/ZrbError.h"
 #include "kestrum/zrb/ZrbIntList.h"
@@ -102,6 +103,31 @@ TEST_F(ZrbValues, ViewsAndCursorsAreMadeOnRequestAndKept)
     auto* list = listValue.as<ZrbIntList>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->length(), 2);
+}
+
+TEST_F(ZrbValues, ViewAsRepointsTheCallersViewOfAMatchingType)
+{
+    ZrbCircle circle(&reader);
+    EXPECT_EQ(value(5).viewAs(circle), &circle);
+    EXPECT_EQ(circle.getAddress(), circleAt);
+    EXPECT_EQ(circle.getRadius(), 4);
+    ZrbShape shape(&reader);
+    EXPECT_EQ(value(5).viewAs(shape), &shape);
+    EXPECT_EQ(shape.getAddress(), circleAt);
+
+    // A value of another kind or type, or a view on another store, leaves the view where it was.
+    ZrbPolygon polygon(&reader);
+    ZrbWriter other(Typedefs::get());
+    ZrbCircle elsewhere(&other);
+    for (int i : {0, 3, 4, 6}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(value(i).viewAs(circle), nullptr);
+    }
+    EXPECT_EQ(value(5).viewAs(polygon), nullptr);
+    EXPECT_EQ(value(5).viewAs(elsewhere), nullptr);
+    EXPECT_EQ(circle.getAddress(), circleAt);
+    EXPECT_EQ(polygon.getAddress(), 0);
+    EXPECT_EQ(elsewhere.getAddress(), 0);
 }
 
 TEST(ZrbValue, BadValuesFailWhereTheyAreRead)

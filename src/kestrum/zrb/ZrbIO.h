@@ -43,18 +43,25 @@ public:
     {
         return static_cast<uint64_t>(static_cast<uint32_t>(address)) + size <= size_;
     }
-    /// The reads above without the range check, for an address whose bytes are known to be inside (holds).
-    int32_t readIntInside(int32_t address) const
+    /// The first byte at `address`, for a range known to be inside (holds): the reads of a record's fields
+    /// then take constant offsets from one pointer.
+    const uint8_t* inside(int32_t address) const { return bytes_ + address; }
+    /// The big-endian integer whose four bytes start at `at`, a pointer from inside().
+    static int32_t loadInt(const uint8_t* at)
     {
         uint32_t raw;
-        std::memcpy(&raw, bytes_ + address, sizeof raw);
+        std::memcpy(&raw, at, sizeof raw);
         if constexpr (std::endian::native == std::endian::little) {
             raw = __builtin_bswap32(raw);
         }
         return static_cast<int32_t>(raw);
     }
+    /// The IEEE single whose bits are loadInt at `at`, widened.
+    static double loadFloat(const uint8_t* at) { return std::bit_cast<float>(loadInt(at)); }
+    /// The reads above without the range check, for an address whose bytes are known to be inside (holds).
+    int32_t readIntInside(int32_t address) const { return loadInt(bytes_ + address); }
     bool readBoolInside(int32_t address) const { return bytes_[address] != 0; }
-    double readFloatInside(int32_t address) const { return std::bit_cast<float>(readIntInside(address)); }
+    double readFloatInside(int32_t address) const { return loadFloat(bytes_ + address); }
     /// The string index is still checked.
     std::string_view readStringInside(int32_t address) const { return stringAt(readIntInside(address), address); }
     /// The typecode is still checked.
@@ -71,7 +78,7 @@ public:
     /// The type of `typecode`, read at `address` (named in the error when the typecode is bad).
     const ZrbType& typeAt(int32_t typecode, int32_t address) const
     {
-        if (static_cast<uint32_t>(typecode) >= typeCount_ || !types_[typecode]) {
+        if (static_cast<uint32_t>(typecode) >= typeCount_) {
             badTypecode(typecode, address);
         }
         return *types_[typecode];
@@ -136,10 +143,14 @@ protected:
         strings_ = strings;
         stringCount_ = count;
     }
+    /// The table ends before its first null entry, if any: then a typecode read is one compare with the count.
     void setTypes(const ZrbType* const* types, uint32_t count)
     {
         types_ = types;
-        typeCount_ = count;
+        typeCount_ = 0;
+        while (typeCount_ < count && types[typeCount_]) {
+            ++typeCount_;
+        }
     }
     uint8_t readByte(int32_t address) const { return static_cast<uint32_t>(address) < size_ ? bytes_[address] : 0; }
     std::string name_;

@@ -53,11 +53,15 @@ public:
         if (!io.holds(address, 8)) [[unlikely]] {
             badList(io, address);
         }
-        int32_t count = io.readIntInside(address);
-        const ZrbType& type = io.readTypecodeInside(address + 4);
+        const uint8_t* at = io.inside(address);
+        int32_t count = ZrbIO::loadInt(at);
+        const ZrbType& type = io.typeAt(ZrbIO::loadInt(at + 4), address + 4);
         int32_t size = type.getSize();
-        int64_t bytes = static_cast<int64_t>(count) * (size > 0 ? size : 1);
-        if (count < 0 || !io.contains(static_cast<int64_t>(address) + 8, bytes)) [[unlikely]] {
+        // In 64 bits a negative count turns into one above 2^31 elements and a negative address one above
+        // 2 GiB: each lands past the end of any data held, so one compare covers them.
+        uint64_t end = static_cast<uint64_t>(static_cast<uint32_t>(address)) + 8 +
+                       static_cast<uint64_t>(static_cast<uint32_t>(count)) * static_cast<uint32_t>(size > 0 ? size : 1);
+        if (end > io.byteSize()) [[unlikely]] {
             badList(io, address);
         }
         return {&type, count, size};

@@ -114,18 +114,26 @@ protected:
             // The common case: compiled layout and the whole record inside the data. The check is the same
             // for every field of the record, so consecutive reads share it; otherwise each read checks itself.
             if (compiledInside()) [[likely]] {
+                // One pointer to the record, the same for every field: each read is a load at a constant
+                // offset from it.
                 constexpr int32_t offset = fieldOffset(Spec, ownIndex<Name>());
-                int32_t at = this->address_ + offset;
+                const uint8_t* at = io.inside(this->address_) + offset;
                 if constexpr (kind == FieldKind::Boolean) {
-                    return io.readBoolInside(at);
+                    return *at != 0;
                 } else if constexpr (kind == FieldKind::Integer) {
-                    return io.readIntInside(at);
+                    return ZrbIO::loadInt(at);
                 } else if constexpr (kind == FieldKind::Float) {
-                    return io.readFloatInside(at);
+                    return ZrbIO::loadFloat(at);
                 } else {
                     static_assert(kind == FieldKind::String, "lists and inline records have their own accessors");
-                    return io.readStringInside(at);
+                    return io.stringAt(ZrbIO::loadInt(at), this->address_ + offset);
                 }
+            }
+        } else {
+            if (compiledInside()) [[likely]] {
+                constexpr int32_t offset = fieldOffset(Spec, ownIndex<Name>());
+                const uint8_t* at = io.inside(this->address_) + offset;
+                return ZrbValue(*this->data_, this->address_ + offset, ZrbIO::loadInt(at), ZrbIO::loadInt(at + 4));
             }
         }
         if constexpr (kind == FieldKind::Boolean) {
@@ -168,7 +176,7 @@ protected:
         static_assert(ownField<Name>().element == ZrbCursorElement<Cursor>::name, "cursor of the wrong kind");
         if (compiledInside()) [[likely]] {
             constexpr int32_t offset = fieldOffset(Spec, ownIndex<Name>());
-            cursor.setAddress(this->data_->readIntInside(this->address_ + offset));
+            cursor.setAddress(ZrbIO::loadInt(this->data_->inside(this->address_) + offset));
         } else {
             cursor.setAddress(this->data_->readInt(position<Name>()));
         }

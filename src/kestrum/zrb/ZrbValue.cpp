@@ -1,5 +1,6 @@
 #include "kestrum/zrb/ZrbValue.h"
 
+#include "kestrum/zrb/ComposedType.h"
 #include "kestrum/zrb/ZrbDynamicHelper.h"
 #include "kestrum/zrb/ZrbListBase.h"
 #include "kestrum/zrb/ZrbObject.h"
@@ -7,16 +8,27 @@
 
 namespace kestrum {
 
-void ZrbValue::checkComposite() const
+void ZrbValue::checkComposite(const ZrbIO& io, const ZrbType& type, int32_t payload)
 {
-    if (type_ == &ZrbTypes::LIST) {
+    if (&type == &ZrbTypes::LIST) {
         // The header is checked as a cursor pointed at it would check it; the cursor waits for a caller.
-        if (payload_ != 0) {
-            (void)ZrbListBase::readHeader(*io_, payload_);
+        if (payload != 0) {
+            (void)ZrbListBase::readHeader(io, payload);
         }
         return;
     }
-    io_->checkRange(payload_, type_->getSize(), [&] { return type_->getName() + " record"; });
+    io.checkRange(payload, type.getSize(), [&] { return type.getName() + " record"; });
+}
+
+bool ZrbValue::derivesFrom(const ZrbType& type) const
+{
+    auto* record = dynamic_cast<const ComposedType*>(type_);
+    for (const ComposedType* t = record ? record->getParent() : nullptr; t; t = t->getParent()) {
+        if (t == &type) {
+            return true;
+        }
+    }
+    return false;
 }
 
 ZrbObject* ZrbValue::object() const

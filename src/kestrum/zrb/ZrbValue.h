@@ -22,19 +22,21 @@ class ZrbObject;
 class ZrbValue {
 public:
     /// The value at `address` of `io`, checked; throws a ZrbError when it can't be read.
-    ZrbValue(ZrbIO& io, int32_t address) : io_(&io), address_(address)
+    ZrbValue(ZrbIO& io, int32_t address)
+        : ZrbValue(io, address, io.holds(address, 8) ? io.readIntInside(address) : io.readInt(address),
+                   io.holds(address, 8) ? io.readIntInside(address + 4) : io.readInt(address + 4))
     {
-        if (io.holds(address, 8)) [[likely]] {
-            type_ = &io.readTypecodeInside(address);
-            payload_ = io.readIntInside(address + 4);
-        } else {
-            type_ = &io.readTypecode(address);
-            payload_ = io.readInt(address + 4);
-        }
+    }
+    /// The value at `address` whose typecode and payload the caller has read there, checked as above.
+    ZrbValue(ZrbIO& io, int32_t address, int32_t typecode, int32_t payload)
+        : io_(&io), type_(&io.typeAt(typecode, address)), address_(address), payload_(payload)
+    {
+        // The checks see only the store and the stored words, never this value: then a caller that asks for
+        // no view leaves `made_` provably empty and its release costs nothing.
         if (type_ == &ZrbTypes::STRING) {
             (void)io.stringAt(payload_, address + 4);
         } else if (!isScalar()) {
-            checkComposite();
+            checkComposite(io, *type_, payload_);
         }
     }
 
@@ -99,6 +101,18 @@ public:
     /// object() as a `T` (a record view class, ZrbList or a list cursor class), or null.
     template <class T> T* as() const { return dynamic_cast<T*>(object()); }
 
+    /// Points `view`, a record view on this value's store, at the record the value holds and returns it, when
+    /// the stored type is the view's record type or one derived from it; otherwise returns null and leaves
+    /// the view as it was. Nothing is made, so one view can serve the records of many values in turn.
+    template <class T> T* viewAs(T& view) const
+    {
+        if (view.getZrb() != io_ || !holdsRecordOf(T::recordType())) {
+            return nullptr;
+        }
+        view.setAddress(payload_);
+        return &view;
+    }
+
     /// The value as ZrbDynamicHelper::readDynamic decodes it; a list or record shares the object() made.
     rt::Dynamic toDynamic() const
     {
@@ -132,8 +146,12 @@ private:
     // A boolean's value is the payload's first byte.
     bool boolPayload() const { return (static_cast<uint32_t>(payload_) >> 24) != 0; }
     double floatPayload() const { return std::bit_cast<float>(payload_); }
-    /// The range checks of a list or record payload, out of line.
-    void checkComposite() const;
+    /// True when the value is a record whose type is `type` or derives from it.
+    bool holdsRecordOf(const ZrbType& type) const { return type_ == &type || (isObject() && derivesFrom(type)); }
+    /// The parent walk of holdsRecordOf, out of line.
+    bool derivesFrom(const ZrbType& type) const;
+    /// The range checks of a list or record payload of `type`, out of line.
+    static void checkComposite(const ZrbIO& io, const ZrbType& type, int32_t payload);
     /// toDynamic of a list or record.
     rt::Dynamic objectDynamic() const;
     [[noreturn]] static void invalidCast();
