@@ -1,6 +1,7 @@
 #include "game/Design_3_3_bScarf.h"
 #include "kestrum/behavior/Script.h"
 
+#include "game/GameActors.h"
 #include "game/GameLookups.h"
 #include "game/OutlineShader.h"
 #include "game/PointMass.h"
@@ -92,8 +93,7 @@ void Design_3_3_bScarf::countTime()
         return;
     }
     _timer += 1;
-    const double speed = std::hypot(self->getXVelocity(), self->getYVelocity());
-    _speedTimer += std::pow(speed, 0.8) / 80;
+    _speedTimer += speedTimerStep(*self);
 }
 
 void Design_3_3_bScarf::moveRope()

@@ -105,7 +105,7 @@ void Design_8_8_bEars::countTime()
         return;
     }
     _timer += 1;
-    _speedTimer += std::pow(std::hypot(self->getXVelocity(), self->getYVelocity()), 0.8) / 80;
+    _speedTimer += speedTimerStep(*self);
 }
 
 void Design_8_8_bEars::moveEars()

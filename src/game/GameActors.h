@@ -30,6 +30,13 @@ inline kestrum::Actor* liveActor(kestrum::Actor* actor)
     return actor && actor->isAlive() ? actor : nullptr;
 }
 
+/// How far a swaying decoration's speed timer moves in a step of `actor`: faster actors sway faster, less than in
+/// proportion to their speed.
+inline double speedTimerStep(kestrum::Actor& actor)
+{
+    return std::pow(std::hypot(actor.getXVelocity(), actor.getYVelocity()), 0.8) / 80;
+}
+
 /// True when the actor is of the actor type with resource ID `typeID`.
 inline bool isOfType(const kestrum::Actor* actor, int typeID)
 {

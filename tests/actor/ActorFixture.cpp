@@ -1,22 +1,16 @@
 #include "actor/ActorFixture.h"
 
 #include "kestrum/app/EngineClasses.h"
-#include "kestrum/app/Universal.h"
-#include "kestrum/input/Input.h"
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
-#include "kestrum/models/GameModel.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
-#include "kestrum/models/actor/Animation.h"
-#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/zrb/ZrbWriter.h"
 #include "platform/app/Clock.h"
-#include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/DynamicJson.h"
-#include "platform/tween/Tweens.h"
+#include "support/EngineState.h"
 #include "support/TestSetup.h"
 
 namespace tovrin::test {
@@ -24,13 +18,6 @@ namespace tovrin::test {
 namespace {
 
 [[maybe_unused]] const bool registered = addSetupHook([] { kestrum::registerAllEngineClasses(); });
-
-std::string png(int width, int height, uint32_t argb)
-{
-    kestrum::display::BitmapData image(width, height, true, argb);
-    auto bytes = image.encodePng();
-    return std::string(bytes.begin(), bytes.end());
-}
 
 GameFileTexts gameTexts()
 {
@@ -66,41 +53,25 @@ GameFileTexts gameTexts()
     return texts;
 }
 
-void resetAll()
-{
-    kestrum::Engine::resetStatics();
-    kestrum::GameModel::resetStatics();
-    kestrum::Data::resetStatics();
-    kestrum::TileLayer::resetStatics();
-    kestrum::Animation::resetStatics();
-    kestrum::Actor::resetStatics();
-    kestrum::Input::resetStatics();
-    kestrum::tween::Tweens::shared().reset();
-}
-
 } // namespace
 
 void ActorFixture::SetUp()
 {
-    resetAll();
+    resetEngineStatics();
     kestrum::app::Clock::setSimulatedTime(0);
-    kestrum::Engine::IMG_BASE = "1x";
-    kestrum::Universal::logicalWidth = 640;
-    kestrum::Universal::logicalHeight = 480;
-    GameFileTexts texts = gameTexts();
-    root = std::make_unique<TempGameRoot>(&texts);
-    root->addFile("assets/graphics/1x/sprite-11-0.png", png(64, 32, 0xFF336699));
-    root->addFile("assets/graphics/1x/sprite-11-1.png", png(96, 16, 0xFF993366));
-    root->addFile("assets/graphics/1x/sprite-11-2.png", png(32, 32, 0xFF669933));
-    root->addFile("assets/graphics/1x/sprite-14-0.png", png(31, 31, 0xFFFFFFFF));
-    root->addFile("assets/graphics/1x/sprite-17-2.png", png(40, 20, 0xFF808080));
+    root = makeGameFolder(gameTexts(), 640, 480);
+    root->addFile("assets/graphics/1x/sprite-11-0.png", pngBytes(64, 32, 0xFF336699));
+    root->addFile("assets/graphics/1x/sprite-11-1.png", pngBytes(96, 16, 0xFF993366));
+    root->addFile("assets/graphics/1x/sprite-11-2.png", pngBytes(32, 32, 0xFF669933));
+    root->addFile("assets/graphics/1x/sprite-14-0.png", pngBytes(31, 31, 0xFFFFFFFF));
+    root->addFile("assets/graphics/1x/sprite-17-2.png", pngBytes(40, 20, 0xFF808080));
 }
 
 void ActorFixture::TearDown()
 {
     engine.reset();
     stageRoot.reset();
-    resetAll();
+    resetEngineStatics();
     kestrum::Config::data = {};
     root.reset();
 }
@@ -127,7 +98,7 @@ void ActorFixture::start(const std::string& actorInstances, int width, int heigh
 
 kestrum::ActorType* ActorFixture::type(int id) const
 {
-    return dynamic_cast<kestrum::ActorType*>(kestrum::Data::get().resources.get(id).get());
+    return actorTypeOf(id);
 }
 
 kestrum::Actor* ActorFixture::make(int typeID, double x, double y)

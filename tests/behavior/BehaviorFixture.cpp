@@ -3,15 +3,13 @@
 #include "behavior/TestScripts.h"
 #include "kestrum/app/Universal.h"
 #include "kestrum/behavior/BehaviorManager.h"
-#include "kestrum/behavior/Script.h"
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
-#include "kestrum/models/GameModel.h"
-#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/zrb/ZrbWriter.h"
 #include "platform/app/Clock.h"
 #include "platform/runtime/DynamicJson.h"
+#include "support/EngineState.h"
 
 namespace tovrin::test {
 
@@ -74,11 +72,7 @@ GameFileTexts gameTexts()
 
 void resetAll()
 {
-    kestrum::Script::resetStatics();
-    kestrum::Engine::resetStatics();
-    kestrum::GameModel::resetStatics();
-    kestrum::Data::resetStatics();
-    kestrum::TileLayer::resetStatics();
+    resetEngineStatics();
     behaviorLog().clear();
     Probe::onInit = nullptr;
     ActorProbe::onInit = nullptr;
@@ -98,12 +92,8 @@ void BehaviorFixture::SetUp()
     kestrum::Config::loadFromString(
         R"({"initSceneID": 0, "physicsMode": "SIMPLE_PHYSICS", "stageWidth": 640, "stageHeight": 480, "gameScale": 1, "scales": ["1x"]})",
         false);
-    kestrum::Engine::IMG_BASE = "1x";
-    kestrum::Universal::logicalWidth = 640;
-    kestrum::Universal::logicalHeight = 480;
     kestrum::app::Clock::setSimulatedTime(0);
-    GameFileTexts texts = gameTexts();
-    root = std::make_unique<TempGameRoot>(&texts);
+    root = makeGameFolder(gameTexts(), 640, 480);
     writeScene(1, "[]");
 }
 

@@ -1,34 +1,22 @@
 #include "behavior/ScriptWorldFixture.h"
 
 #include "kestrum/app/Universal.h"
-#include "kestrum/behavior/Script.h"
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
-#include "kestrum/models/GameModel.h"
 #include "kestrum/models/actor/ActorType.h"
-#include "kestrum/models/collision/Collision.h"
 #include "kestrum/models/scene/Layer.h"
-#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
 #include "kestrum/zrb/ZrbWriter.h"
 #include "physics/dynamics/RbWorld.h"
 #include "platform/app/Clock.h"
-#include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/DynamicJson.h"
-#include "platform/tween/Tweens.h"
+#include "support/EngineState.h"
 
 namespace tovrin::test {
 
 namespace {
-
-std::string png(int width, int height, uint32_t argb)
-{
-    kestrum::display::BitmapData image(width, height, true, argb);
-    auto bytes = image.encodePng();
-    return std::string(bytes.begin(), bytes.end());
-}
 
 // A square of the whole 32-pixel design tile: the game's shape points are scaled by 3.1 into physics units,
 // and 32 pixels are 3.2 of them.
@@ -71,13 +59,7 @@ std::string sceneJson(int id, double gravityY, int depth, const std::string& lay
 
 void resetAll()
 {
-    kestrum::Script::resetStatics();
-    kestrum::Engine::resetStatics();
-    kestrum::GameModel::resetStatics();
-    kestrum::Data::resetStatics();
-    kestrum::TileLayer::resetStatics();
-    kestrum::Collision::resetStatics();
-    kestrum::tween::Tweens::shared().reset();
+    resetEngineStatics();
     kestrum::physics::RbWorld::m_continuousPhysics = false;
 }
 
@@ -86,20 +68,17 @@ void resetAll()
 void ScriptWorld::SetUp()
 {
     resetAll();
-    kestrum::Engine::IMG_BASE = "1x";
-    kestrum::Universal::logicalWidth = 320;
-    kestrum::Universal::logicalHeight = 240;
     kestrum::app::Clock::setFixedFrameTime(0);
     kestrum::app::Clock::setSimulatedTime(0);
     GameFileTexts texts;
     texts.game = kGame;
     texts.scenes = R"({"$list": "ZrbSceneHeader", "items": [{"id": 0, "name": "Main"}, {"id": 1, "name": "Other"}]})";
     texts.resources = kResources;
-    root = std::make_unique<TempGameRoot>(&texts);
-    root->addFile("assets/graphics/1x/tileset-9.png", png(48, 16, 0xFF336699));
-    root->addFile("assets/graphics/1x/tileset-9-2.png", png(32, 16, 0xFF993366));
-    root->addFile("assets/graphics/1x/background-6-0.png", png(640, 240, 0xFF223344));
-    root->addFile("assets/graphics/1x/background-7-0.png", png(640, 240, 0xFFEEEEEE));
+    root = makeGameFolder(texts, 320, 240);
+    root->addFile("assets/graphics/1x/tileset-9.png", pngBytes(48, 16, 0xFF336699));
+    root->addFile("assets/graphics/1x/tileset-9-2.png", pngBytes(32, 16, 0xFF993366));
+    root->addFile("assets/graphics/1x/background-6-0.png", pngBytes(640, 240, 0xFF223344));
+    root->addFile("assets/graphics/1x/background-7-0.png", pngBytes(640, 240, 0xFFEEEEEE));
 }
 
 void ScriptWorld::TearDown()
@@ -148,11 +127,7 @@ void ScriptWorld::start(bool simplePhysics, double gravityY, const std::string& 
 
 void ScriptWorld::step(int count)
 {
-    for (int i = 0; i < count; ++i) {
-        engine->update(kestrum::Engine::STEP_SIZE);
-        engine->refreshActors();
-        engine->freeRemovedActors();
-    }
+    stepEngine(*engine, count);
 }
 
 void ScriptWorld::frame(int ms)
@@ -164,7 +139,7 @@ void ScriptWorld::frame(int ms)
 
 kestrum::ActorType* ScriptWorld::crate() const
 {
-    return dynamic_cast<kestrum::ActorType*>(kestrum::Data::get().resources.get(kCrate).get());
+    return actorTypeOf(kCrate);
 }
 
 kestrum::Layer* ScriptWorld::front() const

@@ -1,18 +1,15 @@
 #include "bridge/BridgeFixture.h"
 
-#include "kestrum/app/Universal.h"
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
-#include "kestrum/models/GameModel.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
-#include "kestrum/models/collision/Collision.h"
-#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/physics/EngineContactListener.h"
 #include "kestrum/zrb/ZrbWriter.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/DynamicJson.h"
+#include "support/EngineState.h"
 
 namespace tovrin::test {
 
@@ -96,28 +93,16 @@ GameFileTexts BridgeFixture::texts() const
 
 void BridgeFixture::SetUp()
 {
-    kestrum::Engine::resetStatics();
-    kestrum::GameModel::resetStatics();
-    kestrum::Data::resetStatics();
-    kestrum::TileLayer::resetStatics();
-    kestrum::Collision::resetStatics();
+    resetEngineStatics();
     kestrum::Config::loadFromString(R"({"initSceneID": 0})", false);
-    kestrum::Engine::IMG_BASE = "1x";
-    kestrum::Universal::logicalWidth = 640;
-    kestrum::Universal::logicalHeight = 480;
-    GameFileTexts t = texts();
-    root = std::make_unique<TempGameRoot>(&t);
+    root = makeGameFolder(texts(), 640, 480);
 }
 
 void BridgeFixture::TearDown()
 {
     engine.reset();
     stageRoot.reset();
-    kestrum::Engine::resetStatics();
-    kestrum::GameModel::resetStatics();
-    kestrum::Data::resetStatics();
-    kestrum::TileLayer::resetStatics();
-    kestrum::Collision::resetStatics();
+    resetEngineStatics();
     kestrum::Config::data = {};
     kestrum::Config::physicsMode = 0;
     root.reset();
@@ -139,7 +124,7 @@ void BridgeFixture::start(int physicsMode)
 
 kestrum::ActorType* BridgeFixture::type(BridgeType id) const
 {
-    return dynamic_cast<kestrum::ActorType*>(kestrum::Data::get().resources.get(id).get());
+    return actorTypeOf(id);
 }
 
 kestrum::Actor* BridgeFixture::make(BridgeType id, double x, double y)
@@ -149,11 +134,7 @@ kestrum::Actor* BridgeFixture::make(BridgeType id, double x, double y)
 
 void BridgeFixture::step(int count)
 {
-    for (int i = 0; i < count; ++i) {
-        engine->update(kestrum::Engine::STEP_SIZE);
-        engine->refreshActors();
-        engine->freeRemovedActors();
-    }
+    stepEngine(*engine, count);
 }
 
 } // namespace tovrin::test

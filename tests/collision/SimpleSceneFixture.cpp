@@ -1,17 +1,14 @@
 #include "collision/SimpleSceneFixture.h"
 
-#include "kestrum/app/Universal.h"
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
-#include "kestrum/models/GameModel.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
-#include "kestrum/models/collision/Collision.h"
-#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/zrb/ZrbWriter.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/DynamicJson.h"
+#include "support/EngineState.h"
 
 namespace tovrin::test {
 
@@ -77,28 +74,16 @@ TileBlock solidRow(int row, int column, int length)
 
 void SimpleScene::SetUp()
 {
-    kestrum::Engine::resetStatics();
-    kestrum::GameModel::resetStatics();
-    kestrum::Data::resetStatics();
-    kestrum::TileLayer::resetStatics();
-    kestrum::Collision::resetStatics();
+    resetEngineStatics();
     kestrum::Config::loadFromString(R"({"initSceneID": 0, "physicsMode": "SIMPLE_PHYSICS"})", false);
-    kestrum::Engine::IMG_BASE = "1x";
-    kestrum::Universal::logicalWidth = 320;
-    kestrum::Universal::logicalHeight = 240;
-    GameFileTexts texts = simpleGame();
-    root = std::make_unique<TempGameRoot>(&texts);
+    root = makeGameFolder(simpleGame(), 320, 240);
 }
 
 void SimpleScene::TearDown()
 {
     engine.reset();
     stageRoot.reset();
-    kestrum::Engine::resetStatics();
-    kestrum::GameModel::resetStatics();
-    kestrum::Data::resetStatics();
-    kestrum::TileLayer::resetStatics();
-    kestrum::Collision::resetStatics();
+    resetEngineStatics();
     kestrum::Config::data = {};
     root.reset();
 }
@@ -128,7 +113,7 @@ void SimpleScene::start(double gravityY, const std::vector<TileBlock>& tiles, co
 
 kestrum::ActorType* SimpleScene::type(SimpleType id) const
 {
-    return dynamic_cast<kestrum::ActorType*>(kestrum::Data::get().resources.get(id).get());
+    return actorTypeOf(id);
 }
 
 kestrum::Actor* SimpleScene::make(SimpleType id, double x, double y)
@@ -138,11 +123,7 @@ kestrum::Actor* SimpleScene::make(SimpleType id, double x, double y)
 
 void SimpleScene::step(int count)
 {
-    for (int i = 0; i < count; ++i) {
-        engine->update(kestrum::Engine::STEP_SIZE);
-        engine->refreshActors();
-        engine->freeRemovedActors();
-    }
+    stepEngine(*engine, count);
 }
 
 } // namespace tovrin::test

@@ -2,30 +2,21 @@
 
 #include "audio/OggTone.h"
 #include "kestrum/app/EngineClasses.h"
-#include "kestrum/app/Universal.h"
-#include "kestrum/behavior/Script.h"
-#include "kestrum/graphics/G.h"
-#include "kestrum/input/Input.h"
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
-#include "kestrum/models/GameModel.h"
 #include "kestrum/models/Sound.h"
-#include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
-#include "kestrum/models/actor/Animation.h"
-#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/zrb/ZrbWriter.h"
 #include "platform/app/Clock.h"
-#include "platform/app/Timers.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GlContext.h"
 #include "platform/runtime/DynamicJson.h"
 #include "platform/tween/Tweens.h"
+#include "support/EngineState.h"
 #include "support/TestSetup.h"
 
 namespace tovrin::test {
@@ -49,13 +40,6 @@ kestrum::gl::GlContext& stageGl()
     return context;
 }
 
-std::string png(int width, int height, uint32_t argb)
-{
-    kestrum::display::BitmapData image(width, height, true, argb);
-    auto bytes = image.encodePng();
-    return std::string(bytes.begin(), bytes.end());
-}
-
 GameFileTexts gameTexts()
 {
     GameFileTexts texts;
@@ -76,19 +60,8 @@ GameFileTexts gameTexts()
 
 void resetAll()
 {
-    kestrum::Script::resetStatics();
-    kestrum::Engine::resetStatics();
-    kestrum::GameModel::resetStatics();
-    kestrum::Data::resetStatics();
-    kestrum::TileLayer::resetStatics();
-    kestrum::Animation::resetStatics();
-    kestrum::Actor::resetStatics();
-    kestrum::Input::resetStatics();
-    kestrum::SoundChannel::resetStatics();
-    kestrum::G::resetStatics();
-    kestrum::tween::Tweens::shared().reset();
+    resetEngineStatics();
     kestrum::tween::Tweens::shared().setTime(0);
-    kestrum::app::Timers::clear();
 }
 
 } // namespace
@@ -98,13 +71,9 @@ void MediaFixture::SetUp()
     stageGl();
     resetAll();
     kestrum::app::Clock::setSimulatedTime(0);
-    kestrum::Engine::IMG_BASE = "1x";
-    kestrum::Universal::logicalWidth = kStageWidth;
-    kestrum::Universal::logicalHeight = kStageHeight;
-    GameFileTexts texts = gameTexts();
-    root = std::make_unique<TempGameRoot>(&texts);
-    root->addFile("assets/graphics/1x/sprite-11-0.png", png(32, 32, 0xFF336699));
-    root->addFile("assets/data/face.png", png(8, 4, 0xFF00FF00));
+    root = makeGameFolder(gameTexts(), kStageWidth, kStageHeight);
+    root->addFile("assets/graphics/1x/sprite-11-0.png", pngBytes(32, 32, 0xFF336699));
+    root->addFile("assets/data/face.png", pngBytes(8, 4, 0xFF00FF00));
     const std::vector<uint8_t> tone = oggTone(22050);
     root->addFile("assets/sfx/sound-21.ogg", std::string(tone.begin(), tone.end()));
     root->addFile("assets/sfx/sound-22.ogg", std::string(tone.begin(), tone.end()));
@@ -145,8 +114,7 @@ void MediaFixture::start()
 
 kestrum::Actor* MediaFixture::makeBox(double x, double y)
 {
-    auto* type = dynamic_cast<kestrum::ActorType*>(kestrum::Data::get().resources.get(10).get());
-    return engine->createActorOfType(type, x, y, 1);
+    return engine->createActorOfType(actorTypeOf(10), x, y, 1);
 }
 
 kestrum::Sound* MediaFixture::sound(int id) const

@@ -13,6 +13,7 @@
 #include "physics/joints/RbJoint.h"
 #include "physics/shapes/RbCircleShape.h"
 #include "physics/shapes/RbPolygonShape.h"
+#include "support/PhysicsBodies.h"
 
 namespace kestrum::physics::test {
 
@@ -20,14 +21,7 @@ class JointScene {
 public:
     explicit JointScene(RbVec2 gravity = {0.0, 10.0}) : world(std::make_unique<RbWorld>(gravity, false)) {}
 
-    RbBody* body(int type, RbVec2 position, double angle = 0.0)
-    {
-        RbBodyDef def;
-        def.type = type;
-        def.position = position;
-        def.angle = angle;
-        return world->createBody(def);
-    }
+    RbBody* body(int type, RbVec2 position, double angle = 0.0) { return makeBody(*world, type, position, angle); }
 
     /// A static body without fixtures.
     RbBody* ground(RbVec2 position = {}) { return body(RbBody::rb_staticBody, position); }

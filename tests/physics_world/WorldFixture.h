@@ -12,6 +12,7 @@
 #include "physics/shapes/RbCircleShape.h"
 #include "physics/shapes/RbEdgeShape.h"
 #include "physics/shapes/RbPolygonShape.h"
+#include "support/PhysicsBodies.h"
 
 namespace kestrum::physics::test {
 
@@ -28,14 +29,7 @@ public:
     {
     }
 
-    RbBody* body(int type, RbVec2 position, double angle = 0.0)
-    {
-        RbBodyDef def;
-        def.type = type;
-        def.position = position;
-        def.angle = angle;
-        return world->createBody(def);
-    }
+    RbBody* body(int type, RbVec2 position, double angle = 0.0) { return makeBody(*world, type, position, angle); }
 
     RbFixture* attach(RbBody* b, const RbShape& shape, const Material& m = {})
     {

@@ -1,15 +1,12 @@
 #include "scene/SceneFixture.h"
 
-#include "kestrum/app/Universal.h"
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
-#include "kestrum/models/GameModel.h"
-#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/zrb/ZrbWriter.h"
-#include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/DynamicJson.h"
+#include "support/EngineState.h"
 
 namespace tovrin::test {
 
@@ -26,13 +23,6 @@ void putInt16(std::string& out, int16_t v)
 {
     out.push_back(static_cast<char>((static_cast<uint16_t>(v) >> 8) & 0xFF));
     out.push_back(static_cast<char>(static_cast<uint16_t>(v) & 0xFF));
-}
-
-std::string png(int width, int height, uint32_t argb)
-{
-    kestrum::display::BitmapData image(width, height, true, argb);
-    auto bytes = image.encodePng();
-    return std::string(bytes.begin(), bytes.end());
 }
 
 GameFileTexts gameTexts()
@@ -81,29 +71,19 @@ std::string sceneJson(int id, int depth, const std::string& layersJson, int tile
 
 void SceneFixture::SetUp()
 {
-    kestrum::Engine::resetStatics();
-    kestrum::GameModel::resetStatics();
-    kestrum::Data::resetStatics();
-    kestrum::TileLayer::resetStatics();
+    resetEngineStatics();
     kestrum::Config::loadFromString(R"({"initSceneID": 0})", false);
-    kestrum::Engine::IMG_BASE = "1x";
-    kestrum::Universal::logicalWidth = 640;
-    kestrum::Universal::logicalHeight = 480;
-    GameFileTexts texts = gameTexts();
-    root = std::make_unique<TempGameRoot>(&texts);
-    root->addFile("assets/graphics/1x/tileset-5.png", png(64, 32, 0xFF336699));
-    root->addFile("assets/graphics/1x/tileset-5-1.png", png(64, 32, 0xFF993366));
-    root->addFile("assets/graphics/1x/background-6-0.png", png(800, 480, 0xFF223344));
+    root = makeGameFolder(gameTexts(), 640, 480);
+    root->addFile("assets/graphics/1x/tileset-5.png", pngBytes(64, 32, 0xFF336699));
+    root->addFile("assets/graphics/1x/tileset-5-1.png", pngBytes(64, 32, 0xFF993366));
+    root->addFile("assets/graphics/1x/background-6-0.png", pngBytes(800, 480, 0xFF223344));
 }
 
 void SceneFixture::TearDown()
 {
     engine.reset();
     stageRoot.reset();
-    kestrum::Engine::resetStatics();
-    kestrum::GameModel::resetStatics();
-    kestrum::Data::resetStatics();
-    kestrum::TileLayer::resetStatics();
+    resetEngineStatics();
     kestrum::Config::data = {};
     root.reset();
 }

@@ -18,6 +18,28 @@ bool bodyMode(const Actor& a)
     return a.physicsMode == PhysicsMode::NORMAL_PHYSICS && a.body;
 }
 
+/// Moves `actor` along (dirX, dirY) by `magnitude`: on its body through `onBody` (handed the scaled direction),
+/// in simple physics as a change of speed of `simpleScale` times the magnitude. No direction moves no body.
+template <typename OnBody>
+void pushAlong(Actor& actor, double dirX, double dirY, double magnitude, double simpleScale, OnBody onBody)
+{
+    if (bodyMode(actor)) {
+        if (dirX == 0 && dirY == 0) {
+            return;
+        }
+        actor.dummy.set(dirX, dirY);
+        actor.dummy.normalize();
+        actor.dummy.x *= magnitude;
+        actor.dummy.y *= magnitude;
+        onBody(*actor.body, actor.dummy);
+        return;
+    }
+    actor.dummy.set(dirX, dirY);
+    actor.dummy.normalize();
+    actor.accelerateX(actor.dummy.x * magnitude * simpleScale);
+    actor.accelerateY(actor.dummy.y * magnitude * simpleScale);
+}
+
 double roundHalfUp(double v)
 {
     return std::floor(v + 0.5);
@@ -320,21 +342,8 @@ void Actor::accelerate(double angle, double amount)
 
 void Actor::push(double dirX, double dirY, double magnitude)
 {
-    if (bodyMode(*this)) {
-        if (dirX == 0 && dirY == 0) {
-            return;
-        }
-        dummy.set(dirX, dirY);
-        dummy.normalize();
-        dummy.x *= magnitude;
-        dummy.y *= magnitude;
-        body->applyForce(dummy, body->getWorldCenter());
-        return;
-    }
-    dummy.set(dirX, dirY);
-    dummy.normalize();
-    accelerateX(dummy.x * magnitude * 0.01);
-    accelerateY(dummy.y * magnitude * 0.01);
+    pushAlong(*this, dirX, dirY, magnitude, 0.01,
+              [](physics::RbBody& b, const physics::RbVec2& force) { b.applyForce(force, b.getWorldCenter()); });
 }
 
 void Actor::pushInDirection(double angle, double force)
@@ -345,21 +354,8 @@ void Actor::pushInDirection(double angle, double force)
 
 void Actor::applyImpulse(double dirX, double dirY, double magnitude)
 {
-    if (bodyMode(*this)) {
-        if (dirX == 0 && dirY == 0) {
-            return;
-        }
-        dummy.set(dirX, dirY);
-        dummy.normalize();
-        dummy.x *= magnitude;
-        dummy.y *= magnitude;
-        body->applyImpulse(dummy, body->getWorldCenter());
-        return;
-    }
-    dummy.set(dirX, dirY);
-    dummy.normalize();
-    accelerateX(dummy.x * magnitude);
-    accelerateY(dummy.y * magnitude);
+    pushAlong(*this, dirX, dirY, magnitude, 1.0,
+              [](physics::RbBody& b, const physics::RbVec2& impulse) { b.applyImpulse(impulse, b.getWorldCenter()); });
 }
 
 void Actor::applyImpulseInDirection(double angle, double force)
