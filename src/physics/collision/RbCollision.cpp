@@ -143,8 +143,9 @@ double RbCollision::edgeSeparation(const RbPolygonShape& poly1, const RbTransfor
 
 // The polygon routines below, the bulk of a pile's collision work, are built for AVX2 as well as
 // for the baseline, and the loader picks the build the processor runs: the AVX2 build has shorter
-// instruction forms and enables no fused multiply-add, so both give the same numbers.
-#if defined(__x86_64__) && defined(__linux__)
+// instruction forms and enables no fused multiply-add, so both give the same numbers. Clang (14) emits the clones'
+// dispatcher only for calls within this file, so other files' calls would not link: it builds the baseline alone.
+#if defined(__x86_64__) && defined(__linux__) && !defined(__clang__)
 [[gnu::target_clones("avx2", "default")]]
 #endif
 double
@@ -232,7 +233,7 @@ void RbCollision::findIncidentEdge(ClipVertex (&c)[2], const RbPolygonShape& pol
     c[1].id.setIncidentVertex(1);
 }
 
-#if defined(__x86_64__) && defined(__linux__)
+#if defined(__x86_64__) && defined(__linux__) && !defined(__clang__)
 [[gnu::target_clones("avx2", "default")]]
 #endif
 int RbCollision::clipSegmentToLine(ClipVertex (&vOut)[2], const ClipVertex (&vIn)[2], const RbVec2& normal, double offset)
@@ -257,7 +258,7 @@ int RbCollision::clipSegmentToLine(ClipVertex (&vOut)[2], const ClipVertex (&vIn
     return numOut;
 }
 
-#if defined(__x86_64__) && defined(__linux__)
+#if defined(__x86_64__) && defined(__linux__) && !defined(__clang__)
 [[gnu::target_clones("avx2", "default")]]
 #endif
 void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& polyA, const RbTransform& xfA,

@@ -573,7 +573,7 @@ template <class... Args> void solvePositionWavesWide(Args&&... args)
 } // namespace
 
 // Built for AVX2 as well as for the baseline, as the polygon collision routines (same numbers).
-#if defined(__x86_64__) && defined(__linux__)
+#if defined(__x86_64__) && defined(__linux__) && !defined(__clang__)
 [[gnu::target_clones("avx2", "default")]]
 #endif
 void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* contacts, int contactCount,
