@@ -1,24 +1,17 @@
 #include "model/ModelFixture.h"
 
-#include "kestrum/engine/Engine.h"
-#include "kestrum/models/Data.h"
 #include "kestrum/models/Font.h"
-#include "kestrum/models/GameModel.h"
-#include "kestrum/models/SoundChannel.h"
-#include "kestrum/models/actor/Animation.h"
+#include "support/EngineState.h"
 
 namespace tovrin::test {
 
 namespace {
 
+// The engine's shared reset, and the fonts, which these tests load from the game files.
 void resetAll()
 {
-    kestrum::GameModel::resetStatics();
-    kestrum::Data::resetStatics();
-    kestrum::SoundChannel::resetStatics();
-    kestrum::Animation::resetStatics();
+    resetEngineStatics();
     kestrum::Font::resetStatics();
-    kestrum::Engine::resetStatics();
 }
 
 } // namespace
