@@ -43,7 +43,7 @@ std::optional<std::string> ZrbReader::canRead(std::span<const uint8_t> bytes)
     if (readStoredTypeInformation_ && header_.getTypeTablePointer() == 0) {
         message = "Missing required type information";
     }
-    setBytes(data_.data(), static_cast<uint32_t>(data_.size()));
+    setHeldBytes();
     return message;
 }
 
@@ -67,12 +67,17 @@ void ZrbReader::readFile(const std::string& path)
     if (size < 0 || size > INT32_MAX) {
         throw ZrbError("Can't read zrb. The file can't be read whole.", path);
     }
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+    // The buffer is not zeroed first: the read fills every byte of it, and a zeroing pass over a large file
+    // costs about as much as the copy out of the page cache.
+    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(size));
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    if (!in.read(reinterpret_cast<char*>(bytes.get()), size)) {
         throw ZrbError("Can't read zrb. The file can't be read.", path);
     }
-    readData(std::move(bytes), path);
+    data_ = {};
+    fileData_ = std::move(bytes);
+    fileSize_ = static_cast<uint32_t>(size);
+    load(path);
 }
 
 void ZrbReader::readData(std::vector<uint8_t> bytes, std::string name)
@@ -80,6 +85,14 @@ void ZrbReader::readData(std::vector<uint8_t> bytes, std::string name)
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         throw ZrbError("Can't read zrb. The file is larger than 2 GiB.", name);
     }
+    fileData_.reset();
+    fileSize_ = 0;
+    data_ = std::move(bytes);
+    load(std::move(name));
+}
+
+void ZrbReader::load(std::string name)
+{
     // The tables are rebuilt from scratch: a failure leaves them empty rather than describing old data.
     stringTable_.clear();
     typeTable_.clear();
@@ -87,9 +100,8 @@ void ZrbReader::readData(std::vector<uint8_t> bytes, std::string name)
     setTypes(nullptr, 0);
     substituteTypes_.clear();
     subTypeMap_.reset();
-    data_ = std::move(bytes);
     name_ = std::move(name);
-    setBytes(data_.data(), static_cast<uint32_t>(data_.size()));
+    setHeldBytes();
 
     if (header_.getVersion() != 1) {
         throw ZrbError("Can't read zrb. Wrong version.", name_);
@@ -134,7 +146,7 @@ void ZrbReader::readStringTable()
             fail("String " + std::to_string(i) + " has a negative length (" + std::to_string(length) + ")");
         }
         checkRange(static_cast<int64_t>(address) + 4, length, [&] { return "String " + std::to_string(i); });
-        stringTable_[i] = std::string_view(reinterpret_cast<const char*>(data_.data()) + address + 4, length);
+        stringTable_[i] = std::string_view(reinterpret_cast<const char*>(bytes()) + address + 4, length);
     }
     setStrings(stringTable_.data(), static_cast<uint32_t>(stringTable_.size()));
 }

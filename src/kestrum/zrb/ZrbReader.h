@@ -59,13 +59,27 @@ public:
     bool isWriter() const override { return false; }
 
 private:
+    /// Serves the reads from the bytes held and prepares the tables (readData's checks).
+    void load(std::string name);
+    /// Points the store's reads at the bytes held: the file read by readFile, or those given to readData.
+    void setHeldBytes()
+    {
+        if (fileData_) {
+            setBytes(fileData_.get(), fileSize_);
+        } else {
+            setBytes(data_.data(), static_cast<uint32_t>(data_.size()));
+        }
+    }
     void readStringTable();
     void readStoredTypes();
 
     const ZrbTypedefSet& typedefSet_;
     bool readStoredTypeInformation_;
     bool initStringList_;
+    // The bytes held: those handed to readData, or the file's, which readFile reads into a buffer of its own.
     std::vector<uint8_t> data_;
+    std::unique_ptr<uint8_t[]> fileData_;
+    uint32_t fileSize_ = 0;
     std::vector<std::string_view> stringTable_;
     std::vector<const ZrbType*> typeTable_;
     std::vector<std::unique_ptr<SubstituteType>> substituteTypes_;
