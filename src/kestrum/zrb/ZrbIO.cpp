@@ -1,6 +1,7 @@
 #include "kestrum/zrb/ZrbIO.h"
 
 #include "kestrum/zrb/ZrbError.h"
+#include "kestrum/zrb/ZrbTypes.h"
 
 namespace kestrum {
 
@@ -14,6 +15,44 @@ int32_t ZrbIO::readIntSlow(int32_t address) const
         value = (value << 8) | byte;
     }
     return static_cast<int32_t>(value);
+}
+
+namespace {
+
+FieldKind kindOf(const ZrbType& type)
+{
+    if (&type == &ZrbTypes::BOOLEAN) {
+        return FieldKind::Boolean;
+    }
+    if (&type == &ZrbTypes::INTEGER) {
+        return FieldKind::Integer;
+    }
+    if (&type == &ZrbTypes::FLOAT) {
+        return FieldKind::Float;
+    }
+    if (&type == &ZrbTypes::STRING) {
+        return FieldKind::String;
+    }
+    if (&type == &ZrbTypes::LIST) {
+        return FieldKind::List;
+    }
+    if (&type == &ZrbTypes::DYNAMIC) {
+        return FieldKind::Dynamic;
+    }
+    return FieldKind::Record;
+}
+
+} // namespace
+
+void ZrbIO::setTypes(const ZrbType* const* types, uint32_t count)
+{
+    entryTable_.clear();
+    while (entryTable_.size() < count && types[entryTable_.size()]) {
+        const ZrbType& type = *types[entryTable_.size()];
+        entryTable_.push_back({&type, type.getSize(), kindOf(type)});
+    }
+    entries_ = entryTable_.data();
+    typeCount_ = static_cast<uint32_t>(entryTable_.size());
 }
 
 void ZrbIO::outOfRange(int64_t address, int64_t size, std::string_view what) const

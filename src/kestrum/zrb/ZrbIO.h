@@ -3,12 +3,15 @@
 // Lifetime: the store owns its bytes and must outlive every view and cursor made on it.
 #pragma once
 
+#include "kestrum/zrb/ZrbRecordSpec.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace kestrum {
 
@@ -75,14 +78,24 @@ public:
         }
         return strings_[index];
     }
-    /// The type of `typecode`, read at `address` (named in the error when the typecode is bad).
-    const ZrbType& typeAt(int32_t typecode, int32_t address) const
+    /// What the reads of one typecode need, gathered once per type table: the type, the bytes one value of
+    /// it takes in a list or record, and the kind it reads as in a dynamic value (a basic type as itself,
+    /// any other type as a record). A list header or a dynamic value then needs no hop through the type.
+    struct TypeEntry {
+        const ZrbType* type;
+        int32_t size;
+        FieldKind kind;
+    };
+    /// The entry of `typecode`, read at `address` (named in the error when the typecode is bad).
+    const TypeEntry& entryAt(int32_t typecode, int32_t address) const
     {
-        if (static_cast<uint32_t>(typecode) >= typeCount_) {
+        if (static_cast<uint32_t>(typecode) >= typeCount_) [[unlikely]] {
             badTypecode(typecode, address);
         }
-        return *types_[typecode];
+        return entries_[typecode];
     }
+    /// The type of `typecode`, read at `address` (named in the error when the typecode is bad).
+    const ZrbType& typeAt(int32_t typecode, int32_t address) const { return *entryAt(typecode, address).type; }
     /// The type whose typecode is readInt at `address`.
     const ZrbType& readTypecode(int32_t address) const { return typeAt(readInt(address), address); }
 
@@ -143,15 +156,9 @@ protected:
         strings_ = strings;
         stringCount_ = count;
     }
-    /// The table ends before its first null entry, if any: then a typecode read is one compare with the count.
-    void setTypes(const ZrbType* const* types, uint32_t count)
-    {
-        types_ = types;
-        typeCount_ = 0;
-        while (typeCount_ < count && types[typeCount_]) {
-            ++typeCount_;
-        }
-    }
+    /// The types by typecode, gathered into the entries that typeAt and entryAt index. The table ends before
+    /// its first null entry, if any: then a typecode read is one compare with the count.
+    void setTypes(const ZrbType* const* types, uint32_t count);
     uint8_t readByte(int32_t address) const { return static_cast<uint32_t>(address) < size_ ? bytes_[address] : 0; }
     std::string name_;
     /// Set once by a reading store's constructor (see readsInPlace).
@@ -177,8 +184,9 @@ private:
     uint32_t intEnd_ = 0;
     const std::string_view* strings_ = nullptr;
     uint32_t stringCount_ = 0;
-    const ZrbType* const* types_ = nullptr;
+    const TypeEntry* entries_ = nullptr;
     uint32_t typeCount_ = 0;
+    std::vector<TypeEntry> entryTable_;
 };
 
 } // namespace kestrum

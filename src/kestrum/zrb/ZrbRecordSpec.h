@@ -11,7 +11,8 @@
 namespace kestrum {
 
 /// How a field is stored: 1 byte for booleans, 4 for integers, floats, strings and lists, 8 for dynamic
-/// values, the whole record for an inline record.
+/// values, the whole record for an inline record. The four kinds of a plain value come first: a dynamic value
+/// tells them from lists and records by one compare.
 enum class FieldKind : uint8_t { Boolean, Integer, Float, String, List, Dynamic, Record };
 
 struct RecordSpec;

@@ -29,26 +29,19 @@ public:
     }
     /// The value at `address` whose typecode and payload the caller has read there, checked as above.
     ZrbValue(ZrbIO& io, int32_t address, int32_t typecode, int32_t payload)
-        : io_(&io), type_(&io.typeAt(typecode, address)), address_(address), payload_(payload)
+        : ZrbValue(io, address, io.entryAt(typecode, address), payload)
     {
-        // The checks see only the store and the stored words, never this value: then a caller that asks for
-        // no view leaves `made_` provably empty and its release costs nothing.
-        if (type_ == &ZrbTypes::STRING) {
-            (void)io.stringAt(payload_, address + 4);
-        } else if (!isScalar()) {
-            checkComposite(io, *type_, payload_);
-        }
     }
 
     /// The stored type (a basic type, or the record type of a record).
     const ZrbType& zrbType() const { return *type_; }
     /// True for a list whose address is 0, which reads as null.
-    bool isNull() const { return type_ == &ZrbTypes::LIST && payload_ == 0; }
-    bool isBool() const { return type_ == &ZrbTypes::BOOLEAN; }
-    bool isInt() const { return type_ == &ZrbTypes::INTEGER; }
-    bool isFloat() const { return type_ == &ZrbTypes::FLOAT; }
+    bool isNull() const { return kind_ == FieldKind::List && payload_ == 0; }
+    bool isBool() const { return kind_ == FieldKind::Boolean; }
+    bool isInt() const { return kind_ == FieldKind::Integer; }
+    bool isFloat() const { return kind_ == FieldKind::Float; }
     bool isNumber() const { return isInt() || isFloat(); }
-    bool isString() const { return type_ == &ZrbTypes::STRING; }
+    bool isString() const { return kind_ == FieldKind::String; }
     /// True for a list or a record (a value that reads as an object); false for null.
     bool isObject() const { return !isScalar() && !isNull(); }
 
@@ -138,11 +131,22 @@ public:
     friend bool operator==(const ZrbValue& value, const rt::Dynamic& other) { return value.toDynamic() == other; }
 
 private:
-    bool isScalar() const
+    // The kind comes from the store's entry for the typecode: the tests below compare one byte, and only
+    // the kinds that need more than the payload (a string's index, a list's or record's range) look further.
+    ZrbValue(ZrbIO& io, int32_t address, const ZrbIO::TypeEntry& entry, int32_t payload)
+        : io_(&io), type_(entry.type), address_(address), payload_(payload), kind_(entry.kind)
     {
-        return type_ == &ZrbTypes::INTEGER || type_ == &ZrbTypes::FLOAT || type_ == &ZrbTypes::STRING ||
-               type_ == &ZrbTypes::BOOLEAN;
+        // The checks see only the store and the stored words, never this value: then a caller that asks for
+        // no view leaves `made_` provably empty and its release costs nothing.
+        if (entry.kind == FieldKind::String) {
+            (void)io.stringAt(payload, address + 4);
+        } else if (entry.kind > FieldKind::String) {
+            checkComposite(io, *entry.type, payload);
+        }
     }
+
+    // Booleans, integers, floats and strings: the kinds before List.
+    bool isScalar() const { return kind_ <= FieldKind::String; }
     // A boolean's value is the payload's first byte.
     bool boolPayload() const { return (static_cast<uint32_t>(payload_) >> 24) != 0; }
     double floatPayload() const { return std::bit_cast<float>(payload_); }
@@ -160,6 +164,7 @@ private:
     const ZrbType* type_;
     int32_t address_;
     int32_t payload_;
+    FieldKind kind_;
     mutable std::shared_ptr<ZrbObject> made_;
 };
 
