@@ -49,7 +49,8 @@ void ZrbIO::setTypes(const ZrbType* const* types, uint32_t count)
     entryTable_.clear();
     while (entryTable_.size() < count && types[entryTable_.size()]) {
         const ZrbType& type = *types[entryTable_.size()];
-        entryTable_.push_back({&type, type.getSize(), kindOf(type)});
+        uint32_t extent = type.getSize() > 0 ? static_cast<uint32_t>(type.getSize()) : 1;
+        entryTable_.push_back({&type, type.getSize(), extent, kindOf(type)});
     }
     entries_ = entryTable_.data();
     typeCount_ = static_cast<uint32_t>(entryTable_.size());

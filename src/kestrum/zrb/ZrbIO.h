@@ -79,11 +79,13 @@ public:
         return strings_[index];
     }
     /// What the reads of one typecode need, gathered once per type table: the type, the bytes one value of
-    /// it takes in a list or record, and the kind it reads as in a dynamic value (a basic type as itself,
-    /// any other type as a record). A list header or a dynamic value then needs no hop through the type.
+    /// it takes in a list or record, the bytes a list bounds each element by (the size, but at least 1), and
+    /// the kind it reads as in a dynamic value (a basic type as itself, any other type as a record). A list
+    /// header or a dynamic value then needs no hop through the type.
     struct TypeEntry {
         const ZrbType* type;
         int32_t size;
+        uint32_t extent;
         FieldKind kind;
     };
     /// The entry of `typecode`, read at `address` (named in the error when the typecode is bad).

@@ -56,15 +56,14 @@ public:
         const uint8_t* at = io.inside(address);
         int32_t count = ZrbIO::loadInt(at);
         const ZrbIO::TypeEntry& entry = io.entryAt(ZrbIO::loadInt(at + 4), address + 4);
-        int32_t size = entry.size;
         // In 64 bits a negative count turns into one above 2^31 elements and a negative address one above
         // 2 GiB: each lands past the end of any data held, so one compare covers them.
         uint64_t end = static_cast<uint64_t>(static_cast<uint32_t>(address)) + 8 +
-                       static_cast<uint64_t>(static_cast<uint32_t>(count)) * static_cast<uint32_t>(size > 0 ? size : 1);
+                       static_cast<uint64_t>(static_cast<uint32_t>(count)) * entry.extent;
         if (end > io.byteSize()) [[unlikely]] {
             badList(io, address);
         }
-        return {entry.type, count, size};
+        return {entry.type, count, entry.size};
     }
     /// Number of elements of the list last pointed at.
     int32_t length() const { return _length; }

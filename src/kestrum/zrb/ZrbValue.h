@@ -3,8 +3,8 @@
 // list or record), so a bad value throws where it is read; a number or string is then taken straight from the
 // payload, and a list cursor, record view or rt::Dynamic is built only on request (as, toDynamic, or the
 // conversion to rt::Dynamic). The getters of dynamic fields return one.
-// Lifetime: does not own its store, which must outlive it; owns the cursor or view it made, which the
-// Dynamics converted from it share.
+// Lifetime: does not own its store, which must outlive it and still hold the bytes the value was read from;
+// owns the cursor or view it made, which the Dynamics converted from it share.
 #pragma once
 
 #include "kestrum/zrb/ZrbIO.h"
@@ -85,7 +85,7 @@ public:
         if (!isString()) {
             invalidCast();
         }
-        return io_->stringAt(payload_, address_ + 4);
+        return text_;
     }
 
     /// The list cursor or record view the value holds, made on the first call and kept; null for any other
@@ -139,7 +139,7 @@ private:
         // The checks see only the store and the stored words, never this value: then a caller that asks for
         // no view leaves `made_` provably empty and its release costs nothing.
         if (entry.kind == FieldKind::String) {
-            (void)io.stringAt(payload, address + 4);
+            text_ = io.stringAt(payload, address + 4);
         } else if (entry.kind > FieldKind::String) {
             checkComposite(io, *entry.type, payload);
         }
@@ -165,6 +165,8 @@ private:
     int32_t address_;
     int32_t payload_;
     FieldKind kind_;
+    /// A string's text, found when its index is checked.
+    std::string_view text_;
     mutable std::shared_ptr<ZrbObject> made_;
 };
 
