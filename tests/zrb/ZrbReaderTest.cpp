@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 
 namespace kestrum {
@@ -258,6 +261,42 @@ TEST(ZrbReader, BrokenFilesStopWithTheirMessage)
             EXPECT_EQ(error.what(), c.message);
         }
     }
+}
+
+// The bytes a reader serves are the ones it took last, whether read from a file or handed over, and a
+// header check of other bytes in between leaves them in place.
+TEST(ZrbReader, ReadsServeTheLastFileOrBytesTaken)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("tovrin-zrbreader-" + std::to_string(::getpid()) + ".zrb");
+    {
+        ZrbWriter writer(Typedefs::get());
+        writer.setRoot(rt::parseJson(R"({"$type": "ZrbScene", "name": "From the file", "atlasMembers": [7]})"));
+        writer.saveFile(file.string());
+    }
+    auto sceneName = [](ZrbReader& reader) {
+        rt::Dynamic root = reader.getRoot();
+        auto* scene = root.as<ZrbScene>();
+        return scene ? std::string(scene->getName()) : std::string("(no scene)");
+    };
+    ZrbReader reader(Typedefs::get(), false, true);
+    reader.readFile(file.string());
+    EXPECT_EQ(reader.byteSize(), fs::file_size(file));
+    EXPECT_EQ(sceneName(reader), "From the file");
+    EXPECT_EQ(reader.canRead(header(4, 0, 2).data), "Mismatched version -- 2");
+    EXPECT_EQ(sceneName(reader), "From the file");
+    rt::Dynamic root = reader.getRoot();
+    ASSERT_NE(root.as<ZrbScene>(), nullptr);
+    EXPECT_EQ(root.as<ZrbScene>()->getAtlasMembers().readInt(), 7);
+
+    reader.readData(validScene(), "handed.zrb");
+    EXPECT_EQ(sceneName(reader), "A");
+    EXPECT_EQ(reader.canRead(header(4, 0, 2).data), "Mismatched version -- 2");
+    EXPECT_EQ(sceneName(reader), "A");
+    reader.readFile(file.string());
+    EXPECT_EQ(sceneName(reader), "From the file");
+    EXPECT_EQ(reader.name(), file.string());
+    fs::remove(file);
 }
 
 TEST(ZrbReader, MissingFileNamesThePath)
