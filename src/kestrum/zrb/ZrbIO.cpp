@@ -47,12 +47,15 @@ FieldKind kindOf(const ZrbType& type)
 void ZrbIO::setTypes(const ZrbType* const* types, uint32_t count)
 {
     entryTable_.clear();
+    kindTable_.clear();
     while (entryTable_.size() < count && types[entryTable_.size()]) {
         const ZrbType& type = *types[entryTable_.size()];
         uint32_t extent = type.getSize() > 0 ? static_cast<uint32_t>(type.getSize()) : 1;
-        entryTable_.push_back({&type, type.getSize(), extent, kindOf(type)});
+        entryTable_.push_back({&type, type.getSize(), extent});
+        kindTable_.push_back(kindOf(type));
     }
     entries_ = entryTable_.data();
+    kinds_ = kindTable_.data();
     typeCount_ = static_cast<uint32_t>(entryTable_.size());
 }
 

@@ -78,15 +78,13 @@ public:
         }
         return strings_[index];
     }
-    /// What the reads of one typecode need, gathered once per type table: the type, the bytes one value of
-    /// it takes in a list or record, the bytes a list bounds each element by (the size, but at least 1), and
-    /// the kind it reads as in a dynamic value (a basic type as itself, any other type as a record). A list
-    /// header or a dynamic value then needs no hop through the type.
+    /// What a list header needs of its element typecode, gathered once per type table: the type, the bytes
+    /// one element takes, and the bytes the list's bound counts for each (the size, but at least 1). The
+    /// header then needs no hop through the type.
     struct TypeEntry {
         const ZrbType* type;
         int32_t size;
         uint32_t extent;
-        FieldKind kind;
     };
     /// The entry of `typecode`, read at `address` (named in the error when the typecode is bad).
     const TypeEntry& entryAt(int32_t typecode, int32_t address) const
@@ -95,6 +93,15 @@ public:
             badTypecode(typecode, address);
         }
         return entries_[typecode];
+    }
+    /// The kind a dynamic value of `typecode` reads as, read at `address`: a basic type as itself, any other
+    /// type as a record. One byte per typecode, so that a value's tests need nothing of its type.
+    FieldKind kindAt(int32_t typecode, int32_t address) const
+    {
+        if (static_cast<uint32_t>(typecode) >= typeCount_) [[unlikely]] {
+            badTypecode(typecode, address);
+        }
+        return kinds_[typecode];
     }
     /// The type of `typecode`, read at `address` (named in the error when the typecode is bad).
     const ZrbType& typeAt(int32_t typecode, int32_t address) const { return *entryAt(typecode, address).type; }
@@ -158,7 +165,8 @@ protected:
         strings_ = strings;
         stringCount_ = count;
     }
-    /// The types by typecode, gathered into the entries that typeAt and entryAt index. The table ends before
+    /// The types by typecode, gathered into the entries and kinds that typeAt, entryAt and kindAt index. The
+    /// table ends before
     /// its first null entry, if any: then a typecode read is one compare with the count.
     void setTypes(const ZrbType* const* types, uint32_t count);
     uint8_t readByte(int32_t address) const { return static_cast<uint32_t>(address) < size_ ? bytes_[address] : 0; }
@@ -187,8 +195,10 @@ private:
     const std::string_view* strings_ = nullptr;
     uint32_t stringCount_ = 0;
     const TypeEntry* entries_ = nullptr;
+    const FieldKind* kinds_ = nullptr;
     uint32_t typeCount_ = 0;
     std::vector<TypeEntry> entryTable_;
+    std::vector<FieldKind> kindTable_;
 };
 
 } // namespace kestrum

@@ -22,7 +22,7 @@ void ZrbValue::checkComposite(const ZrbIO& io, const ZrbType& type, int32_t payl
 
 bool ZrbValue::derivesFrom(const ZrbType& type) const
 {
-    auto* record = dynamic_cast<const ComposedType*>(type_);
+    auto* record = dynamic_cast<const ComposedType*>(&zrbType());
     for (const ComposedType* t = record ? record->getParent() : nullptr; t; t = t->getParent()) {
         if (t == &type) {
             return true;
@@ -34,7 +34,7 @@ bool ZrbValue::derivesFrom(const ZrbType& type) const
 ZrbObject* ZrbValue::object() const
 {
     if (!made_ && isObject()) {
-        made_ = ZrbDynamicHelper::readObject(*io_, address_, *type_);
+        made_ = ZrbDynamicHelper::readObject(*io_, address_, zrbType());
     }
     return made_.get();
 }

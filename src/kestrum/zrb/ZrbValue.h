@@ -29,12 +29,19 @@ public:
     }
     /// The value at `address` whose typecode and payload the caller has read there, checked as above.
     ZrbValue(ZrbIO& io, int32_t address, int32_t typecode, int32_t payload)
-        : ZrbValue(io, address, io.entryAt(typecode, address), payload)
+        : io_(&io), address_(address), typecode_(typecode), payload_(payload), kind_(io.kindAt(typecode, address))
     {
+        // The checks see only the store and the stored words, never this value: then a caller that asks for
+        // no view leaves `made_` provably empty and its release costs nothing.
+        if (kind_ == FieldKind::String) {
+            text_ = io.stringAt(payload, address + 4);
+        } else if (kind_ > FieldKind::String) {
+            checkComposite(io, io.typeAt(typecode, address), payload);
+        }
     }
 
     /// The stored type (a basic type, or the record type of a record).
-    const ZrbType& zrbType() const { return *type_; }
+    const ZrbType& zrbType() const { return io_->typeAt(typecode_, address_); }
     /// True for a list whose address is 0, which reads as null.
     bool isNull() const { return kind_ == FieldKind::List && payload_ == 0; }
     bool isBool() const { return kind_ == FieldKind::Boolean; }
@@ -131,27 +138,15 @@ public:
     friend bool operator==(const ZrbValue& value, const rt::Dynamic& other) { return value.toDynamic() == other; }
 
 private:
-    // The kind comes from the store's entry for the typecode: the tests below compare one byte, and only
-    // the kinds that need more than the payload (a string's index, a list's or record's range) look further.
-    ZrbValue(ZrbIO& io, int32_t address, const ZrbIO::TypeEntry& entry, int32_t payload)
-        : io_(&io), type_(entry.type), address_(address), payload_(payload), kind_(entry.kind)
-    {
-        // The checks see only the store and the stored words, never this value: then a caller that asks for
-        // no view leaves `made_` provably empty and its release costs nothing.
-        if (entry.kind == FieldKind::String) {
-            text_ = io.stringAt(payload, address + 4);
-        } else if (entry.kind > FieldKind::String) {
-            checkComposite(io, *entry.type, payload);
-        }
-    }
-
+    // The kind comes from the store's table by typecode: the tests compare one byte, and only the kinds that
+    // need more than the payload (a string's index, a list's or record's range) look further.
     // Booleans, integers, floats and strings: the kinds before List.
     bool isScalar() const { return kind_ <= FieldKind::String; }
     // A boolean's value is the payload's first byte.
     bool boolPayload() const { return (static_cast<uint32_t>(payload_) >> 24) != 0; }
     double floatPayload() const { return std::bit_cast<float>(payload_); }
     /// True when the value is a record whose type is `type` or derives from it.
-    bool holdsRecordOf(const ZrbType& type) const { return type_ == &type || (isObject() && derivesFrom(type)); }
+    bool holdsRecordOf(const ZrbType& type) const { return isObject() && (&zrbType() == &type || derivesFrom(type)); }
     /// The parent walk of holdsRecordOf, out of line.
     bool derivesFrom(const ZrbType& type) const;
     /// The range checks of a list or record payload of `type`, out of line.
@@ -161,8 +156,8 @@ private:
     [[noreturn]] static void invalidCast();
 
     ZrbIO* io_;
-    const ZrbType* type_;
     int32_t address_;
+    int32_t typecode_;
     int32_t payload_;
     FieldKind kind_;
     /// A string's text, found when its index is checked.
