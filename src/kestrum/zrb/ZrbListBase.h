@@ -31,11 +31,13 @@ public:
             elementAddress_ = 0;
             return;
         }
+        // Stored ahead of the header's checks (a bad header throws with the cursor half re-pointed either
+        // way), so the compiler keeps it a plain store instead of packing it with the size into a vector.
+        elementAddress_ = address + 8;
         Header header = readHeader(*data_, address);
         type_ = header.type;
         _length = header.count;
         elementSize_ = header.elementSize;
-        elementAddress_ = address + 8;
     }
 
     /// What the header of a stored list says, once checked.
