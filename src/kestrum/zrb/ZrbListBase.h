@@ -32,7 +32,7 @@ public:
             return;
         }
         // Stored ahead of the header's checks (a bad header throws with the cursor half re-pointed either
-        // way), so the compiler keeps it a plain store instead of packing it with the size into a vector.
+        // way), apart from the fields stored after them (see the fields).
         elementAddress_ = address + 8;
         Header header = readHeader(*data_, address);
         type_ = header.type;
@@ -91,10 +91,12 @@ protected:
         return at;
     }
 
+    // In this order no two fields that setAddress stores together lie side by side: the compiler keeps
+    // them plain stores, which the element steps and length tests then load back directly.
     const ZrbType* type_;
+    int32_t _length = 0;
     int32_t elementAddress_ = 0;
     int32_t elementSize_ = 0;
-    int32_t _length = 0;
 };
 
 } // namespace kestrum
