@@ -47,8 +47,9 @@ public:
         return static_cast<uint64_t>(static_cast<uint32_t>(address)) + size <= size_;
     }
     /// The first byte at `address`, for a range known to be inside (holds): the reads of a record's fields
-    /// then take constant offsets from one pointer.
-    const uint8_t* inside(int32_t address) const { return bytes_ + address; }
+    /// then take constant offsets from one pointer. Such an address is not negative, so it is widened as
+    /// unsigned, which costs no instruction.
+    const uint8_t* inside(int32_t address) const { return bytes_ + static_cast<uint32_t>(address); }
     /// The big-endian integer whose four bytes start at `at`, a pointer from inside().
     static int32_t loadInt(const uint8_t* at)
     {
@@ -62,9 +63,9 @@ public:
     /// The IEEE single whose bits are loadInt at `at`, widened.
     static double loadFloat(const uint8_t* at) { return std::bit_cast<float>(loadInt(at)); }
     /// The reads above without the range check, for an address whose bytes are known to be inside (holds).
-    int32_t readIntInside(int32_t address) const { return loadInt(bytes_ + address); }
-    bool readBoolInside(int32_t address) const { return bytes_[address] != 0; }
-    double readFloatInside(int32_t address) const { return loadFloat(bytes_ + address); }
+    int32_t readIntInside(int32_t address) const { return loadInt(inside(address)); }
+    bool readBoolInside(int32_t address) const { return *inside(address) != 0; }
+    double readFloatInside(int32_t address) const { return loadFloat(inside(address)); }
     /// The string index is still checked.
     std::string_view readStringInside(int32_t address) const { return stringAt(readIntInside(address), address); }
     /// The typecode is still checked.
@@ -76,7 +77,7 @@ public:
         if (static_cast<uint32_t>(index) >= stringCount_) {
             badString(index, address);
         }
-        return strings_[index];
+        return strings_[static_cast<uint32_t>(index)];
     }
     /// What a list header needs of its element typecode, gathered once per type table: the type, the bytes
     /// one element takes, and the bytes the list's bound counts for each (the size, but at least 1). The
@@ -92,7 +93,7 @@ public:
         if (static_cast<uint32_t>(typecode) >= typeCount_) [[unlikely]] {
             badTypecode(typecode, address);
         }
-        return entries_[typecode];
+        return entries_[static_cast<uint32_t>(typecode)];
     }
     /// The kind a dynamic value of `typecode` reads as, read at `address`: a basic type as itself, any other
     /// type as a record. One byte per typecode, so that a value's tests need nothing of its type.
@@ -101,7 +102,7 @@ public:
         if (static_cast<uint32_t>(typecode) >= typeCount_) [[unlikely]] {
             badTypecode(typecode, address);
         }
-        return kinds_[typecode];
+        return kinds_[static_cast<uint32_t>(typecode)];
     }
     /// The type of `typecode`, read at `address` (named in the error when the typecode is bad).
     const ZrbType& typeAt(int32_t typecode, int32_t address) const { return *entryAt(typecode, address).type; }
