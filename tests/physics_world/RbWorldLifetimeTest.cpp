@@ -39,7 +39,7 @@ public:
 };
 
 // Every contact of the world list hangs in both of its bodies' lists, on its own fixtures' bodies,
-// and every body's edge names a listed contact; the counts agree.
+// every body's edge names a listed contact and its links name the same contacts; the counts agree.
 void expectConsistent(const RbWorld& world)
 {
     int contacts = 0;
@@ -59,11 +59,18 @@ void expectConsistent(const RbWorld& world)
     EXPECT_EQ(contacts, world.getContactCount());
     int edges = 0;
     for (RbBody* b = world.getBodyList(); b != nullptr; b = b->getNext()) {
+        // The body's links name the same contacts and other bodies as its edges, in reverse order.
+        int link = b->getContactLinkCount();
         for (RbContactEdge* e = b->getContactList(); e != nullptr; e = e->next) {
             ++edges;
             RbFixture* mine = e == &e->contact->m_nodeA ? e->contact->getFixtureA() : e->contact->getFixtureB();
             EXPECT_EQ(mine->getBody(), b);
+            --link;
+            ASSERT_GE(link, 0);
+            EXPECT_EQ(b->getContactLinks()[link].contact, e->contact);
+            EXPECT_EQ(b->getContactLinks()[link].other, e->other);
         }
+        EXPECT_EQ(link, 0);
     }
     EXPECT_EQ(edges, 2 * contacts);
 }

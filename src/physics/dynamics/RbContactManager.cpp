@@ -28,11 +28,13 @@ void RbContactManager::addPair(RbFixture* fixtureA, RbFixture* fixtureB)
     if (bodyA == bodyB)
         return;
 
-    for (RbContactEdge* edge = bodyB->getContactList(); edge != nullptr; edge = edge->next) {
-        if (edge->other != bodyA)
+    // The links hold bodyB's contacts side by side: the search reads them instead of the edges.
+    const RbContactLink* links = bodyB->getContactLinks();
+    for (int i = 0, n = bodyB->getContactLinkCount(); i < n; ++i) {
+        if (links[i].other != bodyA)
             continue;
-        const RbFixture* fA = edge->contact->getFixtureA();
-        const RbFixture* fB = edge->contact->getFixtureB();
+        const RbFixture* fA = links[i].contact->getFixtureA();
+        const RbFixture* fB = links[i].contact->getFixtureB();
         if ((fA == fixtureA && fB == fixtureB) || (fA == fixtureB && fB == fixtureA))
             return;
     }
@@ -65,6 +67,7 @@ void RbContactManager::addPair(RbFixture* fixtureA, RbFixture* fixtureB)
     if (bodyA->m_contactList != nullptr)
         bodyA->m_contactList->prev = &c->m_nodeA;
     bodyA->m_contactList = &c->m_nodeA;
+    bodyA->linkContact(c, bodyB);
 
     c->m_nodeB.contact = c;
     c->m_nodeB.other = bodyA;
@@ -73,6 +76,7 @@ void RbContactManager::addPair(RbFixture* fixtureA, RbFixture* fixtureB)
     if (bodyB->m_contactList != nullptr)
         bodyB->m_contactList->prev = &c->m_nodeB;
     bodyB->m_contactList = &c->m_nodeB;
+    bodyB->linkContact(c, bodyA);
 
     ++m_world->m_contactCount;
 }
@@ -111,6 +115,8 @@ void RbContactManager::destroy(RbContact* c)
         c->m_nodeB.next->prev = c->m_nodeB.prev;
     if (&c->m_nodeB == bodyB->m_contactList)
         bodyB->m_contactList = c->m_nodeB.next;
+    bodyA->unlinkContact(c);
+    bodyB->unlinkContact(c);
 
     m_contactFactory.destroy(c);
     --m_world->m_contactCount;

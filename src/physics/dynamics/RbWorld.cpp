@@ -535,20 +535,24 @@ void RbWorld::solve(const RbTimeStep& step)
             constexpr int k_walkFlags = RbContact::e_islandFlag | RbContact::e_sensorFlag | RbContact::e_enabledFlag |
                                         RbContact::e_touchingFlag;
             constexpr int k_walkable = RbContact::e_enabledFlag | RbContact::e_touchingFlag;
-            for (RbContactEdge* cn = b->m_contactList; cn != nullptr; cn = cn->next) {
-                RbContact* contact = cn->contact;
+            // The links, read from the back, give the contacts in the order of the body's list; each
+            // contact lies elsewhere, so all of them are asked for before the first is read.
+            const RbContactLink* links = b->m_contactLinks.get();
+            for (int k = b->m_contactLinkCount; k-- > 0;)
+                __builtin_prefetch(&links[k].contact->m_flags);
+            for (int k = b->m_contactLinkCount; k-- > 0;) {
+                RbContact* contact = links[k].contact;
                 if ((contact->m_flags & k_walkFlags) != k_walkable)
                     continue;
                 island.addContact(contact);
                 contact->m_flags |= RbContact::e_islandFlag;
-                RbBody* other = cn->other;
+                RbBody* other = links[k].other;
                 if (other->m_flags & RbBody::e_islandFlag)
                     continue;
                 push(m_stack, stackSize++, other);
                 other->m_flags |= RbBody::e_islandFlag;
-                // The walk is a chase through contact lists scattered in memory; the pushed body's
-                // first contact is asked for now, so that it is at hand when the body is popped.
-                __builtin_prefetch(other->m_contactList);
+                // The pushed body's links are asked for now, so that they are at hand when it is popped.
+                __builtin_prefetch(other->m_contactLinks.get());
             }
 
             for (RbJointEdge* jn = b->m_jointList; jn != nullptr; jn = jn->next) {
@@ -707,17 +711,18 @@ void RbWorld::solveTOI(const RbTimeStep& step)
             if (b->m_type != RbBody::rb_dynamicBody)
                 continue;
 
-            for (RbContactEdge* cEdge = b->m_contactList; cEdge != nullptr; cEdge = cEdge->next) {
+            const RbContactLink* links = b->m_contactLinks.get();
+            for (int k = b->m_contactLinkCount; k-- > 0;) {
                 if (island.m_contactCount == island.m_contactCapacity)
                     break;
-                RbContact* contact = cEdge->contact;
+                RbContact* contact = links[k].contact;
                 if (contact->m_flags & RbContact::e_islandFlag)
                     continue;
                 if (contact->isSensor() || !contact->isEnabled() || !contact->isTouching())
                     continue;
                 island.addContact(contact);
                 contact->m_flags |= RbContact::e_islandFlag;
-                enqueue(cEdge->other);
+                enqueue(links[k].other);
             }
             for (RbJointEdge* jEdge = b->m_jointList; jEdge != nullptr; jEdge = jEdge->next) {
                 if (island.m_jointCount == island.m_jointCapacity)
