@@ -62,6 +62,8 @@ public:
 
     // The flags and both edges sit in the first cache line or two (contacts are line-aligned).
     int m_flags = 0;
+    /// The contact's slot in the contact manager's array.
+    int m_slot = -1;
     RbContactEdge m_nodeA;
     RbContactEdge m_nodeB;
     RbContact* m_prev = nullptr;

@@ -78,6 +78,8 @@ void RbContactManager::addPair(RbFixture* fixtureA, RbFixture* fixtureB)
     bodyB->m_contactList = &c->m_nodeB;
     bodyB->linkContact(c, bodyA);
 
+    c->m_slot = static_cast<int>(m_slots.size());
+    m_slots.push_back(c);
     ++m_world->m_contactCount;
 }
 
@@ -117,54 +119,85 @@ void RbContactManager::destroy(RbContact* c)
         bodyB->m_contactList = c->m_nodeB.next;
     bodyA->unlinkContact(c);
     bodyB->unlinkContact(c);
+    m_slots[static_cast<size_t>(c->m_slot)] = nullptr;
+    c->m_slot = -1;
+    ++m_holes;
 
     m_contactFactory.destroy(c);
     --m_world->m_contactCount;
 }
 
+void RbContactManager::closeHoles()
+{
+    size_t kept = 0;
+    for (RbContact* c : m_slots) {
+        if (c == nullptr)
+            continue;
+        c->m_slot = static_cast<int>(kept);
+        m_slots[kept++] = c;
+    }
+    m_slots.resize(kept);
+    m_holes = 0;
+}
+
 void RbContactManager::collide()
 {
-    RbContact* c = m_world->m_contactList;
-    while (c != nullptr) {
-        // The pass chases each contact's fixtures, bodies and proxies: those of the contacts
-        // next in the list are asked for ahead.
-        if (RbContact* next = c->m_next; next != nullptr) {
-            __builtin_prefetch(next->m_fixtureA->m_body);
-            __builtin_prefetch(next->m_fixtureB->m_body);
-            if (RbContact* after = next->m_next; after != nullptr) {
-                __builtin_prefetch(after->m_fixtureA);
-                __builtin_prefetch(after->m_fixtureB);
+    if (m_holes * 8 > m_slots.size())
+        closeHoles();
+    // From the back, which is the order of the world's list. Each contact leads to its fixtures,
+    // and they to the bodies, proxies and shapes: the contacts further on are asked for in stages,
+    // each stage reading only what the one before brought in.
+    RbContact* const* slots = m_slots.data();
+    for (ptrdiff_t i = static_cast<ptrdiff_t>(m_slots.size()) - 1; i >= 0; --i) {
+        if (i >= 8) {
+            if (const RbContact* ahead = slots[i - 8]; ahead != nullptr) {
+                __builtin_prefetch(&ahead->m_flags);
+                __builtin_prefetch(&ahead->m_fixtureA);
             }
         }
+        if (i >= 4) {
+            if (const RbContact* ahead = slots[i - 4]; ahead != nullptr) {
+                __builtin_prefetch(ahead->m_fixtureA);
+                __builtin_prefetch(ahead->m_fixtureB);
+            }
+        }
+        if (i >= 2) {
+            if (const RbContact* ahead = slots[i - 2]; ahead != nullptr) {
+                __builtin_prefetch(ahead->m_fixtureA->m_body);
+                __builtin_prefetch(ahead->m_fixtureB->m_body);
+                __builtin_prefetch(ahead->m_fixtureA->m_proxy);
+                __builtin_prefetch(ahead->m_fixtureB->m_proxy);
+                __builtin_prefetch(ahead->m_fixtureA->m_shape.get());
+                __builtin_prefetch(ahead->m_fixtureB->m_shape.get());
+                __builtin_prefetch(ahead->m_manifold);
+                __builtin_prefetch(ahead->m_oldManifold);
+            }
+        }
+        RbContact* c = slots[i];
+        if (c == nullptr)
+            continue;
         RbFixture* fixtureA = c->getFixtureA();
         RbFixture* fixtureB = c->getFixtureB();
         RbBody* bodyA = fixtureA->m_body;
         RbBody* bodyB = fixtureB->m_body;
 
-        if (!bodyA->isAwake() && !bodyB->isAwake()) {
-            c = c->getNext();
+        if (!bodyA->isAwake() && !bodyB->isAwake())
             continue;
-        }
 
         if (c->m_flags & RbContact::e_filterFlag) {
             if (!bodyB->shouldCollide(bodyA) || !m_contactFilter->shouldCollide(fixtureA, fixtureB)) {
-                RbContact* next = c->getNext();
                 destroy(c);
-                c = next;
                 continue;
             }
             c->m_flags &= ~RbContact::e_filterFlag;
         }
 
         if (!m_broadPhase->testOverlap(fixtureA->m_proxy, fixtureB->m_proxy)) {
-            RbContact* next = c->getNext();
             destroy(c);
-            c = next;
             continue;
         }
 
         c->update(m_contactListener);
-        c = c->getNext();
     }
 }
 
