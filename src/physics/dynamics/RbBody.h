@@ -23,7 +23,8 @@ struct RbControllerEdge;
 struct RbFixtureDef;
 struct RbJointEdge;
 
-class RbBody {
+// Line-aligned, so that what the island walk reads of a body is one cache line.
+class alignas(64) RbBody {
 public:
     // Flags of m_flags.
     static constexpr int e_islandFlag = 1;
@@ -217,6 +218,7 @@ public:
     RbWorld* m_world = nullptr;
     int m_fixtureCount = 0;
     int m_contactLinkCapacity = 0;
+    int m_slot = -1; ///< in the world's body array
     RbControllerEdge* m_controllerList = nullptr;
     int m_controllerCount = 0;
     void* m_userData = nullptr;
