@@ -582,10 +582,11 @@ void RbBody::synchronizeFixtures()
 void RbBody::linkContact(RbContact* contact, RbBody* other)
 {
     if (m_contactLinkCount == m_contactLinkCapacity) {
-        const int capacity = m_contactLinkCapacity == 0 ? 8 : 2 * m_contactLinkCapacity;
+        const int capacity = 2 * m_contactLinkCapacity;
         auto links = std::make_unique<RbContactLink[]>(static_cast<size_t>(capacity));
-        std::copy_n(m_contactLinks.get(), m_contactLinkCount, links.get());
-        m_contactLinks = std::move(links);
+        std::copy_n(m_contactLinks, m_contactLinkCount, links.get());
+        m_linkSpill = std::move(links);
+        m_contactLinks = m_linkSpill.get();
         m_contactLinkCapacity = capacity;
     }
     m_contactLinks[static_cast<size_t>(m_contactLinkCount++)] = {contact, other};
@@ -593,7 +594,7 @@ void RbBody::linkContact(RbContact* contact, RbBody* other)
 
 void RbBody::unlinkContact(const RbContact* contact)
 {
-    RbContactLink* links = m_contactLinks.get();
+    RbContactLink* links = m_contactLinks;
     RbContactLink* end = links + m_contactLinkCount;
     RbContactLink* it = std::find_if(links, end, [contact](const RbContactLink& l) { return l.contact == contact; });
     if (it == end)
@@ -604,7 +605,7 @@ void RbBody::unlinkContact(const RbContact* contact)
 
 void RbBody::relinkContact(const RbContact* contact, RbBody* other)
 {
-    RbContactLink* links = m_contactLinks.get();
+    RbContactLink* links = m_contactLinks;
     for (int i = 0; i < m_contactLinkCount; ++i) {
         if (links[i].contact == contact) {
             links[i].other = other;

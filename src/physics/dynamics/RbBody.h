@@ -163,7 +163,7 @@ public:
     [[nodiscard]] RbJointEdge* getJointList() const { return m_jointList; }
     [[nodiscard]] RbContactEdge* getContactList() const { return m_contactList; }
     /// The contacts of getContactList side by side, in the opposite order (the list's head last).
-    [[nodiscard]] const RbContactLink* getContactLinks() const { return m_contactLinks.get(); }
+    [[nodiscard]] const RbContactLink* getContactLinks() const { return m_contactLinks; }
     [[nodiscard]] int getContactLinkCount() const { return m_contactLinkCount; }
     [[nodiscard]] RbControllerEdge* getControllerList() const { return m_controllerList; }
 
@@ -200,7 +200,11 @@ public:
     RbBody* m_prev = nullptr;
     RbBody* m_next = nullptr;
     RbFixture* m_fixtureList = nullptr;
-    std::unique_ptr<RbContactLink[]> m_contactLinks;
+    RbContactLink* m_contactLinks = m_linkStore; ///< m_linkStore, or m_linkSpill once that is full
+    // A body's first few links lie within the body, in the two lines after the first: the island
+    // walk can ask for them with the body itself, without reading the body first.
+    static constexpr int k_linkStoreSize = 8;
+    RbContactLink m_linkStore[k_linkStoreSize];
     RbTransform m_xf;
     RbSweep m_sweep;
     RbVec2 m_linearVelocity;
@@ -217,7 +221,8 @@ public:
     double m_inertiaScale = 1.0;
     RbWorld* m_world = nullptr;
     int m_fixtureCount = 0;
-    int m_contactLinkCapacity = 0;
+    int m_contactLinkCapacity = k_linkStoreSize;
+    std::unique_ptr<RbContactLink[]> m_linkSpill;
     int m_slot = -1; ///< in the world's body array
     RbControllerEdge* m_controllerList = nullptr;
     int m_controllerCount = 0;

@@ -563,10 +563,13 @@ void RbWorld::solve(const RbTimeStep& step)
             constexpr int k_walkable = RbContact::e_enabledFlag | RbContact::e_touchingFlag;
             // The links, read from the back, give the contacts in the order of the body's list; each
             // contact and other body lies elsewhere, so all of them are asked for before the first is read.
-            const RbContactLink* links = b->m_contactLinks.get();
+            const RbContactLink* links = b->m_contactLinks;
             for (int k = b->m_contactLinkCount; k-- > 0;) {
                 __builtin_prefetch(&links[k].contact->m_flags);
-                __builtin_prefetch(links[k].other);
+                RbBody* other = links[k].other;
+                __builtin_prefetch(other);
+                __builtin_prefetch(&other->m_linkStore[0]);
+                __builtin_prefetch(&other->m_linkStore[RbBody::k_linkStoreSize - 1]);
             }
             for (int k = b->m_contactLinkCount; k-- > 0;) {
                 RbContact* contact = links[k].contact;
@@ -579,8 +582,10 @@ void RbWorld::solve(const RbTimeStep& step)
                     continue;
                 push(m_stack, stackSize++, other);
                 other->m_flags |= RbBody::e_islandFlag;
-                // The pushed body's links are asked for now, so that they are at hand when it is popped.
-                __builtin_prefetch(other->m_contactLinks.get());
+                // The pushed body's links are asked for now (unless they lie within it, asked for
+                // above), so that they are at hand when it is popped.
+                if (other->m_contactLinks != other->m_linkStore)
+                    __builtin_prefetch(other->m_contactLinks);
             }
 
             for (RbJointEdge* jn = b->m_jointList; jn != nullptr; jn = jn->next) {
@@ -757,7 +762,7 @@ void RbWorld::solveTOI(const RbTimeStep& step)
             if (b->m_type != RbBody::rb_dynamicBody)
                 continue;
 
-            const RbContactLink* links = b->m_contactLinks.get();
+            const RbContactLink* links = b->m_contactLinks;
             for (int k = b->m_contactLinkCount; k-- > 0;) {
                 if (island.m_contactCount == island.m_contactCapacity)
                     break;
