@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "physics/contacts/RbContact.h"
 #include "physics/dynamics/RbContactListener.h"
@@ -325,6 +326,65 @@ TEST(RbWorldLifetimeTest, NoJointIsMadeInsideAStep)
     EXPECT_TRUE(called);
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(row.scene.world->getJointCount(), 0);
+}
+
+// Destroyed bodies and contacts leave their places to the ones that stay, round after round; every
+// one left must still be stepped.
+TEST(RbWorldLifetimeTest, EveryBodyLeftAfterManyDestructionsKeepsFalling)
+{
+    WorldScene scene;
+    std::vector<RbBody*> balls;
+    for (int i = 0; i < 40; ++i)
+        balls.push_back(scene.ball({i * 3.0, 0.0}));
+    for (int round = 0; round < 4; ++round) {
+        std::vector<RbBody*> kept;
+        for (size_t i = 0; i < balls.size(); ++i) {
+            if (i % 3 == static_cast<size_t>(round % 3))
+                scene.world->destroyBody(balls[i]);
+            else
+                kept.push_back(balls[i]);
+        }
+        balls = kept;
+        scene.run(3);
+    }
+    ASSERT_GE(balls.size(), 5u);
+    // Made together and falling freely, each survivor moves exactly as the others.
+    for (RbBody* b : balls) {
+        EXPECT_GT(b->getLinearVelocity().y, 1.0);
+        EXPECT_EQ(b->getLinearVelocity().y, balls[0]->getLinearVelocity().y);
+        EXPECT_EQ(b->getPosition().y, balls[0]->getPosition().y);
+    }
+}
+
+TEST(RbWorldLifetimeTest, EveryContactLeftAfterManyDestructionsIsStillUpdated)
+{
+    WorldScene scene;
+    scene.groundBox(10.0);
+    std::vector<RbBody*> boxes;
+    for (int i = 0; i < 30; ++i)
+        boxes.push_back(scene.box({i * 1.5 - 20.0, 9.5}));
+    scene.run(5);
+    ASSERT_EQ(scene.world->getContactCount(), 30);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<RbBody*> kept;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            if (i % 3 == 1)
+                scene.world->destroyBody(boxes[i]);
+            else
+                kept.push_back(boxes[i]);
+        }
+        boxes = kept;
+        scene.run(1);
+        expectConsistent(*scene.world);
+    }
+    ASSERT_EQ(scene.world->getContactCount(), static_cast<int>(boxes.size()));
+    ASSERT_GE(boxes.size(), 5u);
+    // Lifted clear of the ground, each box's contact with it is found apart in the next step.
+    for (RbBody* b : boxes)
+        b->setPosition({b->getPosition().x, -20.0});
+    scene.run(1);
+    EXPECT_EQ(scene.world->getContactCount(), 0);
+    expectConsistent(*scene.world);
 }
 
 } // namespace

@@ -189,8 +189,9 @@ public:
     /// The contact's other side is now other.
     void relinkContact(const RbContact* contact, RbBody* other);
 
-    // What the island walk reads comes first, within one cache line; then what the solver reads
-    // and writes of every body in every step, side by side in the next three or four.
+    // What the island walk reads comes first, within one cache line, and the first contact links
+    // in the next two; then what the solver reads and writes of every body in every step, side by
+    // side in the next three or four.
     int m_flags = 0;
     int m_type = rb_staticBody;
     int m_islandIndex = 0;
