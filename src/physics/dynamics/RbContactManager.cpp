@@ -29,10 +29,16 @@ void RbContactManager::addPair(RbFixture* fixtureA, RbFixture* fixtureB)
         return;
 
     // The links hold bodyB's contacts side by side: the search reads them instead of the edges.
+    // When each body has just this one fixture, a contact of the two bodies can only be of this
+    // pair, and the contact itself need not be read.
+    const bool onlyFixtures = fixtureA->m_next == nullptr && bodyA->m_fixtureList == fixtureA &&
+                              fixtureB->m_next == nullptr && bodyB->m_fixtureList == fixtureB;
     const RbContactLink* links = bodyB->getContactLinks();
     for (int i = 0, n = bodyB->getContactLinkCount(); i < n; ++i) {
         if (links[i].other != bodyA)
             continue;
+        if (onlyFixtures)
+            return;
         const RbFixture* fA = links[i].contact->getFixtureA();
         const RbFixture* fB = links[i].contact->getFixtureB();
         if ((fA == fixtureA && fB == fixtureB) || (fA == fixtureB && fB == fixtureA))
