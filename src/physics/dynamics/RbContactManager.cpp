@@ -156,10 +156,8 @@ void RbContactManager::collide()
     RbContact* const* slots = m_slots.data();
     for (ptrdiff_t i = static_cast<ptrdiff_t>(m_slots.size()) - 1; i >= 0; --i) {
         if (i >= 8) {
-            if (const RbContact* ahead = slots[i - 8]; ahead != nullptr) {
+            if (const RbContact* ahead = slots[i - 8]; ahead != nullptr)
                 __builtin_prefetch(&ahead->m_flags);
-                __builtin_prefetch(&ahead->m_fixtureA);
-            }
         }
         if (i >= 4) {
             if (const RbContact* ahead = slots[i - 4]; ahead != nullptr) {
