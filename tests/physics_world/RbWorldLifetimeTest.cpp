@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "physics/contacts/RbContact.h"
 #include "physics/dynamics/RbContactListener.h"
@@ -39,7 +40,7 @@ public:
 };
 
 // Every contact of the world list hangs in both of its bodies' lists, on its own fixtures' bodies,
-// and every body's edge names a listed contact; the counts agree.
+// every body's edge names a listed contact and its links name the same contacts; the counts agree.
 void expectConsistent(const RbWorld& world)
 {
     int contacts = 0;
@@ -59,11 +60,18 @@ void expectConsistent(const RbWorld& world)
     EXPECT_EQ(contacts, world.getContactCount());
     int edges = 0;
     for (RbBody* b = world.getBodyList(); b != nullptr; b = b->getNext()) {
+        // The body's links name the same contacts and other bodies as its edges, in reverse order.
+        int link = b->getContactLinkCount();
         for (RbContactEdge* e = b->getContactList(); e != nullptr; e = e->next) {
             ++edges;
             RbFixture* mine = e == &e->contact->m_nodeA ? e->contact->getFixtureA() : e->contact->getFixtureB();
             EXPECT_EQ(mine->getBody(), b);
+            --link;
+            ASSERT_GE(link, 0);
+            EXPECT_EQ(b->getContactLinks()[link].contact, e->contact);
+            EXPECT_EQ(b->getContactLinks()[link].other, e->other);
         }
+        EXPECT_EQ(link, 0);
     }
     EXPECT_EQ(edges, 2 * contacts);
 }
@@ -318,6 +326,65 @@ TEST(RbWorldLifetimeTest, NoJointIsMadeInsideAStep)
     EXPECT_TRUE(called);
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(row.scene.world->getJointCount(), 0);
+}
+
+// Destroyed bodies and contacts leave their places to the ones that stay, round after round; every
+// one left must still be stepped.
+TEST(RbWorldLifetimeTest, EveryBodyLeftAfterManyDestructionsKeepsFalling)
+{
+    WorldScene scene;
+    std::vector<RbBody*> balls;
+    for (int i = 0; i < 40; ++i)
+        balls.push_back(scene.ball({i * 3.0, 0.0}));
+    for (int round = 0; round < 4; ++round) {
+        std::vector<RbBody*> kept;
+        for (size_t i = 0; i < balls.size(); ++i) {
+            if (i % 3 == static_cast<size_t>(round % 3))
+                scene.world->destroyBody(balls[i]);
+            else
+                kept.push_back(balls[i]);
+        }
+        balls = kept;
+        scene.run(3);
+    }
+    ASSERT_GE(balls.size(), 5u);
+    // Made together and falling freely, each survivor moves exactly as the others.
+    for (RbBody* b : balls) {
+        EXPECT_GT(b->getLinearVelocity().y, 1.0);
+        EXPECT_EQ(b->getLinearVelocity().y, balls[0]->getLinearVelocity().y);
+        EXPECT_EQ(b->getPosition().y, balls[0]->getPosition().y);
+    }
+}
+
+TEST(RbWorldLifetimeTest, EveryContactLeftAfterManyDestructionsIsStillUpdated)
+{
+    WorldScene scene;
+    scene.groundBox(10.0);
+    std::vector<RbBody*> boxes;
+    for (int i = 0; i < 30; ++i)
+        boxes.push_back(scene.box({i * 1.5 - 20.0, 9.5}));
+    scene.run(5);
+    ASSERT_EQ(scene.world->getContactCount(), 30);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<RbBody*> kept;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            if (i % 3 == 1)
+                scene.world->destroyBody(boxes[i]);
+            else
+                kept.push_back(boxes[i]);
+        }
+        boxes = kept;
+        scene.run(1);
+        expectConsistent(*scene.world);
+    }
+    ASSERT_EQ(scene.world->getContactCount(), static_cast<int>(boxes.size()));
+    ASSERT_GE(boxes.size(), 5u);
+    // Lifted clear of the ground, each box's contact with it is found apart in the next step.
+    for (RbBody* b : boxes)
+        b->setPosition({b->getPosition().x, -20.0});
+    scene.run(1);
+    EXPECT_EQ(scene.world->getContactCount(), 0);
+    expectConsistent(*scene.world);
 }
 
 } // namespace

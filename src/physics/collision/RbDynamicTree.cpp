@@ -68,6 +68,15 @@ void RbDynamicTree::insertLeaf(RbDynamicTreeNode* leaf)
     while (!sibling->isLeaf()) {
         const RbDynamicTreeNode* c1 = sibling->child1;
         const RbDynamicTreeNode* c2 = sibling->child2;
+        // The next level is one of their children: all four are asked for while these are compared.
+        if (!c1->isLeaf()) {
+            __builtin_prefetch(c1->child1);
+            __builtin_prefetch(c1->child2);
+        }
+        if (!c2->isLeaf()) {
+            __builtin_prefetch(c2->child1);
+            __builtin_prefetch(c2->child2);
+        }
         const double norm1 = RbMath::abs((c1->aabb.lowerBound.x + c1->aabb.upperBound.x) * 0.5 - center.x) +
                              RbMath::abs((c1->aabb.lowerBound.y + c1->aabb.upperBound.y) * 0.5 - center.y);
         const double norm2 = RbMath::abs((c2->aabb.lowerBound.x + c2->aabb.upperBound.x) * 0.5 - center.x) +

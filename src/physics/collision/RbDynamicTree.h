@@ -101,6 +101,9 @@ template <class Callback> void RbDynamicTree::query(Callback&& callback, const R
             if (!callback(node))
                 return;
         } else {
+            // Nodes lie apart in memory: child1 waits under child2's subtree, so it is asked for now.
+            __builtin_prefetch(node->child1);
+            __builtin_prefetch(node->child2);
             stack.push(node->child1);
             stack.push(node->child2);
         }

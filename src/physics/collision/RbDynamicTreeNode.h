@@ -14,12 +14,13 @@ struct RbDynamicTreeNode {
 
     [[nodiscard]] bool isLeaf() const { return child1 == nullptr; }
 
-    int id;                              ///< unique, kept when the node is reused
-    void* userData = nullptr;            ///< a leaf's user data (the fixture); null in internal nodes
-    RbAABB aabb;                         ///< fat box of a leaf, enclosing box of an internal node
-    RbDynamicTreeNode* parent = nullptr; ///< parent, or the next free node while on the free list
+    // What a descent reads of every node (box and children) comes first, within 48 bytes.
+    RbAABB aabb; ///< fat box of a leaf, enclosing box of an internal node
     RbDynamicTreeNode* child1 = nullptr;
     RbDynamicTreeNode* child2 = nullptr;
+    RbDynamicTreeNode* parent = nullptr; ///< parent, or the next free node while on the free list
+    void* userData = nullptr;            ///< a leaf's user data (the fixture); null in internal nodes
+    int id;                              ///< unique, kept when the node is reused
 };
 
 } // namespace kestrum::physics

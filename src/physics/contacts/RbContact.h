@@ -60,16 +60,19 @@ public:
     [[nodiscard]] RbFixture* getFixtureA() const { return m_fixtureA; }
     [[nodiscard]] RbFixture* getFixtureB() const { return m_fixtureB; }
 
-    // The flags and both edges sit in the first cache line or two (contacts are line-aligned).
+    // What the step's passes read of every contact (flags, fixtures and manifolds) sits in the
+    // first cache line (contacts are line-aligned); the edges, which they no longer follow, in the next.
     int m_flags = 0;
-    RbContactEdge m_nodeA;
-    RbContactEdge m_nodeB;
-    RbContact* m_prev = nullptr;
-    RbContact* m_next = nullptr; ///< in the world's list, or the next pooled contact
+    /// The contact's slot in the contact manager's array.
+    int m_slot = -1;
     RbFixture* m_fixtureA = nullptr;
     RbFixture* m_fixtureB = nullptr;
     RbManifold* m_manifold = nullptr;
     RbManifold* m_oldManifold = nullptr;
+    RbContact* m_prev = nullptr;
+    RbContact* m_next = nullptr; ///< in the world's list, or the next pooled contact
+    RbContactEdge m_nodeA;
+    RbContactEdge m_nodeB;
     double m_toi = 0.0;
     /// The engine's key for its contact tables, given when touching begins.
     int32_t key = 0;

@@ -596,18 +596,26 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
 
     RbWorldManifold worldManifold;
     for (int i = 0; i < contactCount; ++i) {
-        // A contact's fixtures, shapes, bodies and manifold lie apart in memory: ask for them two
-        // contacts ahead (fixtures and manifold) and one ahead (what the fixtures point to).
-        if (i + 2 < contactCount) {
-            const RbContact* ahead = contacts[i + 2];
+        // A contact's fixtures, shapes, bodies and manifold lie apart in memory: they are asked for
+        // in stages, each reading only what the one before brought in (the contact's pointers eight
+        // contacts ahead, fixtures and manifold four ahead, what the fixtures point to two ahead).
+        if (i + 8 < contactCount)
+            __builtin_prefetch(&contacts[i + 8]->m_fixtureA);
+        if (i + 4 < contactCount) {
+            const RbContact* ahead = contacts[i + 4];
             __builtin_prefetch(ahead->m_fixtureA);
             __builtin_prefetch(ahead->m_fixtureB);
             __builtin_prefetch(ahead->m_manifold);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead->m_manifold) + 64);
         }
-        if (i + 1 < contactCount) {
-            const RbContact* ahead = contacts[i + 1];
+        if (i + 2 < contactCount) {
+            const RbContact* ahead = contacts[i + 2];
             __builtin_prefetch(ahead->m_fixtureA->m_shape.get());
             __builtin_prefetch(ahead->m_fixtureB->m_shape.get());
+            __builtin_prefetch(&ahead->m_fixtureA->m_body->m_xf);
+            __builtin_prefetch(&ahead->m_fixtureB->m_body->m_xf);
+            __builtin_prefetch(&ahead->m_fixtureA->m_body->m_invMass);
+            __builtin_prefetch(&ahead->m_fixtureB->m_body->m_invMass);
         }
         RbContact* contact = contacts[i];
         RbFixture* fixtureA = contact->m_fixtureA;

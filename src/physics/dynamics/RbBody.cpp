@@ -1,5 +1,6 @@
 #include "physics/dynamics/RbBody.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "physics/collision/RbDynamicTreeBroadPhase.h"
@@ -333,7 +334,10 @@ void RbBody::handContactsTo(RbBody* to)
         if (to->m_contactList != nullptr)
             to->m_contactList->prev = edge;
         to->m_contactList = edge;
+        unlinkContact(c);
+        to->linkContact(c, edge->other);
         (sideA ? c->m_nodeB : c->m_nodeA).other = to;
+        edge->other->relinkContact(c, to);
         c->flagForFiltering();
         // Both fixtures are to's now (a merge of two touching bodies): a body has no contacts with
         // itself. The contact lies wholly in to's list by now; its end event runs with the world
@@ -573,6 +577,41 @@ void RbBody::synchronizeFixtures()
     RbDynamicTreeBroadPhase& broadPhase = m_world->m_contactManager.broadPhase();
     for (RbFixture* f = m_fixtureList; f != nullptr; f = f->m_next)
         f->synchronize(broadPhase, xf1, m_xf);
+}
+
+void RbBody::linkContact(RbContact* contact, RbBody* other)
+{
+    if (m_contactLinkCount == m_contactLinkCapacity) {
+        const int capacity = 2 * m_contactLinkCapacity;
+        auto links = std::make_unique<RbContactLink[]>(static_cast<size_t>(capacity));
+        std::copy_n(m_contactLinks, m_contactLinkCount, links.get());
+        m_linkSpill = std::move(links);
+        m_contactLinks = m_linkSpill.get();
+        m_contactLinkCapacity = capacity;
+    }
+    m_contactLinks[static_cast<size_t>(m_contactLinkCount++)] = {contact, other};
+}
+
+void RbBody::unlinkContact(const RbContact* contact)
+{
+    RbContactLink* links = m_contactLinks;
+    RbContactLink* end = links + m_contactLinkCount;
+    RbContactLink* it = std::find_if(links, end, [contact](const RbContactLink& l) { return l.contact == contact; });
+    if (it == end)
+        return;
+    std::copy(it + 1, end, it);
+    --m_contactLinkCount;
+}
+
+void RbBody::relinkContact(const RbContact* contact, RbBody* other)
+{
+    RbContactLink* links = m_contactLinks;
+    for (int i = 0; i < m_contactLinkCount; ++i) {
+        if (links[i].contact == contact) {
+            links[i].other = other;
+            return;
+        }
+    }
 }
 
 void RbBody::advance(double t)

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "physics/common/RbSweep.h"
 #include "physics/common/RbTransform.h"
+#include "physics/contacts/RbContactLink.h"
 #include "physics/shapes/RbMassData.h"
 
 namespace kestrum::physics {
@@ -21,7 +23,8 @@ struct RbControllerEdge;
 struct RbFixtureDef;
 struct RbJointEdge;
 
-class RbBody {
+// Line-aligned, so that what the island walk reads of a body is one cache line.
+class alignas(64) RbBody {
 public:
     // Flags of m_flags.
     static constexpr int e_islandFlag = 1;
@@ -159,6 +162,9 @@ public:
     void setUserData(void* data) { m_userData = data; }
     [[nodiscard]] RbJointEdge* getJointList() const { return m_jointList; }
     [[nodiscard]] RbContactEdge* getContactList() const { return m_contactList; }
+    /// The contacts of getContactList side by side, in the opposite order (the list's head last).
+    [[nodiscard]] const RbContactLink* getContactLinks() const { return m_contactLinks; }
+    [[nodiscard]] int getContactLinkCount() const { return m_contactLinkCount; }
     [[nodiscard]] RbControllerEdge* getControllerList() const { return m_controllerList; }
 
     // --- For the world, the island and the continuous pass ---------------------------------------
@@ -176,17 +182,30 @@ public:
     void advance(double t);
     /// False when neither body is dynamic or a joint without collideConnected joins them.
     [[nodiscard]] bool shouldCollide(const RbBody* other) const;
+    /// The contact manager keeps the contact links beside the edge list: a contact whose edge went
+    /// to the list's head goes last, and one unlinked leaves the others in their order.
+    void linkContact(RbContact* contact, RbBody* other);
+    void unlinkContact(const RbContact* contact);
+    /// The contact's other side is now other.
+    void relinkContact(const RbContact* contact, RbBody* other);
 
-    // What the island walk reads comes first, within one cache line; then what the solver reads
-    // and writes of every body in every step, side by side in the next three or four.
+    // What the island walk reads comes first, within one cache line, and the first contact links
+    // in the next two; then what the solver reads and writes of every body in every step, side by
+    // side in the next three or four.
     int m_flags = 0;
     int m_type = rb_staticBody;
     int m_islandIndex = 0;
+    int m_contactLinkCount = 0;
     RbContactEdge* m_contactList = nullptr;
     RbJointEdge* m_jointList = nullptr;
     RbBody* m_prev = nullptr;
     RbBody* m_next = nullptr;
     RbFixture* m_fixtureList = nullptr;
+    RbContactLink* m_contactLinks = m_linkStore; ///< m_linkStore, or m_linkSpill once that is full
+    // A body's first few links lie within the body, in the two lines after the first: the island
+    // walk can ask for them with the body itself, without reading the body first.
+    static constexpr int k_linkStoreSize = 8;
+    RbContactLink m_linkStore[k_linkStoreSize];
     RbTransform m_xf;
     RbSweep m_sweep;
     RbVec2 m_linearVelocity;
@@ -203,6 +222,9 @@ public:
     double m_inertiaScale = 1.0;
     RbWorld* m_world = nullptr;
     int m_fixtureCount = 0;
+    int m_contactLinkCapacity = k_linkStoreSize;
+    std::unique_ptr<RbContactLink[]> m_linkSpill;
+    int m_slot = -1; ///< in the world's body array
     RbControllerEdge* m_controllerList = nullptr;
     int m_controllerCount = 0;
     void* m_userData = nullptr;

@@ -28,11 +28,19 @@ void RbContactManager::addPair(RbFixture* fixtureA, RbFixture* fixtureB)
     if (bodyA == bodyB)
         return;
 
-    for (RbContactEdge* edge = bodyB->getContactList(); edge != nullptr; edge = edge->next) {
-        if (edge->other != bodyA)
+    // The links hold bodyB's contacts side by side: the search reads them instead of the edges.
+    // When each body has just this one fixture, a contact of the two bodies can only be of this
+    // pair, and the contact itself need not be read.
+    const bool onlyFixtures = fixtureA->m_next == nullptr && bodyA->m_fixtureList == fixtureA &&
+                              fixtureB->m_next == nullptr && bodyB->m_fixtureList == fixtureB;
+    const RbContactLink* links = bodyB->getContactLinks();
+    for (int i = 0, n = bodyB->getContactLinkCount(); i < n; ++i) {
+        if (links[i].other != bodyA)
             continue;
-        const RbFixture* fA = edge->contact->getFixtureA();
-        const RbFixture* fB = edge->contact->getFixtureB();
+        if (onlyFixtures)
+            return;
+        const RbFixture* fA = links[i].contact->getFixtureA();
+        const RbFixture* fB = links[i].contact->getFixtureB();
         if ((fA == fixtureA && fB == fixtureB) || (fA == fixtureB && fB == fixtureA))
             return;
     }
@@ -65,6 +73,7 @@ void RbContactManager::addPair(RbFixture* fixtureA, RbFixture* fixtureB)
     if (bodyA->m_contactList != nullptr)
         bodyA->m_contactList->prev = &c->m_nodeA;
     bodyA->m_contactList = &c->m_nodeA;
+    bodyA->linkContact(c, bodyB);
 
     c->m_nodeB.contact = c;
     c->m_nodeB.other = bodyA;
@@ -73,7 +82,10 @@ void RbContactManager::addPair(RbFixture* fixtureA, RbFixture* fixtureB)
     if (bodyB->m_contactList != nullptr)
         bodyB->m_contactList->prev = &c->m_nodeB;
     bodyB->m_contactList = &c->m_nodeB;
+    bodyB->linkContact(c, bodyA);
 
+    c->m_slot = static_cast<int>(m_slots.size());
+    m_slots.push_back(c);
     ++m_world->m_contactCount;
 }
 
@@ -111,54 +123,85 @@ void RbContactManager::destroy(RbContact* c)
         c->m_nodeB.next->prev = c->m_nodeB.prev;
     if (&c->m_nodeB == bodyB->m_contactList)
         bodyB->m_contactList = c->m_nodeB.next;
+    bodyA->unlinkContact(c);
+    bodyB->unlinkContact(c);
+    m_slots[static_cast<size_t>(c->m_slot)] = nullptr;
+    c->m_slot = -1;
+    ++m_holes;
 
     m_contactFactory.destroy(c);
     --m_world->m_contactCount;
 }
 
+void RbContactManager::closeHoles()
+{
+    size_t kept = 0;
+    for (RbContact* c : m_slots) {
+        if (c == nullptr)
+            continue;
+        c->m_slot = static_cast<int>(kept);
+        m_slots[kept++] = c;
+    }
+    m_slots.resize(kept);
+    m_holes = 0;
+}
+
 void RbContactManager::collide()
 {
-    RbContact* c = m_world->m_contactList;
-    while (c != nullptr) {
-        // The pass chases each contact's fixtures, bodies and proxies: those of the contacts
-        // next in the list are asked for ahead.
-        if (RbContact* next = c->m_next; next != nullptr) {
-            __builtin_prefetch(next->m_fixtureA->m_body);
-            __builtin_prefetch(next->m_fixtureB->m_body);
-            if (RbContact* after = next->m_next; after != nullptr) {
-                __builtin_prefetch(after->m_fixtureA);
-                __builtin_prefetch(after->m_fixtureB);
+    if (m_holes * 8 > m_slots.size())
+        closeHoles();
+    // From the back, which is the order of the world's list. Each contact leads to its fixtures,
+    // and they to the bodies, proxies and shapes: the contacts further on are asked for in stages,
+    // each stage reading only what the one before brought in.
+    RbContact* const* slots = m_slots.data();
+    for (ptrdiff_t i = static_cast<ptrdiff_t>(m_slots.size()) - 1; i >= 0; --i) {
+        if (i >= 8) {
+            if (const RbContact* ahead = slots[i - 8]; ahead != nullptr)
+                __builtin_prefetch(&ahead->m_flags);
+        }
+        if (i >= 4) {
+            if (const RbContact* ahead = slots[i - 4]; ahead != nullptr) {
+                __builtin_prefetch(ahead->m_fixtureA);
+                __builtin_prefetch(ahead->m_fixtureB);
             }
         }
+        if (i >= 2) {
+            if (const RbContact* ahead = slots[i - 2]; ahead != nullptr) {
+                __builtin_prefetch(ahead->m_fixtureA->m_body);
+                __builtin_prefetch(ahead->m_fixtureB->m_body);
+                __builtin_prefetch(ahead->m_fixtureA->m_proxy);
+                __builtin_prefetch(ahead->m_fixtureB->m_proxy);
+                __builtin_prefetch(ahead->m_fixtureA->m_shape.get());
+                __builtin_prefetch(ahead->m_fixtureB->m_shape.get());
+                __builtin_prefetch(ahead->m_manifold);
+                __builtin_prefetch(ahead->m_oldManifold);
+            }
+        }
+        RbContact* c = slots[i];
+        if (c == nullptr)
+            continue;
         RbFixture* fixtureA = c->getFixtureA();
         RbFixture* fixtureB = c->getFixtureB();
         RbBody* bodyA = fixtureA->m_body;
         RbBody* bodyB = fixtureB->m_body;
 
-        if (!bodyA->isAwake() && !bodyB->isAwake()) {
-            c = c->getNext();
+        if (!bodyA->isAwake() && !bodyB->isAwake())
             continue;
-        }
 
         if (c->m_flags & RbContact::e_filterFlag) {
             if (!bodyB->shouldCollide(bodyA) || !m_contactFilter->shouldCollide(fixtureA, fixtureB)) {
-                RbContact* next = c->getNext();
                 destroy(c);
-                c = next;
                 continue;
             }
             c->m_flags &= ~RbContact::e_filterFlag;
         }
 
         if (!m_broadPhase->testOverlap(fixtureA->m_proxy, fixtureB->m_proxy)) {
-            RbContact* next = c->getNext();
             destroy(c);
-            c = next;
             continue;
         }
 
         c->update(m_contactListener);
-        c = c->getNext();
     }
 }
 

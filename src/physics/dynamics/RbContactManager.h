@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "physics/contacts/RbContactFactory.h"
 
@@ -38,6 +39,14 @@ public:
     RbContactFilter* m_contactFilter = nullptr;
     RbContactListener* m_contactListener = nullptr;
     RbContactFactory m_contactFactory;
+
+private:
+    // The world's contacts side by side, in the reverse order of its list (the list's head last), so
+    // that collide reads them ahead instead of chasing the list. A destroyed contact leaves a hole
+    // that collide skips; the holes are closed once they are an eighth of the slots.
+    std::vector<RbContact*> m_slots;
+    size_t m_holes = 0;
+    void closeHoles();
 };
 
 } // namespace kestrum::physics

@@ -140,10 +140,25 @@ void RbWorld::step(double dt, int velocityIterations, int positionIterations)
 
 void RbWorld::clearForces()
 {
-    for (RbBody* b = m_bodyList; b != nullptr; b = b->m_next) {
+    for (RbBody* b : m_bodySlots) {
+        if (b == nullptr)
+            continue;
         b->m_force.setZero();
         b->m_torque = 0.0;
     }
+}
+
+void RbWorld::closeBodyHoles()
+{
+    size_t kept = 0;
+    for (RbBody* b : m_bodySlots) {
+        if (b == nullptr)
+            continue;
+        b->m_slot = static_cast<int>(kept);
+        m_bodySlots[kept++] = b;
+    }
+    m_bodySlots.resize(kept);
+    m_bodyHoles = 0;
 }
 
 // --- Bodies and joints ------------------------------------------------------------------------
@@ -158,6 +173,8 @@ RbBody* RbWorld::createBody(const RbBodyDef& def)
     if (m_bodyList != nullptr)
         m_bodyList->m_prev = b;
     m_bodyList = b;
+    b->m_slot = static_cast<int>(m_bodySlots.size());
+    m_bodySlots.push_back(b);
     ++m_bodyCount;
     return b;
 }
@@ -226,6 +243,8 @@ void RbWorld::destroyBodyNow(RbBody* b)
         b->m_next->m_prev = b->m_prev;
     if (b == m_bodyList)
         m_bodyList = b->m_next;
+    m_bodySlots[static_cast<size_t>(b->m_slot)] = nullptr;
+    ++m_bodyHoles;
     --m_bodyCount;
     delete b;
 }
@@ -495,8 +514,15 @@ void RbWorld::solve(const RbTimeStep& step)
     // and small enough for its records to stay in the nearer caches.
     constexpr int k_batchContacts = 1024;
     island.clear();
-    for (RbBody* seed = m_bodyList; seed != nullptr; seed = seed->m_next) {
-        if (seed->m_flags & RbBody::e_islandFlag)
+    if (m_bodyHoles * 8 > m_bodySlots.size())
+        closeBodyHoles();
+    // The seeds in the order of the body list: the body slots from the back.
+    RbBody* const* bodySlots = m_bodySlots.data();
+    for (ptrdiff_t i = static_cast<ptrdiff_t>(m_bodySlots.size()) - 1; i >= 0; --i) {
+        if (i >= 8 && bodySlots[i - 8] != nullptr)
+            __builtin_prefetch(bodySlots[i - 8]);
+        RbBody* seed = bodySlots[i];
+        if (seed == nullptr || (seed->m_flags & RbBody::e_islandFlag))
             continue;
 
         // The world's own activity changes, made between islands, take effect at once.
@@ -535,20 +561,31 @@ void RbWorld::solve(const RbTimeStep& step)
             constexpr int k_walkFlags = RbContact::e_islandFlag | RbContact::e_sensorFlag | RbContact::e_enabledFlag |
                                         RbContact::e_touchingFlag;
             constexpr int k_walkable = RbContact::e_enabledFlag | RbContact::e_touchingFlag;
-            for (RbContactEdge* cn = b->m_contactList; cn != nullptr; cn = cn->next) {
-                RbContact* contact = cn->contact;
+            // The links, read from the back, give the contacts in the order of the body's list; each
+            // contact and other body lies elsewhere, so all of them are asked for before the first is read.
+            const RbContactLink* links = b->m_contactLinks;
+            for (int k = b->m_contactLinkCount; k-- > 0;) {
+                __builtin_prefetch(&links[k].contact->m_flags);
+                RbBody* other = links[k].other;
+                __builtin_prefetch(other);
+                __builtin_prefetch(&other->m_linkStore[0]);
+                __builtin_prefetch(&other->m_linkStore[RbBody::k_linkStoreSize - 1]);
+            }
+            for (int k = b->m_contactLinkCount; k-- > 0;) {
+                RbContact* contact = links[k].contact;
                 if ((contact->m_flags & k_walkFlags) != k_walkable)
                     continue;
                 island.addContact(contact);
                 contact->m_flags |= RbContact::e_islandFlag;
-                RbBody* other = cn->other;
+                RbBody* other = links[k].other;
                 if (other->m_flags & RbBody::e_islandFlag)
                     continue;
                 push(m_stack, stackSize++, other);
                 other->m_flags |= RbBody::e_islandFlag;
-                // The walk is a chase through contact lists scattered in memory; the pushed body's
-                // first contact is asked for now, so that it is at hand when the body is popped.
-                __builtin_prefetch(other->m_contactList);
+                // The pushed body's links are asked for now (unless they lie within it, asked for
+                // above), so that they are at hand when it is popped.
+                if (other->m_contactLinks != other->m_linkStore)
+                    __builtin_prefetch(other->m_contactLinks);
             }
 
             for (RbJointEdge* jn = b->m_jointList; jn != nullptr; jn = jn->next) {
@@ -594,7 +631,25 @@ void RbWorld::solve(const RbTimeStep& step)
         slot = nullptr;
     }
 
-    for (RbBody* b = m_bodyList; b != nullptr; b = b->m_next) {
+    // In the order of the body list, as the proxies' moves are buffered in it. A body's fixtures
+    // and their shapes and proxies lie apart: they are asked for in stages ahead.
+    bodySlots = m_bodySlots.data();
+    for (ptrdiff_t i = static_cast<ptrdiff_t>(m_bodySlots.size()) - 1; i >= 0; --i) {
+        if (i >= 8 && bodySlots[i - 8] != nullptr) {
+            __builtin_prefetch(bodySlots[i - 8]);
+            __builtin_prefetch(&bodySlots[i - 8]->m_sweep);
+        }
+        if (i >= 4 && bodySlots[i - 4] != nullptr && bodySlots[i - 4]->m_fixtureList != nullptr)
+            __builtin_prefetch(bodySlots[i - 4]->m_fixtureList);
+        if (i >= 2 && bodySlots[i - 2] != nullptr) {
+            if (const RbFixture* f = bodySlots[i - 2]->m_fixtureList; f != nullptr) {
+                __builtin_prefetch(f->m_shape.get());
+                __builtin_prefetch(f->m_proxy);
+            }
+        }
+        RbBody* b = bodySlots[i];
+        if (b == nullptr)
+            continue;
         b->m_flags &= ~RbBody::e_islandFlag;
         if (!b->isAwake() || !b->isActive() || b->m_type == RbBody::rb_staticBody)
             continue;
@@ -707,17 +762,18 @@ void RbWorld::solveTOI(const RbTimeStep& step)
             if (b->m_type != RbBody::rb_dynamicBody)
                 continue;
 
-            for (RbContactEdge* cEdge = b->m_contactList; cEdge != nullptr; cEdge = cEdge->next) {
+            const RbContactLink* links = b->m_contactLinks;
+            for (int k = b->m_contactLinkCount; k-- > 0;) {
                 if (island.m_contactCount == island.m_contactCapacity)
                     break;
-                RbContact* contact = cEdge->contact;
+                RbContact* contact = links[k].contact;
                 if (contact->m_flags & RbContact::e_islandFlag)
                     continue;
                 if (contact->isSensor() || !contact->isEnabled() || !contact->isTouching())
                     continue;
                 island.addContact(contact);
                 contact->m_flags |= RbContact::e_islandFlag;
-                enqueue(cEdge->other);
+                enqueue(links[k].other);
             }
             for (RbJointEdge* jEdge = b->m_jointList; jEdge != nullptr; jEdge = jEdge->next) {
                 if (island.m_jointCount == island.m_jointCapacity)
