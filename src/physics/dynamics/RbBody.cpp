@@ -592,26 +592,31 @@ void RbBody::linkContact(RbContact* contact, RbBody* other)
     m_contactLinks[static_cast<size_t>(m_contactLinkCount++)] = {contact, other};
 }
 
+// Searched from the newest end: a body's contacts are destroyed from its edge list's head, which is
+// the array's end, so a body with thousands of contacts (a long ground) loses them without a walk
+// over all of them each time.
+RbContactLink* RbBody::findContactLink(const RbContact* contact)
+{
+    for (int i = m_contactLinkCount - 1; i >= 0; --i) {
+        if (m_contactLinks[i].contact == contact)
+            return &m_contactLinks[i];
+    }
+    return nullptr;
+}
+
 void RbBody::unlinkContact(const RbContact* contact)
 {
-    RbContactLink* links = m_contactLinks;
-    RbContactLink* end = links + m_contactLinkCount;
-    RbContactLink* it = std::find_if(links, end, [contact](const RbContactLink& l) { return l.contact == contact; });
-    if (it == end)
+    RbContactLink* it = findContactLink(contact);
+    if (it == nullptr)
         return;
-    std::copy(it + 1, end, it);
+    std::copy(it + 1, m_contactLinks + m_contactLinkCount, it);
     --m_contactLinkCount;
 }
 
 void RbBody::relinkContact(const RbContact* contact, RbBody* other)
 {
-    RbContactLink* links = m_contactLinks;
-    for (int i = 0; i < m_contactLinkCount; ++i) {
-        if (links[i].contact == contact) {
-            links[i].other = other;
-            return;
-        }
-    }
+    if (RbContactLink* link = findContactLink(contact))
+        link->other = other;
 }
 
 void RbBody::advance(double t)

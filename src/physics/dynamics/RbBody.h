@@ -188,6 +188,7 @@ public:
     void unlinkContact(const RbContact* contact);
     /// The contact's other side is now other.
     void relinkContact(const RbContact* contact, RbBody* other);
+    [[nodiscard]] RbContactLink* findContactLink(const RbContact* contact);
 
     // What the island walk reads comes first, within one cache line, and the first contact links
     // in the next two; then what the solver reads and writes of every body in every step, side by
