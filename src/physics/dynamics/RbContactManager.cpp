@@ -84,8 +84,7 @@ void RbContactManager::addPair(RbFixture* fixtureA, RbFixture* fixtureB)
     bodyB->m_contactList = &c->m_nodeB;
     bodyB->linkContact(c, bodyA);
 
-    c->m_slot = static_cast<int>(m_slots.size());
-    m_slots.push_back(c);
+    m_slots.add(c);
     ++m_world->m_contactCount;
 }
 
@@ -125,31 +124,15 @@ void RbContactManager::destroy(RbContact* c)
         bodyB->m_contactList = c->m_nodeB.next;
     bodyA->unlinkContact(c);
     bodyB->unlinkContact(c);
-    m_slots[static_cast<size_t>(c->m_slot)] = nullptr;
-    c->m_slot = -1;
-    ++m_holes;
+    m_slots.remove(c);
 
     m_contactFactory.destroy(c);
     --m_world->m_contactCount;
 }
 
-void RbContactManager::closeHoles()
-{
-    size_t kept = 0;
-    for (RbContact* c : m_slots) {
-        if (c == nullptr)
-            continue;
-        c->m_slot = static_cast<int>(kept);
-        m_slots[kept++] = c;
-    }
-    m_slots.resize(kept);
-    m_holes = 0;
-}
-
 void RbContactManager::collide()
 {
-    if (m_holes * 8 > m_slots.size())
-        closeHoles();
+    m_slots.compact();
     // From the back, which is the order of the world's list. Each contact leads to its fixtures,
     // and they to the bodies, proxies and shapes: the contacts further on are asked for in stages,
     // each stage reading only what the one before brought in.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "physics/common/RbSlotArray.h"
 #include "physics/contacts/RbContactFactory.h"
 
 namespace kestrum::physics {
@@ -42,11 +43,8 @@ public:
 
 private:
     // The world's contacts side by side, in the reverse order of its list (the list's head last), so
-    // that collide reads them ahead instead of chasing the list. A destroyed contact leaves a hole
-    // that collide skips; the holes are closed once they are an eighth of the slots.
-    std::vector<RbContact*> m_slots;
-    size_t m_holes = 0;
-    void closeHoles();
+    // that collide reads them ahead instead of chasing the list.
+    RbSlotArray<RbContact> m_slots;
 };
 
 } // namespace kestrum::physics

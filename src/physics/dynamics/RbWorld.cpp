@@ -148,19 +148,6 @@ void RbWorld::clearForces()
     }
 }
 
-void RbWorld::closeBodyHoles()
-{
-    size_t kept = 0;
-    for (RbBody* b : m_bodySlots) {
-        if (b == nullptr)
-            continue;
-        b->m_slot = static_cast<int>(kept);
-        m_bodySlots[kept++] = b;
-    }
-    m_bodySlots.resize(kept);
-    m_bodyHoles = 0;
-}
-
 // --- Bodies and joints ------------------------------------------------------------------------
 
 RbBody* RbWorld::createBody(const RbBodyDef& def)
@@ -173,8 +160,7 @@ RbBody* RbWorld::createBody(const RbBodyDef& def)
     if (m_bodyList != nullptr)
         m_bodyList->m_prev = b;
     m_bodyList = b;
-    b->m_slot = static_cast<int>(m_bodySlots.size());
-    m_bodySlots.push_back(b);
+    m_bodySlots.add(b);
     ++m_bodyCount;
     return b;
 }
@@ -243,8 +229,7 @@ void RbWorld::destroyBodyNow(RbBody* b)
         b->m_next->m_prev = b->m_prev;
     if (b == m_bodyList)
         m_bodyList = b->m_next;
-    m_bodySlots[static_cast<size_t>(b->m_slot)] = nullptr;
-    ++m_bodyHoles;
+    m_bodySlots.remove(b);
     --m_bodyCount;
     delete b;
 }
@@ -514,8 +499,7 @@ void RbWorld::solve(const RbTimeStep& step)
     // and small enough for its records to stay in the nearer caches.
     constexpr int k_batchContacts = 1024;
     island.clear();
-    if (m_bodyHoles * 8 > m_bodySlots.size())
-        closeBodyHoles();
+    m_bodySlots.compact();
     // The seeds in the order of the body list: the body slots from the back.
     RbBody* const* bodySlots = m_bodySlots.data();
     for (ptrdiff_t i = static_cast<ptrdiff_t>(m_bodySlots.size()) - 1; i >= 0; --i) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "physics/collision/RbAABB.h"
+#include "physics/common/RbSlotArray.h"
 #include "physics/common/RbTransform.h"
 #include "physics/contacts/RbContactSolver.h"
 #include "physics/dynamics/RbContactManager.h"
@@ -166,11 +167,8 @@ public:
 private:
     friend class RbBody;
     // The bodies side by side, in the reverse order of the body list (its head last), so that the
-    // step's passes over every body read them ahead instead of chasing the list. A destroyed body
-    // leaves a hole that the passes skip; the holes are closed once they are an eighth of the slots.
-    std::vector<RbBody*> m_bodySlots;
-    size_t m_bodyHoles = 0;
-    void closeBodyHoles();
+    // step's passes over every body read them ahead instead of chasing the list.
+    RbSlotArray<RbBody> m_bodySlots;
     friend class RbController;
     // Bodies on a step's box tests: the active area decides only when it was set.
     bool touchesBounds(const RbBody* b) const;
