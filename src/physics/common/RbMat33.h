@@ -1,6 +1,7 @@
 // 3x3 matrix stored by columns, used by the joints' solvers: a plain value (zero when made).
 #pragma once
 
+#include "physics/common/RbMat22.h"
 #include "physics/common/RbVec2.h"
 #include "physics/common/RbVec3.h"
 
@@ -43,13 +44,7 @@ struct RbMat33 {
     /// Solves the upper-left 2x2 block into out and returns it; singular gives zeros.
     RbVec2& solve22(RbVec2& out, double bX, double bY) const
     {
-        const double a11 = col1.x, a12 = col2.x, a21 = col1.y, a22 = col2.y;
-        double det = a11 * a22 - a12 * a21;
-        if (det != 0.0)
-            det = 1.0 / det;
-        out.x = det * (a22 * bX - a12 * bY);
-        out.y = det * (a11 * bY - a21 * bX);
-        return out;
+        return RbMat22({col1.x, col1.y}, {col2.x, col2.y}).solve(out, bX, bY);
     }
     /// Solves the 3x3 system by Cramer's rule into out and returns it; singular gives zeros.
     RbVec3& solve33(RbVec3& out, double bX, double bY, double bZ) const

@@ -11,6 +11,20 @@ namespace kestrum::gl {
 
 namespace {
 
+/// One object's info log through the matching pair of GL queries, cut at the text's end.
+template <class GetIv, class GetLog> std::string infoLog(GLuint object, GetIv getIv, GetLog getLog)
+{
+    GLint size = 0;
+    getIv(object, GL_INFO_LOG_LENGTH, &size);
+    if (size <= 0) {
+        return {};
+    }
+    std::string info(static_cast<size_t>(size), '\0');
+    getLog(object, size, nullptr, info.data());
+    info.resize(std::char_traits<char>::length(info.c_str()));
+    return info;
+}
+
 GLuint compile(GLenum kind, std::string_view source, std::string& log)
 {
     GLuint shader = glCreateShader(kind);
@@ -21,13 +35,8 @@ GLuint compile(GLenum kind, std::string_view source, std::string& log)
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint size = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &size);
-        std::string info(static_cast<size_t>(size > 0 ? size : 0), '\0');
-        if (size > 0) {
-            glGetShaderInfoLog(shader, size, nullptr, info.data());
-        }
-        log = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + info.c_str();
+        log = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " +
+              ShaderProgram::shaderLog(shader);
         glDeleteShader(shader);
         return 0;
     }
@@ -35,6 +44,16 @@ GLuint compile(GLenum kind, std::string_view source, std::string& log)
 }
 
 } // namespace
+
+std::string ShaderProgram::shaderLog(unsigned shader)
+{
+    return infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
+}
+
+std::string ShaderProgram::programLog(unsigned program)
+{
+    return infoLog(program, glGetProgramiv, glGetProgramInfoLog);
+}
 
 ShaderProgram::~ShaderProgram()
 {
@@ -71,13 +90,7 @@ bool ShaderProgram::build(std::string_view vertexSource, std::string_view fragme
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint size = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &size);
-        std::string info(static_cast<size_t>(size > 0 ? size : 0), '\0');
-        if (size > 0) {
-            glGetProgramInfoLog(program, size, nullptr, info.data());
-        }
-        log_ = std::string("link: ") + info.c_str();
+        log_ = "link: " + programLog(program);
         glDeleteProgram(program);
         return false;
     }

@@ -32,6 +32,10 @@ public:
     /// The location of an attribute, or -1.
     int attribute(const std::string& name) const;
 
+    /// The driver's info log of a shader object or of a program object (empty when it has none).
+    static std::string shaderLog(unsigned shader);
+    static std::string programLog(unsigned program);
+
 private:
     unsigned id_ = 0;
     unsigned generation_ = 0;

@@ -1,35 +1,12 @@
 #include "kestrum/graphics/shaders/Shader.h"
 
 #include "platform/gl/GlContext.h"
+#include "platform/gl/ShaderProgram.h"
 #include "platform/runtime/Trace.h"
 
 #include <epoxy/gl.h>
 
 namespace kestrum {
-
-namespace {
-
-std::string shaderLog(GLuint shader)
-{
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    log.resize(std::char_traits<char>::length(log.c_str()));
-    return log;
-}
-
-std::string programLog(GLuint program)
-{
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-    glGetProgramInfoLog(program, length, nullptr, log.data());
-    log.resize(std::char_traits<char>::length(log.c_str()));
-    return log;
-}
-
-} // namespace
 
 Shader::Shader(const std::vector<Source>& sources)
 {
@@ -54,7 +31,7 @@ Shader::Shader(const std::vector<Source>& sources)
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked == 0) {
-        rt::trace(programLog(program));
+        rt::trace(gl::ShaderProgram::programLog(program));
         GLint validated = 0;
         glGetProgramiv(program, GL_VALIDATE_STATUS, &validated);
         rt::trace("VALIDATE_STATUS: " + std::to_string(validated));
@@ -79,7 +56,7 @@ unsigned Shader::compile(const std::string& source, unsigned type)
     GLint compiled = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled == 0) {
-        rt::trace(shaderLog(shader));
+        rt::trace(gl::ShaderProgram::shaderLog(shader));
         rt::trace("From source:\n" + source);
         // Unlike the original program this one is not kept: nothing could ever use it.
         glDeleteShader(shader);
