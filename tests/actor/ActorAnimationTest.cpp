@@ -4,6 +4,7 @@
 #include "kestrum/graphics/BitmapAnimation.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/Animation.h"
+#include "physics/dynamics/RbBody.h"
 
 using kestrum::Actor;
 
@@ -83,6 +84,23 @@ TEST_F(ActorFixture, TheEngineShowsTheNewFrameOnceAfterTheSteps)
     EXPECT_EQ(a->getCurrentFrame(), 1);
     EXPECT_FALSE(animation->needsBitmapUpdate());
     EXPECT_NE(animation->bitmapData(), first);
+}
+
+TEST_F(ActorFixture, ASwitchBetweenAnimationsWithoutFixturesRebuildsTheBody)
+{
+    // Only two animations of one identical fixture each keep the body's fixtures; the box's animations bring
+    // none, so a switch takes away a shape added at run time.
+    config = R"({"initSceneID": 0, "physicsMode": "NORMAL_PHYSICS"})";
+    start();
+    Actor* a = make(BOX, 100, 100);
+    ASSERT_NE(a->body, nullptr);
+    EXPECT_EQ(a->body->getFixtureList(), nullptr) << "the default animation brings no fixture";
+    a->addRectangularShape(0, 0, 32, 32);
+    ASSERT_NE(a->body->getFixtureList(), nullptr);
+    a->setAnimation("idle");
+    EXPECT_NE(a->body->getFixtureList(), nullptr) << "no switch to the current animation";
+    a->setAnimation("run");
+    EXPECT_EQ(a->body->getFixtureList(), nullptr);
 }
 
 } // namespace tovrin::test

@@ -289,6 +289,46 @@ TEST_F(SimpleCollision, ListenersMayEndEitherActorOfTheCollisionTheyHear)
     step(5);
 }
 
+TEST_F(SimpleCollision, AListenerThatMovesItsActorHearsTheOtherTouchesOfTheStepAsTheyStandAfterTheMove)
+{
+    // A crate pressed from both sides; its listener pushes it toward the right-hand crate once, which files a new
+    // record of that touch in place of the one the step started with.
+    start();
+    Actor* middle = make(Crate, 100, 50);
+    Actor* left = make(Crate, 84, 50);
+    Actor* right = make(Crate, 116, 50);
+    bool pushed = false;
+    std::vector<Seen> heard;
+    middle->collisionListeners->push_back(kestrum::rt::Function::make([&](kestrum::rt::Args args) {
+        if (auto* record = args[0].as<Collision>()) {
+            heard.emplace_back(*record);
+        }
+        if (!pushed) {
+            pushed = true;
+            middle->moveActorBy(0.5, 0, middle->groupsToCollideWith);
+        }
+        return Dynamic();
+    }));
+    ++middle->collisionListenerCount;
+    left->xSpeed = 10;
+    right->xSpeed = -10;
+    step();
+    ASSERT_TRUE(heard.empty()) << "the touches are filed by the others' moves, after the middle crate's step";
+    left->xSpeed = 10;
+    right->xSpeed = -10;
+    step();
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(middle->colX, 100) << "the push is stopped by the right-hand crate";
+    ASSERT_EQ(heard.size(), 2u);
+    for (const Seen& s : heard) {
+        EXPECT_EQ(s.thisActor, middle);
+        EXPECT_FALSE(s.remove);
+    }
+    EXPECT_EQ(heard[0].otherActor, left);
+    EXPECT_EQ(heard[1].otherActor, right) << "the record the push filed, not the retired one";
+    EXPECT_TRUE(heard[1].thisFromRight);
+}
+
 TEST_F(SimpleCollision, ATorqueTurnsASimpleActorTheWayItTurnsABody)
 {
     start();

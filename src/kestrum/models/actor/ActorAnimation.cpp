@@ -100,18 +100,17 @@ void Actor::switchAnimation(const std::string& animName, bool force)
     const bool normal = physicsMode == PhysicsMode::NORMAL_PHYSICS;
     bool rebuild = force;
     if (body && normal && !force) {
-        // The fixtures stay only when both animations bring one and the same fixture.
+        // The fixtures stay only when both animations bring one and the same fixture; two animations without
+        // any rebuild too, which takes away the shapes added at run time.
         auto oldShapes = shapeMap.find(currAnimationName);
         auto newShapes = shapeMap.find(animName);
         bool same = oldShapes != shapeMap.end() && newShapes != shapeMap.end();
         if (same) {
             const auto& a = oldShapes->second.fixtures;
             const auto& b = newShapes->second.fixtures;
-            same = a.size() == b.size() && a.size() <= 1;
-            if (same && !a.empty()) {
-                same = a[0].shape && b[0].shape && a[0].def.isSensor == b[0].def.isSensor &&
-                       a[0].def.groupID == b[0].def.groupID && sameShape(*a[0].shape, *b[0].shape);
-            }
+            same = a.size() == 1 && b.size() == 1 && a[0].shape && b[0].shape &&
+                   a[0].def.isSensor == b[0].def.isSensor && a[0].def.groupID == b[0].def.groupID &&
+                   sameShape(*a[0].shape, *b[0].shape);
         }
         rebuild = !same;
     }

@@ -478,18 +478,22 @@ void Actor::handleCollisionsSimple()
     if (simpleCollisions.empty()) {
         return;
     }
-    // The records of this step, taken before any listener runs: a listener may move this actor (which
-    // retires and files records) or end the other one.
-    std::vector<CollisionPtr> active;
+    // The keys of this step's records, taken before any listener runs. A listener may move this actor, which
+    // sends records back to the pool (cleared, and soon handed to another actor) and files their successors
+    // under the same keys, or take it out of play, which empties the table: so each key's record is looked up
+    // again when its turn comes, and only a record still filed and active is handed out.
+    std::vector<int32_t> keys;
     for (const auto& [key, c] : simpleCollisions) {
         if (c && !c->remove) {
-            active.push_back(c);
+            keys.push_back(key);
         }
     }
-    for (const CollisionPtr& c : active) {
-        if (c->remove) {
+    for (const int32_t key : keys) {
+        auto filed = simpleCollisions.find(key);
+        if (filed == simpleCollisions.end() || !filed->second || filed->second->remove) {
             continue;
         }
+        const CollisionPtr c = filed->second;
         lastCollided = c->otherActor ? c->otherActor->handle() : rt::ObjectHandle();
         // Held for the walk: a listener that ends this actor drops the actor's lists.
         if (const ActorListenerList listeners = collisionListeners) {
@@ -497,6 +501,10 @@ void Actor::handleCollisionsSimple()
         }
         if (destroyed) {
             return;
+        }
+        // A record the listener's move sent back to the pool is no longer this actor's to report.
+        if (auto again = simpleCollisions.find(key); again == simpleCollisions.end() || again->second != c) {
+            continue;
         }
         if (engine) {
             engine->handleCollision(this, c);
