@@ -8,6 +8,7 @@
 #include "support/LogCapture.h"
 
 #include <cmath>
+#include <cstdint>
 
 using kestrum::Actor;
 using kestrum::Engine;
@@ -79,6 +80,11 @@ TEST_F(ActorFixture, ZoomShowsLessOfTheSceneAndRefusesNonsense)
         EXPECT_EQ(Engine::screenWidth, 426) << bad;
     }
     EXPECT_TRUE(log.contains("You cannot set Zoom less than or equal to 0"));
+
+    engine->setZoom(1e-12);
+    EXPECT_EQ(Engine::screenWidth, INT32_MAX) << "a zoom far out saturates the view size";
+    EXPECT_EQ(Engine::screenHeight, INT32_MAX);
+    EXPECT_EQ(Engine::cameraX, 0);
 }
 
 TEST_F(ActorFixture, AShakeJittersTheSceneWithinItsIntensityThenRests)

@@ -4,6 +4,8 @@
 
 #include "kestrum/behavior/Script.h"
 #include "kestrum/graphics/G.h"
+#include "kestrum/graphics/Scale.h"
+#include "kestrum/models/Config.h"
 #include "kestrum/models/Font.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/scene/ColorBackground.h"
@@ -12,7 +14,9 @@
 #include "kestrum/models/scene/Scene.h"
 #include "kestrum/models/scene/ScrollingBitmap.h"
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
+#include "physics/dynamics/RbDebugDraw.h"
 #include "physics/dynamics/RbWorld.h"
+#include "platform/runtime/ClassRegistry.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
 #include "support/LogCapture.h"
@@ -155,6 +159,45 @@ TEST_F(ScriptLayers, TheDrawingTargetFollowsTheLayerAsked)
     EXPECT_EQ(engine->g->graphics, &engine->transitionLayer->graphics());
 }
 
+TEST_F(ScriptLayers, AnActorLayerTakenOutByNameKeepsItsActorsUntilTheSceneEnds)
+{
+    start();
+    const rt::ClassRegistry& registry = rt::ClassRegistry::instance();
+    Layer* removed = back();
+    Actor* crateOnBack = Script::createActor(crate(), 10, 10, kBackLayer);
+    Actor* wasOnBack = Script::createActor(crate(), 40, 10, kBackLayer);
+    ASSERT_NE(crateOnBack, nullptr);
+    ASSERT_NE(wasOnBack, nullptr);
+    wasOnBack->anchorToScreen();
+    ASSERT_EQ(wasOnBack->cachedLayer, removed);
+    Script::setDrawingLayer(removed);
+
+    const rt::Dynamic found =
+        registry.call(*engine, "getLayer", std::vector<rt::Dynamic>{rt::Dynamic(false), rt::Dynamic("2")});
+    EXPECT_EQ(found.as<RegularLayer>(), removed);
+    EXPECT_EQ(registry.call(*engine, "getLayer", std::vector<rt::Dynamic>{rt::Dynamic(true), rt::Dynamic("sky")})
+                  .as<RegularLayer>(),
+              sky());
+    registry.call(*engine, "removeLayer", std::vector<rt::Dynamic>{rt::Dynamic(static_cast<rt::Object*>(removed))});
+    EXPECT_EQ(engine->layers->count(kBackLayer), 0u);
+    EXPECT_EQ(engine->getNumberOfLayers(), 2);
+    EXPECT_EQ(engine->getTopLayer(), kFrontLayer);
+    EXPECT_EQ(engine->getBottomLayer(), kFrontLayer);
+
+    // Out of sight, but the actors on it and a drawing aimed at it still have their layer.
+    EXPECT_EQ(crateOnBack->layer, removed);
+    EXPECT_EQ(crateOnBack->getLayerID(), kBackLayer);
+    EXPECT_EQ(engine->getNumberOfActorsWithinLayer(removed), 1);
+    frame();
+    frame();
+    wasOnBack->unanchorFromScreen();
+    EXPECT_EQ(wasOnBack->layer, removed);
+    engine->moveActorToLayer(crateOnBack, front());
+    EXPECT_EQ(crateOnBack->layer, front());
+    EXPECT_EQ(engine->getNumberOfActorsWithinLayer(removed), 1);
+    frame();
+}
+
 TEST_F(ScriptLayers, UnitsMarginsAtlasesAndFonts)
 {
     start();
@@ -200,6 +243,14 @@ TEST_F(ScriptLayers, GravityContinuousCollisionAndDebugDrawingWithTheWorld)
     Script::disableDebugDrawing();
     EXPECT_FALSE(Engine::DEBUG_DRAW);
     EXPECT_TRUE(engine->debugLayer->graphics().isEmpty()) << "the last debug drawing is cleared";
+
+    ASSERT_TRUE(Engine::debugDrawer);
+    EXPECT_DOUBLE_EQ(Engine::debugDrawer->getDrawScale(), 10);
+    Config::gameScale = 2;
+    Config::scales = {&Scale::_1X, &Scale::_2X};
+    engine->reloadScreen();
+    ASSERT_EQ(Engine::SCALE, 2);
+    EXPECT_DOUBLE_EQ(Engine::debugDrawer->getDrawScale(), 20) << "the outlines follow a new asset scale";
 }
 
 TEST_F(ScriptLayers, GravityWithoutTheWorldIsOneVectorThatFollowsTheLatestSetting)

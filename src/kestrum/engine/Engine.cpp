@@ -793,6 +793,20 @@ void registerEngineClasses()
                 [](Engine& e, rt::Args a) {
                     return rt::Dynamic(e.getOrderOfLayer(a.empty() ? nullptr : a[0].as<RegularLayer>()));
                 })
+        .method("getLayer",
+                [](Engine& e, rt::Args a) {
+                    const rt::Dynamic reference = a.size() > 1 ? a[1] : rt::Dynamic();
+                    RegularLayer* layer =
+                        !a.empty() && a[0].toBool()
+                            ? e.getLayerByName(reference.toString())
+                            : e.getLayerById(rt::Dynamic::parseInt(reference.toString()).value_or(0));
+                    return rt::Dynamic(static_cast<rt::Object*>(layer));
+                })
+        .method("removeLayer",
+                [](Engine& e, rt::Args a) {
+                    e.removeLayer(a.empty() ? nullptr : a[0].as<RegularLayer>());
+                    return rt::Dynamic();
+                })
         .method("refreshLayers", &Engine::refreshLayers)
         .method("setLayerScrollFactor",
                 [](Engine& e, rt::Args a) {
@@ -1067,6 +1081,10 @@ void Engine::cleanup()
     for (Layer* layer : interactiveLayers) {
         layer->clear();
     }
+    for (const auto& removed : removedLayers_) {
+        static_cast<Layer*>(removed.get())->clear();
+    }
+    removedLayers_.clear();
     if (hudLayer) {
         hudLayer->clear();
     }
@@ -1246,6 +1264,11 @@ void Engine::removeLayer(RegularLayer* layer)
     }
     if (topLayer == layer || middleLayer == layer || bottomLayer == layer) {
         topLayer = middleLayer = bottomLayer = nullptr;
+    }
+    // An actor layer leaves the scene but not the actors on it, nor a drawing listener aimed at its overlay:
+    // it is kept, out of sight, until the scene is cleaned up.
+    if (removed && dynamic_cast<Layer*>(layer)) {
+        removedLayers_.push_back(std::move(removed));
     }
     refreshLayers();
 }

@@ -661,6 +661,8 @@ private:
     // The actors of the scene that are on no layer (layers own the others), and those removed in this step.
     std::map<const Actor*, display::Owned<Actor>> offLayerActors_;
     std::vector<display::Owned<Actor>> removedActors_;
+    /// Actor layers taken out of the scene by `removeLayer`, kept until clean-up with the actors still on them.
+    std::vector<display::Owned<display::DisplayObject>> removedLayers_;
     std::vector<const Actor*> recycling_; ///< Actors whose recycling is under way.
     /// The actors with drawing listeners, noted by the refresh just before the drawing pass of a frame (they stay
     /// allocated until the frame ends); the pass walks every actor when the refresh did not run first.

@@ -66,9 +66,11 @@ void Engine::setZoom(double zoom)
         root->setScaleX(screenScaleX);
         root->setScaleY(screenScaleY);
     }
-    screenWidth = static_cast<int>((1 / zoom) * Universal::logicalWidth);
+    // A zoom far out (a tween easing towards 0) saturates the view size rather than reaching an undefined
+    // conversion.
+    screenWidth = truncateToInt32((1 / zoom) * Universal::logicalWidth);
     screenWidthHalf = static_cast<int>(screenWidth * 0.5);
-    screenHeight = static_cast<int>((1 / zoom) * Universal::logicalHeight);
+    screenHeight = truncateToInt32((1 / zoom) * Universal::logicalHeight);
     screenHeightHalf = static_cast<int>(screenHeight * 0.5);
     if (scene && scene->colorBackground) {
         setColorBackground(scene->colorBackground.get());

@@ -14,6 +14,7 @@
 #include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/Scene.h"
 #include "kestrum/utils/Utils.h"
+#include "physics/dynamics/RbDebugDraw.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/KeyboardEvent.h"
@@ -165,6 +166,9 @@ void Engine::reloadScreen()
         Data::get().reloadScaledResources();
     }
     if (scaleChanged) {
+        if (debugDrawer) {
+            debugDrawer->setDrawScale(SCALE * 10);
+        }
         if (g) {
             g->scaleX = SCALE;
             g->scaleY = SCALE;
