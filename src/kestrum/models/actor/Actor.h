@@ -34,6 +34,8 @@ class RbBody;
 class RbContact;
 class RbFixture;
 class RbShape;
+struct RbAABB;
+struct RbFixtureDef;
 struct RbWorldManifold;
 } // namespace physics
 
@@ -583,6 +585,11 @@ protected:
     /// What kind of actor is being built: the constructor treats regions and terrain apart.
     enum class Kind { Plain, Region, Terrain };
     Actor(Kind kind, const ActorArgs& args);
+    /// Regions and terrain made of polygon pieces: the body's fixtures (when it has a body) replaced by one
+    /// per piece, of `material` with the piece as its shape. Returns the box around the pieces in body space.
+    /// A piece that is not a polygon throws "Invalid Cast".
+    physics::RbAABB fixturePerPiece(const std::vector<std::shared_ptr<physics::RbShape>>& pieces,
+                                    physics::RbFixtureDef material);
 
 private:
     // Subsystem plug points: each is defined in the file of the subsystem that fills it in and does nothing

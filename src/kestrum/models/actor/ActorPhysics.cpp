@@ -10,6 +10,8 @@
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/actor/Region.h"
 #include "kestrum/physics/EngineContactListener.h"
+#include "physics/collision/RbAABB.h"
+#include "physics/common/RbTransform.h"
 #include "physics/contacts/RbContact.h"
 #include "physics/dynamics/RbBody.h"
 #include "physics/dynamics/RbFixture.h"
@@ -17,6 +19,7 @@
 #include "physics/dynamics/RbWorld.h"
 #include "physics/shapes/RbCircleShape.h"
 #include "physics/shapes/RbPolygonShape.h"
+#include "platform/runtime/TextError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -429,6 +432,41 @@ void Actor::setAngularDamping(double value)
     if (body && physicsMode == 0) {
         body->setAngularDamping(value);
     }
+}
+
+// --- Fixtures of regions and terrain ----------------------------------------------------------------------
+
+physics::RbAABB Actor::fixturePerPiece(const std::vector<std::shared_ptr<physics::RbShape>>& pieces,
+                                       physics::RbFixtureDef material)
+{
+    physics::RbTransform identity;
+    identity.setIdentity();
+    physics::RbAABB box;
+    if (!pieces.empty() && pieces.front()) {
+        pieces.front()->computeAABB(box, identity);
+    }
+    if (body) {
+        while (physics::RbFixture* fixture = body->getFixtureList()) {
+            body->DestroyFixture(fixture);
+        }
+    }
+    material.userData = static_cast<rt::Object*>(this);
+    for (const auto& piece : pieces) {
+        if (!piece || piece->getType() != physics::RbShape::e_polygonShape) {
+            throw rt::TextError("Invalid Cast");
+        }
+        if (body) {
+            material.shape = piece.get();
+            body->createFixture(material);
+        }
+        physics::RbAABB pieceBox;
+        piece->computeAABB(pieceBox, identity);
+        box.lowerBound.x = std::min(box.lowerBound.x, pieceBox.lowerBound.x);
+        box.lowerBound.y = std::min(box.lowerBound.y, pieceBox.lowerBound.y);
+        box.upperBound.x = std::max(box.upperBound.x, pieceBox.upperBound.x);
+        box.upperBound.y = std::max(box.upperBound.y, pieceBox.upperBound.y);
+    }
+    return box;
 }
 
 // --- Fixtures of an animation --------------------------------------------------------------------------------

@@ -79,37 +79,15 @@ Region::Region(Engine* engine, double x, double y, const ShapeList& shapes,
         }
         if (copy && copy->getType() == physics::RbShape::e_polygonShape) {
             isCircle = false;
-            physics::RbTransform identity;
-            identity.setIdentity();
-            physics::RbAABB box;
-            copy->computeAABB(box, identity);
             // One sensor fixture per piece: the fixture the actor made from the first piece is replaced, so
             // that no piece reports its contacts twice.
-            if (body) {
-                destroyFixtures(*body);
-            }
-            for (const auto& shape : shapes) {
-                if (!shape || shape->getType() != physics::RbShape::e_polygonShape) {
-                    throw rt::TextError("Invalid Cast");
-                }
-                if (body) {
-                    physics::RbFixtureDef def;
-                    def.shape = shape.get();
-                    def.isSensor = true;
-                    def.userData = static_cast<rt::Object*>(this);
-                    def.friction = 1;
-                    def.density = 0.1;
-                    def.restitution = 0;
-                    def.groupID = GameModel::INHERIT_ID;
-                    body->createFixture(def);
-                }
-                physics::RbAABB piece;
-                shape->computeAABB(piece, identity);
-                box.lowerBound.x = std::min(box.lowerBound.x, piece.lowerBound.x);
-                box.lowerBound.y = std::min(box.lowerBound.y, piece.lowerBound.y);
-                box.upperBound.x = std::max(box.upperBound.x, piece.upperBound.x);
-                box.upperBound.y = std::max(box.upperBound.y, piece.upperBound.y);
-            }
+            physics::RbFixtureDef material;
+            material.isSensor = true;
+            material.friction = 1;
+            material.density = 0.1;
+            material.restitution = 0;
+            material.groupID = GameModel::INHERIT_ID;
+            const physics::RbAABB box = fixturePerPiece(shapes, material);
             regionWidth = originalWidth = cacheWidth =
                 std::floor(Engine::toPixelUnits(box.upperBound.x - box.lowerBound.x) + 0.5);
             regionHeight = originalHeight = cacheHeight =

@@ -54,29 +54,9 @@ Terrain::Terrain(Engine* engine, double x, double y, const ShapeList& shapes, in
     }
     if (copy && copy->getType() == physics::RbShape::e_polygonShape) {
         isCircle = false;
-        physics::RbTransform identity;
-        identity.setIdentity();
-        physics::RbAABB box;
-        copy->computeAABB(box, identity);
         // One solid fixture per piece: the fixture the actor made from the first piece is replaced, so that
         // no piece is doubled.
-        if (body) {
-            while (physics::RbFixture* fixture = body->getFixtureList()) {
-                body->DestroyFixture(fixture);
-            }
-        }
-        for (const auto& shape : shapes) {
-            if (!shape || shape->getType() != physics::RbShape::e_polygonShape) {
-                throw rt::TextError("Invalid Cast");
-            }
-            addPiece(*shape);
-            physics::RbAABB piece;
-            shape->computeAABB(piece, identity);
-            box.lowerBound.x = std::min(box.lowerBound.x, piece.lowerBound.x);
-            box.lowerBound.y = std::min(box.lowerBound.y, piece.lowerBound.y);
-            box.upperBound.x = std::max(box.upperBound.x, piece.upperBound.x);
-            box.upperBound.y = std::max(box.upperBound.y, piece.upperBound.y);
-        }
+        const physics::RbAABB box = fixturePerPiece(shapes, pieceMaterial());
         regionWidth = originalWidth =
             std::floor(Engine::toPixelUnits(std::abs(box.lowerBound.x - box.upperBound.x)) + 0.5);
         regionHeight = originalHeight =
@@ -92,20 +72,16 @@ Terrain::Terrain(Engine* engine, double x, double y, const ShapeList& shapes, in
 
 Terrain::~Terrain() = default;
 
-void Terrain::addPiece(const physics::RbShape& shape)
+physics::RbFixtureDef Terrain::pieceMaterial()
 {
-    if (!body) {
-        return;
-    }
     physics::RbFixtureDef def;
-    def.shape = &shape;
     def.friction = 1;
     def.density = 0.1;
     def.restitution = 0;
     def.isSensor = false;
     def.userData = static_cast<rt::Object*>(this);
     def.groupID = groupID;
-    body->createFixture(def);
+    return def;
 }
 
 void Terrain::follow(Actor* actor)
@@ -144,7 +120,9 @@ void Terrain::setRegionSize(double width, double height)
             body->DestroyFixture(fixture);
         }
         // The same material as the pieces it replaces: a resized terrain stays ground, not a sensor.
-        addPiece(*shape);
+        physics::RbFixtureDef def = pieceMaterial();
+        def.shape = shape.get();
+        body->createFixture(def);
         regionWidth = cacheWidth = Engine::toPixelUnits(w);
         regionHeight = cacheHeight = Engine::toPixelUnits(h);
     }

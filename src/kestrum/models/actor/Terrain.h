@@ -47,8 +47,8 @@ public:
     double regionHeight = 0;
 
 private:
-    /// The fixture of one piece: solid, friction 1, density 0.1, no bounce, the terrain's group.
-    void addPiece(const physics::RbShape& shape);
+    /// The material of every piece: solid, friction 1, density 0.1, no bounce, the terrain's group.
+    physics::RbFixtureDef pieceMaterial();
 };
 
 } // namespace kestrum
