@@ -140,9 +140,9 @@ TEST_F(TaskTest, TasksMadeChangedOrCancelledWhileTheyRun)
     cancelled->done = true;
     steps(4);
 
-    EXPECT_EQ(log, (std::vector<std::string>{"outer@" + std::to_string(first), "inner0@" + std::to_string(first),
-                                             "inner10@" + std::to_string(first),
-                                             "inner11@" + std::to_string(first + 1)}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"outer@" + std::to_string(first), "inner0@" + std::to_string(first),
+                                        "inner10@" + std::to_string(first), "inner11@" + std::to_string(first + 1)}));
     EXPECT_EQ(selfDone, 4);
     EXPECT_EQ(selfStop, 2);
     EXPECT_EQ(everyStep, 4);
