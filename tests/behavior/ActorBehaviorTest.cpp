@@ -206,12 +206,22 @@ TEST_F(ActorTest, ATaskThatRecyclesAnActorHoldsUpNoOtherTask)
     });
     Script::runPeriodically(10, [&](TimedTask&) { calls.push_back("clock"); });
     Script::runPeriodically(10, [&](TimedTask&) { calls.push_back("second clock"); });
+    // A periodic task that recycles its own actor, which is revived at once.
+    Script::runPeriodically(
+        10,
+        [&](TimedTask&) {
+            calls.push_back("own recycler");
+            engine->recycleActor(second);
+            EXPECT_EQ(engine->getRecycledActorOfTypeOnLayer(type(20), 0, 0, 0), second);
+        },
+        second);
     steps(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"recycler", "clock", "second clock"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"recycler", "clock", "second clock", "own recycler"}));
     calls.clear();
     steps(10);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "clock"), 10);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "ball"), 0) << "a recycled actor's tasks end with its life";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "own recycler"), 0);
     EXPECT_EQ(engine->tasks.size(), 2u);
 }
 
