@@ -14,6 +14,9 @@
 #include "platform/runtime/ClassRegistry.h"
 #include "support/LogCapture.h"
 
+#include <algorithm>
+#include <string>
+
 using namespace kestrum;
 using tovrin::test::actorInstance;
 using tovrin::test::ActorProbe;
@@ -186,6 +189,40 @@ TEST_F(ActorTest, TasksFollowTheirActor)
     steps(1);
     EXPECT_EQ(ballCalls, 2);
     EXPECT_EQ(freeCalls, 2);
+}
+
+TEST_F(ActorTest, ATaskThatRecyclesAnActorHoldsUpNoOtherTask)
+{
+    startWithActors();
+    std::vector<std::string> calls;
+    // The first ball's own task comes first in the list; the task after the recycling one is due in this step.
+    Script::runPeriodically(
+        100, [&](TimedTask&) { calls.push_back("ball"); }, first);
+    Script::runLater(10, [&](TimedTask&) {
+        calls.push_back("recycler");
+        engine->recycleActor(first);
+        // Revived at once: the task of its first life stays over.
+        EXPECT_EQ(engine->getRecycledActorOfTypeOnLayer(type(20), 0, 0, 0), first);
+    });
+    Script::runPeriodically(10, [&](TimedTask&) { calls.push_back("clock"); });
+    Script::runPeriodically(10, [&](TimedTask&) { calls.push_back("second clock"); });
+    // A periodic task that recycles its own actor, which is revived at once.
+    Script::runPeriodically(
+        10,
+        [&](TimedTask&) {
+            calls.push_back("own recycler");
+            engine->recycleActor(second);
+            EXPECT_EQ(engine->getRecycledActorOfTypeOnLayer(type(20), 0, 0, 0), second);
+        },
+        second);
+    steps(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"recycler", "clock", "second clock", "own recycler"}));
+    calls.clear();
+    steps(10);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "clock"), 10);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ball"), 0) << "a recycled actor's tasks end with its life";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "own recycler"), 0);
+    EXPECT_EQ(engine->tasks.size(), 2u);
 }
 
 TEST_F(ActorTest, ActorTargetsTakeTheRegistrations)

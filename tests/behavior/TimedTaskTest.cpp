@@ -8,6 +8,9 @@
 #include "platform/runtime/TextError.h"
 #include "support/LogCapture.h"
 
+#include <algorithm>
+#include <string>
+
 using namespace kestrum;
 using tovrin::test::BehaviorFixture;
 using tovrin::test::LogCapture;
@@ -104,4 +107,45 @@ TEST_F(TaskTest, TasksAreReachableByName)
     runLater(std::vector<rt::Dynamic>{rt::Dynamic(0), rt::Dynamic()});
     steps(1);
     EXPECT_TRUE(log.contains("Null Function Pointer"));
+}
+
+TEST_F(TaskTest, TasksMadeChangedOrCancelledWhileTheyRun)
+{
+    start();
+    std::vector<std::string> log;
+    auto at = [&](const std::string& what) { log.push_back(what + "@" + std::to_string(engine->stepsRun)); };
+
+    // A task made inside a task is visited in the same step, already advanced by it.
+    Script::runLater(10, [&](TimedTask&) {
+        at("outer");
+        Script::runLater(0, [&](TimedTask&) { at("inner0"); });
+        Script::runLater(10, [&](TimedTask&) { at("inner10"); });
+        Script::runLater(11, [&](TimedTask&) { at("inner11"); });
+    });
+    // Cancelled from outside before it fires: dropped unheard.
+    TimedTaskPtr cancelled = Script::runLater(20, [&](TimedTask&) { at("cancelled"); });
+    // A periodic task cannot end itself through `done`, only by clearing `repeats`.
+    int selfDone = 0, selfStop = 0, everyStep = 0;
+    Script::runPeriodically(10, [&](TimedTask& t) {
+        ++selfDone;
+        t.done = true;
+    });
+    Script::runPeriodically(10, [&](TimedTask& t) {
+        if (++selfStop == 2) {
+            t.repeats = false;
+        }
+    });
+    Script::runPeriodically(0, [&](TimedTask&) { ++everyStep; });
+    const int64_t first = engine->stepsRun + 1;
+    cancelled->done = true;
+    steps(4);
+
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"outer@" + std::to_string(first), "inner0@" + std::to_string(first),
+                                        "inner10@" + std::to_string(first), "inner11@" + std::to_string(first + 1)}));
+    EXPECT_EQ(selfDone, 4);
+    EXPECT_EQ(selfStop, 2);
+    EXPECT_EQ(everyStep, 4);
+    EXPECT_EQ(std::count(engine->tasks.begin(), engine->tasks.end(), cancelled), 0);
+    EXPECT_EQ(engine->tasks.size(), 2u) << "the self-done and the every-step tasks remain";
 }

@@ -250,7 +250,8 @@ public:
     static ActorType* getActorType(int ID);
     /// Every actor type of the game, in ID order.
     static std::vector<ActorType*> getAllActorTypes();
-    /// The engine's own list of the type's actors, recycled ones included; it changes as actors come and go.
+    /// The engine's own list of the type's actors, recycled ones included; it changes as actors come and go, so
+    /// a loop that may create actors of the type walks a copy (a new actor may move the list's storage).
     /// A null type is traced and gives an empty list.
     static const std::vector<Actor*>& getActorsOfType(ActorType* type);
     /// The actor in play with that ID, or null.

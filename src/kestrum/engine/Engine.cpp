@@ -523,6 +523,12 @@ void Engine::runTasks()
 {
     // Walked by index with the length read anew: a finished task is removed and its slot visited again, and a
     // task appended during the walk runs in this same step.
+    struct Walking {
+        bool& flag;
+        bool was;
+        explicit Walking(bool& f) : flag(f), was(f) { flag = true; }
+        ~Walking() { flag = was; }
+    } walking(walkingTasks_);
     size_t i = 0;
     while (i < tasks.size()) {
         TimedTaskPtr task = tasks[i];

@@ -647,6 +647,7 @@ private:
 
     std::vector<std::pair<std::string, std::shared_ptr<std::function<void(display::Event&)>>>> stageListeners_;
     std::vector<std::function<void()>> afterStep_;          ///< Changes asked for while the world stepped.
+    bool walkingTasks_ = false; ///< The task loop is running: tasks are dropped by it, not taken out under it.
     std::unique_ptr<physics::RbDestructionListener> jointKeeper_;
     static std::unique_ptr<SpriteDebugGraphics> debugGraphics_;
 

@@ -445,7 +445,18 @@ void Engine::recycleActor(Actor* a)
     }
     a->xSpeed = a->ySpeed = a->rSpeed = 0;
     a->continuousCollision = false;
-    std::erase_if(tasks, [a](const TimedTaskPtr& task) { return task && task->actor.get() == a; });
+    // Its tasks end with this life, even if the actor is revived before they come round again (one recycling
+    // its own actor ends right after its call). During the task loop they are only marked: taking them out
+    // there would shift the tasks behind them past the loop's index.
+    for (const TimedTaskPtr& task : tasks) {
+        if (task && task->actor.get() == a) {
+            task->done = true;
+            task->repeats = false;
+        }
+    }
+    if (!walkingTasks_) {
+        std::erase_if(tasks, [a](const TimedTaskPtr& task) { return task && task->actor.get() == a; });
+    }
     if (allActors.get(a->ID) == a) {
         allActors.remove(a->ID);
     }
