@@ -3,10 +3,12 @@
 #include "game/Design_16_16_bBall.h"
 #include "game/Design_3_3_bScarf.h"
 #include "game/Design_7_7_bPlayerMovement.h"
+#include "game/Design_8_8_bEars.h"
 #include "game/GameFixture.h"
 #include "game/PointMass.h"
 #include "kestrum/behavior/Script.h"
 #include "kestrum/engine/Engine.h"
+#include "kestrum/graphics/BitmapWrapper.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
@@ -59,7 +61,15 @@ TEST_F(PlayerTest, MakesOneInvisibleBatAndOneBallAndKeepsThemOneWhenMadeAgain)
     step(3);
     EXPECT_DOUBLE_EQ(bat->getXCenter(), player->getXCenter()) << "the bat follows the player";
 
-    // The player leaves play and comes back from its pool: still one bat and one ball, the new ones.
+    // The player leaves play and comes back from its pool: still one bat and one ball, the new ones, and no still
+    // copy of the player's picture or scarf left on their layers.
+    auto* ears = first<scripts::Design_8_8_bEars>(scriptsOf(player));
+    auto* scarf = first<scripts::Design_3_3_bScarf>(scriptsOf(player));
+    ASSERT_TRUE(ears && scarf);
+    const rt::Ref<BitmapWrapper> picture = ears->_playerImgInst;
+    const rt::Ref<BitmapWrapper> scarfImage = scarf->_scarfImgInst;
+    ASSERT_TRUE(picture && picture->parent());
+    ASSERT_TRUE(scarfImage && scarfImage->parent());
     engine->recycleActor(player);
     EXPECT_TRUE(live(4).empty());
     EXPECT_TRUE(live(0).empty());
@@ -71,6 +81,13 @@ TEST_F(PlayerTest, MakesOneInvisibleBatAndOneBallAndKeepsThemOneWhenMadeAgain)
     auto* made = behavior<Design_7_7_bPlayerMovement>(player, "bPlayerMovement");
     ASSERT_TRUE(made);
     EXPECT_EQ(made->_ball.get(), live(0).front());
+    EXPECT_FALSE(picture && picture->parent()) << "the old picture left the layer \"bat\"";
+    EXPECT_FALSE(scarfImage && scarfImage->parent()) << "the old scarf left the layer \"scarf\"";
+    auto* newEars = first<scripts::Design_8_8_bEars>(scriptsOf(player));
+    auto* newScarf = first<scripts::Design_3_3_bScarf>(scriptsOf(player));
+    ASSERT_TRUE(newEars && newScarf);
+    EXPECT_TRUE(newEars->_playerImgInst && newEars->_playerImgInst->parent());
+    EXPECT_TRUE(newScarf->_scarfImgInst && newScarf->_scarfImgInst->parent());
 }
 
 TEST_F(PlayerTest, ASwingLastsThirtyStepsAndAHitFreezesPlayUntilItResolves)
