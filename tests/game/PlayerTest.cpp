@@ -90,6 +90,51 @@ TEST_F(PlayerTest, MakesOneInvisibleBatAndOneBallAndKeepsThemOneWhenMadeAgain)
     EXPECT_TRUE(newScarf->_scarfImgInst && newScarf->_scarfImgInst->parent());
 }
 
+TEST_F(PlayerTest, RunsToItsLimitAndBrakesToRestHoweverShortTheRun)
+{
+    auto steps = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            step();
+            Input::update();
+        }
+    };
+    step(60); // on the floor
+    ASSERT_GT(movement->_ground, 0);
+    set("right", rt::Dynamic(false));
+    press("right");
+    steps(8);
+    EXPECT_DOUBLE_EQ(player->getXVelocity(), 50) << "held: up to the limit";
+    EXPECT_TRUE(kestrum::Script::getGameAttribute("right").toBool()) << "facing the way it runs";
+    EXPECT_EQ(player->getAnimation().rfind("runR", 0), 0u) << player->getAnimation();
+    release("right");
+    steps(8);
+    EXPECT_DOUBLE_EQ(player->getXVelocity(), 0) << "released: brakes to rest";
+    EXPECT_EQ(player->getAnimation().rfind("stillR", 0), 0u) << player->getAnimation();
+
+    // However many steps the key was held, the brakes end at rest: a slow player is never swung to and fro past
+    // rest for good, running on the spot.
+    for (const char* control : {"right", "left"}) {
+        for (int held = 1; held <= 4; ++held) {
+            press(control);
+            steps(held);
+            release(control);
+            steps(12);
+            EXPECT_DOUBLE_EQ(player->getXVelocity(), 0) << control << " held " << held;
+            EXPECT_EQ(player->getAnimation().rfind("still", 0), 0u) << player->getAnimation();
+        }
+    }
+
+    // In a freeze the controls do nothing: no push and no turn.
+    set("right", rt::Dynamic(true));
+    set("freeze", rt::Dynamic(30));
+    press("left");
+    steps(5);
+    release("left");
+    EXPECT_DOUBLE_EQ(player->getXVelocity(), 0);
+    EXPECT_TRUE(kestrum::Script::getGameAttribute("right").toBool());
+    set("freeze", rt::Dynamic(0));
+}
+
 TEST_F(PlayerTest, ASwingLastsThirtyStepsAndAHitFreezesPlayUntilItResolves)
 {
     press("action1");
