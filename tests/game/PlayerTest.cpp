@@ -14,8 +14,10 @@
 #include "kestrum/models/Data.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
+#include "kestrum/models/scene/Layer.h"
 #include "kestrum/utils/ActorUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -400,4 +402,69 @@ TEST_F(PlayerTest, TheScarfSurvivesARopeFoldedOntoOnePointAndAPointThatIsNoNumbe
     scarf->scarfPoints[5]->x = std::numeric_limits<double>::quiet_NaN();
     draw();
     EXPECT_EQ(scarf->screenImg, last);
+}
+
+TEST_F(PlayerTest, TheScarfShowsInTheEquippedScarfsColourAndHidesWithoutOne)
+{
+    auto* scarf = behavior<scripts::Design_3_3_bScarf>(player, "bScarf");
+    ASSERT_TRUE(scarf);
+    auto* layer = dynamic_cast<Layer*>(engine->getLayerByName("scarf"));
+    ASSERT_TRUE(layer);
+    auto shownTimes = [&] {
+        return std::count(layer->attachedImages.begin(), layer->attachedImages.end(), scarf->_scarfImgInst.get());
+    };
+    struct Case {
+        std::vector<std::string> items;
+        bool shown;
+        int color;
+    };
+    const Case cases[] = {
+        {{"metal scarf"}, true, 0x9999CC},
+        {{"crimson scarf"}, true, 0xFF4778},
+        {{"crimson scarf", "metal scarf"}, true, 0x9999CC},
+        {{}, false, 0x9999CC},
+        {{"christmas cap"}, false, 0x9999CC},
+        {{"crimson scarf"}, true, 0xFF4778},
+        {{"crimson scarf"}, true, 0xFF4778},
+    };
+    for (const Case& c : cases) {
+        equip(c.items);
+        EXPECT_EQ(scarf->_scarfOn, c.shown) << c.items.size();
+        EXPECT_EQ(scarf->scarfColorInt, c.color) << c.items.size();
+        EXPECT_EQ(shownTimes(), c.shown ? 1 : 0) << "shown once, or not at all";
+    }
+
+    // Hidden, the rope still follows the player, so it is in place when shown again.
+    equip({});
+    player->setX(player->getX() + 200);
+    step(3);
+    EXPECT_NEAR(scarf->scarfPoints[0]->x, player->getXCenter(), 1);
+    EXPECT_NEAR(scarf->scarfPoints[0]->y, player->getY() + 37, 1);
+}
+
+TEST_F(PlayerTest, TheEarsTrailAwayFromTheFacingAndFlutterOnlyInMotion)
+{
+    auto* ears = first<scripts::Design_8_8_bEars>(scriptsOf(player));
+    ASSERT_TRUE(ears);
+    ASSERT_EQ(ears->earFrontPoints.size(), 7u);
+    ASSERT_EQ(ears->earBackPoints.size(), 7u);
+    step(60); // standing on the floor
+    for (const bool right : {true, false}) {
+        set("right", rt::Dynamic(right));
+        step(150);
+        const double sign = right ? -1 : 1; // the tips lie away from the facing
+        for (const auto* ear : {&ears->earFrontPoints, &ears->earBackPoints}) {
+            const scripts::PointMass& root = *ear->front();
+            const scripts::PointMass& tip = *ear->back();
+            EXPECT_GT(sign * (tip.x - root.x), 0) << "facing right " << right;
+            EXPECT_LT(tip.y, root.y) << "the tips are pulled upwards";
+        }
+        EXPECT_DOUBLE_EQ(ears->earFrontPoints.front()->x, player->getXCenter());
+        EXPECT_DOUBLE_EQ(ears->earFrontPoints.front()->y, player->getYCenter() - 28);
+        EXPECT_DOUBLE_EQ(ears->earBackPoints.front()->y, player->getYCenter() - 36);
+    }
+    // At rest the flutter's phase stands still.
+    const double phase = ears->_speedTimer;
+    step(10);
+    EXPECT_DOUBLE_EQ(ears->_speedTimer, phase);
 }
