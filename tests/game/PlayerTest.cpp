@@ -137,6 +137,52 @@ TEST_F(PlayerTest, RunsToItsLimitAndBrakesToRestHoweverShortTheRun)
     set("freeze", rt::Dynamic(0));
 }
 
+TEST_F(PlayerTest, TheAnimationNamesTheStateTheFacingAndTheWornAndHeldItems)
+{
+    auto steps = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            step();
+            Input::update();
+        }
+    };
+    Actor* bat = only(4);
+    ASSERT_TRUE(bat);
+    equip({"christmas cap", "trusty stick"});
+    set("right", rt::Dynamic(false));
+    step(60); // standing on the floor
+    EXPECT_EQ(player->getAnimation(), "stillL-hat");
+    EXPECT_EQ(bat->getAnimation(), "stillL-stick");
+
+    press("up");
+    steps(1);
+    release("up");
+    EXPECT_EQ(player->getAnimation(), "jumpL-hat");
+    EXPECT_EQ(bat->getAnimation(), "jumpL-stick");
+    int guard = 0;
+    while (player->getYVelocity() < 1 && ++guard < 300) {
+        steps(1);
+    }
+    steps(1);
+    ASSERT_GT(player->getYVelocity(), 1);
+    ASSERT_LE(movement->_ground, 0);
+    EXPECT_EQ(player->getAnimation(), "fallL-hat");
+    EXPECT_EQ(bat->getAnimation(), "fallL-stick");
+
+    // A swing shows whatever else goes on, and the bat keeps the player's frame.
+    press("action1");
+    steps(3);
+    release("action1");
+    EXPECT_EQ(player->getAnimation(), "swingL-hat");
+    EXPECT_EQ(bat->getAnimation(), "swingL-stick");
+    EXPECT_EQ(bat->getCurrentFrame(), player->getCurrentFrame());
+
+    // A scarf comes before the cap, the hammer before the stick.
+    equip({"christmas cap", "trusty stick", "metal scarf", "slam hammer"});
+    steps(1);
+    EXPECT_EQ(player->getAnimation(), "swingL-scarf");
+    EXPECT_EQ(bat->getAnimation(), "swingL-hammer");
+}
+
 TEST_F(PlayerTest, ASwingLastsThirtyStepsAndAHitFreezesPlayUntilItResolves)
 {
     press("action1");
