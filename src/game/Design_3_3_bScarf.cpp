@@ -84,6 +84,14 @@ void Design_3_3_bScarf::init()
                                draw();
                                return Dynamic();
                            }));
+    // The image is the layer's, not the actor's: it leaves with the actor (runs even while disabled), so an actor
+    // made again never leaves a still scarf behind.
+    addWhenKilledListener(ownActor(), listener(
+                                          [this](Args) {
+                                              image_.remove();
+                                              return Dynamic();
+                                          },
+                                          true));
 }
 
 void Design_3_3_bScarf::countTime()

@@ -108,6 +108,10 @@ private:
     static bool facingRight();
     /// +1 facing right, -1 otherwise.
     static double facingSign();
+
+    /// The way the last braking step pushed (+1 right, -1 left, 0 not braking), to notice a brake that carried the
+    /// player through rest.
+    int brakePush_ = 0;
 };
 
 } // namespace scripts

@@ -42,13 +42,24 @@ void Design_7_7_bPlayerMovement::runAndJump()
     }
     if (!right && !left) {
         const double vx = self->getXVelocity();
-        if (vx > 4) {
+        // A brake's push can carry a slow player through rest and beyond the stopping band (from 5 to -5 at the
+        // standard push); braking back would then swing it to and fro for good, running on the spot. Moving
+        // against the last brake's push means it passed rest: it stops there.
+        if ((vx > 4 && brakePush_ > 0) || (vx < -4 && brakePush_ < 0)) {
+            self->setXVelocity(0);
+            brakePush_ = 0;
+        } else if (vx > 4) {
             self->pushInDirection(180, _accel * 0.6666666666666666);
+            brakePush_ = -1;
         } else if (vx < -4) {
             self->pushInDirection(0, _accel * 0.6666666666666666);
+            brakePush_ = 1;
         } else {
             self->setXVelocity(0);
+            brakePush_ = 0;
         }
+    } else {
+        brakePush_ = 0;
     }
     if (self->getXVelocity() > _maxSpeed) {
         self->setXVelocity(_maxSpeed);

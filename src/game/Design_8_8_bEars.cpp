@@ -96,6 +96,17 @@ void Design_8_8_bEars::init()
                                paintPicture();
                                return Dynamic();
                            }));
+    // The picture is the layer's, not the player's: it leaves with the player (runs even while disabled), so a
+    // player made again never leaves a still copy of itself behind.
+    addWhenKilledListener(ownActor(), listener(
+                                          [this](Args) {
+                                              if (kestrum::BitmapWrapper* shown = _playerImgInst.get();
+                                                  shown && shown->parent()) {
+                                                  Script::removeImage(shown);
+                                              }
+                                              return Dynamic();
+                                          },
+                                          true));
 }
 
 void Design_8_8_bEars::countTime()

@@ -3,17 +3,21 @@
 #include "game/Design_16_16_bBall.h"
 #include "game/Design_3_3_bScarf.h"
 #include "game/Design_7_7_bPlayerMovement.h"
+#include "game/Design_8_8_bEars.h"
 #include "game/GameFixture.h"
 #include "game/PointMass.h"
 #include "kestrum/behavior/Script.h"
 #include "kestrum/engine/Engine.h"
+#include "kestrum/graphics/BitmapWrapper.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
+#include "kestrum/models/scene/Layer.h"
 #include "kestrum/utils/ActorUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -59,7 +63,15 @@ TEST_F(PlayerTest, MakesOneInvisibleBatAndOneBallAndKeepsThemOneWhenMadeAgain)
     step(3);
     EXPECT_DOUBLE_EQ(bat->getXCenter(), player->getXCenter()) << "the bat follows the player";
 
-    // The player leaves play and comes back from its pool: still one bat and one ball, the new ones.
+    // The player leaves play and comes back from its pool: still one bat and one ball, the new ones, and no still
+    // copy of the player's picture or scarf left on their layers.
+    auto* ears = first<scripts::Design_8_8_bEars>(scriptsOf(player));
+    auto* scarf = first<scripts::Design_3_3_bScarf>(scriptsOf(player));
+    ASSERT_TRUE(ears && scarf);
+    const rt::Ref<BitmapWrapper> picture = ears->_playerImgInst;
+    const rt::Ref<BitmapWrapper> scarfImage = scarf->_scarfImgInst;
+    ASSERT_TRUE(picture && picture->parent());
+    ASSERT_TRUE(scarfImage && scarfImage->parent());
     engine->recycleActor(player);
     EXPECT_TRUE(live(4).empty());
     EXPECT_TRUE(live(0).empty());
@@ -71,6 +83,104 @@ TEST_F(PlayerTest, MakesOneInvisibleBatAndOneBallAndKeepsThemOneWhenMadeAgain)
     auto* made = behavior<Design_7_7_bPlayerMovement>(player, "bPlayerMovement");
     ASSERT_TRUE(made);
     EXPECT_EQ(made->_ball.get(), live(0).front());
+    EXPECT_FALSE(picture && picture->parent()) << "the old picture left the layer \"bat\"";
+    EXPECT_FALSE(scarfImage && scarfImage->parent()) << "the old scarf left the layer \"scarf\"";
+    auto* newEars = first<scripts::Design_8_8_bEars>(scriptsOf(player));
+    auto* newScarf = first<scripts::Design_3_3_bScarf>(scriptsOf(player));
+    ASSERT_TRUE(newEars && newScarf);
+    EXPECT_TRUE(newEars->_playerImgInst && newEars->_playerImgInst->parent());
+    EXPECT_TRUE(newScarf->_scarfImgInst && newScarf->_scarfImgInst->parent());
+}
+
+TEST_F(PlayerTest, RunsToItsLimitAndBrakesToRestHoweverShortTheRun)
+{
+    auto steps = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            step();
+            Input::update();
+        }
+    };
+    step(60); // on the floor
+    ASSERT_GT(movement->_ground, 0);
+    set("right", rt::Dynamic(false));
+    press("right");
+    steps(8);
+    EXPECT_DOUBLE_EQ(player->getXVelocity(), 50) << "held: up to the limit";
+    EXPECT_TRUE(kestrum::Script::getGameAttribute("right").toBool()) << "facing the way it runs";
+    EXPECT_EQ(player->getAnimation().rfind("runR", 0), 0u) << player->getAnimation();
+    release("right");
+    steps(8);
+    EXPECT_DOUBLE_EQ(player->getXVelocity(), 0) << "released: brakes to rest";
+    EXPECT_EQ(player->getAnimation().rfind("stillR", 0), 0u) << player->getAnimation();
+
+    // However many steps the key was held, the brakes end at rest: a slow player is never swung to and fro past
+    // rest for good, running on the spot.
+    for (const char* control : {"right", "left"}) {
+        for (int held = 1; held <= 4; ++held) {
+            press(control);
+            steps(held);
+            release(control);
+            steps(12);
+            EXPECT_DOUBLE_EQ(player->getXVelocity(), 0) << control << " held " << held;
+            EXPECT_EQ(player->getAnimation().rfind("still", 0), 0u) << player->getAnimation();
+        }
+    }
+
+    // In a freeze the controls do nothing: no push and no turn.
+    set("right", rt::Dynamic(true));
+    set("freeze", rt::Dynamic(30));
+    press("left");
+    steps(5);
+    release("left");
+    EXPECT_DOUBLE_EQ(player->getXVelocity(), 0);
+    EXPECT_TRUE(kestrum::Script::getGameAttribute("right").toBool());
+    set("freeze", rt::Dynamic(0));
+}
+
+TEST_F(PlayerTest, TheAnimationNamesTheStateTheFacingAndTheWornAndHeldItems)
+{
+    auto steps = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            step();
+            Input::update();
+        }
+    };
+    Actor* bat = only(4);
+    ASSERT_TRUE(bat);
+    equip({"christmas cap", "trusty stick"});
+    set("right", rt::Dynamic(false));
+    step(60); // standing on the floor
+    EXPECT_EQ(player->getAnimation(), "stillL-hat");
+    EXPECT_EQ(bat->getAnimation(), "stillL-stick");
+
+    press("up");
+    steps(1);
+    release("up");
+    EXPECT_EQ(player->getAnimation(), "jumpL-hat");
+    EXPECT_EQ(bat->getAnimation(), "jumpL-stick");
+    int guard = 0;
+    while (player->getYVelocity() < 1 && ++guard < 300) {
+        steps(1);
+    }
+    steps(1);
+    ASSERT_GT(player->getYVelocity(), 1);
+    ASSERT_LE(movement->_ground, 0);
+    EXPECT_EQ(player->getAnimation(), "fallL-hat");
+    EXPECT_EQ(bat->getAnimation(), "fallL-stick");
+
+    // A swing shows whatever else goes on, and the bat keeps the player's frame.
+    press("action1");
+    steps(3);
+    release("action1");
+    EXPECT_EQ(player->getAnimation(), "swingL-hat");
+    EXPECT_EQ(bat->getAnimation(), "swingL-stick");
+    EXPECT_EQ(bat->getCurrentFrame(), player->getCurrentFrame());
+
+    // A scarf comes before the cap, the hammer before the stick.
+    equip({"christmas cap", "trusty stick", "metal scarf", "slam hammer"});
+    steps(1);
+    EXPECT_EQ(player->getAnimation(), "swingL-scarf");
+    EXPECT_EQ(bat->getAnimation(), "swingL-hammer");
 }
 
 TEST_F(PlayerTest, ASwingLastsThirtyStepsAndAHitFreezesPlayUntilItResolves)
@@ -338,4 +448,69 @@ TEST_F(PlayerTest, TheScarfSurvivesARopeFoldedOntoOnePointAndAPointThatIsNoNumbe
     scarf->scarfPoints[5]->x = std::numeric_limits<double>::quiet_NaN();
     draw();
     EXPECT_EQ(scarf->screenImg, last);
+}
+
+TEST_F(PlayerTest, TheScarfShowsInTheEquippedScarfsColourAndHidesWithoutOne)
+{
+    auto* scarf = behavior<scripts::Design_3_3_bScarf>(player, "bScarf");
+    ASSERT_TRUE(scarf);
+    auto* layer = dynamic_cast<Layer*>(engine->getLayerByName("scarf"));
+    ASSERT_TRUE(layer);
+    auto shownTimes = [&] {
+        return std::count(layer->attachedImages.begin(), layer->attachedImages.end(), scarf->_scarfImgInst.get());
+    };
+    struct Case {
+        std::vector<std::string> items;
+        bool shown;
+        int color;
+    };
+    const Case cases[] = {
+        {{"metal scarf"}, true, 0x9999CC},
+        {{"crimson scarf"}, true, 0xFF4778},
+        {{"crimson scarf", "metal scarf"}, true, 0x9999CC},
+        {{}, false, 0x9999CC},
+        {{"christmas cap"}, false, 0x9999CC},
+        {{"crimson scarf"}, true, 0xFF4778},
+        {{"crimson scarf"}, true, 0xFF4778},
+    };
+    for (const Case& c : cases) {
+        equip(c.items);
+        EXPECT_EQ(scarf->_scarfOn, c.shown) << c.items.size();
+        EXPECT_EQ(scarf->scarfColorInt, c.color) << c.items.size();
+        EXPECT_EQ(shownTimes(), c.shown ? 1 : 0) << "shown once, or not at all";
+    }
+
+    // Hidden, the rope still follows the player, so it is in place when shown again.
+    equip({});
+    player->setX(player->getX() + 200);
+    step(3);
+    EXPECT_NEAR(scarf->scarfPoints[0]->x, player->getXCenter(), 1);
+    EXPECT_NEAR(scarf->scarfPoints[0]->y, player->getY() + 37, 1);
+}
+
+TEST_F(PlayerTest, TheEarsTrailAwayFromTheFacingAndFlutterOnlyInMotion)
+{
+    auto* ears = first<scripts::Design_8_8_bEars>(scriptsOf(player));
+    ASSERT_TRUE(ears);
+    ASSERT_EQ(ears->earFrontPoints.size(), 7u);
+    ASSERT_EQ(ears->earBackPoints.size(), 7u);
+    step(60); // standing on the floor
+    for (const bool right : {true, false}) {
+        set("right", rt::Dynamic(right));
+        step(150);
+        const double sign = right ? -1 : 1; // the tips lie away from the facing
+        for (const auto* ear : {&ears->earFrontPoints, &ears->earBackPoints}) {
+            const scripts::PointMass& root = *ear->front();
+            const scripts::PointMass& tip = *ear->back();
+            EXPECT_GT(sign * (tip.x - root.x), 0) << "facing right " << right;
+            EXPECT_LT(tip.y, root.y) << "the tips are pulled upwards";
+        }
+        EXPECT_DOUBLE_EQ(ears->earFrontPoints.front()->x, player->getXCenter());
+        EXPECT_DOUBLE_EQ(ears->earFrontPoints.front()->y, player->getYCenter() - 28);
+        EXPECT_DOUBLE_EQ(ears->earBackPoints.front()->y, player->getYCenter() - 36);
+    }
+    // At rest the flutter's phase stands still.
+    const double phase = ears->_speedTimer;
+    step(10);
+    EXPECT_DOUBLE_EQ(ears->_speedTimer, phase);
 }
