@@ -129,6 +129,40 @@ TEST_F(ScriptAttributes, ASaveThatCannotBeWrittenIsReportedFalseAndTraced)
     EXPECT_EQ(Script::loadData("mySave", "coins").toInt(), 3) << "the slot in memory keeps what was written";
 }
 
+TEST_F(ScriptAttributes, AListThatHoldsItselfFailsTheSaveAndLeavesTheSlotAsItWas)
+{
+    Script::setGameAttribute("best", listOf({3}));
+    Script::saveGame("mySave", recorder());
+    ASSERT_EQ(heard, true);
+    std::string before, after;
+    ASSERT_TRUE(rt::readFile((saves / "mySave.json").string(), before));
+
+    rt::Dynamic loop = listOf({1});
+    loop.asList()->push_back(loop);
+    Script::setGameAttribute("best", listOf({7}));
+    Script::setGameAttribute("loop", loop);
+    LogCapture log;
+    heard.reset();
+    Script::saveGame("mySave", recorder());
+    EXPECT_EQ(heard, false);
+    EXPECT_TRUE(log.contains("Error: Failed to save: Can't copy a list or map that holds itself"));
+    heard.reset();
+    Script::saveData("mySave", "loop", loop, recorder());
+    EXPECT_EQ(heard, false);
+    ASSERT_TRUE(rt::readFile((saves / "mySave.json").string(), after));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Script::loadData("mySave", "best").toString(), "[3]") << "no value of the failed save reached the slot";
+    EXPECT_FALSE(Script::checkData("mySave", "loop"));
+    loop.asList()->clear(); // the list no longer holds itself, so it can be freed
+
+    // The same list twice side by side is no loop: both are copied.
+    rt::Dynamic twice = rt::Dynamic::list(rt::DynamicList{listOf({1}), listOf({2})});
+    twice.asList()->at(1) = twice.asList()->at(0);
+    Script::saveData("mySave", "twice", twice, recorder());
+    EXPECT_EQ(heard, true);
+    EXPECT_EQ(Script::loadData("mySave", "twice").toString(), "[[1],[1]]");
+}
+
 TEST_F(ScriptAttributes, SlotNamesThatCouldLeaveTheFolderAreRefused)
 {
     const std::vector<std::string> names = {"../escape", "/etc/passwd", "", std::string("a\0b", 3)};

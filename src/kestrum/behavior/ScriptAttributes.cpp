@@ -11,6 +11,9 @@
 #include "platform/runtime/Trace.h"
 #include "platform/store/SharedObject.h"
 
+#include <utility>
+#include <vector>
+
 namespace kestrum {
 
 namespace {
@@ -31,6 +34,13 @@ void report(const Script::SaveCallback& onComplete, bool outcome)
     if (onComplete) {
         onComplete(outcome);
     }
+}
+
+// A value the slot can't take: traced, reported, and the slot left as it was.
+void failSave(const rt::TextError& e, const Script::SaveCallback& onComplete)
+{
+    rt::trace(std::string("Error: Failed to save: ") + e.text());
+    report(onComplete, false);
 }
 
 // A damaged file reads as an empty slot, so a load from it "succeeds" with nothing in it; the game goes on from
@@ -76,9 +86,19 @@ void Script::saveGame(const std::string& slot, const SaveCallback& onComplete)
         return;
     }
     if (engine && engine->gameAttributes) {
-        // A copy of the keys: nothing here changes the map, but the values' copies are made one by one.
-        for (const std::string& key : engine->gameAttributes->keys()) {
-            Utils::saveToSharedObject(*store, key, engine->getGameAttribute(key));
+        // Every value is copied before the slot changes: one that can't be copied (a list that holds itself)
+        // leaves the slot and its file as they were, and the save reports failure.
+        std::vector<std::pair<std::string, rt::Dynamic>> copies;
+        try {
+            for (const std::string& key : engine->gameAttributes->keys()) {
+                copies.emplace_back(key, Utils::clone(engine->getGameAttribute(key)));
+            }
+        } catch (const rt::TextError& e) {
+            failSave(e, onComplete);
+            return;
+        }
+        for (auto& [key, value] : copies) {
+            store->data().asMap()->set(key, std::move(value));
         }
     }
     Utils::flushSharedObject(*store, onComplete);
@@ -108,7 +128,12 @@ void Script::saveData(const std::string& slot, const std::string& field, const r
         report(onComplete, false);
         return;
     }
-    Utils::saveToSharedObject(*store, field, value);
+    try {
+        Utils::saveToSharedObject(*store, field, value);
+    } catch (const rt::TextError& e) {
+        failSave(e, onComplete);
+        return;
+    }
     Utils::flushSharedObject(*store, onComplete);
 }
 

@@ -11,6 +11,7 @@
 #include "kestrum/models/scene/ActorInstance.h"
 #include "kestrum/models/scene/DeferredActor.h"
 #include "kestrum/models/scene/Scene.h"
+#include "kestrum/utils/IntConversion.h"
 #include "kestrum/utils/Utils.h"
 #include "physics/dynamics/RbBody.h"
 #include "platform/app/Clock.h"
@@ -279,8 +280,8 @@ Actor* Engine::createActorFromType(ActorType* type, double x, double y, int laye
     }
     ActorInstance instance;
     instance.elementID = Utils::INTEGER_MAX;
-    instance.x = static_cast<int32_t>(x);
-    instance.y = static_cast<int32_t>(y);
+    instance.x = truncateToInt32(x);
+    instance.y = truncateToInt32(y);
     instance.layerID = layerID;
     instance.groupID = type->groupID;
     instance.actorID = type->ID;

@@ -2,10 +2,12 @@
 
 #include "platform/runtime/TextError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace kestrum::rt {
 
@@ -270,27 +272,51 @@ bool Dynamic::operator==(const Dynamic& other) const
     }
 }
 
+namespace {
+
+// Copies lists and maps all the way down. `path` holds the containers being copied on the way to this value: one
+// that holds itself, directly or deeper down, is refused rather than copied without end. A container met twice
+// beside itself (not inside) is copied twice.
+Dynamic deepCopy(const Dynamic& value, std::vector<const void*>& path)
+{
+    const void* container = value.type() == Dynamic::Type::List  ? static_cast<const void*>(value.asList().get())
+                            : value.type() == Dynamic::Type::Map ? static_cast<const void*>(value.asMap().get())
+                                                                 : nullptr;
+    if (!container) {
+        return value;
+    }
+    if (std::find(path.begin(), path.end(), container) != path.end()) {
+        throw TextError("Can't copy a list or map that holds itself");
+    }
+    path.push_back(container);
+    Dynamic copy;
+    if (value.type() == Dynamic::Type::List) {
+        auto list = std::make_shared<DynamicList>();
+        list->reserve(value.asList()->size());
+        for (const auto& item : *value.asList()) {
+            list->push_back(deepCopy(item, path));
+        }
+        copy = Dynamic(list);
+    } else {
+        auto map = std::make_shared<DynamicStringMap>();
+        for (const auto& [key, item] : *value.asMap()) {
+            map->set(key, deepCopy(item, path));
+        }
+        copy = Dynamic(map);
+    }
+    path.pop_back();
+    return copy;
+}
+
+} // namespace
+
 Dynamic Dynamic::clone() const
 {
-    switch (type()) {
-    case Type::List: {
-        auto copy = std::make_shared<DynamicList>();
-        copy->reserve(asList()->size());
-        for (const auto& item : *asList()) {
-            copy->push_back(item.clone());
-        }
-        return Dynamic(copy);
-    }
-    case Type::Map: {
-        auto copy = std::make_shared<DynamicStringMap>();
-        for (const auto& [key, item] : *asMap()) {
-            copy->set(key, item.clone());
-        }
-        return Dynamic(copy);
-    }
-    default:
+    if (type() != Type::List && type() != Type::Map) {
         return *this;
     }
+    std::vector<const void*> path;
+    return deepCopy(*this, path);
 }
 
 namespace {

@@ -108,7 +108,8 @@ public:
     bool operator==(const Dynamic& other) const;
     bool operator!=(const Dynamic& other) const { return !(*this == other); }
 
-    /// A deep copy of lists and maps; everything else is shared as it is.
+    /// A deep copy of lists and maps; everything else is shared as it is. A list or map that holds itself
+    /// throws TextError "Can't copy a list or map that holds itself".
     Dynamic clone() const;
 
     /// Parses a leading decimal (or "0x" hex) integer after blanks; nullopt when there is none.
