@@ -166,7 +166,16 @@ Dynamic ColorConverter::rgb2hsv(const Dynamic& rgb)
 
 Dynamic ColorConverter::hsv2rgb(const Dynamic& hsv)
 {
-    return rgbRecord(hsv2rgb(field(hsv, "h"), field(hsv, "s"), field(hsv, "v")));
+    const double h = field(hsv, "h");
+    // A hue that is no finite number lies in no sector: the colour is black in whole numbers.
+    if (!std::isfinite(h)) {
+        Dynamic out = Dynamic::map();
+        for (const char* name : {"r", "g", "b"}) {
+            out.asMap()->set(name, Dynamic(0));
+        }
+        return out;
+    }
+    return rgbRecord(hsv2rgb(h, field(hsv, "s"), field(hsv, "v")));
 }
 
 Dynamic ColorConverter::hsl2hsv(const Dynamic& hsl)

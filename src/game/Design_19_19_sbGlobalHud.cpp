@@ -6,6 +6,7 @@
 
 #include "game/GameLookups.h"
 #include "game/GameSave.h"
+#include "game/OutlineShader.h"
 #include "kestrum/graphics/BitmapWrapper.h"
 #include "kestrum/models/Font.h"
 #include "platform/display/BitmapData.h"
@@ -127,12 +128,19 @@ void Design_19_19_sbGlobal::buildHud()
     _numberY = 0;
     kestrum::Script::setVolumeForAllSounds(0.25);
 
+    // The money and the distance carry a one-colour outline: dark for the money, white for the distance.
     moneyImg = newImage(w, h);
     moneyImgInst = attach("ballBelow", 0, 0, moneyBitmap);
+    if (moneyBitmap) {
+        moneyBitmap->setShader(OutlineShader::make(60, 51, 76));
+    }
     _customEvent_updateMoney();
 
     distImg = newImage(w, h);
     distImgInst = attach("hitStreak", 832, 270, distBitmap);
+    if (distBitmap) {
+        distBitmap->setShader(OutlineShader::make(255, 255, 255));
+    }
     _customEvent_updateDist();
 }
 

@@ -158,6 +158,19 @@ std::string Design_32_32_sbShop::getPrice(int price)
     return text;
 }
 
+bool Design_32_32_sbShop::hasItem(int section, int index) const
+{
+    return section >= 0 && index >= 0 && static_cast<size_t>(section) < items.size() &&
+           static_cast<size_t>(index) < items[section].size() && static_cast<size_t>(section) < prices.size() &&
+           static_cast<size_t>(index) < prices[section].size();
+}
+
+bool Design_32_32_sbShop::hasButton(int section, int index) const
+{
+    return section >= 0 && index >= 0 && static_cast<size_t>(section) < buttons.size() &&
+           static_cast<size_t>(index) < buttons[section].size();
+}
+
 void Design_32_32_sbShop::pressButton(int section, int index)
 {
     Actor* b = button(section, index);
@@ -174,6 +187,9 @@ void Design_32_32_sbShop::pressButton(int section, int index)
 
 void Design_32_32_sbShop::buyItem(int section, int index)
 {
+    if (!hasItem(section, index) || !engine) {
+        return;
+    }
     const std::string& name = items[section][index];
     const int price = prices[section][index];
     kestrum::rt::ListPtr bought = itemList("boughtItems");
@@ -184,7 +200,8 @@ void Design_32_32_sbShop::buyItem(int section, int index)
     sendToGlobal("_customEvent_updateMoney");
     bought->emplace_back(name);
     Script::playSound(Script::getSound(kSoundBought));
-    if (Actor* card = cards[section][index].get()) {
+    const bool hasCard = static_cast<size_t>(section) < cards.size() && static_cast<size_t>(index) < cards[section].size();
+    if (Actor* card = hasCard ? cards[section][index].get() : nullptr) {
         kestrum::RegularLayer* top = engine->getLayerByName("shopTop");
         for (int i = 0; i < 3 && top; ++i) {
             kestrum::ActorUtils::getRecycledActorOfTypeOnLayer(actorTypeOf(kTypeStar), 1, card->getX() + 2 * _cardW, 1,
@@ -198,6 +215,9 @@ void Design_32_32_sbShop::buyItem(int section, int index)
 
 void Design_32_32_sbShop::equipItem(int section, int index)
 {
+    if (!hasItem(section, index)) {
+        return;
+    }
     kestrum::rt::ListPtr worn = itemList("equippedItems");
     kestrum::rt::ListPtr bought = itemList("boughtItems");
     const std::string& name = items[section][index];

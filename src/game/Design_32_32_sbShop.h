@@ -58,8 +58,11 @@ public:
 
     /// The price image of an item (0 x 0 for an owned one).
     const Image& priceImage(int section, int index) const { return priceImgs[section][index]; }
-    /// A button's actor.
-    kestrum::Actor* button(int section, int index) const { return buttons[section][index].get(); }
+    /// A button's actor (null for an item the catalogue does not have).
+    kestrum::Actor* button(int section, int index) const
+    {
+        return hasButton(section, index) ? buttons[section][index].get() : nullptr;
+    }
     /// Whether a point (game pixels) lies inside a section's rectangle on screen.
     bool inSectionAt(int section, double x, double y) const { return inSection(section, x, y); }
     /// The picture a section shows (four times enlarged).
@@ -96,6 +99,9 @@ public:
 
 private:
     // Catalogue (Design_32_32_sbShop.cpp).
+    /// Whether the catalogue has that item (the operations are callable by name with any numbers).
+    bool hasItem(int section, int index) const;
+    bool hasButton(int section, int index) const;
     void buildCatalogue();
     void repairStartingItems();
     void renderPrice(int section, int index, bool affordable);

@@ -1,6 +1,7 @@
 #include "game/HitDecorations.h"
 
 #include "game/GameLookups.h"
+#include "game/OutlineShader.h"
 #include "kestrum/behavior/Script.h"
 #include "kestrum/graphics/BitmapWrapper.h"
 #include "kestrum/models/Font.h"
@@ -108,6 +109,8 @@ void ActorEvents_36::init()
     image = Script::resizeImage(plain, 4, 4, false);
     auto bitmap = kestrum::display::Owned<kestrum::display::Bitmap>(
         new kestrum::display::Bitmap(image, kestrum::display::PixelSnapping::Auto, false));
+    // Enlarged four times, the font's pixels are the shader's cells: an outline two font pixels wide.
+    bitmap->setShader(OutlineShader::make(60, 51, 76));
     Script::OwnedImage wrapper(new kestrum::BitmapWrapper(std::move(bitmap)));
     imageInst = Script::attachImageToActor(std::move(wrapper), a, 0, 0, Script::MIDDLE);
     place();

@@ -88,4 +88,12 @@ TEST(ColorConverter, PackedIntegersAndReflection)
     EXPECT_DOUBLE_EQ(f(registry.callStatic("scripts.ColorConverter", "toRGB", args), "r"), 0);
     const std::vector<Dynamic> hsl{rec("h", 120, "s", 1, "l", 0.5)};
     EXPECT_DOUBLE_EQ(f(registry.callStatic("scripts.ColorConverter", "hsl2rgb", hsl), "g"), 1);
+    for (double hue : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        const std::vector<Dynamic> hsv{rec("h", hue, "s", 1, "v", 1)};
+        const Dynamic black = registry.callStatic("scripts.ColorConverter", "hsv2rgb", hsv);
+        for (const char* channel : {"r", "g", "b"}) {
+            EXPECT_TRUE(black.member(channel).isInt()) << hue << " " << channel;
+            EXPECT_EQ(black.member(channel).toInt(), 0);
+        }
+    }
 }

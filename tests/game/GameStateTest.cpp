@@ -11,6 +11,8 @@
 #include "kestrum/input/Input.h"
 #include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Actor.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Shader.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/FileIO.h"
@@ -68,6 +70,18 @@ TEST_F(GameState, FirstStartKeepsTheGameDataAndResetsTheRun)
         EXPECT_TRUE(GameSave::get(perRun).isInt()) << perRun;
         EXPECT_EQ(GameSave::number(perRun), 0) << perRun;
     }
+}
+
+TEST_F(GameState, TheMoneyAndTheDistanceAreDrawnWithTheirOutlines)
+{
+    start();
+    auto* sb = global<scripts::Design_19_19_sbGlobal>();
+    ASSERT_NE(sb, nullptr);
+    ASSERT_TRUE(sb->moneyBitmap && sb->distBitmap && sb->numberBitmap);
+    ASSERT_TRUE(sb->moneyBitmap->shader() && sb->distBitmap->shader());
+    EXPECT_EQ(sb->moneyBitmap->shader()->parameter("color"), (std::vector<float>{60, 51, 76, 255}));
+    EXPECT_EQ(sb->distBitmap->shader()->parameter("color"), (std::vector<float>{255, 255, 255, 255}));
+    EXPECT_EQ(sb->numberBitmap->shader(), nullptr) << "the hit streak has no outline";
 }
 
 TEST_F(GameState, ARunIsSavedAndLoadedBackWithTheRunCountersReset)

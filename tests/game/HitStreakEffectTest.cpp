@@ -7,7 +7,10 @@
 #include "kestrum/models/Data.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
+#include "kestrum/graphics/BitmapWrapper.h"
 #include "kestrum/utils/ActorUtils.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Shader.h"
 #include "support/GoldenImage.h"
 
 #include <cmath>
@@ -85,6 +88,9 @@ TEST_F(HitDecorationsInGame, StarsAndFloatingTextsLiveTheirTimeAndGo)
     EXPECT_DOUBLE_EQ(starSheet->_gravity, (1 - starSheet->_scale) * 100 + 180);
     EXPECT_EQ(textSheet->_text, "null");
     EXPECT_FALSE(text->drawsImage());
+    ASSERT_TRUE(textSheet->imageInst && textSheet->imageInst->img && textSheet->imageInst->img->shader());
+    EXPECT_EQ(textSheet->imageInst->img->shader()->parameter("color"), (std::vector<float>{60, 51, 76, 255}))
+        << "the text is outlined";
     step(190);
     EXPECT_TRUE(text->isAlive());
     step(60);

@@ -11,6 +11,7 @@
 #include "kestrum/input/KeyEvent.h"
 #include "kestrum/models/actor/Actor.h"
 #include "platform/display/BitmapData.h"
+#include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/FileIO.h"
 #include "platform/tween/Tweens.h"
 
@@ -109,6 +110,23 @@ TEST_F(Shop, StartsWithTheStartingItemsOwnedAndWorn)
         EXPECT_EQ(shop->priceImage(s, 0)->width(), 0); // owned cards show no price
         EXPECT_GT(shop->priceImage(s, 1)->width(), 0);
     }
+}
+
+TEST_F(Shop, AnItemTheCatalogueDoesNotHaveIsIgnoredWhenCalledByName)
+{
+    auto* shop = begin(1000000);
+    ASSERT_NE(shop, nullptr);
+    const std::vector<std::string> starting = {"slugger", "bouncy ball", "crimson scarf"};
+    for (auto [section, index] : {std::pair{-1, 0}, {3, 0}, {0, 3}, {1, -1}, {2, 4}}) {
+        for (const char* operation : {"pressButton", "buyItem", "equipItem"}) {
+            const rt::Dynamic args[] = {rt::Dynamic(section), rt::Dynamic(index)};
+            EXPECT_NO_THROW(rt::ClassRegistry::instance().call(*shop, operation, args)) << operation;
+        }
+        EXPECT_EQ(shop->button(section, index), nullptr);
+    }
+    EXPECT_EQ(number("money"), 1000000);
+    EXPECT_EQ(strings(attribute("boughtItems")), starting);
+    EXPECT_EQ(strings(attribute("equippedItems")), starting);
 }
 
 TEST_F(Shop, BuyingTakesThePriceAndSavesAtOnceAndWithoutTheMoneyChangesNothing)
