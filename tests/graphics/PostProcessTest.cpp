@@ -160,6 +160,19 @@ TEST_F(PostProcessTest, EngineKeepsOneScreenPassAndChains)
     engine->clearShaders();
     EXPECT_TRUE(engine->shaders.empty());
 
+    // A pass enabled on its own goes on top of the root, outside the engine's list.
+    const int children = engine->root->numChildren();
+    a.model->enable(b.model);
+    EXPECT_TRUE(a.model->attached());
+    EXPECT_EQ(engine->root->numChildren(), children + 1);
+    EXPECT_EQ(a.model->renderTo, b.model->framebuffer);
+    EXPECT_TRUE(engine->shaders.empty());
+    a.model->enable();
+    EXPECT_EQ(engine->root->numChildren(), children + 1) << "enabled again, the pass is not doubled";
+    EXPECT_FALSE(a.model->renderTo);
+    a.model->detach();
+    EXPECT_EQ(engine->root->numChildren(), children);
+
     const int hud = engine->root->getChildIndex(engine->hudLayer);
     const int shader = engine->root->getChildIndex(engine->shaderLayer);
     engine->toggleShadersForHUD();

@@ -1,7 +1,9 @@
 #include "kestrum/engine/Engine.h"
+#include "kestrum/graphics/G.h"
 #include "kestrum/graphics/fonts/BitmapFont.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/Font.h"
+#include "kestrum/models/GameModel.h"
 #include "kestrum/models/ModelClasses.h"
 #include "kestrum/models/scene/ImageBackground.h"
 #include "model/ModelFixture.h"
@@ -114,6 +116,35 @@ TEST_F(ModelTest, FontsLoadFromTheScaleFolderAndFallBackToTheDefault)
     tinyxml2::XMLDocument plain;
     plain.Parse(fnt(3, false).c_str());
     EXPECT_FALSE(hit->isBitmapFont(&plain));
+}
+
+TEST_F(ModelTest, TheDrawingContextDrawsWithTheGamesDefaultFontResource)
+{
+    Engine::IMG_BASE = "1x";
+    Engine::SCALE = 2;
+    GameModel::get();
+    {
+        // Without the game's default font files the context draws in the built-in font.
+        G g;
+        EXPECT_EQ(dynamic_cast<Font*>(g.defaultFont.get()), nullptr);
+        EXPECT_EQ(g.defaultFont->font, BitmapFont::fetch("default"));
+        EXPECT_EQ(Font::defaultFont, nullptr);
+    }
+    root->addFile("assets/graphics/default-font.fnt", fnt(4, false));
+    root->addFile("assets/graphics/default-font.png", png());
+    G g;
+    auto* resource = dynamic_cast<Font*>(g.defaultFont.get());
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->ID, -1);
+    EXPECT_TRUE(resource->isDefault);
+    EXPECT_TRUE(resource->graphicsLoaded);
+    EXPECT_DOUBLE_EQ(resource->fontScale, 2);
+    EXPECT_EQ(resource->getHeight(), 4);
+    EXPECT_EQ(g.font, g.defaultFont);
+    // A font resource without its own files now shows the default font instead of nothing.
+    auto score = std::dynamic_pointer_cast<Font>(Data::get().resources.get(7));
+    EXPECT_FALSE(score->graphicsLoaded);
+    EXPECT_EQ(score->font, resource->font);
 }
 
 TEST_F(ModelTest, AMissingFontIsTracedAndStaysUnloaded)

@@ -4,6 +4,7 @@
 
 #include "kestrum/behavior/BehaviorInstance.h"
 #include "kestrum/models/GameModel.h"
+#include "kestrum/models/collision/Grid.h"
 #include "kestrum/models/scene/Layer.h"
 #include "kestrum/models/scene/Scene.h"
 #include "kestrum/models/scene/Tile.h"
@@ -111,6 +112,46 @@ TEST_F(SceneLoad, LayersAreStackedBackToFrontAndFoundByIdNameAndOrder)
         shown += tilemap->numTiles();
     }
     EXPECT_EQ(shown, 5);
+}
+
+TEST_F(SceneLoad, TileFileCellsFillTheGridOfTheLaterBlockAndStopAtTheLastRow)
+{
+    // 20 x 15 = 300 cells. An earlier block for layer 1 fills every cell with the solid tile; the later block
+    // for the same layer replaces it: 19 still (not solid) cells, 3 solid ones across the row end, a tile ID the
+    // tileset lacks, empty cells up to the last cell, then a solid run of 5 that only reaches the last cell.
+    writeScene(0, sceneJson(0, 2, kLayers),
+               tileFileBytes({{1, 0, {{0, 5, 1, 300}}},
+                              {1, 0, {{-1, 5, 0, 19}, {-5, 5, 1, 3}, {6, 5, 9, 1}, {7, -1, 0, 276}, {3, 5, 1, 5}}}}));
+    start();
+    auto* back = dynamic_cast<Layer*>(engine->getLayerById(1));
+    ASSERT_NE(back, nullptr);
+    const TileLayer& tiles = *back->tiles;
+    ASSERT_NE(tiles.grid, nullptr);
+
+    struct Cell {
+        int row, col;
+        int tileID; // -1: empty
+        bool solid;
+        int variant;
+    };
+    const Cell cells[] = {
+        {0, 0, 0, false, 0},   {0, 18, 0, false, 0}, {0, 19, 1, true, 4},  {1, 0, 1, true, 4},
+        {1, 1, 1, true, 4},    {1, 2, -1, false, 0}, {1, 3, -1, false, 0}, {7, 10, -1, false, 0},
+        {14, 18, -1, false, 0}, {14, 19, 1, true, 3},
+    };
+    for (const Cell& c : cells) {
+        const Tile* tile = tiles.getTileAt(c.row, c.col);
+        if (c.tileID < 0) {
+            EXPECT_EQ(tile, nullptr) << c.row << "," << c.col;
+        } else {
+            ASSERT_NE(tile, nullptr) << c.row << "," << c.col;
+            EXPECT_EQ(tile->tileID, c.tileID) << c.row << "," << c.col;
+        }
+        EXPECT_EQ(tiles.grid->getTile(c.col, c.row), c.solid) << c.row << "," << c.col;
+        EXPECT_EQ(tiles.autotileData[c.row][c.col], c.variant) << c.row << "," << c.col;
+    }
+    ASSERT_EQ(engine->animatedTiles->size(), 1u) << "the animated tile is listed once";
+    EXPECT_EQ(engine->animatedTiles->front()->tileID, 1);
 }
 
 TEST_F(SceneLoad, ASceneWithoutLayersGetsTheDefaultLayer)

@@ -6,6 +6,7 @@
 #include "kestrum/graphics/G.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/models/Data.h"
+#include "kestrum/models/Font.h"
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Actor.h"
@@ -32,6 +33,7 @@ void resetEngineStatics()
     kestrum::Input::resetStatics();
     kestrum::SoundChannel::resetStatics();
     kestrum::G::resetStatics();
+    kestrum::Font::resetStatics();
     kestrum::Collision::resetStatics();
     kestrum::tween::Tweens::shared().reset();
     kestrum::app::Timers::clear();

@@ -2,6 +2,8 @@
 
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/Config.h"
+#include "kestrum/models/Font.h"
+#include "kestrum/models/GameModel.h"
 #include "platform/display/Graphics.h"
 #include "platform/runtime/Dynamic.h"
 
@@ -14,6 +16,20 @@ namespace {
 std::string number(double value)
 {
     return rt::Dynamic::formatFloat(value);
+}
+
+/// The game's default font resource (ID -1, atlas 0), which loads "assets/graphics/default-font.fnt" when atlas 0
+/// is active and then also stands in for every unloaded font. Without a game model, or while that resource has no
+/// font, text is drawn in the built-in font.
+FontFacePtr makeDefaultFont()
+{
+    if (GameModel::exists()) {
+        auto resource = std::make_shared<Font>(-1, 0, "", true);
+        if (resource->font) {
+            return resource;
+        }
+    }
+    return FontFace::makeDefault();
 }
 
 } // namespace
@@ -29,7 +45,7 @@ void G::resetStatics()
     drawnStringCache().clear();
 }
 
-G::G() : defaultFont(FontFace::makeDefault()), scaleX(Engine::SCALE), scaleY(Engine::SCALE), font(defaultFont) {}
+G::G() : defaultFont(makeDefaultFont()), scaleX(Engine::SCALE), scaleY(Engine::SCALE), font(defaultFont) {}
 
 void G::resetGraphicsSettings()
 {

@@ -597,6 +597,12 @@ void registerShadersByName()
                     auto* next = byname::arg(a, 0).as<PostProcess>();
                     return rt::Dynamic::owned(p.set_to(next ? next->shared_from_this() : nullptr));
                 })
+        .method("enable",
+                [](PostProcess& p, rt::Args a) {
+                    auto* next = byname::arg(a, 0).as<PostProcess>();
+                    p.enable(next ? next->shared_from_this() : nullptr);
+                    return rt::Dynamic();
+                })
         .method("capture", &PostProcess::capture)
         .method("_render", &PostProcess::_render)
         .method("rebuild", &PostProcess::rebuild)

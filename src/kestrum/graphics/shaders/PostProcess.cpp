@@ -262,6 +262,14 @@ const std::shared_ptr<PostProcess>& PostProcess::set_to(const std::shared_ptr<Po
     return next;
 }
 
+void PostProcess::enable(const std::shared_ptr<PostProcess>& to)
+{
+    if (Engine::engine && Engine::engine->root) {
+        attachTo(*Engine::engine->root);
+    }
+    set_to(to);
+}
+
 void PostProcess::setUniform(const std::string& name, std::variant<double, std::vector<double>> value)
 {
     if (auto it = uniforms.find(name); it != uniforms.end()) {

@@ -51,6 +51,9 @@ public:
     void rebuild();
     /// Renders into `next` from now on (null: the window). Returns `next`.
     const std::shared_ptr<PostProcess>& set_to(const std::shared_ptr<PostProcess>& next);
+    /// Puts the pass on top of the engine's root sprite, outside the engine's shader list, rendering into `to`
+    /// (null: the window).
+    void enable(const std::shared_ptr<PostProcess>& to = nullptr);
     /// Sets a float (or float array) uniform; a name the program does not use is ignored.
     void setUniform(const std::string& name, std::variant<double, std::vector<double>> value);
     /// The uniform's value, -1 when it was never set.

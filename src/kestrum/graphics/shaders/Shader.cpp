@@ -58,7 +58,7 @@ unsigned Shader::compile(const std::string& source, unsigned type)
     if (compiled == 0) {
         rt::trace(gl::ShaderProgram::shaderLog(shader));
         rt::trace("From source:\n" + source);
-        // Unlike the original program this one is not kept: nothing could ever use it.
+        // A shader that did not compile is deleted at once: nothing could ever use it.
         glDeleteShader(shader);
         return 0;
     }
