@@ -2,6 +2,7 @@
 #include "actor/ActorFixture.h"
 
 #include "kestrum/app/Universal.h"
+#include "kestrum/input/Input.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/scene/Layer.h"
 #include "platform/display/Sprite.h"
@@ -63,6 +64,7 @@ TEST_F(ActorFixture, ZoomShowsLessOfTheSceneAndRefusesNonsense)
     kestrum::Universal::logicalHeight = 720;
     start("[]", 4000, 4000);
     Engine::unzoomedScaleX = Engine::unzoomedScaleY = 1;
+    kestrum::Input::setScreenTransform({});
     engine->setZoom(2);
     EXPECT_EQ(Engine::screenWidth, 640);
     EXPECT_EQ(Engine::screenHeight, 360);
@@ -72,6 +74,11 @@ TEST_F(ActorFixture, ZoomShowsLessOfTheSceneAndRefusesNonsense)
     EXPECT_DOUBLE_EQ(engine->hudLayer->scaleX(), 0.5);
     ASSERT_TRUE(engine->root->scrollRect().has_value());
     EXPECT_DOUBLE_EQ(engine->root->scrollRect()->width, 640);
+    // The pointer is read through the zoomed root: a stage x of 200 is 100 scaled pixels into the view.
+    kestrum::Input::setStagePointer(200, 90);
+    kestrum::Input::update();
+    EXPECT_DOUBLE_EQ(kestrum::Input::mouseX, 100);
+    EXPECT_DOUBLE_EQ(kestrum::Input::mouseY, 45);
     engine->setZoom(3);
     EXPECT_EQ(Engine::screenWidth, 426);
     LogCapture log;
@@ -85,6 +92,8 @@ TEST_F(ActorFixture, ZoomShowsLessOfTheSceneAndRefusesNonsense)
     EXPECT_EQ(Engine::screenWidth, INT32_MAX) << "a zoom far out saturates the view size";
     EXPECT_EQ(Engine::screenHeight, INT32_MAX);
     EXPECT_EQ(Engine::cameraX, 0);
+    kestrum::Input::setScreenTransform({});
+    kestrum::Input::setStagePointer(0, 0);
 }
 
 TEST_F(ActorFixture, AShakeJittersTheSceneWithinItsIntensityThenRests)

@@ -6,8 +6,12 @@
 #include "kestrum/behavior/BehaviorManager.h"
 #include "kestrum/behavior/Script.h"
 #include "kestrum/models/Config.h"
+#include "kestrum/models/actor/Actor.h"
+#include "kestrum/physics/SpriteDebugGraphics.h"
+#include "physics/dynamics/RbDebugDraw.h"
 #include "platform/app/Application.h"
 #include "platform/display/Stage.h"
+#include "platform/display/WalkGuard.h"
 
 #include <algorithm>
 
@@ -41,6 +45,8 @@ TEST_F(BehaviorFixture, AFullReloadResetsTheStaticsAndRebuildsTheBehavioursOnce)
     Script::mry = 2;
     Script::imageApiAutoscale = false;
     Script::lastCreatedRegion = before->handle();
+    // An object that outlives the reload: only the reset can let go of it.
+    Actor::lastCollided = application.stage().handle();
     before->pause();
     before->setGameAttribute("coins", 99);
     ASSERT_TRUE(Engine::paused);
@@ -54,6 +60,7 @@ TEST_F(BehaviorFixture, AFullReloadResetsTheStaticsAndRebuildsTheBehavioursOnce)
     EXPECT_EQ(Script::mry, 0);
     EXPECT_TRUE(Script::imageApiAutoscale);
     EXPECT_FALSE(Script::lastCreatedRegion.get());
+    EXPECT_FALSE(Actor::lastCollided.get()) << "the actor statics are reset too";
     EXPECT_FALSE(Engine::paused);
     EXPECT_EQ(after->getGameAttribute("coins").toInt(), 5) << "a new engine, a new attribute store";
     EXPECT_EQ(count("First init"), 2) << "the scene behaviour is made once more";
@@ -63,6 +70,49 @@ TEST_F(BehaviorFixture, AFullReloadResetsTheStaticsAndRebuildsTheBehavioursOnce)
         << "and the actor's";
     EXPECT_TRUE(after->behaviors->hasBehavior("First"));
     EXPECT_EQ(application.exec(), 0);
+
+    Script::resetStatics();
+    Engine::resetStatics();
+    application.stage().removeChild(ApplicationMain::universal);
+    ApplicationMain::universal = nullptr;
+    ApplicationMain::app = nullptr;
+    Universal::window = nullptr;
+}
+
+TEST_F(BehaviorFixture, AReloadFromInsideAFrameLeavesTheNewEngineItsDebugDrawer)
+{
+    Config::loadFromString(
+        R"({"initSceneID": 0, "physicsMode": "NORMAL_PHYSICS", "debugDraw": true, "stageWidth": 640, "stageHeight": 480, "gameScale": 1, "scales": ["1x"]})",
+        false);
+    writeScene(0, "[]");
+    app::RunOptions run;
+    run.headless = true;
+    run.frames = 2;
+    run.frameMs = 16;
+    app::Application application(ApplicationMain::buildConfig(), run);
+    std::string error;
+    ASSERT_TRUE(application.create(error)) << error;
+    ApplicationMain::app = &application;
+    Universal::initWindow(&application.window());
+    ApplicationMain::universal = application.stage().addChild(std::make_unique<Universal>());
+    ApplicationMain::universal->preloaderComplete();
+    ASSERT_NE(Engine::engine, nullptr);
+    ASSERT_NE(Engine::engine->world, nullptr);
+    {
+        // A behaviour reloading the game during a step: the old root sprite and its engine are parked until the
+        // frame's walk ends, after the new engine has made its own world and debug drawer.
+        display::WalkGuard frame;
+        ApplicationMain::reloadGame();
+    }
+    Engine* after = Engine::engine;
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(after->world, nullptr);
+    ASSERT_NE(Engine::debugDrawer, nullptr) << "the old engine's end took the new engine's drawer";
+    auto* surface = dynamic_cast<SpriteDebugGraphics*>(Engine::debugDrawer->getSprite());
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->sprite(), after->debugLayer);
+    EXPECT_TRUE(Engine::DEBUG_DRAW);
+    EXPECT_EQ(application.exec(), 0) << "the new world draws its debug view without a freed drawer";
 
     Script::resetStatics();
     Engine::resetStatics();

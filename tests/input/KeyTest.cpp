@@ -28,6 +28,7 @@ TEST(KeyTest, DisplayNames)
     const std::pair<int, const char*> cases[] = {
         {65, "A"},          {112, "F1"},          {126, "F15"},         {97, "NUMPAD 1"}, {106, "NUMPAD MULTIPLY"},
         {48, "0"},          {20, "CAPS LOCK"},    {33, "PAGE UP"},      {8, "BACKSPACE"}, {111, "NUMPAD DIVIDE"},
+        {186, "\u00BA"},    {222, "\u00DE"},     {255, "\u00FF"},
     };
     // clang-format on
     for (const auto& [code, name] : cases) {

@@ -13,6 +13,7 @@
 #include "kestrum/models/Font.h"
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/SoundChannel.h"
+#include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/Animation.h"
 #include "kestrum/models/collision/Collision.h"
 #include "kestrum/models/collision/CollisionInfo.h"
@@ -230,6 +231,7 @@ void ApplicationMain::reloadGame()
     // The engine classes' statics, in a fixed order; the engine goes last and detaches itself from the stage.
     Script::resetStatics();
     G::resetStatics();
+    Actor::resetStatics();
     Font::resetStatics();
     GameModel::resetStatics();
     Joystick::resetStatics();

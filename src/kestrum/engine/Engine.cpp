@@ -98,7 +98,14 @@ void Engine::resetStatics()
     if (engine) {
         engine->removeStageListeners();
         engine->removeStatsOverlay();
+        // The old world may still step until its engine is gone (a reload from inside a frame): it draws with
+        // nothing from now on, since the drawer goes with the statics.
+        if (engine->world) {
+            engine->world->setDebugDraw(nullptr);
+        }
     }
+    debugDrawer.reset();
+    debugGraphics_.reset();
     SCALE = 1;
     NO_PHYSICS = DEBUG_DRAW = landscape = paused = started = debug = false;
     IMG_BASE.clear();

@@ -2,6 +2,7 @@
 #include "kestrum/engine/Engine.h"
 
 #include "kestrum/app/Universal.h"
+#include "kestrum/input/Input.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/Scene.h"
@@ -62,6 +63,11 @@ void Engine::setZoom(double zoom)
     zoomMultiplier = zoom;
     screenScaleX = unzoomedScaleX * zoom;
     screenScaleY = unzoomedScaleY * zoom;
+    // The pointer is read through the zoomed scale, or a zoomed view would report it where it is unzoomed.
+    ScreenTransform pointer = Input::screenTransform();
+    pointer.scaleX = screenScaleX;
+    pointer.scaleY = screenScaleY;
+    Input::setScreenTransform(pointer);
     if (root) {
         root->setScaleX(screenScaleX);
         root->setScaleY(screenScaleY);

@@ -178,11 +178,13 @@ void Engine::destroyWorld()
         EngineContactListener::releaseBody(body);
     }
     world.reset();
-    if (debugGraphics_) {
+    // The debug drawer is shared by the engines' statics: an engine that outlives a full reload (its root sprite
+    // parked until the frame's walk ends) must not take the new engine's drawer with it.
+    if (debugGraphics_ && debugGraphics_->sprite() == debugLayer) {
         debugGraphics_->clear();
+        debugDrawer.reset();
+        debugGraphics_.reset();
     }
-    debugDrawer.reset();
-    debugGraphics_.reset();
 }
 
 } // namespace kestrum

@@ -113,8 +113,12 @@ std::optional<std::string> Key::nameOfKey(int code)
     default:
         break;
     }
-    if (code >= 0 && code <= 255) {
+    if (code >= 0 && code < 0x80) {
         return std::string(1, static_cast<char>(code));
+    }
+    if (code >= 0x80 && code <= 255) {
+        // The character of that code in UTF-8, the encoding of every text here ("SEMICOLON" 186 gives U+00BA).
+        return std::string{static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
     }
     return std::nullopt;
 }
