@@ -123,6 +123,7 @@ TEST_F(ModelTest, AMissingFontIsTracedAndStaysUnloaded)
     auto score = std::dynamic_pointer_cast<Font>(Data::get().resources.get(7));
     EXPECT_FALSE(score->graphicsLoaded);
     EXPECT_TRUE(log.contains("Font - Missing font description: assets/graphics/1x/font-7.fnt"));
+    EXPECT_DOUBLE_EQ(score->fontScale, 1) << "it draws at the size of an unloaded font, not at none";
     root->addFile("assets/graphics/1x/font-7.fnt", fnt(5, false));
     score->loadGraphics();
     EXPECT_FALSE(score->graphicsLoaded);
