@@ -12,6 +12,9 @@
 
 #include <tinyxml2.h>
 
+#include <cmath>
+#include <cstdint>
+
 using namespace kestrum;
 using tovrin::test::LogCapture;
 using tovrin::test::ModelTest;
@@ -90,6 +93,11 @@ TEST_F(ModelTest, FontsLoadFromTheScaleFolderAndFallBackToTheDefault)
     EXPECT_EQ(hit->letterSpacing, 2);
     hit->setLetterSpacing(-1.5);
     EXPECT_EQ(hit->letterSpacing, -1);
+    // A script may hand over any number: out of range it saturates, NaN gives no spacing.
+    hit->setLetterSpacing(1e12);
+    EXPECT_EQ(hit->letterSpacing, INT32_MAX);
+    hit->setLetterSpacing(std::nan(""));
+    EXPECT_EQ(hit->letterSpacing, 0);
 
     // Before the default font has loaded, an unloaded font has nothing to show.
     hit->unloadGraphics();
