@@ -4,6 +4,9 @@
 #include "kestrum/graphics/BitmapAnimation.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/Animation.h"
+#include "kestrum/models/actor/Sprite.h"
+#include "kestrum/models/Data.h"
+#include "platform/display/BitmapData.h"
 #include "physics/dynamics/RbBody.h"
 
 using kestrum::Actor;
@@ -84,6 +87,35 @@ TEST_F(ActorFixture, TheEngineShowsTheNewFrameOnceAfterTheSteps)
     EXPECT_EQ(a->getCurrentFrame(), 1);
     EXPECT_FALSE(animation->needsBitmapUpdate());
     EXPECT_NE(animation->bitmapData(), first);
+}
+
+TEST_F(ActorFixture, ASpriteReloadHandsItsNewFramesToTheActorsShowingIt)
+{
+    start();
+    Actor* idle = make(GHOST);
+    Actor* still = make(GHOST);
+    still->setAnimation("corner");
+    Actor* other = make(ODD);
+    auto& sprite = *std::dynamic_pointer_cast<kestrum::Sprite>(kestrum::Data::get().resources.get(11));
+    auto shown = [](Actor* a) { return a->currAnimation->bitmapData(); };
+    auto model = [&](int animID) { return sprite.animations.at(animID)->frames[0]; };
+    const auto otherFrame = shown(other);
+
+    // One animation: only the actor showing it changes picture.
+    const auto idleFrame = shown(idle);
+    sprite.reloadGraphics(2);
+    EXPECT_EQ(shown(still), model(2));
+    EXPECT_FALSE(shown(still)->disposed());
+    EXPECT_EQ(shown(idle), idleFrame);
+
+    // All of them: no actor is left with a freed image.
+    sprite.reloadGraphics(-1);
+    for (Actor* a : {idle, still}) {
+        EXPECT_FALSE(shown(a)->disposed());
+    }
+    EXPECT_EQ(shown(idle), model(0));
+    EXPECT_EQ(shown(still), model(2));
+    EXPECT_EQ(shown(other), otherFrame) << "an actor of another sprite keeps its picture";
 }
 
 TEST_F(ActorFixture, ASwitchBetweenAnimationsWithoutFixturesRebuildsTheBody)

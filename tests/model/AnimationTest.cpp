@@ -188,6 +188,24 @@ TEST_F(AnimationTest, LoadingFollowsTheAtlas)
     EXPECT_TRUE(run.checkImageReadable());
 }
 
+TEST_F(AnimationTest, AnActorTypeForwardsOnlyToASprite)
+{
+    // A damaged sprite ID naming an actor type, here the type itself, gives it nothing to forward to.
+    auto loop = std::make_shared<ActorType>(99, 0, "Loop", 3, 99, std::make_shared<rt::DynamicStringMap>(),
+                                            physics::RbBodyDef{}, 0, false, false, false);
+    Data::get().resources.set(99, loop);
+    loop->loadGraphics();
+    loop->reloadGraphics(-1);
+    loop->unloadGraphics();
+
+    // Pointed at the hero's type instead, it leaves that type's sprite alone.
+    loop->spriteID = 25;
+    Animation& run = *sprite(26)->animations.at(0);
+    ASSERT_TRUE(run.graphicsLoaded);
+    loop->unloadGraphics();
+    EXPECT_TRUE(run.graphicsLoaded);
+}
+
 TEST_F(AnimationTest, TheSharedFrameTimer)
 {
     auto hero = sprite(26);

@@ -4,9 +4,16 @@
 #include "kestrum/models/scene/AutotileFormat.h"
 #include "kestrum/models/scene/Scene.h"
 #include "model/ModelFixture.h"
+#include "kestrum/io/zrb/Typedefs.h"
+#include "kestrum/io/zrb/game/ZrbGame.h"
+#include "kestrum/zrb/ZrbList.h"
+#include "kestrum/zrb/ZrbReader.h"
 #include "physics/shapes/RbPolygonShape.h"
+#include "platform/runtime/TextError.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 using namespace kestrum;
 using tovrin::test::GameFileTexts;
@@ -70,6 +77,60 @@ TEST_F(ModelTest, GameAttributesKeepIntAndFloatApart)
     EXPECT_EQ(attributes->find("flags")->toString(), "[1,a,true]");
     ASSERT_TRUE(attributes->find("nested")->isMap());
     EXPECT_EQ(attributes->find("nested")->asMap()->find("inner")->toInt(), 3);
+}
+
+TEST_F(ModelTest, AGameAttributeMapThatHoldsItselfIsReportedAsDamage)
+{
+    // Point the nested attribute's map back at the attribute list that holds it: a damaged file must not
+    // recurse until the stack runs out.
+    const auto path = root->dir / "assets/data/game.zrb";
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    int32_t outer = -1, inner = -1, from = 0, to = 0;
+    {
+        ZrbReader reader(Typedefs::get(), false, true);
+        reader.readData(bytes, "game.zrb");
+        rt::Dynamic game = reader.getRoot();
+        auto& attributes = game.as<ZrbGame>()->getGameAttributes();
+        outer = attributes.getAddress();
+        for (int32_t i = 0; i < attributes.length(); ++i) {
+            auto& element = attributes.getNextObject();
+            if (element.getKey() == "nested") {
+                rt::Dynamic value = element.getValue().toDynamic();
+                ASSERT_TRUE(value.as<ZrbList>());
+                inner = value.as<ZrbList>()->getAddress();
+                from = element.getAddress();
+                to = from + attributes.getElementSize();
+            }
+        }
+    }
+    ASSERT_GE(inner, 0);
+    // The format stores its integers big-endian.
+    auto word = [&](int32_t at) {
+        uint32_t w = 0;
+        for (int b = 0; b < 4; ++b) {
+            w = (w << 8) | bytes[static_cast<size_t>(at + b)];
+        }
+        return static_cast<int32_t>(w);
+    };
+    bool patched = false;
+    for (int32_t at = from; at + 4 <= to; at += 4) {
+        if (word(at) == inner) {
+            for (int b = 0; b < 4; ++b) {
+                bytes[static_cast<size_t>(at + b)] = static_cast<uint8_t>(static_cast<uint32_t>(outer) >> (24 - 8 * b));
+            }
+            patched = true;
+        }
+    }
+    ASSERT_TRUE(patched);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    EXPECT_THROW(GameModel::get(), rt::TextError);
 }
 
 TEST_F(ModelTest, ShapesAtlasesFormatsAndScenes)

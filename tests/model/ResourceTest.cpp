@@ -14,6 +14,9 @@
 
 #include <tinyxml2.h>
 
+#include <cmath>
+#include <cstdint>
+
 using namespace kestrum;
 using tovrin::test::LogCapture;
 using tovrin::test::ModelTest;
@@ -92,6 +95,11 @@ TEST_F(ModelTest, FontsLoadFromTheScaleFolderAndFallBackToTheDefault)
     EXPECT_EQ(hit->letterSpacing, 2);
     hit->setLetterSpacing(-1.5);
     EXPECT_EQ(hit->letterSpacing, -1);
+    // A script may hand over any number: out of range it saturates, NaN gives no spacing.
+    hit->setLetterSpacing(1e12);
+    EXPECT_EQ(hit->letterSpacing, INT32_MAX);
+    hit->setLetterSpacing(std::nan(""));
+    EXPECT_EQ(hit->letterSpacing, 0);
 
     // Before the default font has loaded, an unloaded font has nothing to show.
     hit->unloadGraphics();
@@ -154,6 +162,7 @@ TEST_F(ModelTest, AMissingFontIsTracedAndStaysUnloaded)
     auto score = std::dynamic_pointer_cast<Font>(Data::get().resources.get(7));
     EXPECT_FALSE(score->graphicsLoaded);
     EXPECT_TRUE(log.contains("Font - Missing font description: assets/graphics/1x/font-7.fnt"));
+    EXPECT_DOUBLE_EQ(score->fontScale, 1) << "it draws at the size of an unloaded font, not at none";
     root->addFile("assets/graphics/1x/font-7.fnt", fnt(5, false));
     score->loadGraphics();
     EXPECT_FALSE(score->graphicsLoaded);

@@ -7,6 +7,9 @@
 #include "kestrum/io/zrb/snippet/ZrbSnippet.h"
 #include "kestrum/zrb/ZrbDynamicList.h"
 #include "kestrum/zrb/ZrbList.h"
+#include "platform/runtime/TextError.h"
+
+#include <string>
 
 namespace kestrum {
 
@@ -72,8 +75,18 @@ rt::ListPtr AttributeValues::readList(ZrbDynamicList* list)
 
 rt::MapPtr AttributeValues::readMap(ZrbList* list)
 {
+    return readMap(list, 0);
+}
+
+rt::MapPtr AttributeValues::readMap(ZrbList* list, int depth)
+{
     if (!list) {
         return nullptr;
+    }
+    if (depth >= maxMapDepth) {
+        // A map whose element points back at it would otherwise recurse until the stack runs out.
+        throw rt::TextError("AttributeValues - Maps nest deeper than " + std::to_string(maxMapDepth) +
+                            " levels; the game data is damaged.");
     }
     auto result = std::make_shared<rt::DynamicStringMap>();
     for (int32_t i = 0; i < list->length(); ++i) {
@@ -87,7 +100,7 @@ rt::MapPtr AttributeValues::readMap(ZrbList* list)
         if (auto* values = value.as<ZrbDynamicList>()) {
             value = rt::Dynamic(readList(values));
         } else if (auto* nested = value.as<ZrbList>()) {
-            value = rt::Dynamic(readMap(nested));
+            value = rt::Dynamic(readMap(nested, depth + 1));
         }
         result->set(key, std::move(value));
     }

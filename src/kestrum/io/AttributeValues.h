@@ -29,11 +29,16 @@ public:
     static rt::Dynamic readAttributeDef(std::string_view type, const ZrbAttributeDef& definition);
     /// The decoded values of a dynamic list, in order; null for no list.
     static rt::ListPtr readList(ZrbDynamicList* list);
-    /// A string map of map-element records, nested lists and maps decoded too; null for no list.
+    /// A string map of map-element records, nested lists and maps decoded too; null for no list. Throws a
+    /// TextError for maps nested deeper than `maxMapDepth`.
     static rt::MapPtr readMap(ZrbList* list);
+
+    /// How deep maps may nest: a file whose maps go deeper, or hold themselves, is damaged.
+    static constexpr int maxMapDepth = 64;
 
 private:
     static rt::Dynamic readTyped(std::string_view type, const rt::Dynamic& stored);
+    static rt::MapPtr readMap(ZrbList* list, int depth);
 };
 
 } // namespace kestrum

@@ -67,14 +67,20 @@ void Font::loadGraphics()
     const std::string fnt = isDefault ? std::string("assets/graphics/default-font.fnt") : descriptionPath();
     const std::string png = fnt.substr(0, fnt.size() - 4) + ".png";
     // A font whose files are missing draws with the default font, as an unloaded one does.
+    auto fallBack = [this] {
+        if (!font) {
+            font = defaultFont;
+            fontScale = 1; // 0 until a first load: the text would be drawn at no size at all
+        }
+    };
     tinyxml2::XMLDocument doc;
     if (!parseAsset(fnt, doc)) {
-        font = font ? font : defaultFont;
+        fallBack();
         return;
     }
     auto image = loadImage(png);
     if (!image) {
-        font = font ? font : defaultFont;
+        fallBack();
         return;
     }
     auto loaded = std::make_shared<BitmapFont>();

@@ -5,6 +5,7 @@
 
 #include "kestrum/graphics/FontFace.h"
 #include "kestrum/models/Resource.h"
+#include "kestrum/utils/IntConversion.h"
 
 #include <memory>
 
@@ -27,7 +28,7 @@ public:
     /// Falls back to the default font's bitmap font at scale 1.
     void unloadGraphics() override;
     /// Extra pixels between letters, truncated toward zero.
-    void setLetterSpacing(double spacing) { letterSpacing = static_cast<int32_t>(spacing); }
+    void setLetterSpacing(double spacing) { letterSpacing = truncateToInt32(spacing); }
     /// The bitmap font's height, 0 without one.
     int getHeight() const;
     /// Whether the description (its own ".fnt" when none is given) has a font/info element with "lspace".

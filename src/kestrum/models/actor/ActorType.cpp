@@ -1,6 +1,7 @@
 #include "kestrum/models/actor/ActorType.h"
 
 #include "kestrum/models/Data.h"
+#include "kestrum/models/actor/Sprite.h"
 
 namespace kestrum {
 
@@ -13,16 +14,27 @@ ActorType::ActorType(int32_t ID, int32_t atlasID, std::string name, int32_t grou
 {
 }
 
+namespace {
+
+// The type's sprite; a damaged sprite ID naming another kind of resource gives none (forwarding to an actor
+// type, even this one, could call back here for ever).
+std::shared_ptr<Sprite> spriteNamedBy(int32_t spriteID)
+{
+    return std::dynamic_pointer_cast<Sprite>(Data::get().resources.get(spriteID));
+}
+
+} // namespace
+
 void ActorType::loadGraphics()
 {
-    if (ResourcePtr sprite = Data::get().resources.get(spriteID)) {
+    if (auto sprite = spriteNamedBy(spriteID)) {
         sprite->loadGraphics();
     }
 }
 
 void ActorType::unloadGraphics()
 {
-    if (ResourcePtr sprite = Data::get().resources.get(spriteID)) {
+    if (auto sprite = spriteNamedBy(spriteID)) {
         sprite->unloadGraphics();
     }
 }

@@ -1,5 +1,9 @@
 #include "kestrum/models/actor/Sprite.h"
 
+#include "kestrum/engine/Engine.h"
+#include "kestrum/models/actor/Actor.h"
+#include "kestrum/models/actor/ActorType.h"
+
 namespace kestrum {
 
 int32_t Sprite::width() const
@@ -43,7 +47,16 @@ void Sprite::reloadGraphics(int animID)
         it->second->unloadGraphics();
         it->second->loadGraphics();
     }
-    // Actors showing this sprite take their new frames from the animations when they next switch or refresh.
+    // The old frames are disposed: actors showing this sprite pick up the new ones now, or they would draw
+    // freed images until their next frame change (never, for a still).
+    if (!Engine::engine) {
+        return;
+    }
+    Engine::engine->allActors.forEach([this, animID](Actor* actor) {
+        if (!actor->dead && !actor->recycled && actor->type && actor->type->spriteID == ID) {
+            actor->reloadAnimationGraphics(animID);
+        }
+    });
 }
 
 } // namespace kestrum
