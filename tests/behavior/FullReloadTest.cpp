@@ -14,6 +14,8 @@
 #include "platform/display/WalkGuard.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 using namespace kestrum;
 using tovrin::test::actorInstance;
@@ -21,20 +23,53 @@ using tovrin::test::BehaviorFixture;
 using tovrin::test::behaviorLog;
 using tovrin::test::snippet;
 
+namespace {
+
+/// The program started headless for two frames of 16 ms, up to the engine made when the preloader completes;
+/// taken down again with the statics reset.
+struct HeadlessGame {
+    /// The started program, or null (the failure reported) when it could not be created.
+    app::Application* start()
+    {
+        app::RunOptions run;
+        run.headless = true;
+        run.frames = 2;
+        run.frameMs = 16;
+        application = std::make_unique<app::Application>(ApplicationMain::buildConfig(), run);
+        std::string error;
+        if (!application->create(error)) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        ApplicationMain::app = application.get();
+        Universal::initWindow(&application->window());
+        ApplicationMain::universal = application->stage().addChild(std::make_unique<Universal>());
+        ApplicationMain::universal->preloaderComplete();
+        return application.get();
+    }
+    ~HeadlessGame()
+    {
+        Script::resetStatics();
+        Engine::resetStatics();
+        if (application && ApplicationMain::universal) {
+            application->stage().removeChild(ApplicationMain::universal);
+        }
+        ApplicationMain::universal = nullptr;
+        ApplicationMain::app = nullptr;
+        Universal::window = nullptr;
+    }
+    std::unique_ptr<app::Application> application;
+};
+
+} // namespace
+
 TEST_F(BehaviorFixture, AFullReloadResetsTheStaticsAndRebuildsTheBehavioursOnce)
 {
     writeScene(0, "[" + snippet(2) + "]", "[" + actorInstance(5, 20, 10, 10) + "]");
-    app::RunOptions run;
-    run.headless = true;
-    run.frames = 2;
-    run.frameMs = 16;
-    app::Application application(ApplicationMain::buildConfig(), run);
-    std::string error;
-    ASSERT_TRUE(application.create(error)) << error;
-    ApplicationMain::app = &application;
-    Universal::initWindow(&application.window());
-    ApplicationMain::universal = application.stage().addChild(std::make_unique<Universal>());
-    ApplicationMain::universal->preloaderComplete();
+    HeadlessGame game;
+    app::Application* started = game.start();
+    ASSERT_NE(started, nullptr);
+    app::Application& application = *started;
     Engine* before = Engine::engine;
     ASSERT_NE(before, nullptr);
     EXPECT_EQ(Script::engine, before);
@@ -71,12 +106,6 @@ TEST_F(BehaviorFixture, AFullReloadResetsTheStaticsAndRebuildsTheBehavioursOnce)
     EXPECT_TRUE(after->behaviors->hasBehavior("First"));
     EXPECT_EQ(application.exec(), 0);
 
-    Script::resetStatics();
-    Engine::resetStatics();
-    application.stage().removeChild(ApplicationMain::universal);
-    ApplicationMain::universal = nullptr;
-    ApplicationMain::app = nullptr;
-    Universal::window = nullptr;
 }
 
 TEST_F(BehaviorFixture, AReloadFromInsideAFrameLeavesTheNewEngineItsDebugDrawer)
@@ -85,17 +114,10 @@ TEST_F(BehaviorFixture, AReloadFromInsideAFrameLeavesTheNewEngineItsDebugDrawer)
         R"({"initSceneID": 0, "physicsMode": "NORMAL_PHYSICS", "debugDraw": true, "stageWidth": 640, "stageHeight": 480, "gameScale": 1, "scales": ["1x"]})",
         false);
     writeScene(0, "[]");
-    app::RunOptions run;
-    run.headless = true;
-    run.frames = 2;
-    run.frameMs = 16;
-    app::Application application(ApplicationMain::buildConfig(), run);
-    std::string error;
-    ASSERT_TRUE(application.create(error)) << error;
-    ApplicationMain::app = &application;
-    Universal::initWindow(&application.window());
-    ApplicationMain::universal = application.stage().addChild(std::make_unique<Universal>());
-    ApplicationMain::universal->preloaderComplete();
+    HeadlessGame game;
+    app::Application* started = game.start();
+    ASSERT_NE(started, nullptr);
+    app::Application& application = *started;
     ASSERT_NE(Engine::engine, nullptr);
     ASSERT_NE(Engine::engine->world, nullptr);
     {
@@ -114,10 +136,4 @@ TEST_F(BehaviorFixture, AReloadFromInsideAFrameLeavesTheNewEngineItsDebugDrawer)
     EXPECT_TRUE(Engine::DEBUG_DRAW);
     EXPECT_EQ(application.exec(), 0) << "the new world draws its debug view without a freed drawer";
 
-    Script::resetStatics();
-    Engine::resetStatics();
-    application.stage().removeChild(ApplicationMain::universal);
-    ApplicationMain::universal = nullptr;
-    ApplicationMain::app = nullptr;
-    Universal::window = nullptr;
 }
