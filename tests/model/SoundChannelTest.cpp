@@ -8,6 +8,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
+#include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/TextError.h"
 #include "platform/tween/Tweens.h"
 #include "support/LogCapture.h"
@@ -356,4 +357,22 @@ TEST_F(SoundChannelTest, LoadingAnAtlasTwiceDecodesOnce)
     hit.reloadGraphics(-1);
     EXPECT_NE(hit.src, data);
     EXPECT_TRUE(data->closed());
+}
+
+TEST_F(SoundChannelTest, TheStaticsAndTheEngineAreReachedByName)
+{
+    const rt::ClassRegistry& registry = rt::ClassRegistry::instance();
+    const std::string cls = "com.kestrum.models.SoundChannel";
+    registry.setStatic(cls, "muted", rt::Dynamic(true));
+    registry.setStatic(cls, "masterVolume", rt::Dynamic(0.5));
+    EXPECT_TRUE(SoundChannel::muted);
+    EXPECT_EQ(registry.getStatic(cls, "masterVolume").toFloat(), 0.5);
+    registry.setStatic(cls, "masterVolume", rt::Dynamic());
+    EXPECT_EQ(SoundChannel::masterVolume, 0) << "null stores 0";
+    registry.callStatic(cls, "resetStatics");
+    EXPECT_FALSE(SoundChannel::muted);
+    EXPECT_EQ(SoundChannel::masterVolume, 1);
+
+    SoundChannel& c = channel(3);
+    EXPECT_EQ(registry.readMember(c, "engine").as<Engine>(), c.engine);
 }

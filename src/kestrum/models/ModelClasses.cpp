@@ -173,6 +173,15 @@ void registerModelClasses()
             .field("looping", &SoundChannel::looping)
             .field("paused", &SoundChannel::paused)
             .field("position", &SoundChannel::position)
+            .property(
+                "engine", [](SoundChannel& c) { return static_cast<rt::Object*>(c.engine); },
+                [](SoundChannel& c, const rt::Dynamic& v) { c.engine = v.as<Engine>(); })
+            .staticField("muted", &SoundChannel::muted)
+            .staticProperty(
+                "masterVolume", [] { return rt::Dynamic(SoundChannel::masterVolume); },
+                // Null stores 0, as any value that is no number.
+                [](const rt::Dynamic& v) { SoundChannel::masterVolume = v.toFloat(); })
+            .staticMethod("resetStatics", &SoundChannel::resetStatics)
             .method("playSound", play(false))
             .method("loopSound", play(true))
             .method("stopSound", call(&SoundChannel::stopSound))
