@@ -158,19 +158,6 @@ std::string Design_32_32_sbShop::getPrice(int price)
     return text;
 }
 
-bool Design_32_32_sbShop::hasItem(int section, int index) const
-{
-    return section >= 0 && index >= 0 && static_cast<size_t>(section) < items.size() &&
-           static_cast<size_t>(index) < items[section].size() && static_cast<size_t>(section) < prices.size() &&
-           static_cast<size_t>(index) < prices[section].size();
-}
-
-bool Design_32_32_sbShop::hasButton(int section, int index) const
-{
-    return section >= 0 && index >= 0 && static_cast<size_t>(section) < buttons.size() &&
-           static_cast<size_t>(index) < buttons[section].size();
-}
-
 void Design_32_32_sbShop::pressButton(int section, int index)
 {
     Actor* b = button(section, index);
@@ -200,8 +187,7 @@ void Design_32_32_sbShop::buyItem(int section, int index)
     sendToGlobal("_customEvent_updateMoney");
     bought->emplace_back(name);
     Script::playSound(Script::getSound(kSoundBought));
-    const bool hasCard = static_cast<size_t>(section) < cards.size() && static_cast<size_t>(index) < cards[section].size();
-    if (Actor* card = hasCard ? cards[section][index].get() : nullptr) {
+    if (Actor* card = holds(cards, section, index) ? cards[section][index].get() : nullptr) {
         kestrum::RegularLayer* top = engine->getLayerByName("shopTop");
         for (int i = 0; i < 3 && top; ++i) {
             kestrum::ActorUtils::getRecycledActorOfTypeOnLayer(actorTypeOf(kTypeStar), 1, card->getX() + 2 * _cardW, 1,

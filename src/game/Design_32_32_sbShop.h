@@ -61,7 +61,7 @@ public:
     /// A button's actor (null for an item the catalogue does not have).
     kestrum::Actor* button(int section, int index) const
     {
-        return hasButton(section, index) ? buttons[section][index].get() : nullptr;
+        return holds(buttons, section, index) ? buttons[section][index].get() : nullptr;
     }
     /// Whether a point (game pixels) lies inside a section's rectangle on screen.
     bool inSectionAt(int section, double x, double y) const { return inSection(section, x, y); }
@@ -99,9 +99,15 @@ public:
 
 private:
     // Catalogue (Design_32_32_sbShop.cpp).
-    /// Whether the catalogue has that item (the operations are callable by name with any numbers).
-    bool hasItem(int section, int index) const;
-    bool hasButton(int section, int index) const;
+    /// Whether a per-section table has an entry at (section, index): the operations are callable by name with
+    /// any numbers.
+    template <class T> static bool holds(const std::vector<std::vector<T>>& table, int section, int index)
+    {
+        return section >= 0 && index >= 0 && static_cast<size_t>(section) < table.size() &&
+               static_cast<size_t>(index) < table[static_cast<size_t>(section)].size();
+    }
+    /// Whether the catalogue has that item, with its price.
+    bool hasItem(int section, int index) const { return holds(items, section, index) && holds(prices, section, index); }
     void buildCatalogue();
     void repairStartingItems();
     void renderPrice(int section, int index, bool affordable);
