@@ -18,23 +18,29 @@ using kestrum::rt::Dynamic;
 
 namespace {
 
-enum class Kind { Number, Flag, TextList };
+// A count is a number of hits, steps, money or metres: never below zero, and never beyond the whole numbers a
+// double holds exactly (past them a coin's worth added to the money is lost, and sums overflow to infinity,
+// which a save cannot hold).
+enum class Kind { Count, Flag, TextList };
+
+constexpr double kMaxCount = 9007199254740992.0; // 2^53
 
 struct Known {
     const char* name;
     Kind kind;
 };
 
-constexpr std::array<Known, 14> kKnown{{
-    {"hitStreak", Kind::Number},
-    {"recordHitStreak", Kind::Number},
-    {"totalHits", Kind::Number},
-    {"hitDelay", Kind::Number},
-    {"freeze", Kind::Number},
-    {"collectedAmount", Kind::Number},
-    {"money", Kind::Number},
-    {"distance", Kind::Number},
-    {"recordDistance", Kind::Number},
+constexpr std::array<Known, 15> kKnown{{
+    {"hitStreak", Kind::Count},
+    {"recordHitStreak", Kind::Count},
+    {"totalHits", Kind::Count},
+    {"hitDelay", Kind::Count},
+    {"freeze", Kind::Count},
+    {"collectedAmount", Kind::Count},
+    {"money", Kind::Count},
+    {"coinsOwed", Kind::Count},
+    {"distance", Kind::Count},
+    {"recordDistance", Kind::Count},
     {"boughtItems", Kind::TextList},
     {"equippedItems", Kind::TextList},
     {"optionTrail", Kind::Flag},
@@ -60,8 +66,8 @@ bool isTextList(const Dynamic& value)
 bool hasKind(const Dynamic& value, Kind kind)
 {
     switch (kind) {
-    case Kind::Number:
-        return value.isNumber();
+    case Kind::Count:
+        return value.isNumber() && value.toFloat() >= 0 && value.toFloat() <= kMaxCount;
     case Kind::Flag:
         return value.isBool();
     case Kind::TextList:
@@ -110,15 +116,24 @@ kestrum::store::SharedObject* openSave()
     }
 }
 
-// Keeps the refused file beside the save (the next save replaces the save itself) and forgets its fields.
-void setAside(kestrum::store::SharedObject& store, const std::string& why)
+// Why the game refuses a saved field ("" when it takes it): a known attribute must hold its kind of value.
+std::string refusal(const std::string& name, const Dynamic& value)
+{
+    const Known* k = known(name);
+    // A field saved as null (a number that was not finite) is only missing.
+    if (!k || value.isNull() || hasKind(value, k->kind)) {
+        return {};
+    }
+    return "the field " + name + " holds " + value.toString();
+}
+
+// Keeps the file beside the save as it was found, since the next save replaces what the game could not use.
+std::string keepAside(const kestrum::store::SharedObject& store)
 {
     const fs::path kept(store.path().string() + ".damaged");
     std::error_code ec;
     fs::copy_file(store.path(), kept, fs::copy_options::overwrite_existing, ec);
-    kestrum::rt::trace("Warning: the save " + store.path().string() + " is refused (" + why + "); a fresh game starts" +
-                       (ec ? "" : ", the file is kept as " + kept.string()));
-    store.data().asMap()->clear();
+    return ec ? std::string() : ", the file is kept as " + kept.string();
 }
 
 } // namespace
@@ -161,14 +176,15 @@ std::string GameSave::checkFields(const Dynamic& save)
     if (!save.isMap()) {
         return "not a record of fields";
     }
+    std::string why;
     for (const Known& k : kKnown) {
         const Dynamic* value = save.asMap()->find(k.name);
-        // A field saved as null (a number that was not finite) is only missing.
-        if (value && !value->isNull() && !hasKind(*value, k.kind)) {
-            return std::string("the field ") + k.name + " holds " + value->toString();
+        const std::string refused = value ? refusal(k.name, *value) : std::string();
+        if (!refused.empty()) {
+            why += (why.empty() ? "" : "; ") + refused;
         }
     }
-    return {};
+    return why;
 }
 
 void GameSave::load(const std::function<void(bool)>& onComplete)
@@ -180,13 +196,15 @@ void GameSave::load(const std::function<void(bool)>& onComplete)
                                " is damaged; a fresh game starts (the file is kept as " + store->path().string() +
                                ".damaged at the next save)");
         }
+        // Each field on its own: one that the game cannot use keeps the game's value and costs nothing else.
         const std::string refused = checkFields(store->data());
         if (!refused.empty()) {
-            setAside(*store, refused);
+            kestrum::rt::trace("Warning: the save " + store->path().string() + " has fields the game refuses (" +
+                               refused + "); they keep the game's own values" + keepAside(*store));
         }
         for (const std::string& key : store->data().asMap()->keys()) {
             Dynamic value = kestrum::Utils::loadFromSharedObject(*store, key);
-            if (value.isNull()) {
+            if (value.isNull() || !refusal(key, value).empty()) {
                 continue;
             }
             if (!known(key)) {

@@ -1,7 +1,9 @@
 // The game's state between runs: the game attributes it keeps and the save "mySave" that holds them. Loading checks
-// every field before anything reaches the game: a save that is damaged, of the wrong shape or hostile starts a fresh
-// game (the file is kept beside the save as "<file>.damaged" and the reason traced), so no reader ever meets a value
-// of a type it does not expect. Saving writes every game attribute whole and atomically through the store.
+// every field before anything reaches the game, so no reader ever meets a value of a type it does not expect: a
+// save that cannot be read starts a fresh game, and a field of the wrong kind or an absurd number (a negative or
+// immense count) keeps the game's own value while every sound field loads; either way the file is kept beside the
+// save as "<file>.damaged" and the reason traced. Saving writes every game attribute whole and atomically through
+// the store.
 // Lifetime: statics only; works on the running engine (nothing without one).
 #pragma once
 
@@ -27,8 +29,9 @@ public:
     /// A game attribute read as a flag: only the flag true is true.
     static bool flag(const std::string& name);
 
-    /// Copies the checked fields of the save into the game attributes, then calls `onComplete`(true); a save that
-    /// fails the checks loads nothing (see the file comment) and still calls back with true, as an absent one does.
+    /// Copies the checked fields of the save into the game attributes, then calls `onComplete`(true); a refused
+    /// field loads nothing (see the file comment), and an unreadable save still calls back with true, as an absent
+    /// one does.
     static void load(const std::function<void(bool)>& onComplete = {});
     /// Writes every game attribute into the save and flushes it; `onComplete` hears whether it was written.
     static void save(const std::function<void(bool)>& onComplete = {});
@@ -41,8 +44,8 @@ public:
     /// The starting item list: "slugger", "bouncy ball", "crimson scarf" (a new list every time).
     static kestrum::rt::Dynamic startingItems();
 
-    /// Why `save` would be refused as a game state ("" when it is sound): every known attribute that is present
-    /// must have its kind (number, flag or list of texts).
+    /// Why fields of `save` would be refused ("" when all are sound): every known attribute that is present must
+    /// have its kind (a count from 0 to 2^53, a flag or a list of texts).
     static std::string checkFields(const kestrum::rt::Dynamic& save);
 };
 

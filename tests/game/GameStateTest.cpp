@@ -118,10 +118,6 @@ TEST_F(GameState, ADamagedOrHostileSaveStartsAFreshGameAndIsKept)
         R"({"money": 500, "boughtItems": ["slugger")",             // cut short
         std::string("\x89PNG\r\n\x1a\n\0\0garbage", 17),           // no JSON at all
         R"([1, 2, 3])",                                            // no record
-        R"({"money": "lots", "recordDistance": 10})",              // a number as text
-        R"({"money": 500, "boughtItems": 5})",                     // a list as a number
-        R"({"money": 500, "equippedItems": ["slugger", 3, "x"]})", // a list of other things
-        R"({"money": 500, "optionTrail": "yes"})",                 // a flag as text
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
@@ -137,6 +133,58 @@ TEST_F(GameState, ADamagedOrHostileSaveStartsAFreshGameAndIsKept)
         fs::remove(saveFile());
         fs::remove(saveFile().string() + ".damaged");
     }
+}
+
+TEST_F(GameState, AFieldTheGameCannotUseKeepsTheGamesValueAndEverythingElseLoads)
+{
+    // Each save holds a run's worth of progress beside one field the game refuses.
+    const std::string good = R"("recordDistance": 10, "boughtItems": ["slugger", "bouncy ball", "crimson scarf",
+        "heavy ball"], "equippedItems": ["slugger", "heavy ball", "crimson scarf"])";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"("money": "lots")", "money"},                  // a number as text
+        {R"("money": -500)", "money"},                    // a count below nothing
+        {R"("money": 1e308, "coinsOwed": 1e308)", "money"}, // paying what is owed would make the money infinite
+        {R"("recordHitStreak": 1e300)", "recordHitStreak"}, // beyond any whole count
+        {R"("totalHits": {"a": 1})", "totalHits"},        // a record for a number
+        {R"("optionTrail": "yes")", "optionTrail"},       // a flag as text
+        {R"("xInput": 1)", "xInput"},                     // a flag as a number
+    };
+    for (const auto& [bad, field] : cases) {
+        const std::string text = "{" + bad + ", " + good + "}";
+        SCOPED_TRACE(text);
+        writeSave(text);
+        LogCapture log;
+        restart();
+        EXPECT_TRUE(log.contains("the field " + field)) << (log.lines().empty() ? "" : log.lines().front());
+        EXPECT_FALSE(log.contains("fresh game"));
+        EXPECT_EQ(GameSave::number("money"), 0);
+        EXPECT_EQ(GameSave::number("recordHitStreak"), 0);
+        EXPECT_TRUE(GameSave::flag("optionTrail"));
+        EXPECT_EQ(fileText(fs::path(saveFile().string() + ".damaged")), text);
+        // The save written a second after the start keeps what was good.
+        step(100);
+        const Dynamic saved = kestrum::rt::parseJson(fileText(saveFile()));
+        EXPECT_EQ(saved.member("recordDistance").toFloat(), 10);
+        EXPECT_EQ(saved.member("money").toFloat(), 0);
+        EXPECT_EQ(textsOf(saved.member("equippedItems")),
+                  (std::vector<std::string>{"slugger", "heavy ball", "crimson scarf"}));
+        EXPECT_EQ(textsOf(saved.member("boughtItems")).size(), 4u);
+        fs::remove(saveFile());
+        fs::remove(saveFile().string() + ".damaged");
+    }
+
+    // A list of other things than item names is refused on its own too: nothing bought is lost.
+    writeSave(R"({"money": 500, "equippedItems": ["slugger", 3, "x"], "boughtItems": ["slugger", "multiball"]})");
+    restart();
+    EXPECT_EQ(GameSave::number("money"), 500);
+    EXPECT_EQ(textsOf(GameSave::get("boughtItems")),
+              (std::vector<std::string>{"slugger", "multiball", "bouncy ball", "crimson scarf"}));
+    EXPECT_EQ(textsOf(GameSave::get("equippedItems")),
+              (std::vector<std::string>{"slugger", "bouncy ball", "crimson scarf"}));
+    writeSave(R"({"money": 500, "boughtItems": 5})");
+    restart();
+    EXPECT_EQ(GameSave::number("money"), 500);
+    EXPECT_EQ(textsOf(GameSave::get("boughtItems")).size(), 3u);
 }
 
 TEST_F(GameState, LoadingTakesOnlyTheGamesAttributesAndRepairsTheItemsKeepingPurchases)

@@ -1,5 +1,5 @@
 // The save through the real program: a run writes "mySave", the next run starts from it, a damaged save starts a
-// fresh game and is kept aside.
+// fresh game (a field the game refuses keeps the game's value) and is kept aside.
 #include "platform/runtime/DynamicJson.h"
 #include "support/FileText.h"
 
@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using kestrum::rt::Dynamic;
@@ -108,12 +111,16 @@ TEST_F(SaveRun, MoneyRecordsAndEquipmentSurviveARestart)
 
 TEST_F(SaveRun, ADamagedSaveStartsAFreshGameAndIsKeptAside)
 {
-    for (const std::string& text : {std::string(R"({"money": 12)"), std::string(R"({"money": {"a": 1}})"),
-                                    std::string("\x89PNG\r\n\x1a\n\0\0 no save at all", 25)}) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"money": 12)", "a fresh game starts"},
+        {R"({"money": {"a": 1}})", "the field money holds"},
+        {std::string("\x89PNG\r\n\x1a\n\0\0 no save at all", 25), "a fresh game starts"},
+    };
+    for (const auto& [text, said] : cases) {
         SCOPED_TRACE(text);
         std::ofstream(save(), std::ios::binary | std::ios::trunc) << text;
         const std::string out = run(90);
-        EXPECT_NE(out.find("a fresh game starts"), std::string::npos) << out;
+        EXPECT_NE(out.find(said), std::string::npos) << out;
         EXPECT_EQ(fileText(save().string() + ".damaged"), text);
         EXPECT_EQ(saved().member("money").toFloat(), 0);
         fs::remove(save().string() + ".damaged");
