@@ -96,9 +96,30 @@ void Design_19_19_sbGlobal::createPauseScreen()
     }
 }
 
+Design_19_19_sbGlobal::Held Design_19_19_sbGlobal::hold(Actor& actor)
+{
+    Held held{&actor, actor.getX(true), actor.getY(true)};
+    if (isBall(actor)) {
+        held.dx = actor.getValue("bBall", "_dx").toFloat();
+        held.dy = actor.getValue("bBall", "_dy").toFloat();
+        actor.setValue("bBall", "_dx", Dynamic(0));
+        actor.setValue("bBall", "_dy", Dynamic(0));
+    } else {
+        held.dx = actor.getXVelocity();
+        held.dy = actor.getYVelocity();
+        actor.setXVelocity(0);
+        actor.setYVelocity(0);
+    }
+    if (isTrue(actor.getActorValue("gravity"))) {
+        actor.setIgnoreGravity(true);
+    }
+    return held;
+}
+
 void Design_19_19_sbGlobal::_customEvent_stop()
 {
     freezeMap.clear();
+    freezeReleased = false;
     if (!Engine::engine) {
         return;
     }
@@ -106,22 +127,7 @@ void Design_19_19_sbGlobal::_customEvent_stop()
         if (!actor || !actor->isAlive() || !isTrue(actor->getActorValue("freeze"))) {
             continue;
         }
-        Held held{actor, actor->getX(true), actor->getY(true)};
-        if (isBall(*actor)) {
-            held.dx = actor->getValue("bBall", "_dx").toFloat();
-            held.dy = actor->getValue("bBall", "_dy").toFloat();
-            actor->setValue("bBall", "_dx", Dynamic(0));
-            actor->setValue("bBall", "_dy", Dynamic(0));
-        } else {
-            held.dx = actor->getXVelocity();
-            held.dy = actor->getYVelocity();
-            actor->setXVelocity(0);
-            actor->setYVelocity(0);
-        }
-        freezeMap.push_back(held);
-        if (isTrue(actor->getActorValue("gravity"))) {
-            actor->setIgnoreGravity(true);
-        }
+        freezeMap.push_back(hold(*actor));
     }
 }
 
@@ -134,6 +140,16 @@ void Design_19_19_sbGlobal::holdFrozen()
         return;
     }
     GameSave::set("freeze", Dynamic(freeze - 1));
+    if (freezeReleased) {
+        // Held again after a go (the shop open over a hit whose pause ended): what the go gave back, and a hit's
+        // new speed, is what the next go must give, not the stillness recorded before.
+        freezeReleased = false;
+        for (Held& record : freezeMap) {
+            if (Actor* actor = record.actor.get(); actor && actor->isAlive()) {
+                record = hold(*actor);
+            }
+        }
+    }
     const std::vector<Held> held = freezeMap;
     for (const Held& record : held) {
         Actor* actor = record.actor.get();
@@ -154,8 +170,9 @@ void Design_19_19_sbGlobal::holdFrozen()
 
 void Design_19_19_sbGlobal::_customEvent_go()
 {
-    // A copy: setting a value may reach handlers that freeze again.
+    // A copy: setting a value may reach handlers that freeze again (and whose stop then counts as the last).
     const std::vector<Held> held = freezeMap;
+    freezeReleased = true;
     for (const Held& record : held) {
         Actor* actor = record.actor.get();
         if (!actor || !actor->isAlive()) {

@@ -83,8 +83,13 @@ public:
         double x = 0, y = 0, dx = 0, dy = 0;
     };
     std::vector<Held> freezeMap; ///< In the order the actors were held.
+    /// A go came since the last stop: a freeze held again (the shop's, over a hit's that ended) first takes the
+    /// positions and velocities the go and what followed it gave.
+    bool freezeReleased = false;
 
 private:
+    /// Records the actor's position and velocity and stops it (gravity off for a "gravity" actor).
+    static Held hold(kestrum::Actor& actor);
     void holdFrozen();
     void countDownSave();
     void fallStep();

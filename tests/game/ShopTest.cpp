@@ -6,7 +6,9 @@
 #include "support/GoldenImage.h"
 #include "support/LogCapture.h"
 
+#include "game/Design_16_16_bBall.h"
 #include "game/Design_32_32_sbShop.h"
+#include "game/Design_7_7_bPlayerMovement.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/input/KeyEvent.h"
 #include "kestrum/models/actor/Actor.h"
@@ -325,4 +327,36 @@ TEST(ShopProgram, EarnBuyWearRestartAndTryToBuyWithoutTheMoney)
 
     const auto other = run.play(tovrin::test::ProgramRun::script("shop-other.txt"), 110);
     EXPECT_TRUE(tovrin::test::matchesGolden("game/shop_other", other.pixels, other.width, other.height, loose));
+}
+
+TEST_F(Shop, OpeningTheShopDuringAHitsPauseKeepsTheHitForWhenItCloses)
+{
+    auto* shop = begin(0);
+    ASSERT_NE(shop, nullptr);
+    std::vector<Actor*> players = live(2);
+    ASSERT_EQ(players.size(), 1u);
+    auto* movement =
+        dynamic_cast<scripts::Design_7_7_bPlayerMovement*>(scriptOf(players.front(), "bPlayerMovement"));
+    ASSERT_NE(movement, nullptr);
+    Actor* ball = movement->_ball.get();
+    ASSERT_NE(ball, nullptr);
+    auto* bBall = dynamic_cast<scripts::Design_16_16_bBall*>(scriptOf(ball, "bBall"));
+    ASSERT_NE(bBall, nullptr);
+
+    // The ball at the hit point in front of the player: the hit sends it straight up.
+    set("right", rt::Dynamic(true));
+    ball->setXCenter(players.front()->getXCenter() + 84);
+    ball->setYCenter(players.front()->getYCenter() + 4);
+    movement->_hitBall = ball;
+    movement->_customEvent_hit();
+    step(5);
+    tap("Shop");
+    step(60);
+    EXPECT_EQ(bBall->_dx, 0);
+    EXPECT_EQ(bBall->_dy, 0);
+    const double y = ball->getY(true);
+    tap("Shop");
+    step(2);
+    EXPECT_LT(bBall->_dy, -10) << "the hit sends the ball up at its full speed";
+    EXPECT_LT(ball->getY(true), y);
 }
