@@ -1,5 +1,6 @@
 #include "game/Design_19_19_sbGlobal.h"
 
+#include "game/CoinLedger.h"
 #include "game/GameLookups.h"
 #include "game/GameSave.h"
 #include "kestrum/graphics/transitions/CrossfadeTransition.h"
@@ -216,7 +217,7 @@ void Design_19_19_sbGlobal::hotKey(int keyCode, bool shift, bool ctrl)
 void Design_19_19_sbGlobal::resetProgress()
 {
     for (const char* name : {"hitDelay", "freeze", "hitStreak", "recordHitStreak", "totalHits", "collectedAmount",
-                             "money", "distance", "recordDistance"}) {
+                             "money", "distance", "recordDistance", CoinLedger::ATTRIBUTE}) {
         GameSave::set(name, Dynamic(0));
     }
     GameSave::set("boughtItems", GameSave::startingItems());

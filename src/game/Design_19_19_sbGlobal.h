@@ -52,8 +52,8 @@ public:
 
     /// One any-key press: the two hot keys. `keyCode` is the key, with Shift and Control as held now.
     void hotKey(int keyCode, bool shift, bool ctrl);
-    /// Sets the nine counters to 0 and both item lists to the starting list, and saves; the previous save is kept
-    /// beside it as "<file>.before-reset" so that a slip of the fingers loses nothing.
+    /// Sets the nine counters and the coin account to 0 and both item lists to the starting list, and saves; the
+    /// previous save is kept beside it as "<file>.before-reset" so that a slip of the fingers loses nothing.
     void resetProgress();
 
     double _pitch = 0;

@@ -276,6 +276,12 @@ TEST_F(GameState, TheProgressResetNeedsShiftControlDeleteAndKeepsThePreviousSave
     EXPECT_EQ(textsOf(GameSave::get("boughtItems")).size(), 3u);
     EXPECT_EQ(kestrum::rt::parseJson(fileText(saveFile())).member("money").toInt(), 0);
     EXPECT_EQ(fileText(saveFile().string() + ".before-reset"), before);
+
+    // The money a landing's coins still stood for is progress too: the next start must not pay it.
+    GameSave::set("coinsOwed", Dynamic(500));
+    sb->hotKey(46, true, true);
+    restart();
+    EXPECT_EQ(GameSave::number("money"), 0);
 }
 
 TEST_F(GameState, PauseStopsPlayShowsTheOptionsAndResumesWhereItStopped)
