@@ -75,6 +75,10 @@ void ActorEvents_28::togglePause()
     } else {
         engine->pause();
     }
+    // The engine refuses a pause during a scene change: then nothing is shown or muted over the running game.
+    if (engine->isPaused() == resume) {
+        return;
+    }
     std::vector<Actor*> shown{actor.get()};
     for (const auto& button : _option) {
         shown.push_back(button.get());

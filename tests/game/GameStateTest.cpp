@@ -318,6 +318,24 @@ TEST_F(GameState, PauseStopsPlayShowsTheOptionsAndResumesWhereItStopped)
     EXPECT_FALSE(GameSave::flag("optionTrail")) << "no click while the game runs";
 }
 
+TEST_F(GameState, APauseKeyDuringTheReloadsCrossfadeShowsNoPauseScreenOverPlay)
+{
+    start();
+    global<scripts::Design_19_19_sbGlobal>()->hotKey(82, true, false);
+    step();
+    ASSERT_TRUE(engine->isTransitioning());
+    std::vector<Actor*> backdrops = live(28);
+    ASSERT_EQ(backdrops.size(), 1u);
+    auto* pause = sheet<scripts::ActorEvents_28>(backdrops.front());
+    ASSERT_NE(pause, nullptr);
+    pause->togglePause();
+    EXPECT_FALSE(engine->isPaused()) << "no pause while the scene changes";
+    EXPECT_FALSE(backdrops.front()->drawsImage());
+    for (const auto& button : pause->_option) {
+        EXPECT_FALSE(button.get()->drawsImage());
+    }
+}
+
 TEST_F(GameState, UnpausingResumesExactlyWherePlayStoppedAndTheOptionsChangedMeanwhileAreSaved)
 {
     start();
