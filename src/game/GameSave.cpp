@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace scripts {
 
@@ -232,8 +234,22 @@ void GameSave::save(const std::function<void(bool)>& onComplete)
         }
         return;
     }
-    for (const std::string& key : Engine::engine->gameAttributes->keys()) {
-        kestrum::Utils::saveToSharedObject(*store, key, get(key));
+    // Every value is copied before the store changes: one that has no saved form (a list that holds itself) fails
+    // the save and leaves the store and its file as they were, with nothing half-copied for a later write.
+    std::vector<std::pair<std::string, Dynamic>> copies;
+    try {
+        for (const std::string& key : Engine::engine->gameAttributes->keys()) {
+            copies.emplace_back(key, kestrum::Utils::clone(get(key)));
+        }
+    } catch (const kestrum::rt::TextError& e) {
+        kestrum::rt::trace(std::string("Error: the game cannot be saved: ") + e.text());
+        if (onComplete) {
+            onComplete(false);
+        }
+        return;
+    }
+    for (auto& [key, value] : copies) {
+        store->data().asMap()->set(key, std::move(value));
     }
     kestrum::Utils::flushSharedObject(*store, onComplete);
 }

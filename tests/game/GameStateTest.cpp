@@ -208,6 +208,27 @@ TEST_F(GameState, LoadingTakesOnlyTheGamesAttributesAndRepairsTheItemsKeepingPur
     EXPECT_FALSE(GameSave::repairItems());
 }
 
+TEST_F(GameState, AnAttributeThatCannotBeSavedFailsTheSaveAndLeavesTheOldOneWhole)
+{
+    start();
+    GameSave::set("money", Dynamic(40));
+    GameSave::save();
+    const std::string before = fileText(saveFile());
+
+    // A behaviour's list that holds itself has no form a save could keep.
+    Dynamic loop = Dynamic::list({Dynamic("slugger")});
+    loop.asList()->push_back(loop);
+    GameSave::set("money", Dynamic(90));
+    GameSave::set("recordDistance", loop);
+    bool written = true;
+    EXPECT_NO_THROW(GameSave::save([&](bool ok) { written = ok; }));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(fileText(saveFile()), before);
+    // Nothing half-copied waits in the store for the last write as the game ends.
+    EXPECT_FALSE(kestrum::store::SharedObject::getLocal(GameSave::NAME).hasUnsavedChanges());
+    loop.asList()->clear();
+}
+
 TEST_F(GameState, TheSaveIsWrittenOnceAHundredStepsAfterTheLastMoneyChange)
 {
     start();
