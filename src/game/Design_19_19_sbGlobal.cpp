@@ -136,8 +136,10 @@ void Design_19_19_sbGlobal::_customEvent_stop()
 // another actor (a new coin, a second ball), which must not be pulled to the old one's place.
 void Design_19_19_sbGlobal::holdFrozen()
 {
+    // The scene's behaviour runs on while the game is paused, but a freeze is play's time: it waits with the actors
+    // (and the hit or landing counting alongside it) for the pause to end.
     const double freeze = GameSave::number("freeze");
-    if (freeze <= 0) {
+    if (freeze <= 0 || (Engine::engine && Engine::engine->isPaused())) {
         return;
     }
     GameSave::set("freeze", Dynamic(freeze - 1));

@@ -3,6 +3,7 @@
 // and its options, and the game classes the content names.
 #include "game/CreationSheets.h"
 #include "game/Design_19_19_sbGlobal.h"
+#include "game/Design_7_7_bPlayerMovement.h"
 #include "game/GameSave.h"
 #include "game/PauseScreen.h"
 #include "game/ProgramRun.h"
@@ -337,6 +338,27 @@ TEST_F(GameState, PauseStopsPlayShowsTheOptionsAndResumesWhereItStopped)
     EXPECT_FALSE(trail->drawsImage());
     trailSheet->mouse(3);
     EXPECT_FALSE(GameSave::flag("optionTrail")) << "no click while the game runs";
+}
+
+TEST_F(GameState, APauseDuringAHitsFreezeKeepsTheFreezeForWhenPlayResumes)
+{
+    start();
+    std::vector<Actor*> players = live(2);
+    ASSERT_EQ(players.size(), 1u);
+    auto* movement = sheet<scripts::Design_7_7_bPlayerMovement>(players.front());
+    ASSERT_NE(movement, nullptr);
+    movement->_hitBall = movement->_ball;
+    movement->_customEvent_hit();
+    step(5);
+    const double freeze = GameSave::number("freeze");
+    ASSERT_GT(freeze, 0);
+    engine->pause();
+    step(60);
+    EXPECT_EQ(GameSave::number("freeze"), freeze);
+    engine->unpause();
+    step();
+    EXPECT_EQ(GameSave::number("freeze"), freeze - 1);
+    EXPECT_TRUE(movement->_inHitstun);
 }
 
 TEST_F(GameState, APauseKeyDuringTheReloadsCrossfadeShowsNoPauseScreenOverPlay)
