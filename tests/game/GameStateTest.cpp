@@ -1,6 +1,7 @@
-// The game's state between runs and around play: the save "mySave" (round trip, damaged and hostile files, the
-// item repair), the save countdown, the freeze and release of the marked actors, the hot keys, the pause screen
-// and its options, and the game classes the content names.
+// The game's state between runs and around play: the save "mySave" (round trip, damaged and hostile files and
+// fields, the item repair, a save that cannot be made), the save countdown, the freeze and release of the marked
+// actors (also across a pause), the hot keys, the pause screen and its options, and the game classes the content
+// names.
 #include "game/CreationSheets.h"
 #include "game/Design_19_19_sbGlobal.h"
 #include "game/Design_7_7_bPlayerMovement.h"

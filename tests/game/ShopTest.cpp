@@ -1,6 +1,7 @@
 // The shop on the game's own content: prices, the starting items and their repair, buying (also without the
-// money), equipping, both saved at once, opening and closing, key navigation, mouse presses of the card buttons
-// (a drag that ends over a button buys nothing), the money key, and goldens of each section.
+// money), equipping, both saved at once, opening and closing (also over a hit's pause), key navigation, mouse
+// presses of the card buttons (a drag that ends over a button buys nothing), the money key, and goldens of each
+// section.
 #include "game/ProgramRun.h"
 #include "game/ShopFixture.h"
 #include "support/GoldenImage.h"
