@@ -208,6 +208,10 @@ void Design_19_19_sbGlobal::countDownSave()
 void Design_19_19_sbGlobal::hotKey(int keyCode, bool shift, bool ctrl)
 {
     if (shift && keyCode == kKeyR && Engine::engine && Engine::engine->scene) {
+        // The scene starts again running: a pause would outlast its pause screen, which the reload takes away.
+        if (Engine::engine->isPaused()) {
+            Engine::engine->unpause();
+        }
         Engine::engine->switchScene(Engine::engine->scene->ID, nullptr,
                                     std::make_shared<kestrum::CrossfadeTransition>(Engine::engine->root, 0.1));
     }

@@ -1,14 +1,17 @@
 // The shop on the game's own content: prices, the starting items and their repair, buying (also without the
-// money), equipping, both saved at once, opening and closing (also over a hit's pause), key navigation, mouse
-// presses of the card buttons (a drag that ends over a button buys nothing), the money key, and goldens of each
-// section.
+// money), equipping, both saved at once, opening and closing (also over a hit's pause and after a reload from the
+// pause screen), key navigation, mouse presses of the card buttons (a drag that ends over a button buys nothing),
+// the money key, and goldens of each section.
 #include "game/ProgramRun.h"
 #include "game/ShopFixture.h"
 #include "support/GoldenImage.h"
 #include "support/LogCapture.h"
 
 #include "game/Design_16_16_bBall.h"
+#include "game/Design_19_19_sbGlobal.h"
 #include "game/Design_32_32_sbShop.h"
+#include "game/PauseScreen.h"
+#include "platform/app/Clock.h"
 #include "game/Design_7_7_bPlayerMovement.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/input/KeyEvent.h"
@@ -360,4 +363,41 @@ TEST_F(Shop, OpeningTheShopDuringAHitsPauseKeepsTheHitForWhenItCloses)
     step(2);
     EXPECT_LT(bBall->_dy, -10) << "the hit sends the ball up at its full speed";
     EXPECT_LT(ball->getY(true), y);
+}
+
+TEST_F(Shop, TheReloadKeyInThePauseScreenStartsTheSceneAgainRunning)
+{
+    begin(0);
+    // Whole frames of the program's loop on simulated time, real time again after the test.
+    struct RealTimeAfter {
+        ~RealTimeAfter() { app::Clock::setFixedFrameTime(0); }
+    } realTimeAfter;
+    app::Clock::setSimulatedTime(0);
+    engine->lastTime = 0;
+    auto frames = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            app::Clock::setSimulatedTime(app::Clock::getTimer() + 16);
+            engine->onUpdate();
+        }
+    };
+    auto* sb = dynamic_cast<scripts::Design_19_19_sbGlobal*>(sceneScript("sbGlobal"));
+    ASSERT_NE(sb, nullptr);
+    std::vector<Actor*> backdrops = live(28);
+    ASSERT_EQ(backdrops.size(), 1u);
+    first<scripts::ActorEvents_28>(scriptsOf(backdrops.front()))->togglePause();
+    ASSERT_TRUE(engine->isPaused());
+    sb->hotKey(82, true, false);
+    frames(30);
+    ASSERT_FALSE(engine->isTransitioning());
+    // The new scene shows no pause screen, so it must not be paused either: the shop opens at once.
+    EXPECT_FALSE(engine->isPaused());
+    backdrops = live(28);
+    ASSERT_EQ(backdrops.size(), 1u);
+    EXPECT_FALSE(backdrops.front()->drawsImage());
+    auto* shop = sceneScript<Design_32_32_sbShop>();
+    ASSERT_NE(shop, nullptr);
+    press("Shop");
+    frames(2);
+    release("Shop");
+    EXPECT_TRUE(shop->_open);
 }
