@@ -92,6 +92,20 @@ TEST(RbBodyTest, NumbersThatAreNotFiniteAreIgnored)
         [](RbBody* b, double v) { b->setMassData(RbMassData{v, {0.0, 0.0}, 1.0}); },
         [](RbBody*, double) {},
     };
+    {
+        // Shapes whose measures are not finite make no fixture.
+        WorldScene scene;
+        RbBody* b = scene.body(RbBody::rb_dynamicBody, {0.0, 0.0});
+        RbCircleShape moved(1.0);
+        moved.m_p = {nan, 0.0};
+        EXPECT_EQ(scene.attach(b, RbCircleShape(nan)), nullptr);
+        EXPECT_EQ(scene.attach(b, RbCircleShape(inf)), nullptr);
+        EXPECT_EQ(scene.attach(b, moved), nullptr);
+        EXPECT_EQ(scene.attach(b, RbPolygonShape::asBox(1e300, 1e300)), nullptr);
+        EXPECT_EQ(scene.attach(b, RbEdgeShape({0.0, 0.0}, {inf, 0.0})), nullptr);
+        EXPECT_EQ(b->m_fixtureCount, 0);
+        EXPECT_NE(scene.attach(b, RbPolygonShape::asBox(1e3, 1e3)), nullptr);
+    }
     for (double bad : {nan, inf, -inf}) {
         for (size_t c = 0; c < changes.size(); ++c) {
             SCOPED_TRACE(testing::Message() << bad << " change " << c);

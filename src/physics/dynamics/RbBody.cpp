@@ -80,7 +80,7 @@ bool RbBody::worldLocked() const
 
 RbFixture* RbBody::createFixture(const RbFixtureDef& def)
 {
-    if (worldLocked() || m_destroying)
+    if (worldLocked() || m_destroying || (def.shape != nullptr && !def.shape->isFinite()))
         return nullptr;
     auto* fixture = new RbFixture;
     fixture->create(this, m_xf, def);

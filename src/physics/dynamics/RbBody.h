@@ -51,8 +51,8 @@ public:
     ~RbBody();
 
     // --- Fixtures and mass -------------------------------------------------------------------
-    /// A new fixture from the definition (its shape is copied); null while the world is locked or
-    /// the body is being destroyed.
+    /// A new fixture from the definition (its shape is copied); null while the world is locked, the
+    /// body is being destroyed, or the shape is not finite (RbShape::isFinite).
     RbFixture* createFixture(const RbFixtureDef& def);
     /// createFixture of a default definition with this shape and density.
     RbFixture* createFixture2(const RbShape& shape, double density = 0.0);
