@@ -11,6 +11,9 @@
 #include "physics/shapes/RbPolygonShape.h"
 #include "platform/display/WalkGuard.h"
 
+#include <functional>
+#include <limits>
+
 using namespace kestrum;
 using tovrin::test::physicsSceneJson;
 
@@ -256,4 +259,48 @@ TEST_F(ActorPhysicsTest, AnActorDestroyedWhileTheWorldStepsLosesItsBodyAfterTheS
     engine->world->m_flags &= ~physics::RbWorld::e_locked;
     engine->update(Engine::STEP_SIZE);
     EXPECT_EQ(engine->world->getBodyCount(), before);
+}
+
+TEST_F(ActorPhysicsTest, ScriptNumbersThatAreNotFiniteLeaveEveryBodyFinite)
+{
+    // Five boxes touching one another; the middle one is given the script's number. A NaN in one body would
+    // reach the others through their contacts.
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::function<void(Actor&, double)>> changes = {
+        [](Actor& a, double v) { a.setXVelocity(v); },
+        [](Actor& a, double v) { a.setVelocity(v, 10); },
+        [](Actor& a, double v) { a.setMass(v); },
+        [](Actor& a, double v) { a.addCircularShape(0, 0, v); },
+        [](Actor& a, double v) { a.addCircularShape(v, 0, 5); },
+        [](Actor& a, double v) { a.addRectangularShape(v, 0, 5, 5); },
+        [](Actor& a, double v) { a.addRectangularShape(0, 0, v, 5); },
+        [](Actor& a, double v) { a.scaleBody(v > 0 ? 1e300 : v, 1); },
+    };
+    engine->world->setContactFilter(nullptr); // every box collides with every other
+    for (double bad : {nan, inf, -inf, 1e300}) {
+        for (size_t c = 0; c < changes.size(); ++c) {
+            SCOPED_TRACE(testing::Message() << bad << " change " << c);
+            std::vector<display::Owned<Actor>> pile;
+            for (int i = 0; i < 5; ++i) {
+                pile.push_back(actor(Actor::createBox(40, 20)));
+                pile.back()->body->setPosition({1.0, 1.0 + 0.15 * i});
+            }
+            const double mass = pile[2]->getMass();
+            const int fixtures = pile[2]->body->m_fixtureCount;
+            EXPECT_NO_THROW(changes[c](*pile[2], bad));
+            if (!std::isfinite(bad)) {
+                EXPECT_EQ(pile[2]->getMass(), mass);
+                EXPECT_EQ(pile[2]->body->m_fixtureCount, fixtures);
+            }
+            for (int s = 0; s < 30; ++s) {
+                engine->world->step(0.01, 3, 3);
+            }
+            for (const auto& a : pile) {
+                EXPECT_TRUE(a->body->getPosition().isValid());
+                EXPECT_TRUE(a->body->getLinearVelocity().isValid());
+                EXPECT_TRUE(std::isfinite(a->body->getAngle()));
+            }
+        }
+    }
 }

@@ -14,6 +14,7 @@
 #include "support/LogCapture.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace kestrum;
 using tovrin::test::LogCapture;
@@ -205,6 +206,36 @@ TEST_F(EngineJointsTest, JointsAreRefusedWithoutTwoBodiesOfTheWorldOrWhileItStep
     engine->world->m_flags &= ~physics::RbWorld::e_locked;
     engine->update(Engine::STEP_SIZE);
     EXPECT_EQ(engine->world->getJointCount(), 0);
+}
+
+TEST_F(EngineJointsTest, JointsWithNumbersThatAreNotFiniteAreRefused)
+{
+    // Each would put NaN into its bodies within a few steps, and from them into every body they touch.
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    physics::RbBody* a = body(0, 0);
+    physics::RbBody* b = body(2, 0);
+    physics::RbBody* c = body(4, 0);
+    const physics::RbVec2 badPoint(nan, 0);
+    const physics::RbVec2 badAxis(inf, 0);
+    LogCapture log;
+    EXPECT_EQ(engine->createStickJoint(a, b, -1, false, nan, 2), nullptr);
+    EXPECT_EQ(engine->createStickJoint(a, b, -1, false, 0, inf), nullptr);
+    EXPECT_EQ(engine->createCustomStickJoint(a, nan, 0, b, 0, 0), nullptr);
+    EXPECT_EQ(engine->createHingeJoint(b, nullptr, &badPoint), nullptr);
+    EXPECT_EQ(engine->createHingeJoint(b, nullptr, nullptr, -1, false, false, true, 0, 0, 10, nan), nullptr);
+    EXPECT_EQ(engine->createHingeJoint(b, nullptr, nullptr, -1, false, true, false, -inf, 1), nullptr);
+    EXPECT_EQ(engine->createSlidingJoint(b, nullptr, &badAxis), nullptr);
+    EXPECT_EQ(engine->createSlidingJoint(b, nullptr, nullptr, -1, false, false, true, 0, 0, -inf, 1), nullptr);
+    EXPECT_TRUE(log.contains("its numbers must be finite"));
+    EXPECT_EQ(engine->world->getJointCount(), 0);
+    EXPECT_EQ(engine->joints.size(), 0u);
+    for (int i = 0; i < 30; ++i) {
+        engine->world->step(0.01, 3, 3);
+    }
+    for (physics::RbBody* body : {a, b, c}) {
+        EXPECT_TRUE(body->getPosition().isValid());
+    }
 }
 
 // --- Joints from the scene's records ---------------------------------------------------------------------------

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
 
 #include "physics/contacts/RbContact.h"
 #include "physics/contacts/RbContactFactory.h"
@@ -54,6 +57,93 @@ TEST(RbBodyTest, SetMassDataImposesMassAndNeverANegativeInertia)
     b->setMassData(md);
     EXPECT_GE(b->m_invI, 0.0);
     EXPECT_TRUE(std::isfinite(b->m_invI));
+}
+
+TEST(RbBodyTest, SmallShapeFarFromTheOriginStillMakesAFixture)
+{
+    // About the body's origin the inertia is large, and about the centre it is lost to rounding:
+    // the body may not turn, but it gets its fixture, its mass and its centre.
+    WorldScene scene;
+    RbBody* b = scene.body(RbBody::rb_dynamicBody, {0.0, 0.0});
+    const double off = 1000.0;
+    const std::vector<RbVec2> square{{off, off}, {off + 0.01, off}, {off + 0.01, off + 0.01}, {off, off + 0.01}};
+    ASSERT_NO_THROW(scene.attach(b, RbPolygonShape::asVector(square)));
+    EXPECT_NEAR(b->getMass(), 1e-4, 1e-9);
+    EXPECT_GE(b->m_invI, 0.0);
+    EXPECT_TRUE(std::isfinite(b->m_invI));
+    EXPECT_NEAR(b->getLocalCenter().x, off, 0.01);
+    EXPECT_NEAR(b->getLocalCenter().y, off, 0.01);
+}
+
+TEST(RbBodyTest, NumbersThatAreNotFiniteAreIgnored)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::function<void(RbBody*, double)>> changes = {
+        [](RbBody* b, double v) { b->setPosition({v, 0.0}); },
+        [](RbBody* b, double v) { b->setAngle(v); },
+        [](RbBody* b, double v) { b->setPositionFast({0.0, v}); },
+        [](RbBody* b, double v) { b->setLinearVelocity({v, 0.0}); },
+        [](RbBody* b, double v) { b->setAngularVelocity(v); },
+        [](RbBody* b, double v) { b->applyForce({v, 0.0}, b->getWorldCenter()); },
+        [](RbBody* b, double v) { b->applyImpulse({0.0, 1.0}, {v, 0.0}); },
+        [](RbBody* b, double v) { b->applyTorque(v); },
+        [](RbBody* b, double v) { b->setLinearDamping(v); },
+        [](RbBody* b, double v) { b->setMassData(RbMassData{v, {0.0, 0.0}, 1.0}); },
+        [](RbBody*, double) {},
+    };
+    {
+        // Shapes whose measures are not finite make no fixture.
+        WorldScene scene;
+        RbBody* b = scene.body(RbBody::rb_dynamicBody, {0.0, 0.0});
+        RbCircleShape moved(1.0);
+        moved.m_p = {nan, 0.0};
+        EXPECT_EQ(scene.attach(b, RbCircleShape(nan)), nullptr);
+        EXPECT_EQ(scene.attach(b, RbCircleShape(inf)), nullptr);
+        EXPECT_EQ(scene.attach(b, moved), nullptr);
+        EXPECT_EQ(scene.attach(b, RbPolygonShape::asBox(1e300, 1e300)), nullptr);
+        EXPECT_EQ(scene.attach(b, RbEdgeShape({0.0, 0.0}, {inf, 0.0})), nullptr);
+        EXPECT_EQ(b->m_fixtureCount, 0);
+        EXPECT_NE(scene.attach(b, RbPolygonShape::asBox(1e3, 1e3)), nullptr);
+    }
+    for (double bad : {nan, inf, -inf}) {
+        for (size_t c = 0; c < changes.size(); ++c) {
+            SCOPED_TRACE(testing::Message() << bad << " change " << c);
+            WorldScene scene;
+            scene.groundBox();
+            std::vector<RbBody*> pile;
+            for (int i = 0; i < 6; ++i)
+                pile.push_back(scene.box({0.0, 9.0 - 1.0 * i}));
+            RbBody* b = pile[2];
+            if (c + 1 == changes.size()) {
+                // The same numbers in a definition, and an infinite density.
+                RbBodyDef def;
+                def.type = RbBody::rb_dynamicBody;
+                def.position = {bad, bad};
+                def.angle = bad;
+                def.linearVelocity = {bad, 0.0};
+                def.angularVelocity = bad;
+                def.linearDamping = nan;
+                b = scene.world->createBody(def);
+                EXPECT_EQ(b->getPosition().x, 0.0);
+                scene.attach(b, RbPolygonShape::asBox(0.5, 0.5), Material{inf});
+                EXPECT_EQ(b->getMass(), 1.0);
+            } else {
+                const RbVec2 p = b->getPosition();
+                const double mass = b->getMass();
+                changes[c](b, bad);
+                EXPECT_EQ(b->getPosition().x, p.x);
+                EXPECT_EQ(b->getPosition().y, p.y);
+                EXPECT_EQ(b->getMass(), mass);
+            }
+            scene.run(30);
+            for (RbBody* o = scene.world->getBodyList(); o != nullptr; o = o->getNext()) {
+                EXPECT_TRUE(o->getPosition().isValid());
+                EXPECT_TRUE(std::isfinite(o->getAngle()));
+                EXPECT_TRUE(o->getLinearVelocity().isValid());
+            }
+        }
+    }
 }
 
 TEST(RbBodyTest, SleepTypeAndActivityChanges)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,46 @@ TEST(RbWorldQueryTest, PointAndBoxQueries)
     EXPECT_EQ(calls, 1);
 
     EXPECT_THROW(scene.world->queryAABB(nullptr, RbAABB{{-10.0, -10.0}, {10.0, 10.0}}), rt::TextError);
+}
+
+TEST(RbWorldQueryTest, BodiesDestroyedByACallbackGoWhenTheQueryEnds)
+{
+    // Each query kind over boxes of two fixtures each: the callback destroys the body of every
+    // fixture it is given, so a fixture still waiting in the walk would be freed under it.
+    const RbCircleShape probe(20.0);
+    const std::vector<std::function<void(RbWorld&, const RbWorld::QueryCallback&)>> queries = {
+        [](RbWorld& w, const RbWorld::QueryCallback& cb) { w.queryAABB(cb, RbAABB{{-20.0, -20.0}, {20.0, 20.0}}); },
+        [](RbWorld& w, const RbWorld::QueryCallback& cb) { w.queryPoint(cb, {0.3, 0.0}); },
+        [&](RbWorld& w, const RbWorld::QueryCallback& cb) { w.queryShape(cb, probe, nullptr); },
+        [](RbWorld& w, const RbWorld::QueryCallback& cb) {
+            w.rayCast([&](RbFixture* f, const RbVec2&, const RbVec2&, double) { return cb(f) ? 1.0 : 0.0; },
+                      {-20.0, 0.0}, {20.0, 0.0});
+        },
+    };
+    for (size_t q = 0; q < queries.size(); ++q) {
+        SCOPED_TRACE(q);
+        WorldScene scene(false, {0.0, 0.0});
+        for (int i = 0; i < 12; ++i) {
+            RbBody* b = scene.box({0.05 * i, 0.0}, 0.5);
+            scene.attach(b, RbCircleShape(0.4));
+        }
+        const int before = scene.world->getBodyCount();
+        std::vector<RbBody*> seen;
+        queries[q](*scene.world, [&](RbFixture* f) {
+            RbBody* b = f->getBody();
+            EXPECT_EQ(b->getWorld(), scene.world.get()); // a live body
+            seen.push_back(b);
+            scene.world->destroyBody(b);
+            EXPECT_TRUE(b->getFixtureList() != nullptr); // still whole until the query ends
+            return true;
+        });
+        std::sort(seen.begin(), seen.end());
+        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+        EXPECT_EQ(seen.size(), 12u);
+        EXPECT_EQ(scene.world->getBodyCount(), before - 12);
+        EXPECT_EQ(scene.world->getProxyCount(), 0);
+        scene.run(2);
+    }
 }
 
 // Writes every drawing call as a line of text.

@@ -15,6 +15,8 @@
 #include "physics/joints/RbRevoluteJointDef.h"
 #include "platform/runtime/Trace.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <optional>
 
 namespace kestrum {
@@ -56,6 +58,19 @@ bool refuse(const Engine& engine, const char* what, physics::RbBody* one, physic
     if (!one || !two || one == two || one->getWorld() != engine.world.get() || two->getWorld() != engine.world.get()) {
         rt::trace(std::string("Cannot create a ") + what + " joint: it needs two different bodies of the world.");
         return true;
+    }
+    return false;
+}
+
+/// A number that is not finite in a joint would reach its bodies' velocities and, through their contacts, every
+/// body they touch.
+bool refuseNumbers(const char* what, std::initializer_list<double> numbers)
+{
+    for (double n : numbers) {
+        if (!std::isfinite(n)) {
+            rt::trace(std::string("Cannot create a ") + what + " joint: its numbers must be finite.");
+            return true;
+        }
     }
     return false;
 }
@@ -116,7 +131,7 @@ template <class J> J* enterJoint(Engine& engine, J* joint, int jointID)
 physics::RbDistanceJoint* Engine::createStickJoint(physics::RbBody* one, physics::RbBody* two, int jointID,
                                                    bool collide, double damping, double frequency)
 {
-    if (refuse(*this, "stick", one, two)) {
+    if (refuse(*this, "stick", one, two) || refuseNumbers("stick", {damping, frequency})) {
         return nullptr;
     }
     const physics::RbVec2 localOne = staticActorAnchor(one).value_or(one->getLocalCenter());
@@ -132,7 +147,7 @@ physics::RbDistanceJoint* Engine::createStickJoint(physics::RbBody* one, physics
 physics::RbDistanceJoint* Engine::createCustomStickJoint(physics::RbBody* one, double x1, double y1,
                                                          physics::RbBody* two, double x2, double y2)
 {
-    if (refuse(*this, "stick", one, two)) {
+    if (refuse(*this, "stick", one, two) || refuseNumbers("stick", {x1, y1, x2, y2})) {
         return nullptr;
     }
     const physics::RbVec2 localOne(x1 / physicsScale, y1 / physicsScale);
@@ -149,7 +164,8 @@ physics::RbRevoluteJoint* Engine::createHingeJoint(physics::RbBody* one, physics
     if (world && !two) {
         two = world->getGroundBody();
     }
-    if (refuse(*this, "hinge", one, two)) {
+    if (refuse(*this, "hinge", one, two) ||
+        refuseNumbers("hinge", {point ? point->x : 0, point ? point->y : 0, lower, upper, torque, speed})) {
         return nullptr;
     }
     // The point is copied: changing the caller's vector would shrink it again each time it is reused.
@@ -179,7 +195,8 @@ physics::RbLineJoint* Engine::createSlidingJoint(physics::RbBody* one, physics::
     if (world && !two) {
         two = world->getGroundBody();
     }
-    if (refuse(*this, "sliding", one, two)) {
+    if (refuse(*this, "sliding", one, two) ||
+        refuseNumbers("sliding", {axis ? axis->x : 0, axis ? axis->y : 0, lower, upper, force, speed})) {
         return nullptr;
     }
     physics::RbVec2 direction = axis ? *axis : physics::RbVec2(1, 0);

@@ -1,6 +1,5 @@
 #include "physics/contacts/RbContactSolver.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -182,6 +181,14 @@ template <class Lanes> constexpr int k_width = sizeof(Lanes) / sizeof(double);
 constexpr int k_lanes = RbContactSolver::k_lanes;
 static_assert(k_lanes == k_width<Lanes4>);
 
+// std::bit_cast is an ordinary function: an unoptimised build calls it out of line, compiled
+// without AVX, and the four-lane vectors of the AVX2 passes would reach it in the wrong registers.
+// The builtin is always expanded in place.
+template <class To, class From> [[gnu::always_inline]] inline To bitCast(const From& from)
+{
+    return __builtin_bit_cast(To, from);
+}
+
 template <class Lanes> [[gnu::always_inline]] inline Lanes load(const double* p)
 {
     Lanes v;
@@ -200,18 +207,18 @@ template <class Lanes, class Mask = MaskOf<Lanes>>
     // Written with the SSE2 operations for two lanes: left to itself, the compiler moves the
     // lanes through general registers for the integer operations.
     if constexpr (k_width<Lanes> == 2) {
-        const __m128d m = std::bit_cast<__m128d>(mask);
-        return std::bit_cast<Lanes>(
-            _mm_or_pd(_mm_and_pd(m, std::bit_cast<__m128d>(a)), _mm_andnot_pd(m, std::bit_cast<__m128d>(b))));
+        const __m128d m = bitCast<__m128d>(mask);
+        return bitCast<Lanes>(
+            _mm_or_pd(_mm_and_pd(m, bitCast<__m128d>(a)), _mm_andnot_pd(m, bitCast<__m128d>(b))));
     }
 #endif
-    return std::bit_cast<Lanes>((mask & std::bit_cast<Mask>(a)) | (~mask & std::bit_cast<Mask>(b)));
+    return bitCast<Lanes>((mask & bitCast<Mask>(a)) | (~mask & bitCast<Mask>(b)));
 }
 template <class Mask> [[gnu::always_inline]] inline bool allOf(Mask mask)
 {
 #if defined(__SSE2__)
     if constexpr (sizeof(Mask) == sizeof(__m128d))
-        return _mm_movemask_pd(std::bit_cast<__m128d>(mask)) == 3;
+        return _mm_movemask_pd(bitCast<__m128d>(mask)) == 3;
 #endif
     auto all = mask[0];
     for (int l = 1; l < static_cast<int>(sizeof(Mask) / sizeof(all)); ++l)
@@ -417,7 +424,7 @@ template <class Lanes, class Group, class Position>
     const Lanes xAx = cAx - (RA.c1x * lcAx + RA.c2x * lcAy), xAy = cAy - (RA.c1y * lcAx + RA.c2y * lcAy);
     const Lanes xBx = cBx - (RB.c1x * lcBx + RB.c2x * lcBy), xBy = cBy - (RB.c1y * lcBx + RB.c2y * lcBy);
     // The face's body (reference) and the other one (incident), per lane.
-    const Mask faceB = std::bit_cast<Mask>(load<Lanes>(pc.faceB + from));
+    const Mask faceB = bitCast<Mask>(load<Lanes>(pc.faceB + from));
     const RotationLanes<Lanes> Rr{choose(faceB, RB.c1x, RA.c1x), choose(faceB, RB.c1y, RA.c1y),
                                   choose(faceB, RB.c2x, RA.c2x), choose(faceB, RB.c2y, RA.c2y)};
     const RotationLanes<Lanes> Ri{choose(faceB, RA.c1x, RB.c1x), choose(faceB, RA.c1y, RB.c1y),

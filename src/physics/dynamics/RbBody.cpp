@@ -34,19 +34,23 @@ RbBody::RbBody(const RbBodyDef& def, RbWorld* world)
         m_flags |= e_ignoreGravityFlag;
 
     m_world = world;
-    m_xf.position = def.position;
-    m_xf.R.set(def.angle);
+    // A number that is not finite would spread through every contact of the body: the
+    // definition's defaults stand in for it.
+    const double angle = RbMath::isValid(def.angle) ? def.angle : 0.0;
+    m_xf.position = def.position.isValid() ? def.position : RbVec2();
+    m_xf.R.set(angle);
 
     m_sweep.localCenter.setZero();
     m_sweep.t0 = 1.0;
-    m_sweep.a0 = m_sweep.a = def.angle;
+    m_sweep.a0 = m_sweep.a = angle;
     m_sweep.c = m_xf.multiply(m_sweep.localCenter);
     m_sweep.c0 = m_sweep.c;
 
-    m_linearVelocity = def.linearVelocity;
-    m_angularVelocity = def.angularVelocity;
-    m_linearDamping = def.linearDamping;
-    m_angularDamping = def.angularDamping;
+    if (def.linearVelocity.isValid())
+        m_linearVelocity = def.linearVelocity;
+    m_angularVelocity = RbMath::isValid(def.angularVelocity) ? def.angularVelocity : 0.0;
+    m_linearDamping = std::isnan(def.linearDamping) ? 0.0 : def.linearDamping;
+    m_angularDamping = std::isnan(def.angularDamping) ? 0.0 : def.angularDamping;
 
     m_type = def.type;
     if (m_type == rb_dynamicBody)
@@ -76,7 +80,7 @@ bool RbBody::worldLocked() const
 
 RbFixture* RbBody::createFixture(const RbFixtureDef& def)
 {
-    if (worldLocked() || m_destroying)
+    if (worldLocked() || m_destroying || (def.shape != nullptr && !def.shape->isFinite()))
         return nullptr;
     auto* fixture = new RbFixture;
     fixture->create(this, m_xf, def);
@@ -178,8 +182,15 @@ void RbBody::resetMassData()
 
     if (m_I > 0.0 && (m_flags & e_fixedRotationFlag) == 0) {
         m_I = m_inertiaScale * (m_I - m_mass * RbMath::dot(center, center));
-        RbSettings::rbAssert(m_I > 0.0);
-        m_invI = 1.0 / m_I;
+        // A small shape far from the body's origin can lose its inertia about the centre to rounding
+        // (the two terms are large and nearly equal), and a broken density leaves none to speak of:
+        // such a body does not rotate, as in setMassData.
+        if (m_I > 0.0) {
+            m_invI = 1.0 / m_I;
+        } else {
+            m_I = 0.0;
+            m_invI = 0.0;
+        }
     } else {
         m_I = 0.0;
         m_invI = 0.0;
@@ -190,7 +201,8 @@ void RbBody::resetMassData()
 void RbBody::setMassData(const RbMassData& massData)
 {
     RbSettings::rbAssert(!worldLocked());
-    if (m_type != rb_dynamicBody)
+    if (m_type != rb_dynamicBody || !RbMath::isValid(massData.mass) || !RbMath::isValid(massData.I) ||
+        !massData.center.isValid())
         return;
 
     m_invMass = m_I = m_invI = 0.0;
@@ -366,7 +378,7 @@ double RbBody::connectEdges(RbEdgeShape& s1, RbEdgeShape& s2, double angle1)
 
 void RbBody::applyForce(const RbVec2& force, const RbVec2& point)
 {
-    if (m_type != rb_dynamicBody)
+    if (m_type != rb_dynamicBody || !force.isValid() || !point.isValid())
         return;
     if (!isAwake())
         setAwake(true);
@@ -376,7 +388,7 @@ void RbBody::applyForce(const RbVec2& force, const RbVec2& point)
 
 void RbBody::applyImpulse(const RbVec2& impulse, const RbVec2& point)
 {
-    if (m_type != rb_dynamicBody)
+    if (m_type != rb_dynamicBody || !impulse.isValid() || !point.isValid())
         return;
     if (!isAwake())
         setAwake(true);
@@ -386,7 +398,7 @@ void RbBody::applyImpulse(const RbVec2& impulse, const RbVec2& point)
 
 void RbBody::applyTorque(double torque)
 {
-    if (m_type != rb_dynamicBody)
+    if (m_type != rb_dynamicBody || !RbMath::isValid(torque))
         return;
     if (!isAwake())
         setAwake(true);
@@ -395,14 +407,14 @@ void RbBody::applyTorque(double torque)
 
 void RbBody::setLinearVelocity(const RbVec2& v)
 {
-    if (m_type == rb_staticBody)
+    if (m_type == rb_staticBody || !v.isValid())
         return;
     m_linearVelocity = v;
 }
 
 void RbBody::setAngularVelocity(double omega)
 {
-    if (m_type == rb_staticBody)
+    if (m_type == rb_staticBody || !RbMath::isValid(omega))
         return;
     m_angularVelocity = omega;
 }
@@ -432,7 +444,7 @@ RbVec2 RbBody::getLocalVector(const RbVec2& world) const
 
 void RbBody::setPositionAndAngle(const RbVec2& position, double angle)
 {
-    if (worldLocked())
+    if (worldLocked() || !position.isValid() || !RbMath::isValid(angle))
         return;
     m_xf.R.set(angle);
     m_xf.position = position;
@@ -448,7 +460,7 @@ void RbBody::setPositionAndAngle(const RbVec2& position, double angle)
 
 void RbBody::setPositionFast(const RbVec2& position)
 {
-    if (worldLocked())
+    if (worldLocked() || !position.isValid())
         return;
     m_xf.position = position;
     m_sweep.c = m_xf.multiply(m_sweep.localCenter);

@@ -3,6 +3,7 @@
 // own values by reference: copy what you keep.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -50,8 +51,8 @@ public:
     ~RbBody();
 
     // --- Fixtures and mass -------------------------------------------------------------------
-    /// A new fixture from the definition (its shape is copied); null while the world is locked or
-    /// the body is being destroyed.
+    /// A new fixture from the definition (its shape is copied); null while the world is locked, the
+    /// body is being destroyed, or the shape is not finite (RbShape::isFinite).
     RbFixture* createFixture(const RbFixtureDef& def);
     /// createFixture of a default definition with this shape and density.
     RbFixture* createFixture2(const RbShape& shape, double density = 0.0);
@@ -62,8 +63,8 @@ public:
 
     /// Recomputes mass, centre of mass and inertia from the fixtures' shapes and densities.
     void resetMassData();
-    /// Imposes mass, centre (body frame) and inertia on a dynamic body. Throws "Assertion Failed"
-    /// while the world is locked.
+    /// Imposes mass, centre (body frame) and inertia on a dynamic body (nothing when one of them is
+    /// not finite). Throws "Assertion Failed" while the world is locked.
     void setMassData(const RbMassData& massData);
     /// Writes mass, centre of mass (body frame) and inertia into massData.
     void getMassData(RbMassData& massData) const;
@@ -83,6 +84,8 @@ public:
     [[nodiscard]] RbBodyDef getDefinition() const;
 
     // --- Forces and velocities (world frame) ------------------------------------------------------
+    // The setters below ignore numbers that are not finite (NaN, infinities): one such number in a
+    // body would spread to every body it touches.
     /// Dynamic bodies only: wakes the body and adds the force at the world point.
     void applyForce(const RbVec2& force, const RbVec2& point);
     /// Dynamic bodies only: wakes the body and changes its velocities by the impulse at the point.
@@ -98,9 +101,18 @@ public:
     [[nodiscard]] RbVec2 getLinearVelocityFromWorldPoint(const RbVec2& p) const;
     /// Velocity of a body-frame point.
     [[nodiscard]] RbVec2 getLinearVelocityFromLocalPoint(const RbVec2& p) const;
-    void setLinearDamping(double d) { m_linearDamping = d; }
+    /// A NaN damping is ignored (an infinite one stops the body).
+    void setLinearDamping(double d)
+    {
+        if (!std::isnan(d))
+            m_linearDamping = d;
+    }
     [[nodiscard]] double getLinearDamping() const { return m_linearDamping; }
-    void setAngularDamping(double d) { m_angularDamping = d; }
+    void setAngularDamping(double d)
+    {
+        if (!std::isnan(d))
+            m_angularDamping = d;
+    }
     [[nodiscard]] double getAngularDamping() const { return m_angularDamping; }
 
     // --- Position and coordinates ------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "physics/dynamics/RbFixture.h"
 
 #include "physics/collision/RbDynamicTreeBroadPhase.h"
+#include "physics/common/RbMath.h"
 #include "physics/contacts/RbContact.h"
 #include "physics/dynamics/RbBody.h"
 #include "physics/dynamics/RbFixtureDef.h"
@@ -22,7 +23,8 @@ void RbFixture::create(RbBody* body, const RbTransform& xf, const RbFixtureDef& 
     m_isSensor = def.isSensor;
     RbSettings::rbAssert(def.shape != nullptr);
     m_shape = def.shape->copy();
-    m_density = def.density;
+    // A density that is not finite gives no mass (an infinite one would make the body's centre NaN).
+    m_density = RbMath::isValid(def.density) ? def.density : 0.0;
     groupID = def.groupID;
 }
 

@@ -801,8 +801,9 @@ void RbWorld::solveTOI(const RbTimeStep& step)
 
 // --- Queries ----------------------------------------------------------------------------------
 
-void RbWorld::queryAABB(const QueryCallback& callback, const RbAABB& aabb) const
+void RbWorld::queryAABB(const QueryCallback& callback, const RbAABB& aabb)
 {
+    QueryScope scope(*this);
     const RbDynamicTreeBroadPhase& bp = *m_contactManager.m_broadPhase;
     bp.query(
         [&](RbDynamicTreeNode* proxy) {
@@ -813,8 +814,9 @@ void RbWorld::queryAABB(const QueryCallback& callback, const RbAABB& aabb) const
         aabb);
 }
 
-void RbWorld::queryPoint(const QueryCallback& callback, const RbVec2& p) const
+void RbWorld::queryPoint(const QueryCallback& callback, const RbVec2& p)
 {
+    QueryScope scope(*this);
     const double slop = RbSettings::rb_linearSlop;
     const RbAABB aabb{{p.x - slop, p.y - slop}, {p.x + slop, p.y + slop}};
     const RbDynamicTreeBroadPhase& bp = *m_contactManager.m_broadPhase;
@@ -830,8 +832,9 @@ void RbWorld::queryPoint(const QueryCallback& callback, const RbVec2& p) const
         aabb);
 }
 
-void RbWorld::queryShape(const QueryCallback& callback, const RbShape& shape, const RbTransform* transform) const
+void RbWorld::queryShape(const QueryCallback& callback, const RbShape& shape, const RbTransform* transform)
 {
+    QueryScope scope(*this);
     RbTransform identity;
     identity.setIdentity();
     const RbTransform& xf = transform != nullptr ? *transform : identity;
@@ -850,8 +853,9 @@ void RbWorld::queryShape(const QueryCallback& callback, const RbShape& shape, co
         aabb);
 }
 
-void RbWorld::rayCast(const RayCastCallback& callback, const RbVec2& start, const RbVec2& end) const
+void RbWorld::rayCast(const RayCastCallback& callback, const RbVec2& start, const RbVec2& end)
 {
+    QueryScope scope(*this);
     const RbDynamicTreeBroadPhase& bp = *m_contactManager.m_broadPhase;
     RbRayCastOutput output;
     const RbRayCastInput input(start, end, 1.0);
@@ -870,7 +874,7 @@ void RbWorld::rayCast(const RayCastCallback& callback, const RbVec2& start, cons
         input);
 }
 
-std::vector<RbFixture*> RbWorld::rayCastAll(const RbVec2& start, const RbVec2& end) const
+std::vector<RbFixture*> RbWorld::rayCastAll(const RbVec2& start, const RbVec2& end)
 {
     std::vector<RbFixture*> result;
     rayCast(
@@ -882,7 +886,7 @@ std::vector<RbFixture*> RbWorld::rayCastAll(const RbVec2& start, const RbVec2& e
     return result;
 }
 
-RbFixture* RbWorld::rayCastOne(const RbVec2& start, const RbVec2& end) const
+RbFixture* RbWorld::rayCastOne(const RbVec2& start, const RbVec2& end)
 {
     RbFixture* result = nullptr;
     rayCast(

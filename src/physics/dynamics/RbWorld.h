@@ -4,6 +4,7 @@
 // asked for by listener code while the world walks its lists wait until the walk is over.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -115,21 +116,23 @@ public:
     [[nodiscard]] RbBody* getGroundBody() const { return m_groundBody; }
     [[nodiscard]] int getProxyCount() const;
 
-    // --- Queries (they do not test the lock; callbacks must not change the world) -------------
+    // --- Queries ----------------------------------------------------------------------------
+    // While a query's callback runs the world is busy: bodies, joints and activity changes it asks
+    // for wait until the query is over (the broad phase is being walked), and fixtures stay.
     using QueryCallback = std::function<bool(RbFixture*)>;
     /// callback(fixture, point, normal, fraction) -> the fraction to clip the cast to; 0 stops.
     using RayCastCallback = std::function<double(RbFixture*, const RbVec2&, const RbVec2&, double)>;
     /// Every fixture whose fat box overlaps aabb, until the callback says false.
-    void queryAABB(const QueryCallback& callback, const RbAABB& aabb) const;
+    void queryAABB(const QueryCallback& callback, const RbAABB& aabb);
     /// Every fixture containing the point.
-    void queryPoint(const QueryCallback& callback, const RbVec2& p) const;
+    void queryPoint(const QueryCallback& callback, const RbVec2& p);
     /// Every fixture overlapping the shape placed by transform (null: identity).
-    void queryShape(const QueryCallback& callback, const RbShape& shape, const RbTransform* transform) const;
+    void queryShape(const QueryCallback& callback, const RbShape& shape, const RbTransform* transform);
     /// Every fixture the segment start -> end hits, in the broad phase's order.
-    void rayCast(const RayCastCallback& callback, const RbVec2& start, const RbVec2& end) const;
-    [[nodiscard]] std::vector<RbFixture*> rayCastAll(const RbVec2& start, const RbVec2& end) const;
+    void rayCast(const RayCastCallback& callback, const RbVec2& start, const RbVec2& end);
+    [[nodiscard]] std::vector<RbFixture*> rayCastAll(const RbVec2& start, const RbVec2& end);
     /// The fixture of the last hit reported (not always the nearest); null when nothing is hit.
-    [[nodiscard]] RbFixture* rayCastOne(const RbVec2& start, const RbVec2& end) const;
+    [[nodiscard]] RbFixture* rayCastOne(const RbVec2& start, const RbVec2& end);
     /// Moves every proxy into a new broad phase, which the world then owns.
     void setBroadPhase(std::unique_ptr<RbDynamicTreeBroadPhase> broadPhase);
     void validate() const {}
@@ -182,6 +185,21 @@ private:
         DeferScope(const DeferScope&) = delete;
         DeferScope& operator=(const DeferScope&) = delete;
         RbWorld& world;
+    };
+    // A query under way: the world is busy until it ends, then carries out what was asked for
+    // (unless an error cuts the query short: the next step does it then).
+    struct QueryScope {
+        explicit QueryScope(RbWorld& w) : world(w) { ++world.m_deferDepth; }
+        ~QueryScope()
+        {
+            --world.m_deferDepth;
+            if (std::uncaught_exceptions() == errors)
+                world.flushPending();
+        }
+        QueryScope(const QueryScope&) = delete;
+        QueryScope& operator=(const QueryScope&) = delete;
+        RbWorld& world;
+        const int errors = std::uncaught_exceptions();
     };
     void destroyBodyNow(RbBody* b);
     void destroyJointNow(RbJoint* j);

@@ -1,8 +1,21 @@
 #include "physics/shapes/RbShape.h"
 
 #include "physics/collision/RbDistance.h"
+#include "physics/common/RbMath.h"
 
 namespace kestrum::physics {
+
+bool RbShape::isFinite() const
+{
+    RbTransform identity;
+    identity.setIdentity();
+    RbAABB box;
+    computeAABB(box, identity);
+    RbMassData md;
+    computeMass(md, 1.0);
+    return box.lowerBound.isValid() && box.upperBound.isValid() && (box.upperBound - box.lowerBound).isValid() &&
+           RbMath::isValid(md.mass) && RbMath::isValid(md.I) && md.center.isValid() && RbMath::isValid(m_radius);
+}
 
 bool RbShape::testOverlap(const RbShape& shape1, const RbTransform& transform1, const RbShape& shape2,
                           const RbTransform& transform2)

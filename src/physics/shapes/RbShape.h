@@ -54,6 +54,10 @@ public:
         return 0.0;
     }
 
+    /// True when the shape's box, and its mass, centre and inertia at unit density, are finite
+    /// numbers. A shape that is not would spread NaN to every body its body touches.
+    [[nodiscard]] bool isFinite() const;
+
     /// True when the two placed shapes, radii included, touch or overlap. Not re-entrant.
     static bool testOverlap(const RbShape& shape1, const RbTransform& transform1, const RbShape& shape2,
                             const RbTransform& transform2);

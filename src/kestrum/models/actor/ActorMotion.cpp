@@ -295,7 +295,9 @@ double Actor::getYVelocity()
 void Actor::setXVelocity(double v)
 {
     if (bodyMode(*this)) {
-        physics::RbVec2& velocity = body->getLinearVelocity();
+        // A copy: the body refuses a velocity that is not finite, so the script's number must not be written
+        // into the body's own.
+        physics::RbVec2 velocity = body->getLinearVelocity();
         velocity.x = v;
         body->setLinearVelocity(velocity);
         body->setAwake(true);
@@ -307,7 +309,9 @@ void Actor::setXVelocity(double v)
 void Actor::setYVelocity(double v)
 {
     if (bodyMode(*this)) {
-        physics::RbVec2& velocity = body->getLinearVelocity();
+        // A copy: the body refuses a velocity that is not finite, so the script's number must not be written
+        // into the body's own.
+        physics::RbVec2 velocity = body->getLinearVelocity();
         velocity.y = v;
         body->setLinearVelocity(velocity);
         body->setAwake(true);

@@ -222,8 +222,11 @@ void Actor::addRectangularShape(double x, double y, double w, double h)
     const double oy = Engine::toPhysicalUnits(y - std::floor(cacheHeight / 2) - currOffset.y);
     const double W = Engine::toPhysicalUnits(w);
     const double H = Engine::toPhysicalUnits(h);
-    if (!(W > 0) || !(H > 0)) {
-        return; // a box without area cannot be a fixture
+    // A box without area cannot be a fixture, nor one whose corners are not finite or not apart (a size lost
+    // against a far offset).
+    if (!(W > 0) || !(H > 0) || !std::isfinite(ox + W) || !std::isfinite(oy + H) || !(ox + W > ox) ||
+        !(oy + H > oy)) {
+        return;
     }
     const physics::RbVec2 corners[] = {{ox, oy}, {ox + W, oy}, {ox + W, oy + H}, {ox, oy + H}};
     physics::RbPolygonShape box;
@@ -281,13 +284,18 @@ void Actor::scaleBody(double scaleX, double scaleY)
         fixtures.push_back(f);
     }
     const physics::RbVec2 c = body->getLocalCenter();
+    // The shapes are scaled as copies first: a scale so large that a shape's measures are no longer finite
+    // changes none of them.
+    std::vector<std::unique_ptr<physics::RbShape>> scaled;
     for (physics::RbFixture* f : fixtures) {
-        if (auto* circle = dynamic_cast<physics::RbCircleShape*>(f->getShape())) {
+        scaled.push_back(f->getShape()->copy());
+        physics::RbShape* shape = scaled.back().get();
+        if (auto* circle = dynamic_cast<physics::RbCircleShape*>(shape)) {
             const double fx = scaleX / fromX, fy = scaleY / fromY;
             const physics::RbVec2 p = circle->getLocalPosition();
             circle->setLocalPosition(physics::RbVec2(c.x + (p.x - c.x) * fx, c.y + (p.y - c.y) * fy));
             circle->setRadius(circle->getRadius() * std::abs(fx));
-        } else if (auto* polygon = dynamic_cast<physics::RbPolygonShape*>(f->getShape())) {
+        } else if (auto* polygon = dynamic_cast<physics::RbPolygonShape*>(shape)) {
             const bool flipX = (fromX > 0) != (scaleX > 0);
             const bool flipY = (fromY > 0) != (scaleY > 0);
             std::vector<physics::RbVec2> vertices = verticesOf(*polygon);
@@ -309,6 +317,14 @@ void Actor::scaleBody(double scaleX, double scaleY)
             if (vertices.size() >= 2) {
                 polygon->setAsArray(vertices, static_cast<int>(vertices.size()));
             }
+        }
+        if (shape && !shape->isFinite()) {
+            return;
+        }
+    }
+    for (size_t i = 0; i < fixtures.size(); ++i) {
+        if (scaled[i]) {
+            fixtures[i]->getShape()->set(*scaled[i]);
         }
     }
     bodyScale = display::Point(scaleX, scaleY);
@@ -396,8 +412,8 @@ physics::RbMassData& massDataOf(Actor& actor)
 
 void Actor::setMass(double value)
 {
-    if (!body || physicsMode != 0) {
-        return;
+    if (!body || physicsMode != 0 || !std::isfinite(value)) {
+        return; // the body would refuse it, and the actor would report it
     }
     whenWorldAllows(*this, [value](Actor& a) {
         if (a.body) {
@@ -409,8 +425,8 @@ void Actor::setMass(double value)
 
 void Actor::setAngularMass(double value)
 {
-    if (!body || physicsMode != 0) {
-        return;
+    if (!body || physicsMode != 0 || !std::isfinite(value)) {
+        return; // the body would refuse it, and the actor would report it
     }
     whenWorldAllows(*this, [value](Actor& a) {
         if (a.body) {
