@@ -210,6 +210,31 @@ TEST_F(AnimationTest, DamagedFrameCountsAndGridsAreRefusedAndTheRestLoads)
                              "assets/graphics/2x/sprite-26-4.png; left unloaded."));
 }
 
+TEST_F(AnimationTest, PolygonsNoBodyCanTakeAreSkippedAndTheOtherShapesKept)
+{
+    GameFileTexts t = spriteGame();
+    t.resources = R"([{"$type": "ZrbSprite", "id": 26, "atlasID": 0, "name": "Hero", "animations": [
+        {"id": 0, "name": "run", "width": 32, "height": 32, "across": 1, "down": 1, "numFrames": 1, "shapes": [
+            {"id": 0, "shape": {"$type": "ZrbPolygon", "points": [{"x": 4, "y": 4}]}},
+            {"id": 1, "shape": {"$type": "ZrbPolygon", "points": []}},
+            {"id": 2, "shape": {"$type": "ZrbPolygon", "points": [
+                {"x": 0, "y": 0}, {"x": 10, "y": 0}, {"x": 10, "y": 0}, {"x": 10, "y": 10}]}},
+            {"id": 3, "shape": {"$type": "ZrbPolygon", "points": [{"x": 0, "y": 0}, {"x": 10, "y": 0},
+                                                                  {"x": 10, "y": 10}]}}]}]}])";
+    useGame(&t);
+    LogCapture log;
+    auto hero = sprite(26);
+    ASSERT_TRUE(hero);
+    const Animation& run = *hero->animations.at(0);
+    ASSERT_EQ(run.physicsShapes.size(), 1u);
+    EXPECT_TRUE(run.physicsShapes.contains(3));
+    for (const char* id : {"0", "1", "2"}) {
+        EXPECT_TRUE(log.contains(std::string("SpriteReader - Shape ") + id +
+                                 " is a polygon with fewer than 2 points or a repeated point; skipped."))
+            << id;
+    }
+}
+
 TEST_F(AnimationTest, LoadingFollowsTheAtlas)
 {
     auto later = sprite(28);

@@ -76,15 +76,20 @@ std::map<int32_t, FixtureTemplate> SpriteReader::readShapes(ZrbAnimation& record
         auto& shape = shapes.getNextObject();
         rt::Dynamic value = shape.getShape();
         std::shared_ptr<const physics::RbShape> made;
+        auto* polygon = value.as<ZrbPolygon>();
         if (auto* circle = value.as<ZrbCircle>()) {
             auto& position = circle->getPosition();
             made = ShapeReader::createCircle(circle->getRadius(), position.getX(), position.getY(), W, H);
-        } else if (auto* polygon = value.as<ZrbPolygon>()) {
+        } else if (polygon) {
             made = ShapeReader::createPolygon(polygon->getZrbType().getName(),
                                               ShapeReader::readPoints(polygon->getPoints()), W, H);
         }
         if (!made) {
-            rt::trace("SpriteReader - Shape " + std::to_string(shape.getId()) + " is no circle or polygon; skipped.");
+            rt::trace("SpriteReader - Shape " + std::to_string(shape.getId()) +
+                      (polygon && (polygon->getZrbType().getName() == "ZrbPolygon" ||
+                                   polygon->getZrbType().getName() == "ZrbPolyRegion")
+                           ? " is a polygon with fewer than 2 points or a repeated point; skipped."
+                           : " is no circle or polygon; skipped."));
             continue;
         }
         FixtureTemplate fixture;
