@@ -240,6 +240,12 @@ TEST_F(SceneLoad, AGridTooLargeToHoldStopsTheLoadWithAMessage)
                                          "to 5 layers; a scene holds at most 16777216 tile cells.");
     }
     EXPECT_EQ(scene->layers, nullptr);
+    // Tiles wider than the scene leave no columns, but every row is still kept.
+    json = sceneJson(0, 2, layers, 1000, 1);
+    json.replace(json.find("\"height\": 480"), 13, "\"height\": 2000000000");
+    writeScene(0, json, tileFileBytes({{1, 0, {}}, {2, 0, {}}}));
+    EXPECT_THROW(scene->load(), rt::TextError);
+    EXPECT_EQ(scene->layers, nullptr);
 }
 
 TEST_F(SceneLoad, RegionsAndTerrainRegionsGetShapesOrBoxes)

@@ -119,10 +119,10 @@ void Scene::load()
         sceneHeight = record->getHeight();
         tileWidth = record->getTileWidth();
         tileHeight = record->getTileHeight();
-        // Each tile layer keeps a cell for every tile of the grid: one per tile layer record, one per block of
-        // the tile file at most.
+        // Each tile layer keeps a cell for every tile of the grid, and a row even when it has no columns: one
+        // layer per tile layer record, one per block of the tile file at most.
         const int64_t layerCount = std::max<int64_t>(1, int64_t{record->getLayers().length()} + std::max(0, depth));
-        const double cells = static_cast<double>(std::max(0, numCols())) * std::max(0, numRows()) * layerCount;
+        const double cells = static_cast<double>(std::max(1, numCols())) * std::max(1, numRows()) * layerCount;
         if (cells > static_cast<double>(kMaxTileCells)) {
             throw rt::TextError("Scene " + std::to_string(ID) + " - \"" + dataFile + "\" lays out " +
                                 std::to_string(numCols()) + " x " + std::to_string(numRows()) + " tiles in up to " +
