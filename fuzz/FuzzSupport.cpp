@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <unistd.h>
 
 namespace tovrin::fuzz {
@@ -52,6 +54,36 @@ const std::string& scratchFolder()
 {
     static Scratch scratch;
     return scratch.path;
+}
+
+const std::string& mirrorGameRoot(const std::string& name)
+{
+    static std::map<std::string, std::string> made;
+    auto [it, fresh] = made.try_emplace(name);
+    if (fresh) {
+        const fs::path source(gameRoot());
+        const fs::path target = fs::path(scratchFolder()) / name;
+        // Folders are made, files are linked: any file can then be replaced without touching the real one.
+        for (const auto& entry : fs::recursive_directory_iterator(source)) {
+            const fs::path to = target / fs::relative(entry.path(), source);
+            if (entry.is_directory()) {
+                fs::create_directories(to);
+            } else {
+                fs::create_directories(to.parent_path());
+                fs::create_symlink(entry.path(), to);
+            }
+        }
+        it->second = target.string() + "/";
+    }
+    return it->second;
+}
+
+void writeFile(const std::string& path, const uint8_t* data, std::size_t size)
+{
+    std::error_code ec;
+    fs::remove(path, ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 } // namespace tovrin::fuzz

@@ -19,6 +19,13 @@ void quietTraces();
 /// A private folder for files a harness must write, removed at exit; ends in "/".
 const std::string& scratchFolder();
 
+/// A private copy of the generated game folder whose files are links to the real ones, made once under the scratch
+/// folder as `name`/ (ends in "/"); a harness writes the file it fuzzes there with `writeFile`, replacing the link.
+const std::string& mirrorGameRoot(const std::string& name);
+
+/// Writes `size` bytes to the file `path` (replacing it).
+void writeFile(const std::string& path, const uint8_t* data, std::size_t size);
+
 /// The fuzzer's bytes as text.
 inline std::string_view asText(const uint8_t* data, std::size_t size)
 {

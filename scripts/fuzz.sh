@@ -20,7 +20,7 @@ SECONDS_EACH=${FUZZ_SECONDS:-60}
 PARALLEL=${FUZZ_PARALLEL:-1}
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 ALL=(zrb_reader_fuzz tile_file_fuzz bitmap_font_fuzz config_fuzz manifest_fuzz preload_list_fuzz save_store_fuzz
-     input_script_fuzz png_decode_fuzz ogg_decode_fuzz zrbc_sources_fuzz)
+     input_script_fuzz png_decode_fuzz ogg_decode_fuzz zrbc_sources_fuzz scene_data_fuzz resource_list_fuzz)
 read -r -a TARGETS <<< "${FUZZ_TARGETS:-${ALL[*]}}"
 
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
@@ -51,6 +51,8 @@ seeds() {
         png_decode_fuzz) find "$BIN/assets" -name '*.png' -size -24k ;;
         ogg_decode_fuzz) find "$BIN/assets" -name '*.ogg' ;;
         zrbc_sources_fuzz) ls "$SRC"/content/data/*.json ;;
+        scene_data_fuzz) ls "$BIN"/assets/data/scene-*.zrb ;;
+        resource_list_fuzz) echo "$BIN/assets/data/resources.zrb" ;;
     esac
     # Hand-made seeds, and the inputs that once crashed the harness (also replayed by the normal tests).
     for dir in "fuzz/seeds/${1%_fuzz}" "tests/regressions/${1%_fuzz}"; do

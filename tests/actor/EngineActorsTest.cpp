@@ -7,6 +7,7 @@
 #include "kestrum/models/actor/Group.h"
 #include "kestrum/models/scene/ActorInstance.h"
 #include "kestrum/models/scene/Layer.h"
+#include "kestrum/models/scene/Scene.h"
 #include "kestrum/utils/ActorUtils.h"
 #include "kestrum/utils/QuibUtils.h"
 #include "platform/runtime/ClassRegistry.h"
@@ -256,6 +257,15 @@ TEST_F(ActorFixture, PlacedAngleAndScaleTurnAndGrowAboutTheCentre)
     // it is at (+10, -20), and grown twice about the centre at (+20, -40): the origin point is at (140, 70).
     EXPECT_NEAR(cornered->realX, 140, 1e-6);
     EXPECT_NEAR(cornered->realY, 70, 1e-6);
+}
+
+TEST_F(ActorFixture, PlacedAnglesBeyondTheIntegerRangeSaturate)
+{
+    start(R"([{"aid": 1, "id": 10, "x": 100, "y": 100, "z": 2, "groupID": 3, "angle": 1e30},
+              {"aid": 2, "id": 10, "x": 200, "y": 200, "z": 2, "groupID": 3, "angle": -1e30}])");
+    EXPECT_EQ(engine->scene->actors->at(1)->angle, INT32_MAX);
+    EXPECT_EQ(engine->scene->actors->at(2)->angle, INT32_MIN);
+    EXPECT_NE(engine->getActor(2), nullptr);
 }
 
 TEST_F(ActorFixture, NullTypesAreTracedAndMakeNothing)

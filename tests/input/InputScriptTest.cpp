@@ -78,6 +78,8 @@ TEST_F(InputScriptTest, ErrorsNameTheLine)
         {"3 mouse-down thumb 1 2", "Input script s line 1: bad mouse button \"thumb\" (left, right or middle)"},
         {"-1 wheel 1", "Input script s line 1: frame numbers start at 0"},
         {"1 pad-axis 0 0 big", "Input script s line 1: bad axis value \"big\""},
+        {"1 pad-axis 0 0 nan", "Input script s line 1: bad axis value \"nan\""},
+        {"1 touch-down 0 inf 3", "Input script s line 1: bad x \"inf\""},
         {"1 pad-hat 0 sideways", "Input script s line 1: bad hat position \"sideways\""},
         {"1 pad-button-down 300 1", "Input script s line 1: pad number out of range 0..255: 300"},
         {"7", "Input script s line 1: expected a frame number and an event"},

@@ -161,6 +161,80 @@ TEST_F(AnimationTest, AMissingImageIsTracedAndTheGameGoesOn)
     EXPECT_TRUE(idle.graphicsLoaded);
 }
 
+TEST_F(AnimationTest, DamagedFrameCountsAndGridsAreRefusedAndTheRestLoads)
+{
+    GameFileTexts t = spriteGame();
+    // Animation 0 is sound but for a duration and a box beyond the integer range; 1 to 3 have counts their grid
+    // cannot hold; 4 and 5 have grids larger than the sheet (5 would cut 65535 frames of 64 MB each).
+    t.resources = R"([{"$type": "ZrbSprite", "id": 26, "atlasID": 0, "name": "Hero", "animations": [
+        {"id": 0, "name": "run", "width": 128, "height": 64, "across": 4, "down": 2, "numFrames": 6,
+         "durations": [-2147483648, 15], "shapes": [{"id": 0, "shape": {"$type": "ZrbPolygon", "points": [
+            {"x": -1e30, "y": 0}, {"x": 1e30, "y": 0}, {"x": 1e30, "y": 8}, {"x": -1e30, "y": 8}]}}]},
+        {"id": 1, "name": "over", "width": 128, "height": 64, "across": 4, "down": 2, "numFrames": 9},
+        {"id": 2, "name": "negative", "width": 128, "height": 64, "across": 4, "down": 2, "numFrames": -3},
+        {"id": 3, "name": "huge", "width": 128, "height": 64, "across": 1, "down": 1, "numFrames": 16790784},
+        {"id": 4, "name": "wide", "width": 128000, "height": 64, "across": 4, "down": 2, "numFrames": 8},
+        {"id": 5, "name": "many", "width": 134215680, "height": 2048, "across": 65535, "down": 1,
+         "numFrames": 65535}]}])";
+    useGame(&t);
+    Config::disposeImages = false;
+    Engine::IMG_BASE = "2x";
+    Engine::SCALE = 2;
+    for (int id = 0; id <= 5; ++id) {
+        root->addFile("assets/graphics/2x/sprite-26-" + std::to_string(id) + ".png", sheetPng());
+    }
+    LogCapture log;
+    auto hero = sprite(26);
+    ASSERT_TRUE(hero);
+    EXPECT_TRUE(hero->animations.at(0)->graphicsLoaded);
+    EXPECT_EQ(hero->animations.at(0)->frames.size(), 6u);
+    // Floored to tens with the wrap of 32-bit integers.
+    EXPECT_EQ(hero->animations.at(0)->durations, (std::vector<int32_t>{2147483646, 10}));
+    const Hitbox& box = hero->animations.at(0)->simpleShapes.at(0);
+    EXPECT_EQ(box.get_x(), INT32_MIN);
+    EXPECT_EQ(box.get_width(), INT32_MAX);
+    EXPECT_EQ(box.get_height(), 8);
+    for (int id = 1; id <= 3; ++id) {
+        EXPECT_FALSE(hero->animations.contains(id)) << id;
+    }
+    EXPECT_TRUE(log.contains("SpriteReader - Animation 1 of sprite Hero has 9 frames in a grid of 4 x 2; skipped."));
+    EXPECT_TRUE(log.contains("SpriteReader - Animation 3 of sprite Hero has 16790784 frames in a grid of 1 x 1; "
+                             "skipped."));
+    for (int id = 4; id <= 5; ++id) {
+        const Animation& bad = *hero->animations.at(id);
+        EXPECT_FALSE(bad.graphicsLoaded) << id;
+        ASSERT_EQ(bad.frames.size(), static_cast<size_t>(bad.frameCount)) << id;
+        EXPECT_EQ(bad.frames.front(), Animation::UNLOADED()) << id;
+    }
+    EXPECT_TRUE(log.contains("Animation - 8 frames of 64000 x 64 do not fit the 256 x 128 sheet "
+                             "assets/graphics/2x/sprite-26-4.png; left unloaded."));
+}
+
+TEST_F(AnimationTest, PolygonsNoBodyCanTakeAreSkippedAndTheOtherShapesKept)
+{
+    GameFileTexts t = spriteGame();
+    t.resources = R"([{"$type": "ZrbSprite", "id": 26, "atlasID": 0, "name": "Hero", "animations": [
+        {"id": 0, "name": "run", "width": 32, "height": 32, "across": 1, "down": 1, "numFrames": 1, "shapes": [
+            {"id": 0, "shape": {"$type": "ZrbPolygon", "points": [{"x": 4, "y": 4}]}},
+            {"id": 1, "shape": {"$type": "ZrbPolygon", "points": []}},
+            {"id": 2, "shape": {"$type": "ZrbPolygon", "points": [
+                {"x": 0, "y": 0}, {"x": 10, "y": 0}, {"x": 10, "y": 0}, {"x": 10, "y": 10}]}},
+            {"id": 3, "shape": {"$type": "ZrbPolygon", "points": [{"x": 0, "y": 0}, {"x": 10, "y": 0},
+                                                                  {"x": 10, "y": 10}]}}]}]}])";
+    useGame(&t);
+    LogCapture log;
+    auto hero = sprite(26);
+    ASSERT_TRUE(hero);
+    const Animation& run = *hero->animations.at(0);
+    ASSERT_EQ(run.physicsShapes.size(), 1u);
+    EXPECT_TRUE(run.physicsShapes.contains(3));
+    for (const char* id : {"0", "1", "2"}) {
+        EXPECT_TRUE(log.contains(std::string("SpriteReader - Shape ") + id +
+                                 " is a polygon with fewer than 2 points or a repeated point; skipped."))
+            << id;
+    }
+}
+
 TEST_F(AnimationTest, LoadingFollowsTheAtlas)
 {
     auto later = sprite(28);

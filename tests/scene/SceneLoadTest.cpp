@@ -218,6 +218,36 @@ TEST_F(SceneLoad, DamagedTileFilesAndZeroTileSizesStopTheLoadWithAMessage)
     }
 }
 
+TEST_F(SceneLoad, AGridTooLargeToHoldStopsTheLoadWithAMessage)
+{
+    writeScene(0, sceneJson(0, 0, "[]"));
+    start();
+    // 640 x 480 one-pixel tiles in three layer records and two tile-file blocks fit; a far larger scene does not.
+    const std::string layers = R"([{"$type": "ZrbInteractiveLayer", "id": 1}, {"$type": "ZrbInteractiveLayer", "id": 2},
+                                   {"$type": "ZrbInteractiveLayer", "id": 3}])";
+    std::string json = sceneJson(0, 2, layers, 1, 1);
+    writeScene(0, json, tileFileBytes({{1, 0, {}}, {2, 0, {}}}));
+    Scene* scene = GameModel::get().scenes.at(0).get();
+    scene->load();
+    EXPECT_EQ(scene->layers->size(), 3u);
+    json.replace(json.find("\"width\": 640"), 12, "\"width\": 2000000000");
+    writeScene(0, json, tileFileBytes({{1, 0, {}}, {2, 0, {}}}));
+    try {
+        scene->load();
+        ADD_FAILURE() << "loaded";
+    } catch (const rt::TextError& e) {
+        EXPECT_EQ(std::string(e.text()), "Scene 0 - \"assets/data/scene-0.zrb\" lays out 2000000000 x 480 tiles in up "
+                                         "to 5 layers; a scene holds at most 16777216 tile cells.");
+    }
+    EXPECT_EQ(scene->layers, nullptr);
+    // Tiles wider than the scene leave no columns, but every row is still kept.
+    json = sceneJson(0, 2, layers, 1000, 1);
+    json.replace(json.find("\"height\": 480"), 13, "\"height\": 2000000000");
+    writeScene(0, json, tileFileBytes({{1, 0, {}}, {2, 0, {}}}));
+    EXPECT_THROW(scene->load(), rt::TextError);
+    EXPECT_EQ(scene->layers, nullptr);
+}
+
 TEST_F(SceneLoad, RegionsAndTerrainRegionsGetShapesOrBoxes)
 {
     std::string json = sceneJson(0, 0, "[]");

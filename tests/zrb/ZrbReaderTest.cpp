@@ -239,6 +239,9 @@ TEST(ZrbReader, BrokenFilesStopWithTheirMessage)
         {"a list address past the end", patched(sceneInt("atlasMembers"), 1 << 30),
          "Can't read zrb. List header at address 1073741824 (8 bytes) lies outside the data (" +
              std::to_string(scene.size()) + " bytes)."},
+        {"a list address at the top of the range", patched(sceneInt("atlasMembers"), 0x7FFFFFFF),
+         "Can't read zrb. List header at address 2147483647 (8 bytes) lies outside the data (" +
+             std::to_string(scene.size()) + " bytes)."},
         {"a bad string index", patched(sceneInt("name"), 99),
          "Can't read zrb. String index 99 at address " + std::to_string(sceneInt("name")) +
              " is not in the string table (3 entries)."},

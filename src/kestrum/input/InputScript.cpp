@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace kestrum {
@@ -45,7 +46,8 @@ double toNumber(const std::string& word, const char* what)
     try {
         size_t used = 0;
         double value = std::stod(word, &used);
-        if (used == word.size()) {
+        // "nan" and "inf" read as numbers, but no position or axis is one.
+        if (used == word.size() && std::isfinite(value)) {
             return value;
         }
     } catch (const std::exception&) {

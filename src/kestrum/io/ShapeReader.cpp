@@ -3,6 +3,7 @@
 #include "kestrum/engine/Engine.h"
 #include "kestrum/io/zrb/shape/ZrbPoint.h"
 #include "kestrum/zrb/ZrbList.h"
+#include "physics/common/RbMath.h"
 #include "physics/shapes/RbCircleShape.h"
 #include "physics/shapes/RbEdgeShape.h"
 #include "physics/shapes/RbPolygonShape.h"
@@ -33,6 +34,16 @@ ShapeReader::createPolygon(std::string_view type, const std::vector<display::Poi
     vertices.reserve(points.size());
     for (const display::Point& p : points) {
         vertices.emplace_back((p.x + offX) / Engine::physicsScale, (p.y + offY) / Engine::physicsScale);
+    }
+    // A body's polygon needs two points at least and no edge without length.
+    const size_t n = vertices.size();
+    if (n < 2) {
+        return nullptr;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        if ((vertices[(k + 1) % n] - vertices[k]).lengthSquared() <= physics::RbMath::MIN_VALUE) {
+            return nullptr;
+        }
     }
     if (!CheckVertexDirection(vertices)) {
         ReverseVertices(vertices);

@@ -34,7 +34,8 @@ public:
     /// A circle of radius `r` whose bounding square's top-left is (x, y), centred on a W x H frame (pixels).
     static std::shared_ptr<physics::RbCircleShape> createCircle(double r, double x, double y, double W = -1,
                                                                 double H = -1);
-    /// For "ZrbPolygon" and "ZrbPolyRegion" one convex polygon centred on a W x H frame; null otherwise.
+    /// For "ZrbPolygon" and "ZrbPolyRegion" one convex polygon centred on a W x H frame; null otherwise, and null for
+    /// fewer than 2 points or two neighbours in one place (no body takes such a polygon).
     static std::shared_ptr<physics::RbPolygonShape>
     createPolygon(std::string_view type, const std::vector<display::Point>& points, int W = 0, int H = 0);
     /// The closed edge chain of a "ZrbWireframe" outline (sizes are not used).

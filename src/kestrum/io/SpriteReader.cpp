@@ -7,6 +7,7 @@
 #include "kestrum/io/zrb/shape/ZrbCircle.h"
 #include "kestrum/io/zrb/shape/ZrbPolygon.h"
 #include "kestrum/models/actor/Sprite.h"
+#include "kestrum/utils/IntConversion.h"
 #include "kestrum/zrb/ZrbIntList.h"
 #include "physics/shapes/RbCircleShape.h"
 #include "physics/shapes/RbPolygonShape.h"
@@ -16,6 +17,13 @@
 
 namespace kestrum {
 
+namespace {
+
+/// The most frames one animation may have; like the sheet's grid, a stray huge count would take all memory.
+constexpr int32_t kMaxFrames = 65535;
+
+} // namespace
+
 ResourcePtr SpriteReader::read(ZrbObject& record) const
 {
     auto& view = static_cast<ZrbSprite&>(record);
@@ -23,8 +31,9 @@ ResourcePtr SpriteReader::read(ZrbObject& record) const
                                            view.getDefaultAnimation(), view.getReadableImages());
     auto& animations = view.getAnimations();
     for (int32_t i = 0; i < animations.length(); ++i) {
-        auto animation = readAnimation(animations.getNextObject(), *sprite);
-        sprite->animations[animation->animID] = std::move(animation);
+        if (auto animation = readAnimation(animations.getNextObject(), *sprite)) {
+            sprite->animations[animation->animID] = std::move(animation);
+        }
     }
     return sprite;
 }
@@ -35,6 +44,15 @@ std::shared_ptr<Animation> SpriteReader::readAnimation(ZrbAnimation& record, Spr
     const int32_t height = record.getHeight();
     const int32_t across = record.getAcross();
     const int32_t down = record.getDown();
+    const int32_t numFrames = record.getNumFrames();
+    // The frames are the first cells of the sheet's grid: a count the grid cannot hold is damaged data.
+    const int64_t cells = int64_t{std::max(0, across)} * std::max(0, down);
+    if (numFrames < 0 || numFrames > cells || numFrames > kMaxFrames) {
+        rt::trace("SpriteReader - Animation " + std::to_string(record.getId()) + " of sprite " + sprite.name + " has " +
+                  std::to_string(numFrames) + " frames in a grid of " + std::to_string(across) + " x " +
+                  std::to_string(down) + "; skipped.");
+        return nullptr;
+    }
     const int frameWidth = across ? static_cast<int>(static_cast<double>(width) / across) : 0;
     const int frameHeight = down ? static_cast<int>(static_cast<double>(height) / down) : 0;
     auto simpleShapes = readSimpleShapes(record);
@@ -42,13 +60,12 @@ std::shared_ptr<Animation> SpriteReader::readAnimation(ZrbAnimation& record, Spr
     std::vector<int32_t> durations;
     auto& stored = record.getDurations();
     for (int32_t i = 0; i < stored.length(); ++i) {
-        const int32_t d = stored.readInt();
-        durations.push_back(d - ((d % 10) + 10) % 10); // floor to a multiple of 10: -15 becomes -20
+        durations.push_back(floorToTens32(stored.readInt()));
     }
     return std::make_shared<Animation>(
         record.getId(), std::string(record.getName()), &sprite, std::move(simpleShapes), std::move(physicsShapes),
         record.getLoop(), record.getSync(), width, height, static_cast<double>(record.getOriginX()),
-        static_cast<double>(record.getOriginY()), std::move(durations), record.getNumFrames(), across, down);
+        static_cast<double>(record.getOriginY()), std::move(durations), numFrames, across, down);
 }
 
 std::map<int32_t, FixtureTemplate> SpriteReader::readShapes(ZrbAnimation& record, int W, int H)
@@ -59,15 +76,20 @@ std::map<int32_t, FixtureTemplate> SpriteReader::readShapes(ZrbAnimation& record
         auto& shape = shapes.getNextObject();
         rt::Dynamic value = shape.getShape();
         std::shared_ptr<const physics::RbShape> made;
+        auto* polygon = value.as<ZrbPolygon>();
         if (auto* circle = value.as<ZrbCircle>()) {
             auto& position = circle->getPosition();
             made = ShapeReader::createCircle(circle->getRadius(), position.getX(), position.getY(), W, H);
-        } else if (auto* polygon = value.as<ZrbPolygon>()) {
+        } else if (polygon) {
             made = ShapeReader::createPolygon(polygon->getZrbType().getName(),
                                               ShapeReader::readPoints(polygon->getPoints()), W, H);
         }
         if (!made) {
-            rt::trace("SpriteReader - Shape " + std::to_string(shape.getId()) + " is no circle or polygon; skipped.");
+            rt::trace("SpriteReader - Shape " + std::to_string(shape.getId()) +
+                      (polygon && (polygon->getZrbType().getName() == "ZrbPolygon" ||
+                                   polygon->getZrbType().getName() == "ZrbPolyRegion")
+                           ? " is a polygon with fewer than 2 points or a repeated point; skipped."
+                           : " is no circle or polygon; skipped."));
             continue;
         }
         FixtureTemplate fixture;
@@ -99,16 +121,19 @@ std::map<int32_t, Hitbox> SpriteReader::readSimpleShapes(ZrbAnimation& record)
             continue;
         }
         int32_t minX = 10000000, minY = 10000000, maxX = 0, maxY = 0;
-        const int32_t x0 = static_cast<int32_t>(points[0].x);
-        const int32_t y0 = static_cast<int32_t>(points[0].y);
+        const int32_t x0 = truncateToInt32(points[0].x);
+        const int32_t y0 = truncateToInt32(points[0].y);
         for (const auto& p : points) {
-            minX = static_cast<int32_t>(std::min<double>(minX, p.x));
-            minY = static_cast<int32_t>(std::min<double>(minY, p.y));
-            maxX = static_cast<int32_t>(std::max<double>(maxX, p.x));
-            maxY = static_cast<int32_t>(std::max<double>(maxY, p.y));
+            minX = truncateToInt32(std::min<double>(minX, p.x));
+            minY = truncateToInt32(std::min<double>(minY, p.y));
+            maxX = truncateToInt32(std::max<double>(maxX, p.x));
+            maxY = truncateToInt32(std::max<double>(maxY, p.y));
         }
+        // Points beyond the integer range saturate, and so does the box spanning them.
+        const int32_t width = truncateToInt32(static_cast<double>(maxX) - minX);
+        const int32_t height = truncateToInt32(static_cast<double>(maxY) - minY);
         result.insert_or_assign(shape.getId(),
-                                Hitbox(maxX - minX, maxY - minY, x0, y0, !shape.getSensor(), shape.getGroupID()));
+                                Hitbox(width, height, x0, y0, !shape.getSensor(), shape.getGroupID()));
     }
     return result;
 }

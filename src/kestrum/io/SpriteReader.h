@@ -16,7 +16,8 @@ class SpriteReader : public AbstractReader {
 public:
     bool accepts(std::string_view type) const override { return type == "ZrbSprite"; }
     ResourcePtr read(ZrbObject& record) const override;
-    /// A new animation of `sprite` from its record.
+    /// A new animation of `sprite` from its record; null, traced, when its frame count does not fit its grid of
+    /// frames (or exceeds 65535).
     static std::shared_ptr<Animation> readAnimation(ZrbAnimation& record, Sprite& sprite);
     /// Shape ID to fixture definition, shapes centred on a W x H frame (pixels).
     static std::map<int32_t, FixtureTemplate> readShapes(ZrbAnimation& record, int W, int H);

@@ -5,6 +5,7 @@
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/scene/AutotileFormat.h"
 #include "kestrum/models/scene/Tileset.h"
+#include "kestrum/utils/IntConversion.h"
 #include "kestrum/zrb/ZrbIntList.h"
 #include "platform/runtime/Trace.h"
 
@@ -53,8 +54,7 @@ std::unique_ptr<Tile> TilesetReader::readTile(ZrbTile& record, Tileset& tileset)
     std::vector<int32_t> durations;
     auto& stored = record.getDurations();
     for (int32_t i = 0; i < stored.length(); ++i) {
-        const int32_t d = stored.readInt();
-        durations.push_back(d - ((d % 10) + 10) % 10); // floor to a multiple of 10
+        durations.push_back(floorToTens32(stored.readInt()));
     }
     std::shared_ptr<AutotileFormat> format;
     if (const int32_t autotile = record.getAutotile(); autotile != -1) {

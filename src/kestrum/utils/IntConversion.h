@@ -36,4 +36,11 @@ inline int32_t shiftRightUnsigned32(int32_t value, int bits)
     return static_cast<int32_t>(static_cast<uint32_t>(value) >> (bits & 31));
 }
 
+/// `value` floored to a multiple of 10 (-15 gives -20), wrapping as 32-bit integers do below the range.
+inline int32_t floorToTens32(int32_t value)
+{
+    const int32_t below = ((value % 10) + 10) % 10;
+    return static_cast<int32_t>(static_cast<uint32_t>(value) - static_cast<uint32_t>(below));
+}
+
 } // namespace kestrum

@@ -33,7 +33,8 @@ public:
         }
         // Stored ahead of the header's checks (a bad header throws with the cursor half re-pointed either
         // way), apart from the fields stored after them (see the fields).
-        elementAddress_ = address + 8;
+        // Added without overflow: an address near the top of the range is refused by the header's checks.
+        elementAddress_ = static_cast<int32_t>(static_cast<uint32_t>(address) + 8u);
         Header header = readHeader(*data_, address);
         type_ = header.type;
         _length = header.count;

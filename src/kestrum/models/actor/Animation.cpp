@@ -94,6 +94,18 @@ void Animation::loadGraphics()
     }
     const int w = static_cast<int>(frameWidth * Engine::SCALE);
     const int h = static_cast<int>(frameHeight * Engine::SCALE);
+    // Every frame is cut from the sheet, so together they can take no more memory than the sheet itself; a frame
+    // grid larger than the picture is damaged data.
+    const int64_t columns = framesAcross > 0 ? std::min(frameCount, framesAcross) : 1;
+    const int64_t rows = framesAcross > 0 ? (int64_t{frameCount} + framesAcross - 1) / framesAcross : 1;
+    if (frameCount > 0 && (w < 1 || h < 1 || columns * w > sheet->width() || rows * h > sheet->height())) {
+        rt::trace("Animation - " + std::to_string(frameCount) + " frames of " + std::to_string(w) + " x " +
+                  std::to_string(h) + " do not fit the " + std::to_string(sheet->width()) + " x " +
+                  std::to_string(sheet->height()) + " sheet " + path + "; left unloaded.");
+        sheet->dispose();
+        fillWithPlaceholders();
+        return;
+    }
     frames.resize(static_cast<size_t>(std::max(0, frameCount)));
     for (int32_t i = 0; i < frameCount; ++i) {
         const double x = framesAcross > 0 ? (i % framesAcross) * w : 0;

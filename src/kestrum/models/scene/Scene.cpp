@@ -29,6 +29,7 @@
 #include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/Tileset.h"
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
+#include "kestrum/utils/IntConversion.h"
 #include "kestrum/utils/PolyDecompBayazit.h"
 #include "kestrum/zrb/ZrbDynamicList.h"
 #include "kestrum/zrb/ZrbIntList.h"
@@ -51,6 +52,10 @@ namespace kestrum {
 int Scene::MAX_VERTICES = 200;
 
 namespace {
+
+/// The most tile cells the tile layers of one scene may hold together (each layer keeps every cell of the
+/// scene's grid): far beyond any real scene, while a damaged size would take all memory.
+constexpr int64_t kMaxTileCells = 16777216;
 
 int32_t readInt32(const uint8_t* p)
 {
@@ -114,6 +119,16 @@ void Scene::load()
         sceneHeight = record->getHeight();
         tileWidth = record->getTileWidth();
         tileHeight = record->getTileHeight();
+        // Each tile layer keeps a cell for every tile of the grid, and a row even when it has no columns: one
+        // layer per tile layer record, one per block of the tile file at most.
+        const int64_t layerCount = std::max<int64_t>(1, int64_t{record->getLayers().length()} + std::max(0, depth));
+        const double cells = static_cast<double>(std::max(1, numCols())) * std::max(1, numRows()) * layerCount;
+        if (cells > static_cast<double>(kMaxTileCells)) {
+            throw rt::TextError("Scene " + std::to_string(ID) + " - \"" + dataFile + "\" lays out " +
+                                std::to_string(numCols()) + " x " + std::to_string(numRows()) + " tiles in up to " +
+                                std::to_string(layerCount) + " layers; a scene holds at most " +
+                                std::to_string(kMaxTileCells) + " tile cells.");
+        }
         gravityX = record->getGravityX();
         gravityY = record->getGravityY();
         animatedTiles = std::make_shared<std::vector<Tile*>>();
@@ -197,7 +212,7 @@ ActorInstancePtr Scene::readActorInstance(ZrbActorInstance& r)
     double scaleX = r.getScaleX();
     double scaleY = r.getScaleY();
     const int32_t layerID = r.getZ();
-    const auto angle = static_cast<int32_t>(r.getAngle());
+    const int32_t angle = truncateToInt32(r.getAngle());
     const int32_t groupID = r.getGroupID();
     const int32_t actorID = r.getId();
     const bool customized = r.getCustomized();
