@@ -104,4 +104,28 @@ TEST_F(ActorFixture, AThrownTextIsTracedAndTheNextListenerRuns)
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ActorFixture, AnActorItsOwnUpdateListenerTakesOutOfPlayReportsNoScreenState)
+{
+    const std::pair<const char*, void (kestrum::Engine::*)(Actor*)> ways[] = {
+        {"removed", &kestrum::Engine::removeActor},
+        {"recycled", &kestrum::Engine::recycleActor},
+    };
+    start();
+    for (const auto& way : ways) {
+        auto takeOut = way.second;
+        Actor* a = make(BOX, 10, 10);
+        int heard = 0;
+        engine->typeGroupPositionListeners[BOX] = kestrum::newListenerList();
+        engine->typeGroupPositionListeners[BOX]->push_back(counter(heard));
+        a->whenUpdatedListeners->push_back(Dynamic(Function::make([this, a, takeOut](Args) {
+            (engine.get()->*takeOut)(a);
+            return Dynamic();
+        })));
+        steps(1);
+        EXPECT_EQ(heard, 0) << way.first;
+        frame(16);
+        engine->typeGroupPositionListeners.clear();
+    }
+}
+
 } // namespace tovrin::test

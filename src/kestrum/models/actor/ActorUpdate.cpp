@@ -67,6 +67,10 @@ void Actor::innerUpdate(double elapsed, bool hudCheck)
         ActorListenerList list = whenUpdatedListeners;
         Engine::invokeListeners2(list, rt::Dynamic(elapsed));
     }
+    // A listener of this step took the actor out of play: it has no screen state left to report.
+    if (destroyed || recycled) {
+        return;
+    }
     bool positionHeard = positionListenerCount > 0;
     if (!positionHeard && engine && !engine->typeGroupPositionListeners.empty()) {
         positionHeard = engine->typeGroupPositionListeners.contains(typeKey()) ||
