@@ -46,8 +46,14 @@ void Actor::innerUpdate(double elapsed, bool hudCheck)
     if (hudCheck && (isHUD || alwaysSimulate)) {
         return;
     }
+    // A listener of this step may take the actor out of play (remove or recycle it): from then on it neither
+    // moves nor reports, or a recycled actor would fall from its parking place and be revived still moving.
+    const auto outOfPlay = [this] { return destroyed || recycled; };
     if (hasListeners(mouseOverListeners)) {
         updateMouseState();
+        if (outOfPlay()) {
+            return;
+        }
     }
     // Collision records are built only while someone listens: the actor, its type or its group.
     bool collisionsHeard = collisionListenerCount > 0;
@@ -58,6 +64,9 @@ void Actor::innerUpdate(double elapsed, bool hudCheck)
     }
     if (physicsMode == PhysicsMode::NORMAL_PHYSICS && collisionsHeard) {
         handleCollisions();
+        if (outOfPlay()) {
+            return;
+        }
     }
     internalUpdate(elapsed, true);
     if (physicsMode == PhysicsMode::SIMPLE_PHYSICS && collisionsHeard) {
@@ -67,8 +76,7 @@ void Actor::innerUpdate(double elapsed, bool hudCheck)
         ActorListenerList list = whenUpdatedListeners;
         Engine::invokeListeners2(list, rt::Dynamic(elapsed));
     }
-    // A listener of this step took the actor out of play: it has no screen state left to report.
-    if (destroyed || recycled) {
+    if (outOfPlay()) {
         return;
     }
     bool positionHeard = positionListenerCount > 0;
