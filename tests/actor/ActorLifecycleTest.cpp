@@ -104,4 +104,94 @@ TEST_F(ActorFixture, AThrownTextIsTracedAndTheNextListenerRuns)
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ActorFixture, AnActorItsOwnUpdateListenerTakesOutOfPlayReportsNoScreenState)
+{
+    const std::pair<const char*, void (kestrum::Engine::*)(Actor*)> ways[] = {
+        {"removed", &kestrum::Engine::removeActor},
+        {"recycled", &kestrum::Engine::recycleActor},
+    };
+    start();
+    for (const auto& way : ways) {
+        auto takeOut = way.second;
+        Actor* a = make(BOX, 10, 10);
+        int heard = 0;
+        engine->typeGroupPositionListeners[BOX] = kestrum::newListenerList();
+        engine->typeGroupPositionListeners[BOX]->push_back(counter(heard));
+        a->whenUpdatedListeners->push_back(Dynamic(Function::make([this, a, takeOut](Args) {
+            (engine.get()->*takeOut)(a);
+            return Dynamic();
+        })));
+        steps(1);
+        EXPECT_EQ(heard, 0) << way.first;
+        frame(16);
+        engine->typeGroupPositionListeners.clear();
+    }
+}
+
+TEST_F(ActorFixture, AnActorDiesOnceWhateverItsKilledListenersDo)
+{
+    // A killed listener that kills its own actor again, two actors whose killed listeners kill each other, a
+    // death after a recycling: each actor is reported dead once, and the walk ends.
+    start();
+    Actor* a = make(BOX);
+    Actor* b = make(BOX);
+    Actor* c = make(BOX);
+    int killedA = 0, killedB = 0, typed = 0;
+    engine->whenTypeGroupDiesListeners[type(BOX)] = kestrum::newListenerList();
+    engine->whenTypeGroupDiesListeners[type(BOX)]->push_back(counter(typed));
+    a->whenKilledListeners->push_back(Dynamic(Function::make([&](Args) {
+        ++killedA;
+        a->die();
+        b->die();
+        return Dynamic();
+    })));
+    b->whenKilledListeners->push_back(Dynamic(Function::make([&](Args) {
+        ++killedB;
+        a->die();
+        return Dynamic();
+    })));
+    a->die();
+    EXPECT_EQ(killedA, 1);
+    EXPECT_EQ(killedB, 1);
+    EXPECT_EQ(typed, 2);
+    a->die();
+    EXPECT_EQ(typed, 2);
+    engine->recycleActor(c);
+    EXPECT_EQ(typed, 3);
+    c->die();
+    EXPECT_EQ(typed, 3) << "a recycled actor is out of play";
+    EXPECT_FALSE(c->isDying());
+    const int idA = a->ID, idB = b->ID;
+    frame(16);
+    EXPECT_EQ(engine->getActor(idA), nullptr);
+    EXPECT_EQ(engine->getActor(idB), nullptr);
+}
+
+TEST_F(ActorFixture, AnActorItsOwnStartTakesOutOfPlayIsNotReportedCreated)
+{
+    const std::pair<const char*, void (kestrum::Engine::*)(Actor*)> ways[] = {
+        {"removed", &kestrum::Engine::removeActor},
+        {"recycled", &kestrum::Engine::recycleActor},
+    };
+    start();
+    for (const auto& way : ways) {
+        auto takeOut = way.second;
+        int typed = 0, grouped = 0;
+        engine->whenTypeGroupCreatedListeners[type(BOX)] = kestrum::newListenerList();
+        engine->whenTypeGroupCreatedListeners[type(BOX)]->push_back(counter(typed));
+        engine->whenTypeGroupCreatedListeners[engine->getGroup(3)] = kestrum::newListenerList();
+        engine->whenTypeGroupCreatedListeners[engine->getGroup(3)]->push_back(counter(grouped));
+        Actor* a = engine->createActorFromType(type(BOX), 0, 0, 2);
+        a->whenCreatedListeners->push_back(Dynamic(Function::make([this, a, takeOut](Args) {
+            (engine.get()->*takeOut)(a);
+            return Dynamic();
+        })));
+        a->initScripts();
+        engine->invokeCreatedListeners(a);
+        EXPECT_EQ(typed, 0) << way.first;
+        EXPECT_EQ(grouped, 0) << way.first;
+        frame(16);
+    }
+}
+
 } // namespace tovrin::test

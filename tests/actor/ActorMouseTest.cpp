@@ -145,4 +145,25 @@ TEST_F(ActorFixture, MouseEventsReachTheActorThroughTheFrameLoop)
     EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 3, 4, 5, 2, -1, 0}));
 }
 
+TEST_F(ActorFixture, AMouseOverListenerThatRecyclesItsActorLeavesItParkedAndStill)
+{
+    // The rest of the actor's step must not move it: a falling actor would leave its parking place and come
+    // back from the pool still falling.
+    start();
+    engine->gravityY = 100;
+    Actor* a = make(BOX, 100, 100);
+    a->mouseOverListeners->push_back(Dynamic(Function::make([&](Args) {
+        engine->recycleActor(a);
+        return Dynamic();
+    })));
+    mouseAt(110, 110);
+    steps(1);
+    ASSERT_TRUE(a->recycled);
+    EXPECT_EQ(a->ySpeed, 0);
+    EXPECT_EQ(a->colY, 1000000);
+    ASSERT_EQ(engine->getRecycledActorOfType(type(BOX), 200, 200, 0), a);
+    EXPECT_EQ(a->ySpeed, 0);
+    mouseAt(0, 0);
+}
+
 } // namespace tovrin::test

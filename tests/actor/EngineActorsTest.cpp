@@ -240,6 +240,21 @@ TEST_F(ActorFixture, MinimalActorsJoinNoGroupAndRecyclingEndsTheirTasks)
     EXPECT_EQ(engine->tasks[0], other);
 }
 
+TEST_F(ActorFixture, AnActorRemovedFromPlayEndsItsTasksInThatStep)
+{
+    // The first task removes its actor; the actor stays allocated until the end of the step, but its other
+    // task, due in the same step, must not run for it.
+    start();
+    Actor* box = make(BOX);
+    int runs = 0;
+    engine->addTask(std::make_shared<kestrum::TimedTask>(
+        [&](kestrum::TimedTask&) { engine->removeActor(box); }, 10, false, box));
+    engine->addTask(std::make_shared<kestrum::TimedTask>([&](kestrum::TimedTask&) { ++runs; }, 10, true, box));
+    steps(1);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(engine->tasks.empty());
+}
+
 TEST_F(ActorFixture, PlacedAngleAndScaleTurnAndGrowAboutTheCentre)
 {
     start(R"([{"aid": 1, "id": 16, "x": 100, "y": 100, "z": 2, "groupID": 3, "angle": 90,

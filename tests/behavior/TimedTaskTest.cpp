@@ -149,3 +149,28 @@ TEST_F(TaskTest, TasksMadeChangedOrCancelledWhileTheyRun)
     EXPECT_EQ(std::count(engine->tasks.begin(), engine->tasks.end(), cancelled), 0);
     EXPECT_EQ(engine->tasks.size(), 2u) << "the self-done and the every-step tasks remain";
 }
+
+TEST_F(TaskTest, TasksRemovedDuringTheLoopLeaveEveryOtherTaskItsTurn)
+{
+    start();
+    // The middle task removes the one before it and then itself: the one after it still runs in that step,
+    // and the periodic one that removed itself runs no more.
+    std::string log;
+    TimedTaskPtr first, middle;
+    first = Script::runPeriodically(10, [&](TimedTask&) { log += 'a'; });
+    middle = Script::runPeriodically(10, [&](TimedTask&) {
+        log += 'b';
+        engine->removeTask(first);
+        engine->removeTask(middle);
+    });
+    Script::runPeriodically(10, [&](TimedTask&) { log += 'c'; });
+    steps(1);
+    EXPECT_EQ(log, "abc");
+    steps(2);
+    EXPECT_EQ(log, "abccc");
+    EXPECT_EQ(engine->tasks.size(), 1u);
+    // Outside the loop a removal takes the task out at once.
+    TimedTaskPtr later = Script::runLater(10, [&](TimedTask&) { log += 'x'; });
+    engine->removeTask(later);
+    EXPECT_EQ(std::count(engine->tasks.begin(), engine->tasks.end(), later), 0);
+}

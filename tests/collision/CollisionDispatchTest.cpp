@@ -188,5 +188,30 @@ TEST_F(CollisionDispatch, ABehavioursListenersHearEachStepsTouchOnceInOrderWithT
     heard.expectRestingOnTopHeardInOrder(wall, 10);
 }
 
+TEST_F(CollisionDispatch, AListenerThatRecyclesAnActorEndsTheDispatchOfItsRecord)
+{
+    // The type listener recycles the crate, which sends the step's record back to the pool: the group listeners
+    // after it must not be handed the blank record, nor a copy of it.
+    start(100);
+    Actor* crate = make(Crate, 100, 40);
+    make(Wall, 92, 80);
+    auto& types = engine->collisionListeners[Crate][Wall];
+    types = kestrum::newListenerList();
+    int recycled = 0;
+    types->push_back(Function::make([&](Args a) {
+        engine->recycleActor(a[0].as<Collision>()->thisActor);
+        ++recycled;
+        return Dynamic();
+    }));
+    on(CratesGroup + GROUP, WallsGroup + GROUP, "group");
+    on(WallsGroup + GROUP, CratesGroup + GROUP, "groupMirrored");
+    for (int i = 0; i < 60 && recycled == 0; ++i) {
+        step();
+    }
+    ASSERT_EQ(recycled, 1);
+    EXPECT_TRUE(crate->recycled);
+    EXPECT_TRUE(log.empty());
+}
+
 } // namespace
 } // namespace tovrin::test

@@ -155,6 +155,33 @@ TEST_F(SimpleRegions, NotificationsAreQueuedAndDispatchedInTheRegionsStep)
     EXPECT_EQ(events.take(), Strings{"+" + std::to_string(c->ID)});
 }
 
+TEST_F(SimpleRegions, ARegionEndedByItsOwnListenerReportsNothingMore)
+{
+    start();
+    Region* zone = engine->createBoxRegion(0, 0, 100, 100);
+    Events events;
+    events.watch(*zone);
+    const int id = zone->ID;
+    zone->whenActorEntersListeners->push_back(Function::make([&](Args) {
+        engine->removeRegion(id);
+        return Dynamic();
+    }));
+    Actor* a = make(Crate, 10, 10);
+    Actor* b = make(Crate, 40, 10);
+    Actor* c = make(Crate, 70, 10);
+    zone->addActor(a);
+    zone->addActor(b);
+    zone->addActor(c);
+    zone->removeActor(c);
+    zone->innerUpdate(10, true);
+    EXPECT_EQ(events.take(), Strings{"+" + std::to_string(c->ID)});
+    EXPECT_EQ(engine->getRegion(id), nullptr);
+    step(2);
+    EXPECT_TRUE(events.take().empty());
+    (void)a;
+    (void)b;
+}
+
 TEST_F(SimpleRegions, ABoxRegionWithoutTheWorldIsSizedAndPlacedInWholePixels)
 {
     start();

@@ -29,7 +29,8 @@ int32_t clampTime(int64_t ms)
 void TimedTask::update(int32_t elapsed)
 {
     Actor* owner = actor.get();
-    if (hasActor && (!owner || !owner->isAlive())) {
+    // An actor removed from play stays allocated until the end of its step: it is gone for its tasks already.
+    if (hasActor && (!owner || !owner->isAlive() || owner->destroyed)) {
         done = true;
         return;
     }

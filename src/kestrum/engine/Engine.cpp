@@ -746,9 +746,18 @@ void Engine::addTask(const TimedTaskPtr& task)
 void Engine::removeTask(const TimedTaskPtr& task)
 {
     auto it = std::find(tasks.begin(), tasks.end(), task);
-    if (it != tasks.end()) {
-        tasks.erase(it);
+    if (it == tasks.end()) {
+        return;
     }
+    // During the task loop the task is only ended (a periodic one too, even from its own call): taking it out
+    // there would shift the tasks behind it past the loop's index, and the next one would miss its step. The
+    // loop drops it.
+    if (walkingTasks_) {
+        (*it)->done = true;
+        (*it)->repeats = false;
+        return;
+    }
+    tasks.erase(it);
 }
 
 } // namespace kestrum

@@ -307,9 +307,16 @@ void Engine::invokeCreatedListeners(Actor* actor)
             groupList = it->second;
         }
     }
+    // An actor that its start, or a listener before, took out of play again (removed or recycled) is reported to
+    // no one more: it is not in play to be created.
+    const auto outOfPlay = [actor] { return actor->destroyed || actor->recycled; };
     const rt::Dynamic self(static_cast<rt::Object*>(actor));
-    invokeListeners2(typeList, self);
-    invokeListeners2(groupList, self);
+    if (!outOfPlay()) {
+        invokeListeners2(typeList, self);
+    }
+    if (!outOfPlay()) {
+        invokeListeners2(groupList, self);
+    }
 }
 
 void Engine::createActorInNextScene(ActorType* type, double x, double y, int layerID)

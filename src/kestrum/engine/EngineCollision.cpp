@@ -120,18 +120,25 @@ void Engine::handleCollision(Actor* a, const CollisionPtr& record)
     if (collisionPairs && collisionPairs->count(pair)) {
         return;
     }
+    // A listener that takes either actor out of play sends the record back to the pool, blank (and ready to be
+    // handed out again as a copy): the stages after it have nothing left to report.
+    auto stage = [&](int32_t key1, int32_t key2, bool mirrored) {
+        if (record->otherActor) {
+            dispatchCollision(key1, key2, mirrored ? mirrorOf(record) : record);
+        }
+    };
     if (type1 > -1 || type2 > -1) {
         if (!record->otherCollidedWithTerrain) {
-            dispatchCollision(type1, type2, record);
+            stage(type1, type2, false);
         }
         if (type1 != type2 && hasListeners(type2, type1)) {
-            dispatchCollision(type2, type1, mirrorOf(record));
+            stage(type2, type1, true);
         }
     }
     if (gkey1 > 0 && gkey2 > 0) {
-        dispatchCollision(gkey1, gkey2, record);
+        stage(gkey1, gkey2, false);
         if (gkey1 != gkey2 && hasListeners(gkey2, gkey1)) {
-            dispatchCollision(gkey2, gkey1, mirrorOf(record));
+            stage(gkey2, gkey1, true);
         }
     }
     if (collisionPairs) {

@@ -325,7 +325,8 @@ public:
     void removeAllListeners();
     /// Empties the records and the actor's own lists (the created listeners excepted), counters 0.
     void resetListeners();
-    /// Marks the actor dying and calls the killed listeners (own, type's, group's); the engine removes it.
+    /// Marks the actor dying and calls the killed listeners (own, type's, group's); the engine removes it. Nothing
+    /// for an actor already dying or out of play.
     void die();
     /// Releases what the actor holds, once.
     void destroy();

@@ -68,6 +68,11 @@ void Actor::resetListeners()
 
 void Actor::die()
 {
+    // An actor dies once, and only while in play: a killed listener that kills its actor again, or two actors
+    // whose killed listeners kill each other, would report the death again and again without end.
+    if (!isAlive() || destroyed) {
+        return;
+    }
     dying = true;
     // Both engine lists are taken before anything is called: a listener may register more.
     ListenerList typeList, groupList;

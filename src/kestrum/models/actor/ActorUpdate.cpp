@@ -46,8 +46,14 @@ void Actor::innerUpdate(double elapsed, bool hudCheck)
     if (hudCheck && (isHUD || alwaysSimulate)) {
         return;
     }
+    // A listener of this step may take the actor out of play (remove or recycle it): from then on it neither
+    // moves nor reports, or a recycled actor would fall from its parking place and be revived still moving.
+    const auto outOfPlay = [this] { return destroyed || recycled; };
     if (hasListeners(mouseOverListeners)) {
         updateMouseState();
+        if (outOfPlay()) {
+            return;
+        }
     }
     // Collision records are built only while someone listens: the actor, its type or its group.
     bool collisionsHeard = collisionListenerCount > 0;
@@ -58,6 +64,9 @@ void Actor::innerUpdate(double elapsed, bool hudCheck)
     }
     if (physicsMode == PhysicsMode::NORMAL_PHYSICS && collisionsHeard) {
         handleCollisions();
+        if (outOfPlay()) {
+            return;
+        }
     }
     internalUpdate(elapsed, true);
     if (physicsMode == PhysicsMode::SIMPLE_PHYSICS && collisionsHeard) {
@@ -66,6 +75,9 @@ void Actor::innerUpdate(double elapsed, bool hudCheck)
     if (physicsMode != PhysicsMode::MINIMAL_PHYSICS && hasListeners(whenUpdatedListeners)) {
         ActorListenerList list = whenUpdatedListeners;
         Engine::invokeListeners2(list, rt::Dynamic(elapsed));
+    }
+    if (outOfPlay()) {
+        return;
     }
     bool positionHeard = positionListenerCount > 0;
     if (!positionHeard && engine && !engine->typeGroupPositionListeners.empty()) {

@@ -276,6 +276,11 @@ void Region::dispatch(std::vector<rt::ObjectHandle>& queue, const ActorListenerL
     // Held for the walk: a listener may replace the region's list or end the region.
     const ActorListenerList held = listeners;
     while (!queue.empty()) {
+        // A listener that ended the region leaves it nothing more to report.
+        if (destroyed) {
+            queue.clear();
+            return;
+        }
         rt::ObjectHandle next = queue.back();
         queue.pop_back();
         // An actor freed since it was queued has no one to report.
