@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -22,8 +23,8 @@ namespace {
 
 // A count is a number of hits, steps, money or metres: never below zero, and never beyond the whole numbers a
 // double holds exactly (past them a coin's worth added to the money is lost, and sums overflow to infinity,
-// which a save cannot hold).
-enum class Kind { Count, Flag, TextList };
+// which a save cannot hold). A timer counts play steps down and may stop a fraction below zero.
+enum class Kind { Count, Timer, Flag, TextList };
 
 constexpr double kMaxCount = 9007199254740992.0; // 2^53
 
@@ -36,8 +37,8 @@ constexpr std::array<Known, 15> kKnown{{
     {"hitStreak", Kind::Count},
     {"recordHitStreak", Kind::Count},
     {"totalHits", Kind::Count},
-    {"hitDelay", Kind::Count},
-    {"freeze", Kind::Count},
+    {"hitDelay", Kind::Timer},
+    {"freeze", Kind::Timer},
     {"collectedAmount", Kind::Count},
     {"money", Kind::Count},
     {"coinsOwed", Kind::Count},
@@ -70,6 +71,8 @@ bool hasKind(const Dynamic& value, Kind kind)
     switch (kind) {
     case Kind::Count:
         return value.isNumber() && value.toFloat() >= 0 && value.toFloat() <= kMaxCount;
+    case Kind::Timer:
+        return value.isNumber() && std::abs(value.toFloat()) <= kMaxCount;
     case Kind::Flag:
         return value.isBool();
     case Kind::TextList:

@@ -187,6 +187,14 @@ TEST_F(GameState, AFieldTheGameCannotUseKeepsTheGamesValueAndEverythingElseLoads
     restart();
     EXPECT_EQ(GameSave::number("money"), 500);
     EXPECT_EQ(textsOf(GameSave::get("boughtItems")).size(), 3u);
+
+    // A landing's freeze counts down by whole steps from a fraction and stops just below zero: a save taken then
+    // is the game's own and loads without a word.
+    writeSave(R"({"money": 500, "freeze": -0.36, "hitDelay": 41.5})");
+    LogCapture log;
+    restart();
+    EXPECT_FALSE(log.contains("refuses")) << (log.lines().empty() ? "" : log.lines().front());
+    EXPECT_EQ(GameSave::number("money"), 500);
 }
 
 TEST_F(GameState, LoadingTakesOnlyTheGamesAttributesAndRepairsTheItemsKeepingPurchases)
