@@ -379,6 +379,9 @@ TEST(ByNameHostileArguments, ObjectsMadeByNameRefuseWhatTheyCannotHold)
     EXPECT_THROW(r.setField(*small, "numRows", Dynamic(100000)), rt::TextError);
     EXPECT_EQ(r.getField(*small, "numRows").toInt(), 2);
     EXPECT_EQ(r.call(*small, "getTileAt", std::vector<Dynamic>{Dynamic(1), Dynamic(1)}).asObject(), nullptr);
+    for (int edge : {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
+        r.call(*small, "updateAutotilesNear", std::vector<Dynamic>{Dynamic(edge), Dynamic(edge)});
+    }
 
     // A drawing context made by name has nothing to draw on until the engine hands it a surface.
     std::shared_ptr<rt::Object> g = r.createShared("com.kestrum.graphics.G");
@@ -390,4 +393,11 @@ TEST(ByNameHostileArguments, ObjectsMadeByNameRefuseWhatTheyCannotHold)
             << op;
     }
     EXPECT_EQ(r.getField(*g, "x").toFloat(), 0) << "a refused drawing moves nothing";
+
+    // A lazy map made without a map to fill.
+    std::shared_ptr<rt::Object> lazy = r.createShared("com.kestrum.utils.LazyMap");
+    ASSERT_TRUE(lazy);
+    for (const char* op : {"get", "set", "exists", "remove", "keys"}) {
+        EXPECT_THROW(r.call(*lazy, op, std::vector<Dynamic>{Dynamic("k"), Dynamic(1)}), rt::TextError) << op;
+    }
 }

@@ -182,11 +182,15 @@ void TileLayer::updateAutotile(int row, int col)
 
 void TileLayer::updateAutotilesNear(int row, int col)
 {
-    for (int r = row - 1; r <= row + 1; ++r) {
-        for (int c = col - 1; c <= col + 1; ++c) {
-            Tile* tile = getTileAt(r, c);
+    // Counted wide, so that a cell at the end of the integer range has neighbours too (outside the layer).
+    for (int64_t r = int64_t{row} - 1; r <= int64_t{row} + 1; ++r) {
+        for (int64_t c = int64_t{col} - 1; c <= int64_t{col} + 1; ++c) {
+            if (r < 0 || c < 0 || r >= numRows || c >= numCols) {
+                continue;
+            }
+            Tile* tile = getTileAt(static_cast<int>(r), static_cast<int>(c));
             if (tile && !tile->autotiles.empty()) {
-                computeAutotile(r, c);
+                computeAutotile(static_cast<int>(r), static_cast<int>(c));
             }
         }
     }
