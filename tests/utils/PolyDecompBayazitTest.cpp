@@ -353,3 +353,13 @@ TEST(PolyDecompBayazitTest, CreatedAndDecomposedByName)
     rt::Dynamic index[] = {rt::Dynamic(-1)};
     EXPECT_EQ(registry.call(*poly, "at", index).asMap()->find("y")->toFloat(), 20);
 }
+
+TEST(PolyDecompBayazitTest, IndicesAtTheEndsOfTheIntegerRangeWrapLikeAnyOther)
+{
+    const PolyDecompBayazit l({{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}});
+    const int n = static_cast<int>(l.points.size());
+    for (int i : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        const int wrapped = ((i % n) + n) % n;
+        EXPECT_EQ(l.isReflex(i), l.isReflex(wrapped)) << i;
+    }
+}

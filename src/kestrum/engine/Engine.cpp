@@ -21,6 +21,7 @@
 #include "kestrum/models/scene/Tile.h"
 #include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
+#include "kestrum/utils/IntConversion.h"
 #include "kestrum/utils/Utils.h"
 #include "physics/common/RbVec2.h"
 #include "physics/dynamics/RbDebugDraw.h"
@@ -504,8 +505,8 @@ void Engine::updateLayerPositions(double elapsed)
 
 void Engine::updateMouse()
 {
-    double x = static_cast<int32_t>(Input::mouseX / SCALE);
-    double y = static_cast<int32_t>(Input::mouseY / SCALE);
+    double x = truncateToInt32(Input::mouseX / SCALE);
+    double y = truncateToInt32(Input::mouseY / SCALE);
     if (Input::mousePressed) {
         mousePressX = x;
         mousePressY = y;

@@ -125,8 +125,11 @@ void Engine::updateActiveArea()
     physics::RbAABB box;
     box.lowerBound.x = (cameraX / SCALE - paddingLeft) / physicsScale;
     box.lowerBound.y = (cameraY / SCALE - paddingTop) / physicsScale;
-    box.upperBound.x = box.lowerBound.x + (paddingRight + screenWidth + paddingLeft) / physicsScale;
-    box.upperBound.y = box.lowerBound.y + (paddingBottom + screenHeight + paddingTop) / physicsScale;
+    // Summed as floats: paddings set by name may be anything up to the integer range's end.
+    box.upperBound.x =
+        box.lowerBound.x + (static_cast<double>(paddingRight) + screenWidth + paddingLeft) / physicsScale;
+    box.upperBound.y =
+        box.lowerBound.y + (static_cast<double>(paddingBottom) + screenHeight + paddingTop) / physicsScale;
     world->setScreenBounds(box);
 }
 

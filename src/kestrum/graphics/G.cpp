@@ -6,6 +6,7 @@
 #include "kestrum/models/GameModel.h"
 #include "platform/display/Graphics.h"
 #include "platform/runtime/Dynamic.h"
+#include "platform/runtime/TextError.h"
 
 #include <cmath>
 
@@ -111,6 +112,14 @@ int32_t G::toARGB(int32_t rgb, int32_t a)
     return static_cast<int32_t>((static_cast<uint32_t>(a) << 24) + static_cast<uint32_t>(rgb));
 }
 
+display::Graphics& G::surface() const
+{
+    if (!graphics) {
+        throw rt::TextError("Nothing to draw on");
+    }
+    return *graphics;
+}
+
 bool G::compensatesCamera() const
 {
     return drawActor && (!actor || !actor->drawnOnHUD());
@@ -118,6 +127,8 @@ bool G::compensatesCamera() const
 
 void G::shiftCamera(double sign)
 {
+    // Checked before the origin moves, so that a refused drawing leaves the origin where it was.
+    surface();
     if (compensatesCamera()) {
         x += sign * Engine::cameraX;
         y += sign * Engine::cameraY;
@@ -127,9 +138,9 @@ void G::shiftCamera(double sign)
 void G::openLine()
 {
     if (strokeSize != 0) {
-        graphics->lineStyle(strokeSize, static_cast<uint32_t>(strokeColor), alpha);
+        surface().lineStyle(strokeSize, static_cast<uint32_t>(strokeColor), alpha);
     } else {
-        graphics->lineStyle();
+        surface().lineStyle();
     }
 }
 
@@ -142,73 +153,73 @@ void G::startGraphics()
 void G::endGraphics()
 {
     shiftCamera(1);
-    graphics->lineStyle();
+    surface().lineStyle();
 }
 
 void G::drawLine(double x1, double y1, double x2, double y2)
 {
     startGraphics();
-    graphics->moveTo(x + scaleX * x1, y + scaleY * y1);
-    graphics->lineTo(x + scaleX * x2, y + scaleY * y2);
+    surface().moveTo(x + scaleX * x1, y + scaleY * y1);
+    surface().lineTo(x + scaleX * x2, y + scaleY * y2);
     endGraphics();
 }
 
 void G::drawRect(double px, double py, double w, double h)
 {
     startGraphics();
-    graphics->drawRect(x + scaleX * px, y + scaleY * py, scaleX * w, scaleY * h);
+    surface().drawRect(x + scaleX * px, y + scaleY * py, scaleX * w, scaleY * h);
     endGraphics();
 }
 
 void G::fillRect(double px, double py, double w, double h)
 {
     startGraphics();
-    graphics->beginFill(static_cast<uint32_t>(fillColor), alpha);
-    graphics->drawRect(x + scaleX * px, y + scaleY * py, scaleX * w, scaleY * h);
-    graphics->endFill();
+    surface().beginFill(static_cast<uint32_t>(fillColor), alpha);
+    surface().drawRect(x + scaleX * px, y + scaleY * py, scaleX * w, scaleY * h);
+    surface().endFill();
     endGraphics();
 }
 
 void G::drawRoundRect(double px, double py, double w, double h, double arc)
 {
     startGraphics();
-    graphics->drawRoundRect(x + scaleX * px, y + scaleY * py, scaleX * w, scaleY * h, arc, arc);
+    surface().drawRoundRect(x + scaleX * px, y + scaleY * py, scaleX * w, scaleY * h, arc, arc);
     endGraphics();
 }
 
 void G::fillRoundRect(double px, double py, double w, double h, double arc)
 {
     startGraphics();
-    graphics->beginFill(static_cast<uint32_t>(fillColor), alpha);
-    graphics->drawRoundRect(x + scaleX * px, y + scaleY * py, scaleX * w, scaleY * h, arc, arc);
-    graphics->endFill();
+    surface().beginFill(static_cast<uint32_t>(fillColor), alpha);
+    surface().drawRoundRect(x + scaleX * px, y + scaleY * py, scaleX * w, scaleY * h, arc, arc);
+    surface().endFill();
     endGraphics();
 }
 
 void G::drawCircle(double px, double py, double r)
 {
     startGraphics();
-    graphics->drawCircle(x + scaleX * px, y + scaleY * py, scaleX * r);
+    surface().drawCircle(x + scaleX * px, y + scaleY * py, scaleX * r);
     endGraphics();
 }
 
 void G::fillCircle(double px, double py, double r)
 {
     startGraphics();
-    graphics->beginFill(static_cast<uint32_t>(fillColor), alpha);
-    graphics->drawCircle(x + scaleX * px, y + scaleY * py, scaleX * r);
-    graphics->endFill();
+    surface().beginFill(static_cast<uint32_t>(fillColor), alpha);
+    surface().drawCircle(x + scaleX * px, y + scaleY * py, scaleX * r);
+    surface().endFill();
     endGraphics();
 }
 
 void G::fillPixel(double px, double py)
 {
     shiftCamera(-1);
-    graphics->lineStyle();
-    graphics->beginFill(static_cast<uint32_t>(fillColor), alpha);
+    surface().lineStyle();
+    surface().beginFill(static_cast<uint32_t>(fillColor), alpha);
     const double s = Engine::SCALE;
-    graphics->drawRect(x + std::trunc(s * px), y + std::trunc(s * py), std::trunc(s), std::trunc(s));
-    graphics->endFill();
+    surface().drawRect(x + std::trunc(s * px), y + std::trunc(s * py), std::trunc(s), std::trunc(s));
+    surface().endFill();
     endGraphics();
 }
 
@@ -217,7 +228,7 @@ void G::beginPolygon(bool outline)
     drawPoly = outline;
     shiftCamera(-1);
     openLine();
-    graphics->moveTo(x, y);
+    surface().moveTo(x, y);
     pointCounter = 0;
 }
 
@@ -238,21 +249,21 @@ void G::addPointToPolygon(double px, double py)
     if (pointCounter == 0) {
         firstX = a;
         firstY = b;
-        graphics->moveTo(x + a, y + b);
+        surface().moveTo(x + a, y + b);
         if (!drawPoly) {
-            graphics->beginFill(static_cast<uint32_t>(fillColor), alpha);
+            surface().beginFill(static_cast<uint32_t>(fillColor), alpha);
         }
     }
     ++pointCounter;
-    graphics->lineTo(x + a, y + b);
+    surface().lineTo(x + a, y + b);
 }
 
 void G::endDrawingPolygon()
 {
     if (pointCounter >= 2) {
-        graphics->lineTo(x + firstX, y + firstY);
+        surface().lineTo(x + firstX, y + firstY);
         if (!drawPoly) {
-            graphics->endFill();
+            surface().endFill();
         }
     }
     endGraphics();
@@ -266,6 +277,7 @@ std::string G::getCacheKey(const std::string& text, const FontFace& f, double a)
 
 void G::drawString(const std::string& text, double px, double py)
 {
+    surface();
     if (!font) {
         font = defaultFont;
         if (font->fontScale != Engine::SCALE) {
@@ -298,14 +310,15 @@ void G::drawString(const std::string& text, double px, double py)
         }
     }
     if (image) {
-        graphics->beginBitmapFill(image, mtx, false, Config::antialias);
-        graphics->drawRect(sx, sy, image->width(), image->height());
-        graphics->endFill();
+        surface().beginBitmapFill(image, mtx, false, Config::antialias);
+        surface().drawRect(sx, sy, image->width(), image->height());
+        surface().endFill();
     }
 }
 
 void G::drawImage(const display::BitmapDataPtr& source, double px, double py, double angle)
 {
+    surface();
     if (!source) {
         return;
     }
@@ -333,17 +346,17 @@ void G::drawImage(const display::BitmapDataPtr& source, double px, double py, do
         img = result;
     }
     if (angle == 0) {
-        graphics->beginBitmapFill(img, mtx, true, false);
-        graphics->drawRect(point.x, point.y, w, h);
+        surface().beginBitmapFill(img, mtx, true, false);
+        surface().drawRect(point.x, point.y, w, h);
     } else {
         // A transparent border keeps the smoothed edge of the turned image from smearing its outer pixels.
         auto padded = std::make_shared<display::BitmapData>(w + 2, h + 2, true, 0);
         padded->copyPixels(*img, display::Rectangle(0, 0, w, h), display::Point(1, 1));
         const int d = static_cast<int>(std::sqrt(double(w + 2) * (w + 2) + double(h + 2) * (h + 2)));
-        graphics->beginBitmapFill(padded, mtx, false, Config::antialias);
-        graphics->drawRect(x - (d - w) * 0.5, y - (d - h) * 0.5, d, d);
+        surface().beginBitmapFill(padded, mtx, false, Config::antialias);
+        surface().drawRect(x - (d - w) * 0.5, y - (d - h) * 0.5, d, d);
     }
-    graphics->endFill();
+    surface().endFill();
 }
 
 void G::visitStringCache()

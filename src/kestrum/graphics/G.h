@@ -103,6 +103,8 @@ public:
     const DrawnActor* actor = nullptr;
 
 private:
+    /// The surface drawn on; a text error when there is none (a G made apart from the engine's drawing).
+    display::Graphics& surface() const;
     bool compensatesCamera() const;
     void shiftCamera(double sign);
     void openLine();

@@ -90,40 +90,50 @@ public:
     /// A null loader throws "Null Function Pointer"; an error from the loader passes on and stores nothing.
     Value get(const Key& key)
     {
-        if (const Value* v = lazymap::find(*map, key); v && !lazymap::isNull(*v)) {
+        if (const Value* v = lazymap::find(table(), key); v && !lazymap::isNull(*v)) {
             return *v;
         }
         if (!initializer) {
             throw rt::TextError("Null Function Pointer");
         }
         Value loaded = initializer(key);
-        lazymap::set(*map, key, loaded);
+        lazymap::set(table(), key, loaded);
         return loaded;
     }
 
     /// Stores `value` under `key` directly.
-    void set(const Key& key, Value value) { lazymap::set(*map, key, std::move(value)); }
+    void set(const Key& key, Value value) { lazymap::set(table(), key, std::move(value)); }
     /// Whether the map holds `key` (the loader is not consulted).
-    bool exists(const Key& key) const { return lazymap::exists(*map, key); }
+    bool exists(const Key& key) const { return lazymap::exists(table(), key); }
     /// Removes `key`; true when it was there.
-    bool remove(const Key& key) { return lazymap::remove(*map, key); }
+    bool remove(const Key& key) { return lazymap::remove(table(), key); }
     /// The keys held so far, in the map's order.
-    std::vector<Key> keys() const { return lazymap::keys(*map); }
+    std::vector<Key> keys() const { return lazymap::keys(table()); }
     /// The values held so far, in the map's order.
     std::vector<Value> iterator() const
     {
         std::vector<Value> values;
-        for (const auto& entry : *map) {
+        for (const auto& entry : table()) {
             values.push_back(entry.second);
         }
         return values;
     }
     /// Iteration over the held entries, in the map's order.
-    auto begin() const { return map->begin(); }
-    auto end() const { return map->end(); }
+    auto begin() const { return table().begin(); }
+    auto end() const { return table().end(); }
 
     std::shared_ptr<Map> map; ///< The values produced so far and any set directly.
     Initializer initializer;  ///< The loader called for a missing key.
+
+private:
+    /// The map; a lazy map left without one throws "Null Object Reference" on use.
+    Map& table() const
+    {
+        if (!map) {
+            throw rt::TextError("Null Object Reference");
+        }
+        return *map;
+    }
 };
 
 } // namespace kestrum

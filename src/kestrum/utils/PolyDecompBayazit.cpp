@@ -91,7 +91,11 @@ const Point& PolyDecompBayazit::at(int i) const
 
 bool PolyDecompBayazit::isReflex(int i) const
 {
-    return right(at(i - 1), at(i), at(i + 1));
+    const Point& here = at(i);
+    // The neighbours of the wrapped index, so that no index at the end of the integer range steps past it.
+    const int n = size();
+    const int k = ((i % n) + n) % n;
+    return right(at(k - 1), here, at(k + 1));
 }
 
 int PolyDecompBayazit::reflexCount() const

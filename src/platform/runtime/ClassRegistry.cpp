@@ -47,6 +47,17 @@ std::vector<std::string> ClassInfo::fieldNames() const
     return names;
 }
 
+std::vector<std::string> ClassInfo::methodNames() const
+{
+    std::vector<std::string> names;
+    for (const ClassInfo* c = this; c; c = c->parent_) {
+        for (const auto& m : c->methods_) {
+            names.push_back(m.name);
+        }
+    }
+    return names;
+}
+
 std::vector<std::string> ClassInfo::staticNames() const
 {
     std::vector<std::string> names;
@@ -96,6 +107,16 @@ const ClassInfo* ClassRegistry::findByType(std::type_index type) const
 {
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ClassRegistry::classNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(byName_.size());
+    for (const auto& entry : byName_) {
+        names.push_back(entry.first);
+    }
+    return names;
 }
 
 std::unique_ptr<Object> ClassRegistry::create(const std::string& name, Args args) const

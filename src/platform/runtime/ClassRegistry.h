@@ -60,6 +60,8 @@ public:
     const StaticInfo* findStatic(const std::string& name) const;
     /// Field names: this class's own in declaration order, then its base's, up to the root.
     std::vector<std::string> fieldNames() const;
+    /// Method names: this class's own in declaration order, then its base's, up to the root.
+    std::vector<std::string> methodNames() const;
     /// The names of this class's own statics in declaration order (variables and functions).
     std::vector<std::string> staticNames() const;
     /// True when this class is `other` or derives from it.
@@ -98,6 +100,8 @@ public:
     const ClassInfo* find(const std::string& name) const;
     /// The class registered for a C++ type, or null.
     const ClassInfo* findByType(std::type_index type) const;
+    /// The dotted names of every registered class, in name order.
+    std::vector<std::string> classNames() const;
 
     /// Creates an instance of class `name` with constructor arguments; null when the class is unknown or has
     /// no factory.

@@ -183,7 +183,7 @@ int Label::set_backgroundColor(int value)
 double Label::set_lineSpacing(double value)
 {
     if (value != _lineSpacing) {
-        _lineSpacing = static_cast<int>(std::floor(std::abs(value)));
+        _lineSpacing = truncateToInt32(std::floor(std::abs(value)));
         relayout();
     }
     return value;
@@ -191,7 +191,7 @@ double Label::set_lineSpacing(double value)
 
 int Label::set_letterSpacing(double value)
 {
-    const int spacing = static_cast<int>(std::floor(value));
+    const int spacing = truncateToInt32(std::floor(value));
     if (spacing != _letterSpacing) {
         _letterSpacing = spacing;
         relayout();

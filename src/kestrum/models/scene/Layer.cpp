@@ -4,6 +4,7 @@
 #include "kestrum/models/Config.h"
 #include "kestrum/models/scene/Scene.h"
 #include "kestrum/models/scene/TileLayer.h"
+#include "kestrum/utils/IntConversion.h"
 #include "kestrum/utils/Utils.h"
 
 #include <cmath>
@@ -37,14 +38,14 @@ void Layer::clear()
 
 void Layer::updatePosition(double x, double y, double)
 {
-    const int tx = static_cast<int>(x * scrollFactorX);
-    const int ty = static_cast<int>(y * scrollFactorY);
+    const int tx = truncateToInt32(x * scrollFactorX);
+    const int ty = truncateToInt32(y * scrollFactorY);
     const double rx = Config::pixelsnap ? std::floor(x + 0.5) : std::trunc(x);
     const double ry = Config::pixelsnap ? std::floor(y + 0.5) : std::trunc(y);
     overlay->setX(rx);
     overlay->setY(ry);
-    setX(-static_cast<double>(static_cast<int>(rx * scrollFactorX)));
-    setY(-static_cast<double>(static_cast<int>(ry * scrollFactorY)));
+    setX(-static_cast<double>(truncateToInt32(rx * scrollFactorX)));
+    setY(-static_cast<double>(truncateToInt32(ry * scrollFactorY)));
     const Scene* scene = Engine::engine ? Engine::engine->scene : nullptr;
     if (!scene) {
         return;
@@ -52,8 +53,8 @@ void Layer::updatePosition(double x, double y, double)
     // A scene without a cell size keeps the camera in one cell.
     const double cellW = scene->tileWidth * Engine::SCALE;
     const double cellH = scene->tileHeight * Engine::SCALE;
-    const int cellX = cellW > 0 ? static_cast<int>(tx / cellW) : 0;
-    const int cellY = cellH > 0 ? static_cast<int>(ty / cellH) : 0;
+    const int cellX = cellW > 0 ? truncateToInt32(tx / cellW) : 0;
+    const int cellY = cellH > 0 ? truncateToInt32(ty / cellH) : 0;
     if (cellX != cameraOldX || cellY != cameraOldY) {
         cameraMoved = true;
     }

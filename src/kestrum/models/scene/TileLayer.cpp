@@ -11,6 +11,7 @@
 #include "kestrum/models/scene/Scene.h"
 #include "kestrum/models/scene/Tile.h"
 #include "kestrum/models/scene/Tileset.h"
+#include "platform/runtime/TextError.h"
 
 #include <algorithm>
 
@@ -42,13 +43,21 @@ void TileLayer::resetStatics()
 
 void TileLayer::clear()
 {
+    // Every cell is held twice (its tile and its autotile flags): a grid past this many cells cannot be a scene's.
+    constexpr int64_t kMaxCells = int64_t{1} << 24;
+    if (static_cast<int64_t>(numRows) * numCols > kMaxCells) {
+        throw rt::TextError("A tile layer of " + std::to_string(numCols) + " x " + std::to_string(numRows) +
+                            " cells is too large");
+    }
     for (auto& [tileset, tilemap] : tilemaps) {
         tilemap->removeTiles();
     }
     noTiles = true;
     shown_.valid = false;
-    rows.assign(static_cast<size_t>(numRows), std::vector<Tile*>(static_cast<size_t>(numCols), nullptr));
-    autotileData.assign(static_cast<size_t>(numRows), std::vector<int32_t>(static_cast<size_t>(numCols), 0));
+    // A layer without rows holds no cells at all, however wide it is said to be.
+    const size_t width = numRows > 0 ? static_cast<size_t>(numCols) : 0;
+    rows.assign(static_cast<size_t>(numRows), std::vector<Tile*>(width, nullptr));
+    autotileData.assign(static_cast<size_t>(numRows), std::vector<int32_t>(width, 0));
 }
 
 void TileLayer::draw(int viewX, int viewY)
@@ -173,11 +182,15 @@ void TileLayer::updateAutotile(int row, int col)
 
 void TileLayer::updateAutotilesNear(int row, int col)
 {
-    for (int r = row - 1; r <= row + 1; ++r) {
-        for (int c = col - 1; c <= col + 1; ++c) {
-            Tile* tile = getTileAt(r, c);
+    // Counted wide, so that a cell at the end of the integer range has neighbours too (outside the layer).
+    for (int64_t r = int64_t{row} - 1; r <= int64_t{row} + 1; ++r) {
+        for (int64_t c = int64_t{col} - 1; c <= int64_t{col} + 1; ++c) {
+            if (r < 0 || c < 0 || r >= numRows || c >= numCols) {
+                continue;
+            }
+            Tile* tile = getTileAt(static_cast<int>(r), static_cast<int>(c));
             if (tile && !tile->autotiles.empty()) {
-                computeAutotile(r, c);
+                computeAutotile(static_cast<int>(r), static_cast<int>(c));
             }
         }
     }
