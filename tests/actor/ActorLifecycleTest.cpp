@@ -12,6 +12,16 @@ using kestrum::rt::Function;
 
 namespace tovrin::test {
 
+namespace {
+
+// The two ways a listener takes an actor out of play.
+const std::pair<const char*, void (kestrum::Engine::*)(Actor*)> kTakeOutWays[] = {
+    {"removed", &kestrum::Engine::removeActor},
+    {"recycled", &kestrum::Engine::recycleActor},
+};
+
+} // namespace
+
 TEST_F(ActorFixture, RegisteredListenersLeaveEveryListTheyWereAddedTo)
 {
     start();
@@ -106,12 +116,8 @@ TEST_F(ActorFixture, AThrownTextIsTracedAndTheNextListenerRuns)
 
 TEST_F(ActorFixture, AnActorItsOwnUpdateListenerTakesOutOfPlayReportsNoScreenState)
 {
-    const std::pair<const char*, void (kestrum::Engine::*)(Actor*)> ways[] = {
-        {"removed", &kestrum::Engine::removeActor},
-        {"recycled", &kestrum::Engine::recycleActor},
-    };
     start();
-    for (const auto& way : ways) {
+    for (const auto& way : kTakeOutWays) {
         auto takeOut = way.second;
         Actor* a = make(BOX, 10, 10);
         int heard = 0;
@@ -169,12 +175,8 @@ TEST_F(ActorFixture, AnActorDiesOnceWhateverItsKilledListenersDo)
 
 TEST_F(ActorFixture, AnActorItsOwnStartTakesOutOfPlayIsNotReportedCreated)
 {
-    const std::pair<const char*, void (kestrum::Engine::*)(Actor*)> ways[] = {
-        {"removed", &kestrum::Engine::removeActor},
-        {"recycled", &kestrum::Engine::recycleActor},
-    };
     start();
-    for (const auto& way : ways) {
+    for (const auto& way : kTakeOutWays) {
         auto takeOut = way.second;
         int typed = 0, grouped = 0;
         engine->whenTypeGroupCreatedListeners[type(BOX)] = kestrum::newListenerList();

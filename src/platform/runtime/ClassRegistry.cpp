@@ -36,26 +36,26 @@ const StaticInfo* ClassInfo::findStatic(const std::string& name) const
     return it == staticIndex_.end() ? nullptr : &statics_[it->second];
 }
 
-std::vector<std::string> ClassInfo::fieldNames() const
+template <class Info>
+std::vector<std::string> ClassInfo::namesUpTheChain(std::vector<Info> ClassInfo::*members) const
 {
     std::vector<std::string> names;
     for (const ClassInfo* c = this; c; c = c->parent_) {
-        for (const auto& f : c->fields_) {
-            names.push_back(f.name);
+        for (const auto& member : c->*members) {
+            names.push_back(member.name);
         }
     }
     return names;
 }
 
+std::vector<std::string> ClassInfo::fieldNames() const
+{
+    return namesUpTheChain(&ClassInfo::fields_);
+}
+
 std::vector<std::string> ClassInfo::methodNames() const
 {
-    std::vector<std::string> names;
-    for (const ClassInfo* c = this; c; c = c->parent_) {
-        for (const auto& m : c->methods_) {
-            names.push_back(m.name);
-        }
-    }
-    return names;
+    return namesUpTheChain(&ClassInfo::methods_);
 }
 
 std::vector<std::string> ClassInfo::staticNames() const

@@ -74,6 +74,9 @@ private:
     friend class ClassRegistry;
     template <class T> friend class ClassBuilder;
 
+    /// The names of a member list (fields or methods): this class's own, then its base's, up to the root.
+    template <class Info> std::vector<std::string> namesUpTheChain(std::vector<Info> ClassInfo::*members) const;
+
     std::string name_;
     std::string shortName_;
     std::type_index type_;
