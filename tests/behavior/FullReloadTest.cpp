@@ -137,3 +137,24 @@ TEST_F(BehaviorFixture, AReloadFromInsideAFrameLeavesTheNewEngineItsDebugDrawer)
     EXPECT_EQ(application.exec(), 0) << "the new world draws its debug view without a freed drawer";
 
 }
+
+TEST_F(BehaviorFixture, AResetWithoutACurrentEngineStillTakesTheDrawerFromTheWorldThatDrawsWithIt)
+{
+    Config::loadFromString(
+        R"({"initSceneID": 0, "physicsMode": "NORMAL_PHYSICS", "debugDraw": true, "stageWidth": 640, "stageHeight": 480, "gameScale": 1, "scales": ["1x"]})",
+        false);
+    writeScene(0, "[]");
+    HeadlessGame game;
+    ASSERT_NE(game.start(), nullptr);
+    Engine* live = Engine::engine;
+    ASSERT_NE(live, nullptr);
+    // Reached by name from a behaviour: the first reset leaves no current engine, the live one then makes a new
+    // world with a new shared drawer, and the second reset frees that drawer.
+    Engine::resetStatics();
+    live->initPhysics();
+    ASSERT_NE(live->world->getDebugDraw(), nullptr);
+    Engine::resetStatics();
+    EXPECT_EQ(live->world->getDebugDraw(), nullptr) << "the world kept the freed drawer";
+    live->world->step(0.01f, 3, 3);
+    live->world->drawDebugData();
+}

@@ -99,11 +99,13 @@ void Engine::resetStatics()
     if (engine) {
         engine->removeStageListeners();
         engine->removeStatsOverlay();
-        // The old world may still step until its engine is gone (a reload from inside a frame): it draws with
-        // nothing from now on, since the drawer goes with the statics.
-        if (engine->world) {
-            engine->world->setDebugDraw(nullptr);
-        }
+    }
+    // The world that draws with the drawer may still step until its engine is gone (a reload from inside a frame,
+    // or a reset that left no current engine): it draws with nothing from now on, since the drawer goes with the
+    // statics.
+    if (debugWorld_) {
+        debugWorld_->setDebugDraw(nullptr);
+        debugWorld_ = nullptr;
     }
     debugDrawer.reset();
     debugGraphics_.reset();

@@ -650,6 +650,7 @@ private:
     bool walkingTasks_ = false; ///< The task loop is running: tasks are dropped by it, not taken out under it.
     std::unique_ptr<physics::RbDestructionListener> jointKeeper_;
     static std::unique_ptr<SpriteDebugGraphics> debugGraphics_;
+    static physics::RbWorld* debugWorld_; ///< The world that draws with `debugDrawer`, whichever engine owns it.
 
     // Collision dispatch: one listener list under two keys; the mirrored copies handed out in this step.
     bool dispatchCollision(int32_t key1, int32_t key2, const std::shared_ptr<Collision>& record);

@@ -21,6 +21,7 @@ namespace kestrum {
 
 std::unique_ptr<physics::RbDebugDraw> Engine::debugDrawer;
 std::unique_ptr<SpriteDebugGraphics> Engine::debugGraphics_;
+physics::RbWorld* Engine::debugWorld_ = nullptr;
 
 void Engine::initPhysics()
 {
@@ -48,6 +49,7 @@ void Engine::initPhysics()
     debugDrawer->setFillAlpha(0);
     debugDrawer->setFlags(physics::RbDebugDraw::e_shapeBit | physics::RbDebugDraw::e_jointBit);
     world->setDebugDraw(debugDrawer.get());
+    debugWorld_ = world.get();
 }
 
 void Engine::loadTerrain()
@@ -179,6 +181,9 @@ void Engine::destroyWorld()
     // contacts or its fixtures; the world's end then frees everything without reporting to anyone.
     for (physics::RbBody* body = world->getBodyList(); body != nullptr; body = body->getNext()) {
         EngineContactListener::releaseBody(body);
+    }
+    if (debugWorld_ == world.get()) {
+        debugWorld_ = nullptr;
     }
     world.reset();
     // The debug drawer is shared by the engines' statics: an engine that outlives a full reload (its root sprite

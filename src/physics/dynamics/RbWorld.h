@@ -104,6 +104,7 @@ public:
     void setContactListener(RbContactListener* listener);
     void setDestructionListener(RbDestructionListener* listener) { m_destructionListener = listener; }
     void setDebugDraw(RbDebugDraw* debugDraw) { m_debugDraw = debugDraw; }
+    RbDebugDraw* getDebugDraw() const { return m_debugDraw; }
 
     [[nodiscard]] RbBody* getBodyList() const { return m_bodyList; }
     [[nodiscard]] int getBodyCount() const { return m_bodyCount; }
