@@ -11,11 +11,11 @@
 #include "kestrum/behavior/Script.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/scene/Layer.h"
-#include "platform/gl/GlContext.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/TextError.h"
 #include "platform/store/SharedObject.h"
 #include "support/LogCapture.h"
+#include "support/gl/HeadlessGl.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,21 +33,6 @@ using rt::Dynamic;
 namespace {
 
 struct ByNameHostile : tovrin::test::ScriptWorld {};
-
-// The program always draws with a GL context current, so the shader operations get one too.
-bool openGl()
-{
-    static gl::GlContext context;
-    if (!context.isOpen()) {
-        gl::GlContextOptions options;
-        options.title = "by-name probe";
-        options.width = 320;
-        options.height = 240;
-        options.headless = true;
-        context.open(options);
-    }
-    return context.isOpen();
-}
 
 // Operations that end the process, rebuild the program through its own main, or reach outside the machine.
 const std::set<std::string> kSkipped = {
@@ -223,7 +208,8 @@ template <class F> void attempt(Tally& tally, const std::string& what, F&& body)
 
 TEST_F(ByNameHostile, DISABLED_EveryMemberSurvivesHostileArguments)
 {
-    ASSERT_TRUE(openGl());
+    // The program always draws with a GL context current, so the shader operations get one too.
+    ASSERT_TRUE(tovrin::test::headlessGl().isOpen());
     tovrin::test::registerTestScripts();
     auto& r = rt::ClassRegistry::instance();
     const std::filesystem::path before = std::filesystem::current_path();
