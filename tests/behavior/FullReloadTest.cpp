@@ -9,6 +9,7 @@
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/physics/SpriteDebugGraphics.h"
 #include "physics/dynamics/RbDebugDraw.h"
+#include "physics/dynamics/RbWorld.h"
 #include "platform/app/Application.h"
 #include "platform/display/Stage.h"
 #include "platform/display/WalkGuard.h"
