@@ -309,12 +309,11 @@ void Engine::invokeCreatedListeners(Actor* actor)
     }
     // An actor that its start, or a listener before, took out of play again (removed or recycled) is reported to
     // no one more: it is not in play to be created.
-    const auto outOfPlay = [actor] { return actor->destroyed || actor->recycled; };
     const rt::Dynamic self(static_cast<rt::Object*>(actor));
-    if (!outOfPlay()) {
+    if (!actor->isOutOfPlay()) {
         invokeListeners2(typeList, self);
     }
-    if (!outOfPlay()) {
+    if (!actor->isOutOfPlay()) {
         invokeListeners2(groupList, self);
     }
 }
@@ -416,7 +415,7 @@ void Engine::recycleActor(Actor* a)
     invokeListeners2(typeList, self);
     invokeListeners2(groupList, self);
     // A listener may have removed the actor from play meanwhile: it is gone, not recycled.
-    if (!alive || a->destroyed || a->recycled) {
+    if (!alive || a->isOutOfPlay()) {
         return;
     }
 

@@ -332,6 +332,8 @@ public:
     void destroy();
     /// Neither dead nor dying nor recycled.
     bool isAlive() const { return !dead && !dying && !recycled; }
+    /// Taken out of play: removed (freed at the end of the step) or parked in its type's pool.
+    bool isOutOfPlay() const { return destroyed || recycled; }
     bool isDying() const { return dying; }
     void killSelfAfterLeavingScreen() { killLeaveScreen = true; }
     int32_t getID() const { return ID; }

@@ -48,10 +48,9 @@ void Actor::innerUpdate(double elapsed, bool hudCheck)
     }
     // A listener of this step may take the actor out of play (remove or recycle it): from then on it neither
     // moves nor reports, or a recycled actor would fall from its parking place and be revived still moving.
-    const auto outOfPlay = [this] { return destroyed || recycled; };
     if (hasListeners(mouseOverListeners)) {
         updateMouseState();
-        if (outOfPlay()) {
+        if (isOutOfPlay()) {
             return;
         }
     }
@@ -64,7 +63,7 @@ void Actor::innerUpdate(double elapsed, bool hudCheck)
     }
     if (physicsMode == PhysicsMode::NORMAL_PHYSICS && collisionsHeard) {
         handleCollisions();
-        if (outOfPlay()) {
+        if (isOutOfPlay()) {
             return;
         }
     }
@@ -76,7 +75,7 @@ void Actor::innerUpdate(double elapsed, bool hudCheck)
         ActorListenerList list = whenUpdatedListeners;
         Engine::invokeListeners2(list, rt::Dynamic(elapsed));
     }
-    if (outOfPlay()) {
+    if (isOutOfPlay()) {
         return;
     }
     bool positionHeard = positionListenerCount > 0;
