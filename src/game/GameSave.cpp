@@ -237,22 +237,16 @@ void GameSave::save(const std::function<void(bool)>& onComplete)
         }
         return;
     }
-    // Every value is copied before the store changes: one that has no saved form (a list that holds itself) fails
-    // the save and leaves the store and its file as they were, with nothing half-copied for a later write.
-    std::vector<std::pair<std::string, Dynamic>> copies;
+    // A value that has no saved form (a list that holds itself) fails the save and leaves the store and its file as
+    // they were, with nothing half-copied for a later write.
     try {
-        for (const std::string& key : Engine::engine->gameAttributes->keys()) {
-            copies.emplace_back(key, kestrum::Utils::clone(get(key)));
-        }
+        kestrum::Utils::saveAllToSharedObject(*store, *Engine::engine->gameAttributes);
     } catch (const kestrum::rt::TextError& e) {
         kestrum::rt::trace(std::string("Error: the game cannot be saved: ") + e.text());
         if (onComplete) {
             onComplete(false);
         }
         return;
-    }
-    for (auto& [key, value] : copies) {
-        store->data().asMap()->set(key, std::move(value));
     }
     kestrum::Utils::flushSharedObject(*store, onComplete);
 }

@@ -11,7 +11,6 @@
 #include "platform/runtime/Trace.h"
 #include "platform/store/SharedObject.h"
 
-#include <utility>
 #include <vector>
 
 namespace kestrum {
@@ -86,19 +85,13 @@ void Script::saveGame(const std::string& slot, const SaveCallback& onComplete)
         return;
     }
     if (engine && engine->gameAttributes) {
-        // Every value is copied before the slot changes: one that can't be copied (a list that holds itself)
-        // leaves the slot and its file as they were, and the save reports failure.
-        std::vector<std::pair<std::string, rt::Dynamic>> copies;
+        // A value that can't be copied (a list that holds itself) leaves the slot and its file as they were, and
+        // the save reports failure.
         try {
-            for (const std::string& key : engine->gameAttributes->keys()) {
-                copies.emplace_back(key, Utils::clone(engine->getGameAttribute(key)));
-            }
+            Utils::saveAllToSharedObject(*store, *engine->gameAttributes);
         } catch (const rt::TextError& e) {
             failSave(e, onComplete);
             return;
-        }
-        for (auto& [key, value] : copies) {
-            store->data().asMap()->set(key, std::move(value));
         }
     }
     Utils::flushSharedObject(*store, onComplete);

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kestrum {
 
@@ -505,6 +507,17 @@ double Utils::set_pan(double value)
 void Utils::saveToSharedObject(store::SharedObject& store, const std::string& name, const rt::Dynamic& value)
 {
     store.data().asMap()->set(name, clone(value));
+}
+
+void Utils::saveAllToSharedObject(store::SharedObject& store, const rt::DynamicStringMap& attributes)
+{
+    std::vector<std::pair<std::string, rt::Dynamic>> copies;
+    for (const std::string& key : attributes.keys()) {
+        copies.emplace_back(key, clone(*attributes.find(key)));
+    }
+    for (auto& [key, value] : copies) {
+        store.data().asMap()->set(key, std::move(value));
+    }
 }
 
 rt::Dynamic Utils::loadFromSharedObject(store::SharedObject& store, const std::string& name)

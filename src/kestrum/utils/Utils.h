@@ -216,6 +216,10 @@ public:
 
     /// Sets field `name` of the store's data to a deep copy of `value`; does not flush.
     static void saveToSharedObject(store::SharedObject& store, const std::string& name, const rt::Dynamic& value);
+    /// Sets a field of the store's data to a deep copy of each entry of `attributes`, all or none: every value is
+    /// copied before the store changes, so one that can't be copied (a list that holds itself) throws the copy's
+    /// text error and leaves the store as it was. Does not flush.
+    static void saveAllToSharedObject(store::SharedObject& store, const rt::DynamicStringMap& attributes);
     /// A deep copy of field `name` of the store's data; null when absent.
     static rt::Dynamic loadFromSharedObject(store::SharedObject& store, const std::string& name);
     /// Writes the store out. A failure is traced ("Error: Failed to flush save file: ...") and reported as false;
