@@ -301,6 +301,18 @@ TEST_F(SoundTest, PitchSpeedsTimeAndLengthDefersTheEnd)
     looping->setLength(1000);
     frames(clock + 16);
     EXPECT_EQ(loopingDone, 1);
+
+    // A length cut below nothing ends the instance too, and it rests at its start, not before it.
+    for (double length : {-1.0, -HUGE_VAL}) {
+        auto cut = sound->play(100);
+        int cutDone = 0;
+        cut->addEventListener(SoundChannel::kSoundComplete, counter(cutDone));
+        frames(clock + 50);
+        cut->setLength(length);
+        frames(clock + 16);
+        EXPECT_EQ(cutDone, 1) << length;
+        EXPECT_EQ(cut->position(), 100) << length;
+    }
 }
 
 TEST_F(SoundTest, TransformIsCopiedAndAppliedAtOnce)
