@@ -434,6 +434,28 @@ TEST_F(SoundTest, StreamedMusicPlaysFromItsFile)
     EXPECT_EQ(AudioDevice::get().playingCount(), 0u);
 }
 
+// Music cut short of its last page declares no length: it is measured by decoding, so it plays what it holds
+// and reports its end then, rather than ending at once as if it held nothing.
+TEST_F(SoundTest, MusicCutBeforeItsLastPagePlaysWhatItHolds)
+{
+    const fs::path file = fs::temp_directory_path() / ("tovrin-cut-music-" + std::to_string(getpid()) + ".ogg");
+    const auto bytes = tovrin::test::oggTone(kRate * 2, kRate, 1);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size() - 10);
+    auto music = Sound::stream(file.string());
+    ASSERT_TRUE(music);
+    const double length = music->length();
+    EXPECT_GT(length, 1000);
+    EXPECT_LE(length, 2000);
+    auto channel = music->play();
+    int completions = 0;
+    channel->addEventListener(SoundChannel::kSoundComplete, counter(completions));
+    frames(clock + length - 20);
+    EXPECT_EQ(completions, 0);
+    frames(clock + 40);
+    EXPECT_EQ(completions, 1);
+    fs::remove(file);
+}
+
 // The same playback on OpenAL itself (its null backend under the test environment): sources, pitch and looping
 // reach the native source, and music streams through queued buffers.
 TEST_F(SoundTest, OpenAlSourcesCarryPitchLoopingAndStreams)
