@@ -371,6 +371,33 @@ TEST_F(SoundTest, ListenersByIdentityGuardedAndFreeToPlayMore)
     EXPECT_EQ(removedCount, 0);
 }
 
+// A completion listener that closes the device while the frame's other completions are still to be sent: they
+// are sent, their instances stay safe to use, and the next play opens a device again.
+TEST_F(SoundTest, AListenerMayCloseTheDevice)
+{
+    auto sound = tone();
+    auto first = sound->play();
+    auto second = sound->play();
+    std::shared_ptr<SoundChannel> next;
+    first->addEventListener(SoundChannel::kSoundComplete, Function::make([&](kestrum::rt::Args) {
+                                AudioDevice::close();
+                                next = sound->play();
+                                return Dynamic();
+                            }));
+    int secondDone = 0;
+    second->addEventListener(SoundChannel::kSoundComplete, counter(secondDone));
+    frames(clock + 520);
+    EXPECT_EQ(secondDone, 1);
+    second->stop();
+    second->setPosition(100);
+    second->setPitch(2);
+    EXPECT_EQ(second->position(), sound->length());
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->playing());
+    openDevice(true);
+    EXPECT_FALSE(next->playing());
+}
+
 TEST_F(SoundTest, CloseStopsEveryInstanceQuietly)
 {
     auto sound = tone();
