@@ -419,12 +419,13 @@ TEST_F(SoundChannelTest, ListenersOfAFinishedSoundMayChangeEveryChannel)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int calls = 0;
-        engine.soundListeners[&hit] = std::make_shared<rt::DynamicList>(rt::DynamicList{rt::Function::make([&](rt::Args) {
-            if (++calls == 1) {
-                c.action();
-            }
-            return rt::Dynamic();
-        })});
+        engine.soundListeners[&hit] =
+            std::make_shared<rt::DynamicList>(rt::DynamicList{rt::Function::make([&](rt::Args) {
+                if (++calls == 1) {
+                    c.action();
+                }
+                return rt::Dynamic();
+            })});
         channel(3).playSound(&hit);
         channel(4).playSound(&hit);
         channel(5).loopSound(&hit);

@@ -19,8 +19,8 @@ TEST(SceneScreenshot, TheProgramShowsTheFirstScene)
     const fs::path dataHome = fs::temp_directory_path() / ("tovrin-scene-data-" + std::to_string(::getpid()));
     fs::remove_all(dataHome);
     fs::create_directories(dataHome);
-    const std::string command = "cd \"" + std::string(TOVRIN_BIN_DIR) + "\" && XDG_DATA_HOME=\"" +
-                                dataHome.string() + "\" \"" + std::string(TOVRIN_EXE) +
+    const std::string command = "cd \"" + std::string(TOVRIN_BIN_DIR) + "\" && XDG_DATA_HOME=\"" + dataHome.string() +
+                                "\" \"" + std::string(TOVRIN_EXE) +
                                 "\" --headless --seed 7 --frames 30 --frame-ms 16 --screenshot \"" + shot.string() +
                                 "\" > /dev/null 2>&1";
     const int status = std::system(command.c_str());

@@ -315,11 +315,14 @@ TEST_F(TweensTest, AccessorsMayStopOrOverwriteTheirOwnTween)
         std::function<void()> sideEffect;
         size_t writes; // values written over three steps
     };
+    const auto stopAll = [&] { kit.stop(box); };
+    const auto stopOthers = [&] { kit.stop(box, {"b", "c"}); };
+    const auto overwriteB = [&] { kit.tween(box, 1, {Accessor{"b", [] { return 0.0; }, [](double) {}, 2}}); };
     const Case cases[] = {
-        {"stops every property", 1, [&] { kit.stop(box); }, 1},
-        {"stops the others", 1, [&] { kit.stop(box, {"b", "c"}); }, 3},
-        {"overwrites the others", 1, [&] { kit.tween(box, 1, {Accessor{"b", [] { return 0.0; }, [](double) {}, 2}}); }, 6},
-        {"stops a tween applied at once", 0, [&] { kit.stop(box); }, 1},
+        {"stops every property", 1, stopAll, 1},
+        {"stops the others", 1, stopOthers, 3},
+        {"overwrites the others", 1, overwriteB, 6},
+        {"stops a tween applied at once", 0, stopAll, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
