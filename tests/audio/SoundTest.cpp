@@ -301,6 +301,18 @@ TEST_F(SoundTest, PitchSpeedsTimeAndLengthDefersTheEnd)
     looping->setLength(1000);
     frames(clock + 16);
     EXPECT_EQ(loopingDone, 1);
+
+    // A length cut below nothing ends the instance too, and it rests at its start, not before it.
+    for (double length : {-1.0, -HUGE_VAL}) {
+        auto cut = sound->play(100);
+        int cutDone = 0;
+        cut->addEventListener(SoundChannel::kSoundComplete, counter(cutDone));
+        frames(clock + 50);
+        cut->setLength(length);
+        frames(clock + 16);
+        EXPECT_EQ(cutDone, 1) << length;
+        EXPECT_EQ(cut->position(), 100) << length;
+    }
 }
 
 TEST_F(SoundTest, TransformIsCopiedAndAppliedAtOnce)
@@ -357,6 +369,33 @@ TEST_F(SoundTest, ListenersByIdentityGuardedAndFreeToPlayMore)
     EXPECT_FALSE(next->hasEventListener(SoundChannel::kSoundComplete));
     frames(clock + 600);
     EXPECT_EQ(removedCount, 0);
+}
+
+// A completion listener that closes the device while the frame's other completions are still to be sent: they
+// are sent, their instances stay safe to use, and the next play opens a device again.
+TEST_F(SoundTest, AListenerMayCloseTheDevice)
+{
+    auto sound = tone();
+    auto first = sound->play();
+    auto second = sound->play();
+    std::shared_ptr<SoundChannel> next;
+    first->addEventListener(SoundChannel::kSoundComplete, Function::make([&](kestrum::rt::Args) {
+                                AudioDevice::close();
+                                next = sound->play();
+                                return Dynamic();
+                            }));
+    int secondDone = 0;
+    second->addEventListener(SoundChannel::kSoundComplete, counter(secondDone));
+    frames(clock + 520);
+    EXPECT_EQ(secondDone, 1);
+    second->stop();
+    second->setPosition(100);
+    second->setPitch(2);
+    EXPECT_EQ(second->position(), sound->length());
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->playing());
+    openDevice(true);
+    EXPECT_FALSE(next->playing());
 }
 
 TEST_F(SoundTest, CloseStopsEveryInstanceQuietly)
@@ -420,6 +459,28 @@ TEST_F(SoundTest, StreamedMusicPlaysFromItsFile)
     ASSERT_EQ(traces.lines().size(), 1u);
     EXPECT_NE(traces.lines()[0].find(file.string()), std::string::npos);
     EXPECT_EQ(AudioDevice::get().playingCount(), 0u);
+}
+
+// Music cut short of its last page declares no length: it is measured by decoding, so it plays what it holds
+// and reports its end then, rather than ending at once as if it held nothing.
+TEST_F(SoundTest, MusicCutBeforeItsLastPagePlaysWhatItHolds)
+{
+    const fs::path file = fs::temp_directory_path() / ("tovrin-cut-music-" + std::to_string(getpid()) + ".ogg");
+    const auto bytes = tovrin::test::oggTone(kRate * 2, kRate, 1);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size() - 10);
+    auto music = Sound::stream(file.string());
+    ASSERT_TRUE(music);
+    const double length = music->length();
+    EXPECT_GT(length, 1000);
+    EXPECT_LE(length, 2000);
+    auto channel = music->play();
+    int completions = 0;
+    channel->addEventListener(SoundChannel::kSoundComplete, counter(completions));
+    frames(clock + length - 20);
+    EXPECT_EQ(completions, 0);
+    frames(clock + 40);
+    EXPECT_EQ(completions, 1);
+    fs::remove(file);
 }
 
 // The same playback on OpenAL itself (its null backend under the test environment): sources, pitch and looping

@@ -60,10 +60,12 @@ TEST(PhysicsScreenshot, ThePlayerAndTheCoinsComeToRestOnTheFloorOfSceneZero)
     ASSERT_EQ(run(zrbc + " --content \"" + (dir / "content").string() + "\" --out \"" + dir.string() + "\""), 0);
     ASSERT_EQ(run(zrbc + " --out \"" + dir.string() + "\" --manifest"), 0);
 
-    // 400 frames of 16 ms: six and a half seconds of play.
+    // 400 frames of 16 ms: six and a half seconds of play, saved in the run's own folder: the game saves as it
+    // plays, and the user's save is neither read nor overwritten.
     const fs::path shot = dir / "shot.png";
-    ASSERT_EQ(run("\"" + std::string(TOVRIN_EXE) + "\" --root \"" + dir.string() +
-                  "/\" --headless --seed 7 --frames 400 --frame-ms 16 --screenshot \"" + shot.string() + "\""),
+    ASSERT_EQ(run("XDG_DATA_HOME=\"" + dir.string() + "\" \"" + std::string(TOVRIN_EXE) + "\" --root \"" +
+                  dir.string() + "/\" --headless --seed 7 --frames 400 --frame-ms 16 --screenshot \"" + shot.string() +
+                  "\""),
               0);
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;

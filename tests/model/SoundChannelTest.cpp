@@ -376,3 +376,77 @@ TEST_F(SoundChannelTest, TheStaticsAndTheEngineAreReachedByName)
     SoundChannel& c = channel(3);
     EXPECT_EQ(registry.readMember(c, "engine").as<Engine>(), c.engine);
 }
+
+// The listeners of a finished sound run game code, which may do anything to the channels and the sound while
+// the audio device is still sending the frame's completions (two sounds end in the same frame here). Afterwards
+// every channel is free or holds an instance that plays, and no instance plays without a channel.
+TEST_F(SoundChannelTest, ListenersOfAFinishedSoundMayChangeEveryChannel)
+{
+    Sound& hit = sound(6);
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+    };
+    const Case cases[] = {
+        {"replays its channel", [&] { channel(3).playSound(&hit); }},
+        {"loops its channel", [&] { channel(3).loopSound(&hit); }},
+        {"pauses and resumes the other finished channel",
+         [&] {
+             channel(4).setPause(true);
+             channel(4).setPause(false);
+         }},
+        {"stops every channel",
+         [&] {
+             for (const auto& ch : engine.channels) {
+                 ch->stopSound();
+             }
+         }},
+        {"unloads and reloads the sound",
+         [&] {
+             hit.unloadGraphics();
+             hit.loadGraphics();
+         }},
+        {"fades with no time", [&] { channel(4).fadeSound(std::nan(""), std::nan("")); }},
+        {"reports ends by name", [&] { engine.soundFinished(4); }},
+        {"replaces every channel",
+         [&] {
+             engine.channels.clear();
+             for (int i = 0; i < 32; ++i) {
+                 engine.channels.push_back(std::make_shared<SoundChannel>(&engine, i));
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        engine.soundListeners[&hit] =
+            std::make_shared<rt::DynamicList>(rt::DynamicList{rt::Function::make([&](rt::Args) {
+                if (++calls == 1) {
+                    c.action();
+                }
+                return rt::Dynamic();
+            })});
+        channel(3).playSound(&hit);
+        channel(4).playSound(&hit);
+        channel(5).loopSound(&hit);
+        channel(5).fadeOutSound(0.2);
+        for (int i = 0; i < 100; ++i) {
+            clock += 16;
+            tween::Tweens::shared().setTime(clock / 1000);
+            tween::Tweens::shared().update();
+            audio::AudioDevice::get().update();
+        }
+        EXPECT_GE(calls, 1);
+        size_t held = 0;
+        for (const auto& ch : engine.channels) {
+            if (ch->currentSound) {
+                EXPECT_TRUE(ch->currentSound->playing()) << ch->channelNum;
+                ++held;
+            }
+        }
+        EXPECT_EQ(audio::AudioDevice::get().playingCount(), held);
+        for (const auto& ch : engine.channels) {
+            ch->stopSound();
+        }
+    }
+}

@@ -15,10 +15,16 @@ namespace fs = std::filesystem;
 TEST(SceneScreenshot, TheProgramShowsTheFirstScene)
 {
     const fs::path shot = fs::temp_directory_path() / ("tovrin-scene-" + std::to_string(::getpid()) + ".png");
-    const std::string command = "cd \"" + std::string(TOVRIN_BIN_DIR) + "\" && \"" + std::string(TOVRIN_EXE) +
+    // An empty data folder of its own: the first scene shows the saved game, and the user's save is not ours.
+    const fs::path dataHome = fs::temp_directory_path() / ("tovrin-scene-data-" + std::to_string(::getpid()));
+    fs::remove_all(dataHome);
+    fs::create_directories(dataHome);
+    const std::string command = "cd \"" + std::string(TOVRIN_BIN_DIR) + "\" && XDG_DATA_HOME=\"" + dataHome.string() +
+                                "\" \"" + std::string(TOVRIN_EXE) +
                                 "\" --headless --seed 7 --frames 30 --frame-ms 16 --screenshot \"" + shot.string() +
                                 "\" > /dev/null 2>&1";
     const int status = std::system(command.c_str());
+    fs::remove_all(dataHome);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;

@@ -294,4 +294,51 @@ TEST_F(TweensTest, ResetDropsEverything)
     EXPECT_TRUE(log.empty());
 }
 
+// Accessors run game code, which may stop or overwrite the properties of the very tween calling them. Each
+// accessor holds heap data that it reads after the call, as game code would; the walk stays on live properties.
+TEST_F(TweensTest, AccessorsMayStopOrOverwriteTheirOwnTween)
+{
+    auto held = std::make_shared<std::vector<double>>();
+    auto accessor = [&, held](const char* name, std::function<void()> sideEffect) {
+        return Accessor{name, [] { return 0.0; },
+                        [held, sideEffect](double v) {
+                            if (sideEffect) {
+                                sideEffect();
+                            }
+                            held->push_back(v);
+                        },
+                        1};
+    };
+    struct Case {
+        const char* name;
+        double seconds;
+        std::function<void()> sideEffect;
+        size_t writes; // values written over three steps
+    };
+    const auto stopAll = [&] { kit.stop(box); };
+    const auto stopOthers = [&] { kit.stop(box, {"b", "c"}); };
+    const auto overwriteB = [&] { kit.tween(box, 1, {Accessor{"b", [] { return 0.0; }, [](double) {}, 2}}); };
+    const Case cases[] = {
+        {"stops every property", 1, stopAll, 1},
+        {"stops the others", 1, stopOthers, 3},
+        {"overwrites the others", 1, overwriteB, 6},
+        {"stops a tween applied at once", 0, stopAll, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        held->clear();
+        std::vector<Accessor> properties;
+        properties.push_back(accessor("a", c.sideEffect));
+        properties.push_back(accessor("b", nullptr));
+        properties.push_back(accessor("c", nullptr));
+        bool completed = false;
+        // Chaining stays safe even when the setters stopped the tween before it was returned.
+        kit.tween(box, c.seconds, std::move(properties)).onComplete([&] { completed = true; });
+        step(3);
+        EXPECT_EQ(held->size(), c.writes);
+        EXPECT_FALSE(completed);
+        kit.reset();
+    }
+}
+
 } // namespace

@@ -218,7 +218,8 @@ void AudioDevice::update()
     for (auto& channel : playing) {
         channel->service(time);
         if (channel->played(time) >= channel->lengthMs_) {
-            channel->playedMs_ = channel->lengthMs_;
+            // A length set below nothing ends the instance at its start.
+            channel->playedMs_ = std::max(0.0, channel->lengthMs_);
             channel->anchorMs_ = time;
             channel->release();
             finish(*channel);

@@ -69,6 +69,13 @@ std::shared_ptr<Sound> Sound::stream(const std::string& path)
     sound->channels_ = decoder->channels();
     sound->sampleRate_ = decoder->sampleRate();
     sound->frames_ = decoder->frames();
+    if (sound->frames_ == 0) {
+        // A stream cut short of its last page declares no length: what it holds is counted by decoding it once.
+        std::vector<int16_t> chunk;
+        for (size_t got; (got = decoder->read(chunk, 16384)) > 0;) {
+            sound->frames_ += got;
+        }
+    }
     sound->lengthMs_ = framesToMs(sound->frames_, sound->sampleRate_);
     return sound;
 }

@@ -29,7 +29,8 @@ public:
     /// The same for bytes in memory; `label` names them in traces.
     [[nodiscard]] static std::shared_ptr<Sound> fromMemory(std::vector<uint8_t> bytes, const std::string& label);
     /// Music: every play opens the file anew and decodes it bit by bit while it plays. Null, with a trace, when the
-    /// file cannot be opened as Ogg Vorbis now.
+    /// file cannot be opened as Ogg Vorbis now. Its length is the one the file declares, or what decodes when a file
+    /// cut short declares none.
     [[nodiscard]] static std::shared_ptr<Sound> stream(const std::string& path);
 
     /// Starts a new instance at `startMs` into the sound (clamped to the sound). It plays max(1, loops) times,

@@ -52,36 +52,76 @@ Tween& Tween::onComplete(Handler handler)
 bool Tween::hasProperty(const std::string& name) const
 {
     return std::any_of(properties_.begin(), properties_.end(),
-                       [&](const Property& p) { return p.access.name == name; });
+                       [&](const Property& p) { return !p.removed && p.access.name == name; });
+}
+
+bool Tween::hasProperties() const
+{
+    return std::any_of(properties_.begin(), properties_.end(), [](const Property& p) { return !p.removed; });
 }
 
 void Tween::removeProperty(const std::string& name)
 {
-    std::erase_if(properties_, [&](const Property& p) { return p.access.name == name; });
+    for (auto& p : properties_) {
+        p.removed = p.removed || p.access.name == name;
+    }
+    if (!walking_) {
+        dropRemoved();
+    }
 }
+
+void Tween::dropRemoved()
+{
+    std::erase_if(properties_, [](const Property& p) { return p.removed; });
+}
+
+namespace {
+
+// Getters and setters run game code, which may stop or overwrite properties of the tween they belong to: while
+// they are called the properties stay in place, and those taken away are dropped when the walk ends.
+struct Walk {
+    explicit Walk(bool& walking) : walking(walking) { walking = true; }
+    ~Walk() { walking = false; }
+    bool& walking;
+};
+
+} // namespace
 
 void Tween::captureStart()
 {
-    for (auto& p : properties_) {
-        p.start = p.access.get();
+    {
+        Walk walk(walking_);
+        for (auto& p : properties_) {
+            if (!p.removed) {
+                p.start = p.access.get();
+            }
+        }
     }
+    dropRemoved();
     started_ = true;
 }
 
 void Tween::apply(double progress)
 {
     double eased = progress >= 1 ? 1 : (ease_ ? ease_(progress) : progress);
-    for (auto& p : properties_) {
-        // The end is written as given, free of the rounding of start + (end - start).
-        double value = progress >= 1 ? p.access.end : p.start + (p.access.end - p.start) * eased;
-        if (snapping_) {
-            value = std::floor(value + 0.5);
-        }
-        p.access.set(value);
-        if (!target_) {
-            return; // a setter destroyed the target
+    {
+        Walk walk(walking_);
+        for (auto& p : properties_) {
+            if (p.removed) {
+                continue;
+            }
+            // The end is written as given, free of the rounding of start + (end - start).
+            double value = progress >= 1 ? p.access.end : p.start + (p.access.end - p.start) * eased;
+            if (snapping_) {
+                value = std::floor(value + 0.5);
+            }
+            p.access.set(value);
+            if (!target_ || finished_) {
+                break; // a setter destroyed the target or stopped the tween
+            }
         }
     }
+    dropRemoved();
 }
 
 } // namespace kestrum::tween

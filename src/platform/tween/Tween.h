@@ -53,11 +53,15 @@ private:
     struct Property {
         Accessor access;
         double start = 0;
+        bool removed = false; ///< Taken away while the accessors were being called; dropped after.
     };
 
     Tween(rt::ObjectHandle target, double duration, double now, std::vector<Accessor> properties);
     bool hasProperty(const std::string& name) const;
+    /// True while some property is left.
+    bool hasProperties() const;
     void removeProperty(const std::string& name);
+    void dropRemoved();
     void captureStart();
     void apply(double progress);
 
@@ -75,6 +79,7 @@ private:
     bool appliedAtOnce_ = false;
     bool paused_ = false;
     bool finished_ = false;
+    bool walking_ = false; ///< The accessors are being called: removing a property only marks it.
 };
 
 } // namespace kestrum::tween

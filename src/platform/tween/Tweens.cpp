@@ -66,7 +66,7 @@ Tween& Tweens::add(rt::Object& target, double seconds, std::vector<Accessor> pro
             for (const auto& p : properties) {
                 running->removeProperty(p.name);
             }
-            if (running->properties_.empty()) {
+            if (!running->hasProperties()) {
                 running->finished_ = true;
             }
         }
@@ -74,6 +74,14 @@ Tween& Tweens::add(rt::Object& target, double seconds, std::vector<Accessor> pro
     tweens_.push_back(std::unique_ptr<Tween>(new Tween(target.handle(), seconds, time_, std::move(properties))));
     Tween& tween = *tweens_.back();
     if (seconds <= 0) {
+        // The setters may stop this very tween: it stays in the list, to be purged later, so the caller can still
+        // chain on it.
+        struct Hold {
+            bool& flag;
+            bool was;
+            ~Hold() { flag = was; }
+        } hold{holding_, holding_};
+        holding_ = true;
         tween.captureStart();
         tween.apply(1);
         tween.appliedAtOnce_ = true;
@@ -94,7 +102,7 @@ void Tweens::stop(const rt::Object& target, const std::vector<std::string>& prop
         for (const auto& name : properties) {
             tween->removeProperty(name);
         }
-        tween->finished_ = tween->properties_.empty();
+        tween->finished_ = !tween->hasProperties();
     }
     purge();
 }
@@ -194,7 +202,7 @@ void Tweens::update()
 
 void Tweens::purge()
 {
-    if (!updating_) {
+    if (!updating_ && !holding_) {
         std::erase_if(tweens_, [](const auto& t) { return t->finished_; });
     }
 }

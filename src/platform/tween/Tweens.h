@@ -63,6 +63,7 @@ private:
     std::vector<std::unique_ptr<Tween>> tweens_;
     double time_ = 0;
     bool updating_ = false;
+    bool holding_ = false; ///< A new tween's setters run: nothing is purged under them.
 };
 
 } // namespace kestrum::tween
