@@ -93,7 +93,9 @@ function(tovrin_test name)
     endif()
     # One rasteriser thread per program: the tests run side by side on every core already, and more threads
     # only add hand-overs between them (the pictures are the same with any number).
-    set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;TOVRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVRIN_BUILD_DIR=${CMAKE_BINARY_DIR};LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=1")
+    # The player's save folder is the build's own (XDG_DATA_HOME): no test, nor a program a test starts, reads or
+    # writes the saves of whoever runs the suite.
+    set(environment "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;TOVRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVRIN_BUILD_DIR=${CMAKE_BINARY_DIR};LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=1")
     if(TOVRIN_SANITIZE)
         # What third-party libraries keep for the process is not our leak (tests/support/lsan.supp).
         list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
