@@ -8,6 +8,8 @@
 #include "platform/runtime/TextError.h"
 #include "support/LogCapture.h"
 
+#include <functional>
+
 using namespace kestrum;
 using tovrin::test::BehaviorFixture;
 using tovrin::test::behaviorLog;
@@ -124,6 +126,46 @@ TEST_F(ManagerTest, ABehaviourDisabledBeforeItsOwnerStartsRunsInitOnItsFirstEnab
     owner.enableBehavior("First");
     EXPECT_EQ(behaviorLog(), (std::vector<std::string>{"Second init", "First init"})) << "init runs once";
     EXPECT_TRUE(owner.isBehaviorEnabled("First"));
+}
+
+TEST_F(ManagerTest, AnInitThatEnablesItsOwnBehaviourRunsOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Probe&)> body;
+    };
+    const Case cases[] = {
+        {"enables itself", [](Probe& p) { Script::enableBehaviorForScene(p.behaviorName()); }},
+        {"disables and enables itself",
+         [](Probe& p) {
+             Script::disableBehaviorForScene(p.behaviorName());
+             Script::enableBehaviorForScene(p.behaviorName());
+         }},
+        {"enables itself through a message", [](Probe& p) { Script::sayToScene(p.behaviorName(), "wake"); }},
+    };
+    rt::ClassBuilder<Probe>("scripts.Design_2_2_Probe").method("wake", [](Probe& p, rt::Args) {
+        Script::enableBehaviorForScene(p.behaviorName());
+        return rt::Dynamic();
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        int runs = 0;
+        Probe::onInit = [&](Probe& p) {
+            // Stops a runaway init before it takes the stack.
+            if (++runs > 10) {
+                throw rt::TextError("init runs again");
+            }
+            c.body(p);
+        };
+        startProbes();
+        EXPECT_EQ(runs, 3) << "once per behaviour";
+        for (const char* name : {"First", "Second", "Third"}) {
+            EXPECT_TRUE(manager().isBehaviorEnabled(name)) << name;
+            EXPECT_TRUE(sceneBehavior(name)->script->scriptInit) << name;
+        }
+    }
 }
 
 TEST_F(ManagerTest, AttributesAreReadThroughTheNameMapAndWrittenByFieldName)

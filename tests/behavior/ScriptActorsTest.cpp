@@ -14,6 +14,9 @@
 #include "support/LogCapture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 using namespace kestrum;
 using tovrin::test::LogCapture;
@@ -168,6 +171,31 @@ TEST_P(ScriptRegions, RegionsHoldTheActorsInsideAndNeverHandOutANullOne)
     LogCapture log;
     EXPECT_FALSE(Script::isInRegion(alsoInside, nullptr));
     EXPECT_TRUE(log.contains("Region does not exist."));
+}
+
+TEST_P(ScriptRegions, RegionsOfSizesThatAreNoNumberHoldNothing)
+{
+    start(GetParam());
+    struct Case {
+        double size;
+        bool holds;
+    };
+    const Case cases[] = {{std::nan(""), false}, {-std::numeric_limits<double>::infinity(), false},
+                          {-5, false},           {0, false},
+                          {3e9, true},           {60, true}};
+    std::vector<Region*> boxes;
+    for (const Case& c : cases) {
+        boxes.push_back(Script::createBoxRegion(10, 10, c.size, c.size));
+    }
+    Actor* crateInside = Script::createActor(crate(), 20, 20, kFrontLayer);
+    for (int i = 0; i < 3; ++i) {
+        crateInside->moveActorBy(0, 1, crateInside->groupsToCollideWith);
+        step();
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        ASSERT_NE(boxes[i], nullptr);
+        EXPECT_EQ(Script::isInRegion(crateInside, boxes[i]), cases[i].holds) << cases[i].size;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, ScriptRegions, ::testing::Values(false, true),

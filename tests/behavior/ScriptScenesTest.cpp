@@ -18,7 +18,9 @@
 #include "platform/store/SharedObject.h"
 #include "support/LogCapture.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace kestrum;
 using tovrin::test::LogCapture;
@@ -208,6 +210,18 @@ TEST_F(ScriptScenes, ScreenArithmeticCameraAndShake)
     EXPECT_FALSE(engine->isShaking);
     EXPECT_EQ(engine->master->x(), 0);
     EXPECT_EQ(engine->master->y(), 0);
+}
+
+TEST_F(ScriptScenes, AShakeOfNoUsableLengthEndsAtTheNextStep)
+{
+    const double lengths[] = {-std::numeric_limits<double>::infinity(), -1e300, std::nan(""), 0};
+    for (double seconds : lengths) {
+        SCOPED_TRACE(seconds);
+        Script::startShakingScreen(0.1, seconds);
+        step();
+        EXPECT_FALSE(engine->isShaking);
+        EXPECT_EQ(engine->master->x(), 0);
+    }
 }
 
 TEST_F(ScriptScenes, PauseTimeScaleAndStepSize)

@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 using namespace kestrum;
 using tovrin::test::LogCapture;
@@ -244,6 +246,30 @@ TEST_F(ScriptTiles, TheTileACollisionTouchedIsFoundByItsPoint)
     record->thisCollidedWithTile = false;
     EXPECT_EQ(Script::getTileForCollision(record.get(), &mirrored), nullptr) << "no tile in this collision";
     EXPECT_EQ(Script::getTileDataForCollision(record.get(), &mirrored), "");
+    Collision::recycle(record);
+}
+
+TEST_F(ScriptTiles, ACollisionPointOutsideEveryCellFindsNoTile)
+{
+    start();
+    Script::setTileAt(0, 0, back(), kTileset, kSolid);
+    auto record = Collision::get();
+    record->thisCollidedWithTile = true;
+    const double inf = std::numeric_limits<double>::infinity();
+    const CollisionPoint points[] = {
+        {std::nan(""), 0, 0, 0}, {0, inf, 0, 0}, {-inf, 0, 0, 0}, {1e300, -1e300, 0, 0}, {3e8, 0.4, 0, 0},
+    };
+    for (const CollisionPoint& point : points) {
+        SCOPED_TRACE(testing::Message() << point.x << " " << point.y);
+        CollisionPoint copy = point;
+        EXPECT_EQ(Script::getTileForCollision(record.get(), &copy), nullptr);
+        EXPECT_EQ(Script::getTileDataForCollision(record.get(), &copy), "");
+    }
+    // Inside the cell, a normal that is no usable number moves the point into no neighbour.
+    for (double normal : {std::nan(""), inf, -inf, -1e300}) {
+        CollisionPoint inside(0.8, 0.8, normal, normal);
+        EXPECT_EQ(Script::getTileForCollision(record.get(), &inside), Script::getTileAt(0, 0, back())) << normal;
+    }
     Collision::recycle(record);
 }
 

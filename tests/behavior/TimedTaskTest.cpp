@@ -9,6 +9,7 @@
 #include "support/LogCapture.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 using namespace kestrum;
@@ -148,6 +149,27 @@ TEST_F(TaskTest, TasksMadeChangedOrCancelledWhileTheyRun)
     EXPECT_EQ(everyStep, 4);
     EXPECT_EQ(std::count(engine->tasks.begin(), engine->tasks.end(), cancelled), 0);
     EXPECT_EQ(engine->tasks.size(), 2u) << "the self-done and the every-step tasks remain";
+}
+
+TEST_F(TaskTest, ATaskThatAlwaysMakesAnotherLetsTheStepEnd)
+{
+    start();
+    // Each call asks for the next at once: the task made by a task of the step runs in that step, the one it
+    // makes waits for the next step.
+    std::vector<int64_t> calls;
+    std::function<void(TimedTask&)> again = [&](TimedTask&) {
+        calls.push_back(engine->stepsRun);
+        // Stops a runaway step before it hangs the test.
+        if (calls.size() > 100) {
+            throw rt::TextError("the step does not end");
+        }
+        Script::runLater(0, again);
+    };
+    Script::runLater(0, again);
+    const int64_t first = engine->stepsRun + 1;
+    steps(3);
+    EXPECT_EQ(calls, (std::vector<int64_t>{first, first, first + 1, first + 1, first + 2, first + 2}));
+    EXPECT_EQ(engine->tasks.size(), 1u) << "only the task waiting for the next step";
 }
 
 TEST_F(TaskTest, TasksRemovedDuringTheLoopLeaveEveryOtherTaskItsTurn)

@@ -116,10 +116,17 @@ void BehaviorManager::disableBehavior(const std::string& name)
 void runScriptInit(Behavior& behavior, bool separately)
 {
     std::shared_ptr<Script> script = behavior.script;
-    if (!script) {
+    // An init that enables its own behaviour, directly or through another behaviour, would otherwise start
+    // itself again until the stack runs out.
+    if (!script || script->initRunning) {
         return;
     }
     ScriptScope scope(script.get());
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(script->initRunning);
     try {
         script->init();
         script->scriptInit = true;

@@ -54,7 +54,8 @@ private:
 };
 
 /// Runs `init` on a script and marks it completed; a thrown text is traced with the behaviour's name (twice
-/// when `separately`: the message line, then the text) and leaves `scriptInit` false.
+/// when `separately`: the message line, then the text) and leaves `scriptInit` false. Nothing while that script's
+/// `init` is already running.
 void runScriptInit(Behavior& behavior, bool separately);
 
 } // namespace kestrum

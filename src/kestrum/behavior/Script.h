@@ -70,6 +70,7 @@ public:
     bool checkProperties = false; ///< False until the first property-change listener; propertyChanged waits.
     rt::MapPtr nameMap;           ///< An attribute's declared name to the script field's name.
     bool scriptInit = false;      ///< `init` has completed without a thrown text.
+    bool initRunning = false;     ///< `init` is running: an enabling from inside it does not start it again.
 
     // --- Overridable operations --------------------------------------------------------------------------------
     /// Receives a message for which the script has no member; the base does nothing.

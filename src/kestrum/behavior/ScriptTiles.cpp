@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kestrum {
 
@@ -120,10 +121,15 @@ void removeCollision(Layer& layer, int row, int col)
     }
 }
 
-// Nearest whole number, halves up.
-int nearest(double v)
+// Nearest whole number, halves up; none for a value that is not a number or lies beyond any scene (kept well
+// inside the int range, so that stepping one pixel back stays defined).
+std::optional<int> nearest(double v)
 {
-    return static_cast<int>(std::floor(v + 0.5));
+    const double whole = std::floor(v + 0.5);
+    if (!(std::abs(whole) < 1073741824.0)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(whole);
 }
 
 } // namespace
@@ -330,10 +336,16 @@ Tile* Script::getTileForCollision(Collision* collision, CollisionPoint* point)
     if (width <= 0 || height <= 0) {
         return nullptr;
     }
-    int x = nearest(point->x * Engine::physicsScale);
-    int y = nearest(point->y * Engine::physicsScale);
-    int normalX = nearest(point->normalX * Engine::physicsScale);
-    int normalY = nearest(point->normalY * Engine::physicsScale);
+    const std::optional<int> pointX = nearest(point->x * Engine::physicsScale);
+    const std::optional<int> pointY = nearest(point->y * Engine::physicsScale);
+    if (!pointX || !pointY) {
+        return nullptr;
+    }
+    int x = *pointX;
+    int y = *pointY;
+    // Only the normals' signs count: they stay floating-point.
+    double normalX = std::floor(point->normalX * Engine::physicsScale + 0.5);
+    double normalY = std::floor(point->normalY * Engine::physicsScale + 0.5);
     if (collision->thisCollidedWithTile) {
         normalX = -normalX;
         normalY = -normalY;

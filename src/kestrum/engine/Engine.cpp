@@ -532,18 +532,33 @@ void Engine::updateMouse()
 void Engine::runTasks()
 {
     // Walked by index with the length read anew: a finished task is removed and its slot visited again, and a
-    // task appended during the walk runs in this same step.
+    // task appended during the walk runs in this same step (unless a task appended during the walk made it).
     struct Walking {
-        bool& flag;
+        Engine& engine;
         bool was;
-        explicit Walking(bool& f) : flag(f), was(f) { flag = true; }
-        ~Walking() { flag = was; }
-    } walking(walkingTasks_);
+        explicit Walking(Engine& e) : engine(e), was(e.walkingTasks_) { engine.walkingTasks_ = true; }
+        ~Walking()
+        {
+            engine.walkingTasks_ = was;
+            if (!was) {
+                engine.tasksAddedInLoop_.clear();
+                engine.tasksForNextStep_.clear();
+                engine.runningTask_ = nullptr;
+            }
+        }
+    } walking(*this);
     size_t i = 0;
     while (i < tasks.size()) {
         TimedTaskPtr task = tasks[i];
+        if (std::find(tasksForNextStep_.begin(), tasksForNextStep_.end(), task) != tasksForNextStep_.end()) {
+            ++i;
+            continue;
+        }
         if (!task->done) {
+            const TimedTask* outer = runningTask_;
+            runningTask_ = task.get();
             task->update(STEP_SIZE);
+            runningTask_ = outer;
         }
         if (task->done) {
             auto it = std::find(tasks.begin(), tasks.end(), task);
@@ -744,6 +759,13 @@ void Engine::setColorBackground(Background* background)
 void Engine::addTask(const TimedTaskPtr& task)
 {
     tasks.push_back(task);
+    if (!walkingTasks_ || !task) {
+        return;
+    }
+    const bool madeByNewTask =
+        runningTask_ && std::any_of(tasksAddedInLoop_.begin(), tasksAddedInLoop_.end(),
+                                    [this](const TimedTaskPtr& added) { return added.get() == runningTask_; });
+    (madeByNewTask ? tasksForNextStep_ : tasksAddedInLoop_).push_back(task);
 }
 
 void Engine::removeTask(const TimedTaskPtr& task)

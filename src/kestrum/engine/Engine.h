@@ -648,6 +648,11 @@ private:
     std::vector<std::pair<std::string, std::shared_ptr<std::function<void(display::Event&)>>>> stageListeners_;
     std::vector<std::function<void()>> afterStep_;          ///< Changes asked for while the world stepped.
     bool walkingTasks_ = false; ///< The task loop is running: tasks are dropped by it, not taken out under it.
+    // Tasks added while the task loop runs. Those the step's own tasks add run in the same step; those added by
+    // one of these wait for the next step, or a task that always makes another would never let the step end.
+    std::vector<TimedTaskPtr> tasksAddedInLoop_;
+    std::vector<TimedTaskPtr> tasksForNextStep_;
+    const TimedTask* runningTask_ = nullptr; ///< The task whose work the loop runs now.
     std::unique_ptr<physics::RbDestructionListener> jointKeeper_;
     static std::unique_ptr<SpriteDebugGraphics> debugGraphics_;
     static physics::RbWorld* debugWorld_; ///< The world that draws with `debugDrawer`, whichever engine owns it.

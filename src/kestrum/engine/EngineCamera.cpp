@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace kestrum {
 
@@ -116,7 +117,9 @@ void Engine::applyScreenShake()
     if (!isShaking) {
         return;
     }
-    shakeTimer -= STEP_SIZE;
+    // Counted in 64 bits: a shake of saturated negative length must end, not wrap round to weeks of shaking.
+    shakeTimer =
+        static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(shakeTimer) - STEP_SIZE, INT32_MIN, INT32_MAX));
     if (shakeTimer <= 0) {
         stopShakingScreen();
         return;

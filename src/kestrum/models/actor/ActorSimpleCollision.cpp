@@ -10,6 +10,7 @@
 #include "kestrum/models/collision/Collision.h"
 #include "kestrum/models/collision/Hitbox.h"
 #include "kestrum/models/collision/Masklist.h"
+#include "kestrum/utils/IntConversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,7 +146,7 @@ void Actor::initMasks(Kind kind, double width, double height, ActorShape& shape)
     set_shape(HITBOX);
     if (kind == Kind::Region && Engine::NO_PHYSICS) {
         // A region without the world is a box that does not block, in the regions' group.
-        HITBOX = std::make_shared<Hitbox>(static_cast<int32_t>(width), static_cast<int32_t>(height), 0, 0, false,
+        HITBOX = std::make_shared<Hitbox>(truncateToInt32(width), truncateToInt32(height), 0, 0, false,
                                           GameModel::REGION_ID);
         set_shape(HITBOX);
         shape = HITBOX;
