@@ -72,6 +72,21 @@ TEST_F(LoopFixture, TheFrameTimeIsCappedAt200)
     }
 }
 
+TEST_F(LoopFixture, AStepSizeOfNoLengthRunsNoStepAndIsNotMadeUpForLater)
+{
+    for (int size : {0, -10}) {
+        Engine::STEP_SIZE = size;
+        EXPECT_EQ(frameAt(100), 0) << size;
+        EXPECT_EQ(engine.acc, 0) << size;
+        Engine::STEP_SIZE = 10;
+        EXPECT_EQ(frameAt(116), 1) << size;
+        EXPECT_DOUBLE_EQ(engine.acc, 6) << size;
+        kestrum::app::Clock::setSimulatedTime(0);
+        engine.lastTime = 0;
+        engine.acc = 0;
+    }
+}
+
 TEST_F(LoopFixture, GameTimePastTheThirtyTwoBitRangeKeepsCountingAndTheTweenClockKeepsGoingForward)
 {
     // About 24.8 days of play: the next frames cross 2^31 milliseconds.

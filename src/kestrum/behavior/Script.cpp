@@ -231,8 +231,8 @@ Group* Script::internalGetGroup(Actor* actor, physics::RbFixture* shape, rt::Obj
         int id = shape->groupID;
         if (id == GameModel::INHERIT_ID) {
             if (physics::RbBody* body = shape->getBody()) {
-                // A body's user data is the actor that owns it.
-                auto* owner = static_cast<Actor*>(body->getUserData());
+                // A body's user data is the object that owns it, stored as an rt::Object: an actor, or another kind.
+                auto* owner = dynamic_cast<Actor*>(static_cast<rt::Object*>(body->getUserData()));
                 return owner ? engine->getGroup(rt::ClassRegistry::instance().readMember(*owner, "groupID").toInt())
                              : nullptr;
             }

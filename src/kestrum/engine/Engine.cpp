@@ -436,11 +436,15 @@ void Engine::onUpdate(display::Event*)
 
 void Engine::postUpdate(double now)
 {
-    // STEP_SIZE is read anew at each test: a step may change it.
-    while (acc > STEP_SIZE) {
+    // STEP_SIZE is read anew at each test: a step may change it. A step of no length (written by name) would
+    // never use the time up, so then no step runs until it is set right.
+    while (STEP_SIZE > 0 && acc > STEP_SIZE) {
         update(STEP_SIZE);
         acc -= STEP_SIZE;
         Input::update();
+    }
+    if (STEP_SIZE <= 0) {
+        acc = 0; // a frame without steps is not made up for later
     }
     lastTime = now;
     refreshActors();
