@@ -93,7 +93,9 @@ function(tovrin_test name)
     endif()
     # One rasteriser thread per program: the tests run side by side on every core already, and more threads
     # only add hand-overs between them (the pictures are the same with any number).
-    set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;TOVRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVRIN_BUILD_DIR=${CMAKE_BINARY_DIR};LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=1")
+    # The save goes to a folder of the build, not the user's: a save left by playing (bought and worn items) changes
+    # what the program's screenshot runs show.
+    set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;TOVRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVRIN_BUILD_DIR=${CMAKE_BINARY_DIR};LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=1;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home")
     if(TOVRIN_SANITIZE)
         # What third-party libraries keep for the process is not our leak (tests/support/lsan.supp).
         list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
