@@ -96,6 +96,11 @@ TEST(ProgramRun, DamagedConfigurationsAndManifestsEndInTheErrorBoxNamingTheFile)
          "stageHeight must be a positive whole number of pixels, not \"180\""},
         {"no size", R"({"stageHeight": 180})", "", "config/game-config.json",
          "stageWidth must be a positive whole number of pixels, not missing"},
+        // Drawn at this size the software renderer smashed its own stack.
+        {"size beyond any screen", R"({"stageWidth": 1000000000, "stageHeight": 180})", "", "config/game-config.json",
+         "stageWidth 1000000000 is larger than the 16384 pixels a screen can show"},
+        {"no configuration", "(none)", "", "config/game-config.json", "No such file or directory"},
+        {"configuration that is a folder", "(folder)", "", "config/game-config.json", "Is a directory"},
         {"deep manifest", kConfig, "{\"assets\": " + deep + "}", "manifest/default.json", "nested deeper than 256"},
         {"manifest name of the wrong kind", kConfig, R"({"name": 5, "assets": []})", "manifest/default.json",
          "has a \"name\" that is not a text"},
@@ -105,6 +110,12 @@ TEST(ProgramRun, DamagedConfigurationsAndManifestsEndInTheErrorBoxNamingTheFile)
     };
     for (const Case& c : cases) {
         TempRoot root(c.config);
+        if (c.config == "(none)" || c.config == "(folder)") {
+            fs::remove(root.dir / "config" / "game-config.json");
+            if (c.config == "(folder)") {
+                fs::create_directory(root.dir / "config" / "game-config.json");
+            }
+        }
         if (c.manifest == "/dev/zero") {
             fs::remove(root.dir / "manifest" / "default.json");
             fs::create_symlink("/dev/zero", root.dir / "manifest" / "default.json");

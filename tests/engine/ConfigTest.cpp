@@ -99,6 +99,27 @@ TEST_F(ConfigFixture, AGameScaleThatIsNoPositiveNumberIsOneAndTraced)
     }
 }
 
+TEST_F(ConfigFixture, AGameScaleThatMakesAWindowBeyondAnyScreenIsOneAndTraced)
+{
+    struct Case {
+        const char* config;
+        double scale;
+        bool traced;
+    } cases[] = {
+        {R"({"stageWidth": 1280, "stageHeight": 720, "gameScale": 12})", 12, false},
+        {R"({"stageWidth": 1280, "stageHeight": 720, "gameScale": 13})", 1, true},
+        {R"({"stageWidth": 720, "stageHeight": 1280, "gameScale": 13})", 1, true},
+        {R"({"stageWidth": 1280, "stageHeight": 720, "gameScale": 1e9})", 1, true},
+        {R"({"stageWidth": 16384, "stageHeight": 16384, "gameScale": 1})", 1, false},
+    };
+    for (const Case& c : cases) {
+        tovrin::test::LogCapture log;
+        Config::loadFromString(c.config, false);
+        EXPECT_EQ(Config::gameScale, c.scale) << c.config;
+        EXPECT_EQ(log.contains("makes a window larger than 16384 pixels; the game scale is 1"), c.traced) << c.config;
+    }
+}
+
 TEST_F(ConfigFixture, MembersOfTheWrongKindAreTracedAndConvertedAsBefore)
 {
     tovrin::test::LogCapture log;

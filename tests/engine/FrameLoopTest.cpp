@@ -104,6 +104,31 @@ TEST_F(LoopFixture, GameTimePastTheThirtyTwoBitRangeKeepsCountingAndTheTweenCloc
     }
 }
 
+TEST_F(LoopFixture, ATimerThatWrapsOrGoesBackNeitherStopsTheStepsNorTurnsGameTimeBack)
+{
+    // The fixed frame time past the timer's 32-bit range: it wraps as the real timer does after 24.8 days.
+    kestrum::app::Clock::setSimulatedTime(INT32_MAX - 5);
+    engine.lastTime = INT32_MAX - 5;
+    kestrum::app::Clock::setFixedFrameTime(16);
+    kestrum::app::Clock::advanceFrame();
+    const int32_t wrapped = kestrum::app::Clock::getTimer();
+    kestrum::app::Clock::setFixedFrameTime(0); // frameAt sets the time itself
+    EXPECT_EQ(wrapped, INT32_MIN + 10);
+    const int64_t total = Engine::totalElapsedTime;
+    EXPECT_EQ(frameAt(wrapped), 1) << "16 ms across the wrap";
+    EXPECT_EQ(Engine::totalElapsedTime - total, 16);
+    EXPECT_EQ(frameAt(wrapped + 16), 2) << "the frames after it step as before";
+
+
+    // A clock set back: no time passes, and the frames after it step at once.
+    engine.lastTime = 100000;
+    const int64_t before = Engine::totalElapsedTime;
+    EXPECT_EQ(frameAt(99000), 0);
+    EXPECT_EQ(Engine::totalElapsedTime, before);
+    EXPECT_EQ(frameAt(99016), 1);
+    EXPECT_EQ(Engine::totalElapsedTime - before, 16);
+}
+
 TEST_F(LoopFixture, UpdateListenersRunEachStepBeforeTheFrameIsDrawn)
 {
     std::vector<double> elapsed;

@@ -409,7 +409,13 @@ void Engine::onUpdate(display::Event*)
 {
     ++framesRun;
     double now = app::Clock::getTimer();
-    elapsedTime = std::min(now - lastTime, 200.0);
+    // The timer wraps after 24.8 days: a fall by more than half its range is that wrap, not time running back. A
+    // clock that did go back counts as no time rather than as a debt that would stop the steps until it is repaid.
+    double elapsed = now - lastTime;
+    if (elapsed < -2147483648.0) {
+        elapsed += 4294967296.0;
+    }
+    elapsedTime = std::clamp(elapsed, 0.0, 200.0);
     acc += elapsedTime;
     totalElapsedTime += static_cast<int64_t>(elapsedTime);
     // Tweens run on game time in seconds; the clock moves only here, so every step of a frame sees one time.

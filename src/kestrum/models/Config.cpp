@@ -6,11 +6,13 @@
 #include "kestrum/utils/BuildDefines.h"
 #include "platform/app/Assets.h"
 #include "platform/runtime/DynamicJson.h"
+#include "platform/runtime/FileIO.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrum {
@@ -65,8 +67,15 @@ void Config::load()
     auto refuse = [&](const std::string& why) {
         return rt::TextError("Could not load the configuration \"" + file + "\": " + why);
     };
+    // Read here rather than as config text, which makes a missing or unreadable file empty: the error then says
+    // why the file could not be read instead of blaming its JSON.
+    std::string text;
+    std::string readError;
+    if (!rt::readFile(file, text, &readError)) {
+        throw refuse(readError);
+    }
     try {
-        loadFromString(app::Assets::getConfigText("config/game-config.json"));
+        loadFromString(text);
     } catch (const rt::TextError& e) {
         throw refuse(e.text());
     }
@@ -76,6 +85,10 @@ void Config::load()
         if (!size.isNumber() || size.toFloat() < 1) {
             throw refuse(std::string(key) + " must be a positive whole number of pixels, not " +
                          (size.isNull() ? std::string("missing") : rt::toJson(size).dump()));
+        }
+        if (size.toFloat() > kMaxScreenPixels) {
+            throw refuse(std::string(key) + " " + rt::toJson(size).dump() + " is larger than the " +
+                         std::to_string(kMaxScreenPixels) + " pixels a screen can show");
         }
     }
 }
@@ -197,6 +210,14 @@ void Config::setStaticFields()
     if (!(gameScale > 0) || !std::isfinite(gameScale)) {
         rt::trace("Config - gameScale " + rt::toJson(data.member("gameScale")).dump() +
                   " is not a positive number; the game scale is 1");
+        gameScale = 1;
+    }
+    // A window beyond what the renderer can draw shows nothing and, at the extreme, overflows its pixel size. (A
+    // stage that is too large by itself is refused by load.)
+    const int stageSide = std::max(stageWidth, stageHeight);
+    if (stageSide <= kMaxScreenPixels && stageSide * gameScale > kMaxScreenPixels) {
+        rt::trace("Config - gameScale " + rt::toJson(data.member("gameScale")).dump() + " makes a window larger than " +
+                  std::to_string(kMaxScreenPixels) + " pixels; the game scale is 1");
         gameScale = 1;
     }
     forceHiResAssets = flagKey("forceHiResAssets");

@@ -49,9 +49,13 @@ public:
     static rt::Dynamic toolsetInterfacePort;
     static rt::Dynamic buildConfig;
 
-    /// Reads "config/game-config.json" below the asset root and loads it; a missing file reads as empty text,
-    /// which fails to parse. Throws a TextError naming the file on malformed text and when `stageWidth` or
-    /// `stageHeight` is no positive number (the game would have no screen).
+    /// The largest stage, and window, side in pixels: GL's usual limit on a picture drawn into; beyond it the
+    /// renderer cannot draw the game area at all.
+    static constexpr int kMaxScreenPixels = 16384;
+
+    /// Reads "config/game-config.json" below the asset root and loads it. Throws a TextError naming the file when
+    /// it cannot be read (missing, a folder, unreadable), on malformed text and when `stageWidth` or
+    /// `stageHeight` is no positive number (the game would have no screen) or larger than kMaxScreenPixels.
     static void load();
 
     /// Parses and merges `text`, sets `data` and every key static. When a configuration was loaded before and

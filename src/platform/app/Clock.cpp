@@ -40,7 +40,8 @@ void advanceFrame()
 {
     auto& s = state();
     if (s.fixed) {
-        s.simulated += s.frameMs;
+        // A 32-bit count of milliseconds that wraps, as the real timer's does after 24.8 days.
+        s.simulated = static_cast<int32_t>(static_cast<uint32_t>(s.simulated) + static_cast<uint32_t>(s.frameMs));
     }
 }
 

@@ -6,7 +6,8 @@
 
 namespace kestrum::app::Clock {
 
-/// Whole milliseconds since the program started (or the simulated time in fixed mode).
+/// Whole milliseconds since the program started (or the simulated time in fixed mode). A 32-bit count: it wraps
+/// from the largest int32 to the smallest, so callers take differences of it in 32 bits.
 int32_t getTimer();
 
 /// Switches to simulated time advancing `frameMs` per `advanceFrame` call; 0 returns to real time.

@@ -26,7 +26,7 @@ template <class Buffer> bool readInto(const std::string& path, Buffer& out, std:
     };
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return fail("\"" + path + "\" cannot be opened");
+        return fail("\"" + path + "\" cannot be opened: " + std::strerror(errno));
     }
     struct Closer {
         int fd;
