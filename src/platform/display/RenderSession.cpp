@@ -192,7 +192,8 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
         return;
     }
     const ColorTransform& own = object.colorTransform();
-    if (object.alpha() <= 0.0 && own.alphaOffset <= 0.0) {
+    // An alpha that is not a number shows nothing, as 0 does.
+    if (!(object.alpha() > 0.0) && own.alphaOffset <= 0.0) {
         return;
     }
     RenderState state;
@@ -200,7 +201,7 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
     state.blend = object.blendMode() == gl::BlendMode::Normal ? base.blend : object.blendMode();
     state.clip = base.clip;
 
-    const double alpha = std::clamp(object.alpha(), 0.0, 1.0);
+    const double alpha = object.alpha() > 0.0 ? std::min(object.alpha(), 1.0) : 0.0;
     const auto& filters = object.filterList();
     if (filters.empty() && alpha == 1.0 && (bitwiseIdentity(own) || own.isIdentity())) {
         // The common case: nothing of its own to add to the colour.
@@ -358,7 +359,8 @@ void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& stat
     } else if (!bitwiseIdentity(state.color)) {
         const ColorTransform& c = state.color;
         const double a = c.alphaMultiplier;
-        auto byte = [](double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
+        // NaN (an alpha or a multiplier that is not a number) counts as 0.
+        auto byte = [](double v) { return v > 0.0 ? static_cast<uint8_t>(std::min(v, 1.0) * 255.0 + 0.5) : uint8_t{0}; };
         mul[0] = byte(c.redMultiplier * a);
         mul[1] = byte(c.greenMultiplier * a);
         mul[2] = byte(c.blueMultiplier * a);
