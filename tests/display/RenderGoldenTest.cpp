@@ -348,6 +348,10 @@ TEST(RenderGoldenTest, TransformsAndDrawingsOutOfReachDrawNothingAndSpareTheRest
         away->graphics().beginFill(0xFF0000);
         away->graphics().drawRect(std::isnan(value) ? 1e12 : value, 0, 4, 4);
         away->graphics().endFill();
+        // A clip whose sides in pixels lie beyond an int's reach of each other.
+        auto* wide = stage.addChild(makeOwned<Bitmap>(image));
+        wide->setX(-2e9);
+        wide->setScrollRect(Rectangle(0, 0, 4e9, std::isnan(value) ? 10 : value));
         auto* stroked = stage.addChild(makeOwned<Shape>());
         stroked->graphics().lineStyle(inf, 0xFF0000);
         stroked->graphics().moveTo(0, 0);

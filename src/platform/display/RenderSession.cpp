@@ -172,6 +172,13 @@ double roundHalfAway(double x)
     return std::copysign(whole, x);
 }
 
+// A clip edge in whole target pixels. Edges are held within a range no target reaches, so that the sides of a
+// huge (or NaN) clip neither overflow nor wrap.
+int clipEdge(double v)
+{
+    return std::isnan(v) ? 0 : static_cast<int>(std::lround(std::clamp(v, -1.0e9, 1.0e9)));
+}
+
 std::optional<gl::ClipRect> intersect(const std::optional<gl::ClipRect>& a, const gl::ClipRect& b)
 {
     if (!a) {
@@ -239,10 +246,10 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
     if (object.scrollRect()) {
         const Rectangle& s = *object.scrollRect();
         const Rectangle box = state.matrix.transformRect({0, 0, s.width, s.height});
-        const int l = static_cast<int>(std::lround(box.x));
-        const int t = static_cast<int>(std::lround(box.y));
-        const int r = static_cast<int>(std::lround(box.right()));
-        const int b = static_cast<int>(std::lround(box.bottom()));
+        const int l = clipEdge(box.x);
+        const int t = clipEdge(box.y);
+        const int r = clipEdge(box.right());
+        const int b = clipEdge(box.bottom());
         state.clip = intersect(state.clip, gl::ClipRect{l, t, r - l, b - t});
         Matrix shift(1, 0, 0, 1, -s.x, -s.y);
         state.matrix = shift.then(state.matrix);
