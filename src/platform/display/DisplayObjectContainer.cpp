@@ -69,7 +69,7 @@ DisplayObject* DisplayObjectContainer::insertChild(Owned<DisplayObject> child, i
         WalkGuard guard;
         Event added(Event::ADDED, true);
         raw->dispatchEvent(added);
-        if (raw->stage()) {
+        if (stage()) {
             Event toStage(Event::ADDED_TO_STAGE);
             dispatchToSubtree(*raw, toStage);
         }
