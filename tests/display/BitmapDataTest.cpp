@@ -71,6 +71,25 @@ TEST(BitmapDataTest, FillRectAndCopyPixelsClip)
     EXPECT_EQ(target.getPixel32(1, 1), 0xFFFF0000u);
 }
 
+TEST(BitmapDataTest, RectanglesWithNaNOrEndlessEdgesTouchNothing)
+{
+    const double nan = std::nan("");
+    const double inf = INFINITY;
+    EXPECT_TRUE(Rectangle(nan, 0, 4, 4).intersection({0, 0, 8, 8}).isEmpty());
+    EXPECT_TRUE(Rectangle(0, 0, nan, 4).isEmpty());
+    // A surface of no width still has rows: a rectangle that is all NaN must not reach them.
+    for (int width : {0, 8}) {
+        BitmapData target(width, 5, true, 0xFF112233);
+        BitmapData source(4, 4, true, 0xFFFF0000);
+        target.fillRect({nan, 0, inf, 5}, 0xFF0000FF);
+        target.fillRect({0, nan, 2, 2}, 0xFF0000FF);
+        target.copyPixels(source, {nan, nan, inf, inf}, {nan, nan});
+        target.colorTransform({nan, nan, nan, nan}, ColorTransform(0, 0, 0, 0));
+        EXPECT_TRUE(target.getPixels({nan, 0, 1e12, 1e12}).empty()) << width;
+        EXPECT_EQ(target.getPixel32(0, 0), width ? 0xFF112233u : 0u);
+    }
+}
+
 TEST(BitmapDataTest, CopyPixelsMergeAndAlphaMask)
 {
     BitmapData half(2, 2, true, 0x800000FF);

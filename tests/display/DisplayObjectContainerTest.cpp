@@ -156,3 +156,57 @@ TEST(DisplayObjectContainerTest, HitTestPointAndBoundsAcrossSpaces)
     EXPECT_NEAR(local.x, 10, 1e-9);
     EXPECT_NEAR(local.y, 10, 1e-9);
 }
+
+TEST(DisplayObjectContainerTest, ALoopIsRefusedAndTheCallerKeepsTheObject)
+{
+    Sprite root;
+    auto* outer = root.addChild(named("outer"));
+    auto* inner = outer->addChild(named("inner"));
+    Owned<DisplayObject> taken = root.removeChild(outer);
+    EXPECT_EQ(inner->addChild(std::move(taken)), nullptr); // into its own descendant
+    ASSERT_EQ(taken.get(), outer);
+    EXPECT_EQ(outer->parent(), nullptr);
+    EXPECT_EQ(inner->numChildren(), 0);
+
+    auto alone = makeOwned<Sprite>();
+    Sprite* self = alone.get();
+    EXPECT_EQ(self->addChildAt(std::move(alone), 0), nullptr); // into itself
+    EXPECT_EQ(alone.get(), self);
+    EXPECT_EQ(self->numChildren(), 0);
+}
+
+TEST(DisplayObjectContainerTest, ListenersThatTakeChildrenAwaySeeTheListWhole)
+{
+    // An "added" listener that drops the new child: the caller gets null, not the freed object.
+    {
+        Sprite root;
+        root.addEventListener(Event::ADDED, [&](Event& e) {
+            root.removeChild(dynamic_cast<DisplayObject*>(e.target()));
+        });
+        EXPECT_EQ(root.addChild(named("dropped")), nullptr);
+        EXPECT_EQ(root.numChildren(), 0);
+    }
+    // Listeners of a removal that ask for the same removal again, or clear every list around it.
+    Stage stage(16, 16);
+    auto* a = stage.addChild(named("a"));
+    auto* b = a->addChild(named("b"));
+    auto* c = b->addChild(named("c"));
+    stage.addChild(named("d"));
+    int heard = 0;
+    c->addEventListener(Event::REMOVED_FROM_STAGE, [&](Event&) {
+        ++heard;
+        stage.removeChildren();
+        a->removeChildren();
+    });
+    b->addEventListener(Event::REMOVED, [&](Event&) {
+        ++heard;
+        if (b->parent()) {
+            b->parent()->removeChild(b);
+        }
+    });
+    Owned<DisplayObject> taken = stage.removeChild(a);
+    EXPECT_EQ(taken.get(), a);
+    EXPECT_EQ(stage.numChildren(), 0);
+    EXPECT_EQ(a->numChildren(), 0);
+    EXPECT_GE(heard, 2); // both listeners ran (the nested removal of b tells c again)
+}

@@ -9,6 +9,8 @@
 #include "platform/display/Stage.h"
 #include "platform/display/Tilemap.h"
 
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -318,4 +320,44 @@ TEST(RenderGoldenTest, BlendModesAgainstTheDestination)
     EXPECT_NEAR(channel(3, 24, 0), 255 - 0xCC, 2);             // invert
     EXPECT_EQ(at(pixels, 32, 0, 8), 0xFF808080u);              // around the shapes nothing changes
     EXPECT_TRUE(matchesGolden("blend_modes_destination", pixels, 32, 32));
+}
+
+TEST(RenderGoldenTest, TransformsAndDrawingsOutOfReachDrawNothingAndSpareTheRest)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto image = std::make_shared<BitmapData>(4, 4, true, 0xFF00FF00);
+    for (double value : {nan, inf, -inf, 1e300}) {
+        Stage stage(16, 16, 0xFFFFFF);
+        auto* plain = stage.addChild(makeOwned<Bitmap>(image));
+        plain->setX(2);
+        plain->setY(2);
+        // Composited off-screen first: their areas in pixels come from these values.
+        auto* layer = stage.addChild(makeOwned<Sprite>());
+        layer->addChild(makeOwned<Bitmap>(image));
+        layer->setBlendMode(BlendMode::Layer);
+        layer->setScaleX(value);
+        layer->setRotation(value);
+        auto* difference = stage.addChild(makeOwned<Bitmap>(image));
+        difference->setBlendMode(BlendMode::Difference);
+        difference->setScaleY(value);
+        // Rasterised by the vector drawing: a shape far away and one with an endless stroke.
+        auto* far = stage.addChild(box(4, 4, 0xFF0000));
+        far->setX(value);
+        auto* away = stage.addChild(makeOwned<Shape>());
+        away->graphics().beginFill(0xFF0000);
+        away->graphics().drawRect(std::isnan(value) ? 1e12 : value, 0, 4, 4);
+        away->graphics().endFill();
+        // A clip whose sides in pixels lie beyond an int's reach of each other.
+        auto* wide = stage.addChild(makeOwned<Bitmap>(image));
+        wide->setX(-2e9);
+        wide->setScrollRect(Rectangle(0, 0, 4e9, std::isnan(value) ? 10 : value));
+        auto* stroked = stage.addChild(makeOwned<Shape>());
+        stroked->graphics().lineStyle(inf, 0xFF0000);
+        stroked->graphics().moveTo(0, 0);
+        stroked->graphics().lineTo(8, 8);
+        const auto pixels = renderStage(stage);
+        EXPECT_EQ(at(pixels, 16, 3, 3), 0xFF00FF00u) << value;
+        EXPECT_EQ(at(pixels, 16, 12, 12), 0xFFFFFFFFu) << value;
+    }
 }

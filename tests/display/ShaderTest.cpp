@@ -6,6 +6,7 @@
 #include "platform/display/Stage.h"
 #include "platform/runtime/Trace.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 using namespace kestrum::display;
@@ -85,4 +86,35 @@ TEST(ShaderTest, BrokenProgramIsTracedAndFallsBack)
     EXPECT_TRUE(broken->failed());
     EXPECT_EQ(traces.size(), 1u);
     EXPECT_EQ(pixels[0], 0xFF00FF00u); // drawn with the kit's own program
+}
+
+TEST(ShaderTest, ParametersOfAnotherShapeSetWhatFitsAndLeaveNoGlError)
+{
+    tovrin::test::headlessGl();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const char* fragment = R"(varying vec2 kit_TextureCoordv;
+uniform sampler2D kit_Texture;
+uniform vec2 pair;
+uniform ivec2 whole;
+uniform mat3 turn;
+uniform float list[2];
+void main(void) {
+    vec4 c = texture2D(kit_Texture, kit_TextureCoordv);
+    gl_FragColor = vec4(pair.y / 255.0, float(whole.y) / 255.0, (turn[2][2] + list[1]) / 255.0, c.a);
+}
+)";
+    auto image = std::make_shared<BitmapData>(4, 4, true, 0xFFFFFFFF);
+    auto shader = std::make_shared<Shader>(fragment);
+    shader->setParameter("pair", {1, 64, 3, 4}); // more than one vec2
+    shader->setParameter("whole", {5, 128});     // numbers for an integer vector
+    shader->setParameter("turn", {0, 0, 0, 0, 0, 0, 0, 0, 32});
+    shader->setParameter("list", {1, 16, 99});   // longer than the array
+    shader->setParameter("kit_Texture", {3});    // the kit's own sampler
+    Stage stage(8, 8, 0xFFFFFF);
+    stage.addChild(makeOwned<Bitmap>(image))->setShader(shader);
+    const auto pixels = tovrin::test::renderStage(stage);
+    EXPECT_FALSE(shader->failed()) << shader->errorLog();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(pixels[0], 0xFF408030u);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace kestrum::display;
 
@@ -58,4 +59,45 @@ TEST(TextFieldTest, EmptyAndNewlines)
     const Rectangle b = right.getBounds(&right);
     EXPECT_NEAR(b.right(), 200, 0.5); // the right edge stays where the box ended
     EXPECT_LT(b.width, 100);
+}
+
+TEST(TextFieldTest, BoxesAndFormatsBeyondAnySurfaceDrawNothingAndTouchNoMemory)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double width, height, size, leading, letterSpacing;
+        bool autoSize;
+    };
+    const Case cases[] = {
+        {20000, 40, 12, 0, 0, false}, // a side over the surface limit
+        {5000, 5000, 12, 0, 0, false}, // too many pixels
+        {inf, 20, 12, 0, 0, false},
+        {nan, nan, nan, nan, nan, false},
+        {50, 20, 12, 1e12, 1e12, true}, // auto size to an unreachable box
+        {50, 20, 1e9, -1e12, -1e12, true},
+    };
+    Stage stage(32, 32, 0xFFFFFF);
+    for (const Case& c : cases) {
+        auto* field = stage.addChild(makeOwned<TextField>());
+        TextFormat format;
+        format.size = c.size;
+        format.leading = c.leading;
+        format.letterSpacing = c.letterSpacing;
+        field->setTextFormat(format);
+        field->setWidth(c.width);
+        field->setHeight(c.height);
+        field->setAutoSize(c.autoSize ? TextFieldAutoSize::Left : TextFieldAutoSize::None);
+        field->setBorder(true);
+        field->setText("ab\ncd");
+        tovrin::test::renderStage(stage);
+        stage.removeChildren();
+    }
+    // A field that fits still draws beside such values.
+    auto* field = stage.addChild(makeOwned<TextField>());
+    field->setBackground(true);
+    field->setBackgroundColor(0x0000FF);
+    field->setWidth(10);
+    field->setHeight(10);
+    EXPECT_EQ(tovrin::test::renderStage(stage)[static_cast<size_t>(5) * 32 + 5], 0xFF0000FFu);
 }

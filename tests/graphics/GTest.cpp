@@ -203,3 +203,19 @@ TEST_F(GTest, EngineHandsItToSceneDrawingListenersAtTheScreenOrigin)
     EXPECT_EQ(engine->g->alpha, 1);
     EXPECT_EQ(engine->g->fillColor, 0);
 }
+
+TEST_F(GTest, AlphaBeyondItsRangeDrawsTextAndImagesWithoutFault)
+{
+    auto image = std::make_shared<display::BitmapData>(4, 4, true, 0xFFFF0000);
+    for (double alpha : {1e300, -1e300, HUGE_VAL, std::nan("")}) {
+        surface->graphics().clear();
+        g->alpha = alpha;
+        g->drawString("ab", 0, 0);
+        g->drawImage(image, 10, 10);
+        g->drawImage(image, 20, 20, 0.5);
+        render();
+    }
+    // The last, an alpha that is not a number, leaves the image out.
+    EXPECT_EQ(tovrin::test::pixelAt(render(), 11, 11), tovrin::test::pixelAt(render(), 100, 100));
+    G::visitStringCache();
+}

@@ -125,6 +125,33 @@ TEST_F(PostProcessTest, UniformsAreSetOnlyForNamesTheProgramUses)
     EXPECT_EQ(PostProcess::get_vertices().size(), 24u);
 }
 
+TEST_F(PostProcessTest, AnyProgramAndUniformLeaveNoGlErrorBehind)
+{
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // No texture coordinates read: the program has no slot for them.
+    InlineShader flat("void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }");
+    ASSERT_FALSE(flat.model->failed());
+    flat.enable();
+    paintScene(0x336699, 0x336699);
+    EXPECT_EQ(pixelAt(frame(), 10, 10), 0xFFFF0000u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    engine->clearShaders();
+
+    // Values of another shape than the uniform's: a number for a vector, a list longer than the array.
+    InlineShader mixed("uniform vec2 pair; uniform float list[2]; uniform float level; varying vec2 vTexCoord;"
+                       "uniform sampler2D uImage0;"
+                       "void main() { gl_FragColor = vec4(list[1] + level + pair.x * 0.0 + texture2D(uImage0, "
+                       "vTexCoord).r * 0.0, 0.0, 0.0, 1.0); }");
+    ASSERT_FALSE(mixed.model->failed());
+    mixed.setProperty("pair", 1.0);
+    mixed.setProperty("list", std::vector<double>{0.0, 0.25, 9.0});
+    mixed.setProperty("level", std::vector<double>{0.25, 9.0});
+    mixed.enable();
+    EXPECT_EQ(channel(pixelAt(frame(), 10, 10), 16), 128);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(PostProcessTest, EngineKeepsOneScreenPassAndChains)
 {
     tovrin::test::LogCapture log;

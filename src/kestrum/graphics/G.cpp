@@ -4,6 +4,7 @@
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Font.h"
 #include "kestrum/models/GameModel.h"
+#include "kestrum/utils/IntConversion.h"
 #include "platform/display/Graphics.h"
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/TextError.h"
@@ -340,7 +341,7 @@ void G::drawImage(const display::BitmapDataPtr& source, double px, double py, do
     if (alpha != 1.0) {
         point2 = display::Point(0, 0);
         rect2 = display::Rectangle(0, 0, w, h);
-        display::BitmapData mask(w, h, true, static_cast<uint32_t>(toARGB(0, static_cast<int32_t>(alpha * 255))));
+        display::BitmapData mask(w, h, true, static_cast<uint32_t>(toARGB(0, truncateToInt32(alpha * 255))));
         auto result = std::make_shared<display::BitmapData>(w, h, true, 0);
         result->copyPixels(*img, rect2, point2, &mask, std::nullopt, true);
         img = result;

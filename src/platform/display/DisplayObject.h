@@ -135,6 +135,7 @@ private:
     mutable bool matrixDirty_ = false;
     bool customMatrix_ = false;
     DisplayObjectContainer* container_ = nullptr;
+    bool leaving_ = false; ///< Set while the parent sends the events of this object's removal.
 };
 
 } // namespace kestrum::display

@@ -1,7 +1,8 @@
 #include "platform/display/DisplayObjectContainer.h"
 
+#include "platform/runtime/Trace.h"
+
 #include <algorithm>
-#include <cassert>
 
 namespace kestrum::display {
 
@@ -41,26 +42,40 @@ DisplayObjectContainer::~DisplayObjectContainer()
     }
 }
 
+bool DisplayObjectContainer::accepts(const DisplayObject* child) const
+{
+    if (!child) {
+        return false;
+    }
+    // A container holding itself or one of its ancestors would make the list a loop.
+    if (const DisplayObjectContainer* c = child->asContainer(); c && c->contains(this)) {
+        rt::trace("addChild: a display object cannot be added to itself or to one of its descendants");
+        return false;
+    }
+    return true;
+}
+
 DisplayObject* DisplayObjectContainer::insertChild(Owned<DisplayObject> child, int index)
 {
     if (!child) {
         return nullptr;
     }
-    // A container cannot hold one of its own ancestors.
-    assert(!dynamic_cast<DisplayObjectContainer*>(child.get()) ||
-           !static_cast<DisplayObjectContainer*>(child.get())->contains(this));
     index = std::clamp(index, 0, numChildren());
     DisplayObject* raw = child.get();
+    const rt::ObjectHandle kept = raw->handle();
     raw->parent_ = this;
     children_.insert(children_.begin() + index, std::move(child));
-    WalkGuard guard;
-    Event added(Event::ADDED, true);
-    raw->dispatchEvent(added);
-    if (stage()) {
-        Event toStage(Event::ADDED_TO_STAGE);
-        dispatchToSubtree(*raw, toStage);
+    {
+        WalkGuard guard;
+        Event added(Event::ADDED, true);
+        raw->dispatchEvent(added);
+        if (stage()) {
+            Event toStage(Event::ADDED_TO_STAGE);
+            dispatchToSubtree(*raw, toStage);
+        }
     }
-    return raw;
+    // A listener may have removed the child and let it go: it is destroyed by now.
+    return kept.as<DisplayObject>();
 }
 
 Owned<DisplayObject> DisplayObjectContainer::takeChild(int index)
@@ -71,13 +86,19 @@ Owned<DisplayObject> DisplayObjectContainer::takeChild(int index)
     {
         WalkGuard guard;
         DisplayObject* child = children_[static_cast<size_t>(index)].get();
+        if (child->leaving_) {
+            // A listener of this child's removal asks for it again: the removal under way finishes it.
+            return nullptr;
+        }
         rt::ObjectHandle self = handle();
+        child->leaving_ = true;
         Event removed(Event::REMOVED, true);
         child->dispatchEvent(removed);
         if (stage()) {
             Event fromStage(Event::REMOVED_FROM_STAGE);
             dispatchToSubtree(*child, fromStage);
         }
+        child->leaving_ = false;
         // A listener may have moved the child already; find it again when it is not where it was.
         if (getChildAt(index) != child) {
             index = getChildIndex(child);

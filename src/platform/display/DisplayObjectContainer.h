@@ -17,23 +17,13 @@ public:
     int numChildren() const { return static_cast<int>(children_.size()); }
 
     /// Adds `child` on top and takes ownership; returns it. Sends "added" and, on stage, "addedToStage".
-    template <class T> T* addChild(Owned<T> child)
-    {
-        return static_cast<T*>(insertChild(Owned<DisplayObject>(child.release()), numChildren()));
-    }
-    template <class T> T* addChild(std::unique_ptr<T> child)
-    {
-        return static_cast<T*>(insertChild(Owned<DisplayObject>(child.release()), numChildren()));
-    }
+    /// A container refuses itself and its own ancestors (traced; `child` keeps the object and null is returned).
+    /// Null is returned too when a listener of those events took the child away and destroyed it.
+    template <class T> T* addChild(Owned<T>&& child) { return insertOwned(child, numChildren()); }
+    template <class T> T* addChild(std::unique_ptr<T>&& child) { return insertOwned(child, numChildren()); }
     /// Adds `child` at `index` (clamped to 0..numChildren); later children move up by one.
-    template <class T> T* addChildAt(Owned<T> child, int index)
-    {
-        return static_cast<T*>(insertChild(Owned<DisplayObject>(child.release()), index));
-    }
-    template <class T> T* addChildAt(std::unique_ptr<T> child, int index)
-    {
-        return static_cast<T*>(insertChild(Owned<DisplayObject>(child.release()), index));
-    }
+    template <class T> T* addChildAt(Owned<T>&& child, int index) { return insertOwned(child, index); }
+    template <class T> T* addChildAt(std::unique_ptr<T>&& child, int index) { return insertOwned(child, index); }
 
     /// Removes `child` and hands it back; null when it is not a child of this container.
     Owned<DisplayObject> removeChild(DisplayObject* child);
@@ -63,6 +53,16 @@ public:
     void setMouseChildren(bool value) { mouseChildren_ = value; }
 
 private:
+    template <class Pointer> auto insertOwned(Pointer& child, int index)
+    {
+        using T = typename Pointer::element_type;
+        if (!accepts(child.get())) {
+            return static_cast<T*>(nullptr);
+        }
+        return static_cast<T*>(insertChild(Owned<DisplayObject>(child.release()), index));
+    }
+    /// Whether `child` may become a child here (traces the reason when it may not).
+    bool accepts(const DisplayObject* child) const;
     DisplayObject* insertChild(Owned<DisplayObject> child, int index);
     Owned<DisplayObject> takeChild(int index);
 

@@ -600,10 +600,17 @@ void Graphics::render(RenderSession& session, const RenderState& state)
         if (largest > maxSize) {
             scale *= maxSize / largest;
         }
-        const int x0 = static_cast<int>(std::floor(b.x * scale)) - 1;
-        const int y0 = static_cast<int>(std::floor(b.y * scale)) - 1;
-        const int x1 = static_cast<int>(std::ceil(b.right() * scale)) + 1;
-        const int y1 = static_cast<int>(std::ceil(b.bottom() * scale)) + 1;
+        const double left = std::floor(b.x * scale), top = std::floor(b.y * scale);
+        const double right = std::ceil(b.right() * scale), bottom = std::ceil(b.bottom() * scale);
+        // A drawing with an infinite edge, or lying beyond any pixel an int can name, has no raster.
+        constexpr double reach = 1.0e9;
+        if (!(std::abs(left) < reach && std::abs(top) < reach && std::abs(right) < reach && std::abs(bottom) < reach)) {
+            return;
+        }
+        const int x0 = static_cast<int>(left) - 1;
+        const int y0 = static_cast<int>(top) - 1;
+        const int x1 = static_cast<int>(right) + 1;
+        const int y1 = static_cast<int>(bottom) + 1;
         const int w = std::clamp(x1 - x0, 1, maxSize);
         const int h = std::clamp(y1 - y0, 1, maxSize);
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);

@@ -17,7 +17,8 @@ Rectangle Rectangle::intersection(const Rectangle& other) const
     const double t = std::max(y, other.y);
     const double r = std::min(right(), other.right());
     const double b = std::min(bottom(), other.bottom());
-    if (r <= l || b <= t) {
+    // Written so that a NaN edge makes the overlap empty rather than a NaN rectangle.
+    if (!(r > l) || !(b > t)) {
         return {};
     }
     return {l, t, r - l, b - t};

@@ -20,8 +20,8 @@ struct Rectangle {
     double top() const { return y; }
     double right() const { return x + width; }
     double bottom() const { return y + height; }
-    /// True when the rectangle has no area.
-    bool isEmpty() const { return width <= 0.0 || height <= 0.0; }
+    /// True when the rectangle covers no area (a NaN side counts as none).
+    bool isEmpty() const { return !(width > 0.0) || !(height > 0.0); }
     /// True when (px, py) lies inside (the right and bottom edges are outside).
     bool contains(double px, double py) const { return px >= x && py >= y && px < right() && py < bottom(); }
     bool containsPoint(const Point& p) const { return contains(p.x, p.y); }

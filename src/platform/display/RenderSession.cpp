@@ -172,6 +172,13 @@ double roundHalfAway(double x)
     return std::copysign(whole, x);
 }
 
+// A clip edge in whole target pixels. Edges are held within a range no target reaches, so that the sides of a
+// huge (or NaN) clip neither overflow nor wrap.
+int clipEdge(double v)
+{
+    return std::isnan(v) ? 0 : static_cast<int>(std::lround(std::clamp(v, -1.0e9, 1.0e9)));
+}
+
 std::optional<gl::ClipRect> intersect(const std::optional<gl::ClipRect>& a, const gl::ClipRect& b)
 {
     if (!a) {
@@ -192,7 +199,8 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
         return;
     }
     const ColorTransform& own = object.colorTransform();
-    if (object.alpha() <= 0.0 && own.alphaOffset <= 0.0) {
+    // An alpha that is not a number shows nothing, as 0 does.
+    if (!(object.alpha() > 0.0) && own.alphaOffset <= 0.0) {
         return;
     }
     RenderState state;
@@ -200,7 +208,7 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
     state.blend = object.blendMode() == gl::BlendMode::Normal ? base.blend : object.blendMode();
     state.clip = base.clip;
 
-    const double alpha = std::clamp(object.alpha(), 0.0, 1.0);
+    const double alpha = object.alpha() > 0.0 ? std::min(object.alpha(), 1.0) : 0.0;
     const auto& filters = object.filterList();
     if (filters.empty() && alpha == 1.0 && (bitwiseIdentity(own) || own.isIdentity())) {
         // The common case: nothing of its own to add to the colour.
@@ -238,10 +246,10 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
     if (object.scrollRect()) {
         const Rectangle& s = *object.scrollRect();
         const Rectangle box = state.matrix.transformRect({0, 0, s.width, s.height});
-        const int l = static_cast<int>(std::lround(box.x));
-        const int t = static_cast<int>(std::lround(box.y));
-        const int r = static_cast<int>(std::lround(box.right()));
-        const int b = static_cast<int>(std::lround(box.bottom()));
+        const int l = clipEdge(box.x);
+        const int t = clipEdge(box.y);
+        const int r = clipEdge(box.right());
+        const int b = clipEdge(box.bottom());
         state.clip = intersect(state.clip, gl::ClipRect{l, t, r - l, b - t});
         Matrix shift(1, 0, 0, 1, -s.x, -s.y);
         state.matrix = shift.then(state.matrix);
@@ -358,7 +366,8 @@ void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& stat
     } else if (!bitwiseIdentity(state.color)) {
         const ColorTransform& c = state.color;
         const double a = c.alphaMultiplier;
-        auto byte = [](double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
+        // NaN (an alpha or a multiplier that is not a number) counts as 0.
+        auto byte = [](double v) { return v > 0.0 ? static_cast<uint8_t>(std::min(v, 1.0) * 255.0 + 0.5) : uint8_t{0}; };
         mul[0] = byte(c.redMultiplier * a);
         mul[1] = byte(c.greenMultiplier * a);
         mul[2] = byte(c.blueMultiplier * a);

@@ -5,6 +5,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace kestrum::display {
 
@@ -101,37 +103,75 @@ gl::ShaderProgram* Shader::program()
 
 void Shader::applyUniforms(gl::ShaderProgram& program)
 {
-    for (const auto& [name, values] : parameters_) {
+    for (const auto& parameter : parameters_) {
+        const std::string& name = parameter.first;
+        const std::vector<float>& values = parameter.second;
         auto info = uniformTypes_.find(name);
         const int location = program.uniform(name);
         if (info == uniformTypes_.end() || location < 0 || values.empty()) {
             continue;
         }
-        const auto n = static_cast<GLsizei>(values.size());
+        // As many whole elements as the values give and the uniform holds: more than one element to a uniform
+        // that is not an array, or values of another kind than the uniform's, would leave a GL error behind.
+        const GLsizei size = info->second.size;
+        auto count = [&](GLsizei perElement) {
+            return std::min(static_cast<GLsizei>(values.size()) / perElement, size);
+        };
+        auto ints = [&](GLsizei perElement) {
+            std::vector<GLint> out(static_cast<size_t>(count(perElement) * perElement));
+            std::transform(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(out.size()), out.begin(),
+                           [](float v) { return std::isnan(v) ? 0 : static_cast<GLint>(std::clamp(v, -2.0e9f, 2.0e9f)); });
+            return out;
+        };
         switch (info->second.type) {
+        case GL_FLOAT:
+            glUniform1fv(location, count(1), values.data());
+            break;
         case GL_FLOAT_VEC2:
-            if (n >= 2)
-                glUniform2fv(location, n / 2, values.data());
+            if (count(2) > 0)
+                glUniform2fv(location, count(2), values.data());
             break;
         case GL_FLOAT_VEC3:
-            if (n >= 3)
-                glUniform3fv(location, n / 3, values.data());
+            if (count(3) > 0)
+                glUniform3fv(location, count(3), values.data());
             break;
         case GL_FLOAT_VEC4:
-            if (n >= 4)
-                glUniform4fv(location, n / 4, values.data());
+            if (count(4) > 0)
+                glUniform4fv(location, count(4), values.data());
+            break;
+        case GL_FLOAT_MAT2:
+            if (count(4) > 0)
+                glUniformMatrix2fv(location, count(4), GL_FALSE, values.data());
+            break;
+        case GL_FLOAT_MAT3:
+            if (count(9) > 0)
+                glUniformMatrix3fv(location, count(9), GL_FALSE, values.data());
             break;
         case GL_FLOAT_MAT4:
-            if (n >= 16)
-                glUniformMatrix4fv(location, n / 16, GL_FALSE, values.data());
+            if (count(16) > 0)
+                glUniformMatrix4fv(location, count(16), GL_FALSE, values.data());
             break;
         case GL_INT:
         case GL_BOOL:
-            glUniform1i(location, static_cast<GLint>(values[0]));
+            glUniform1iv(location, count(1), ints(1).data());
+            break;
+        case GL_INT_VEC2:
+        case GL_BOOL_VEC2:
+            if (count(2) > 0)
+                glUniform2iv(location, count(2), ints(2).data());
+            break;
+        case GL_INT_VEC3:
+        case GL_BOOL_VEC3:
+            if (count(3) > 0)
+                glUniform3iv(location, count(3), ints(3).data());
+            break;
+        case GL_INT_VEC4:
+        case GL_BOOL_VEC4:
+            if (count(4) > 0)
+                glUniform4iv(location, count(4), ints(4).data());
             break;
         default:
-            glUniform1fv(location, std::min(n, static_cast<GLsizei>(info->second.size)), values.data());
-            break;
+            break; // samplers belong to the kit, and other kinds no list of numbers sets
         }
     }
 }

@@ -18,6 +18,13 @@ namespace {
 
 constexpr double gutter = 2.0; // pixels between the box edge and the text, on every side
 
+// A pixel position or size as an int: NaN is 0 and the rest is held to a range no surface reaches, so that a
+// box or a line far out of reach is clipped away (or refused by BitmapData) instead of overflowing.
+int pixelInt(double v)
+{
+    return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1.0e9, 1.0e9));
+}
+
 // One FreeType library and a face per font file for the whole process.
 class FontCache {
 public:
@@ -363,9 +370,11 @@ const BitmapDataPtr& TextField::raster() const
         return raster_;
     }
     const Layout& l = layout();
-    const int w = static_cast<int>(std::ceil(l.boxWidth));
-    const int h = static_cast<int>(std::ceil(l.boxHeight));
-    raster_ = std::make_shared<BitmapData>(w, h, true, background_ ? (0xFF000000u | backgroundColor_) : 0u);
+    raster_ = std::make_shared<BitmapData>(pixelInt(std::ceil(l.boxWidth)), pixelInt(std::ceil(l.boxHeight)), true,
+                                           background_ ? (0xFF000000u | backgroundColor_) : 0u);
+    // The surface may have refused a box too large for it: write only within what it holds.
+    const int w = raster_->width();
+    const int h = raster_->height();
     if (border_ && w > 0 && h > 0) {
         const uint32_t c = 0xFF000000u | borderColor_;
         raster_->fillRect({0, 0, double(w), 1}, c);
@@ -387,13 +396,13 @@ const BitmapDataPtr& TextField::raster() const
         const double offset = format_.align == TextFormatAlign::Center  ? std::floor(free / 2)
                               : format_.align == TextFormatAlign::Right ? std::floor(free)
                                                                         : 0.0;
-        const int baseline = static_cast<int>(gutter + l.ascent + li * l.lineHeight);
+        const int baseline = pixelInt(gutter + l.ascent + li * l.lineHeight);
         for (const auto& glyph : line.glyphs) {
             if (glyph.code == ' ' || FT_Load_Char(face, glyph.code, FT_LOAD_RENDER) != 0) {
                 continue;
             }
             const FT_Bitmap& bm = face->glyph->bitmap;
-            const int gx = static_cast<int>(std::lround(gutter + offset + glyph.x)) + face->glyph->bitmap_left;
+            const int gx = pixelInt(std::round(gutter + offset + glyph.x)) + face->glyph->bitmap_left;
             const int gy = baseline - face->glyph->bitmap_top;
             for (unsigned row = 0; row < bm.rows; ++row) {
                 const int y = gy + static_cast<int>(row);

@@ -21,10 +21,12 @@ void Tilemap::renderContent(RenderSession& session, const RenderState& state)
     }
     RenderState clipped = state;
     const Rectangle box = state.matrix.transformRect({0, 0, mapWidth_, mapHeight_});
-    const int l = static_cast<int>(std::lround(box.x));
-    const int t = static_cast<int>(std::lround(box.y));
-    const int r = static_cast<int>(std::lround(box.right()));
-    const int b = static_cast<int>(std::lround(box.bottom()));
+    // Edges held within a range no target reaches: a huge map's sides neither overflow nor wrap.
+    auto edge = [](double v) { return std::isnan(v) ? 0 : static_cast<int>(std::lround(std::clamp(v, -1.0e9, 1.0e9))); };
+    const int l = edge(box.x);
+    const int t = edge(box.y);
+    const int r = edge(box.right());
+    const int b = edge(box.bottom());
     gl::ClipRect clip{l, t, r - l, b - t};
     if (state.clip) {
         const int cl = std::max(clip.x, state.clip->x);

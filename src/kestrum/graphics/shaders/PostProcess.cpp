@@ -12,6 +12,8 @@
 #include <epoxy/gl.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
+
 namespace kestrum {
 
 const std::string PostProcess::vertexShader = R"(
@@ -37,6 +39,28 @@ int windowWidth()
 int windowHeight()
 {
     return static_cast<int>(Universal::windowHeight);
+}
+
+// How many floats the program's uniform `name` (a float or an array of floats) holds; 0 for any other kind.
+int floatsOf(unsigned program, const std::string& name)
+{
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char text[256];
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(i), sizeof(text), &length, &size, &type, text);
+        std::string active(text, static_cast<size_t>(length));
+        if (auto bracket = active.find('['); bracket != std::string::npos) {
+            active.resize(bracket);
+        }
+        if (active == name) {
+            return type == GL_FLOAT ? size : 0;
+        }
+    }
+    return 0;
 }
 
 bool endsWith(const std::string& text, const std::string& suffix)
@@ -213,14 +237,20 @@ void PostProcess::_render()
     glViewport(0, 0, windowWidth(), windowHeight());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(fullScreenShader->program);
-    glEnableVertexAttribArray(static_cast<GLuint>(vertexSlot));
-    glEnableVertexAttribArray(static_cast<GLuint>(texCoordSlot));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glVertexAttribPointer(static_cast<GLuint>(vertexSlot), 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-    glVertexAttribPointer(static_cast<GLuint>(texCoordSlot), 2, GL_FLOAT, GL_FALSE, 16,
-                          reinterpret_cast<const void*>(8));
+    // A program that never reads the texture coordinates (or one with a vertex program of its own) has no slot
+    // for them: -1, which GL refuses as an attribute index.
+    if (vertexSlot >= 0) {
+        glEnableVertexAttribArray(static_cast<GLuint>(vertexSlot));
+        glVertexAttribPointer(static_cast<GLuint>(vertexSlot), 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+    }
+    if (texCoordSlot >= 0) {
+        glEnableVertexAttribArray(static_cast<GLuint>(texCoordSlot));
+        glVertexAttribPointer(static_cast<GLuint>(texCoordSlot), 2, GL_FLOAT, GL_FALSE, 16,
+                              reinterpret_cast<const void*>(8));
+    }
     glUniform1i(imageUniform, 0);
     glUniform1f(timeUniform, static_cast<float>(time));
     int stageWidth = windowWidth();
@@ -236,9 +266,16 @@ void PostProcess::_render()
     glUniform2f(resolutionUsUniform, usX != 0 ? static_cast<float>(static_cast<int>(stageWidth / usX)) : 0.0f,
                 usY != 0 ? static_cast<float>(static_cast<int>(stageHeight / usY)) : 0.0f);
     for (const auto& [name, u] : uniforms) {
+        // Only as many floats as the uniform holds: more, or floats for a uniform of another kind, is a GL error.
+        if (u.floats <= 0) {
+            continue;
+        }
         if (const auto* list = std::get_if<std::vector<double>>(&u.value)) {
             std::vector<float> values(list->begin(), list->end());
-            glUniform1fv(u.id, static_cast<GLsizei>(values.size()), values.data());
+            const auto count = std::min(static_cast<GLsizei>(values.size()), static_cast<GLsizei>(u.floats));
+            if (count > 0) {
+                glUniform1fv(u.id, count, values.data());
+            }
         } else {
             glUniform1f(u.id, static_cast<float>(std::get<double>(u.value)));
         }
@@ -246,8 +283,12 @@ void PostProcess::_render()
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glDisableVertexAttribArray(static_cast<GLuint>(vertexSlot));
-    glDisableVertexAttribArray(static_cast<GLuint>(texCoordSlot));
+    if (vertexSlot >= 0) {
+        glDisableVertexAttribArray(static_cast<GLuint>(vertexSlot));
+    }
+    if (texCoordSlot >= 0) {
+        glDisableVertexAttribArray(static_cast<GLuint>(texCoordSlot));
+    }
     glUseProgram(0);
 }
 
@@ -280,7 +321,7 @@ void PostProcess::setUniform(const std::string& name, std::variant<double, std::
     if (id == UNIFORM_NOT_FOUND) {
         return;
     }
-    uniforms.emplace(name, Uniform{id, std::move(value)});
+    uniforms.emplace(name, Uniform{id, std::move(value), floatsOf(fullScreenShader->program, name)});
 }
 
 double PostProcess::getUniform(const std::string& name) const

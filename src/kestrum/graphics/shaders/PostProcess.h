@@ -24,10 +24,12 @@ namespace kestrum {
 
 class PostProcess : public rt::Object, public std::enable_shared_from_this<PostProcess> {
 public:
-    /// A uniform the caller set: its location and its value (a number or an array of numbers).
+    /// A uniform the caller set: its location, its value (a number or an array of numbers) and how many floats
+    /// the program's uniform holds (0 when it is not of floats, which no value sets).
     struct Uniform {
         int id;
         std::variant<double, std::vector<double>> value;
+        int floats = 1;
     };
 
     static constexpr int UNIFORM_NOT_FOUND = -1;
