@@ -11,6 +11,7 @@
 #include "physics/dynamics/RbDebugDraw.h"
 #include "physics/dynamics/RbWorld.h"
 #include "platform/app/Application.h"
+#include "platform/app/Timers.h"
 #include "platform/display/Stage.h"
 #include "platform/display/WalkGuard.h"
 
@@ -122,12 +123,15 @@ TEST_F(BehaviorFixture, AReloadFromInsideAFrameLeavesTheNewEngineItsDebugDrawer)
     app::Application& application = *started;
     ASSERT_NE(Engine::engine, nullptr);
     ASSERT_NE(Engine::engine->world, nullptr);
+    const Engine* before = Engine::engine;
     {
-        // A behaviour reloading the game during a step: the old root sprite and its engine are parked until the
-        // frame's walk ends, after the new engine has made its own world and debug drawer.
+        // A behaviour reloading the game during a step: the reload waits until the frame is over, and the old root
+        // sprite and its engine go only then, before the new engine makes its own world and debug drawer.
         display::WalkGuard frame;
         ApplicationMain::reloadGame();
     }
+    EXPECT_EQ(Engine::engine, before) << "no reload inside the frame";
+    app::Timers::fireDue();
     Engine* after = Engine::engine;
     ASSERT_NE(after, nullptr);
     ASSERT_NE(after->world, nullptr);
