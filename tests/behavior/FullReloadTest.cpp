@@ -11,10 +11,12 @@
 #include "physics/dynamics/RbDebugDraw.h"
 #include "physics/dynamics/RbWorld.h"
 #include "platform/app/Application.h"
+#include "platform/app/Timers.h"
 #include "platform/display/Stage.h"
 #include "platform/display/WalkGuard.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,15 +28,15 @@ using tovrin::test::snippet;
 
 namespace {
 
-/// The program started headless for two frames of 16 ms, up to the engine made when the preloader completes;
-/// taken down again with the statics reset.
+/// The program started headless for a few frames of 16 ms (two unless told), up to the engine made when the
+/// preloader completes; taken down again with the statics reset.
 struct HeadlessGame {
     /// The started program, or null (the failure reported) when it could not be created.
-    app::Application* start()
+    app::Application* start(int frames = 2)
     {
         app::RunOptions run;
         run.headless = true;
-        run.frames = 2;
+        run.frames = frames;
         run.frameMs = 16;
         application = std::make_unique<app::Application>(ApplicationMain::buildConfig(), run);
         std::string error;
@@ -121,12 +123,15 @@ TEST_F(BehaviorFixture, AReloadFromInsideAFrameLeavesTheNewEngineItsDebugDrawer)
     app::Application& application = *started;
     ASSERT_NE(Engine::engine, nullptr);
     ASSERT_NE(Engine::engine->world, nullptr);
+    const Engine* before = Engine::engine;
     {
-        // A behaviour reloading the game during a step: the old root sprite and its engine are parked until the
-        // frame's walk ends, after the new engine has made its own world and debug drawer.
+        // A behaviour reloading the game during a step: the reload waits until the frame is over, and the old root
+        // sprite and its engine go only then, before the new engine makes its own world and debug drawer.
         display::WalkGuard frame;
         ApplicationMain::reloadGame();
     }
+    EXPECT_EQ(Engine::engine, before) << "no reload inside the frame";
+    app::Timers::fireDue();
     Engine* after = Engine::engine;
     ASSERT_NE(after, nullptr);
     ASSERT_NE(after->world, nullptr);
@@ -158,4 +163,60 @@ TEST_F(BehaviorFixture, AResetWithoutACurrentEngineStillTakesTheDrawerFromTheWor
     EXPECT_EQ(live->world->getDebugDraw(), nullptr) << "the world kept the freed drawer";
     live->world->step(0.01f, 3, 3);
     live->world->drawDebugData();
+}
+
+TEST_F(BehaviorFixture, AReloadAskedForDuringAStepOrALoadWaitsForTheNextFrame)
+{
+    // The code still running below the request belongs to the old engine: its step goes on over its actors, its
+    // scene and the game data, so the reset that frees them waits until the frame is over.
+    struct Case {
+        const char* where;
+        std::function<void(tovrin::test::Probe&, const std::function<void()>&)> arm;
+    };
+    const Case cases[] = {
+        {"a when-updated listener",
+         [](tovrin::test::Probe& p, const std::function<void()>& reload) {
+             p.addWhenUpdatedListener(nullptr, p.listener([reload](rt::Args) {
+                 reload();
+                 return rt::Dynamic();
+             }));
+         }},
+        {"the first scene's start", [](tovrin::test::Probe&, const std::function<void()>& reload) { reload(); }},
+        {"the start of a scene switched to",
+         [](tovrin::test::Probe& p, const std::function<void()>& reload) {
+             if (p.behaviorName() == "Second") {
+                 reload();
+             } else {
+                 Engine::engine->switchScene(1);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        writeScene(0, "[" + snippet(2) + "]", "[" + actorInstance(5, 20, 10, 10) + "]");
+        writeScene(1, "[" + snippet(3) + "]", "[" + actorInstance(6, 20, 30, 10) + "]");
+        int asked = 0;
+        tovrin::test::Probe::onInit = [&](tovrin::test::Probe& p) {
+            if (asked == 0) {
+                c.arm(p, [&] {
+                    Engine* running = Engine::engine;
+                    ++asked;
+                    // Asked twice in one step: one reload.
+                    ApplicationMain::reloadGame();
+                    ApplicationMain::reloadGame();
+                    EXPECT_EQ(Engine::engine, running) << c.where << ": the caller goes on with its engine";
+                });
+            }
+        };
+        HeadlessGame game;
+        app::Application* started = game.start(4);
+        ASSERT_NE(started, nullptr) << c.where;
+        EXPECT_EQ(started->exec(), 0) << c.where;
+        tovrin::test::Probe::onInit = nullptr;
+        EXPECT_EQ(asked, 1) << c.where;
+        ASSERT_NE(Engine::engine, nullptr) << c.where;
+        EXPECT_EQ(std::count(behaviorLog().begin(), behaviorLog().end(), "First init"), 2) << c.where;
+        EXPECT_NE(Engine::engine->scene, nullptr) << c.where;
+    }
 }

@@ -16,6 +16,8 @@
 #include "platform/tween/Tweens.h"
 #include "support/LogCapture.h"
 
+#include <functional>
+
 using namespace kestrum;
 using tovrin::test::sceneJson;
 using tovrin::test::tileFileBytes;
@@ -168,6 +170,59 @@ TEST_F(SceneSwitch, ASwitchToAMissingSceneIsTracedAndWrittenToStderrAndLeavesNoS
     EXPECT_EQ(engine->master->numChildren(), 0);
     frame();
     EXPECT_EQ(engine->scene, nullptr);
+}
+
+TEST_F(SceneSwitch, ASwitchToASceneThatCannotBeReadEntersTheFirstSceneAndSaysWhy)
+{
+    std::string shortBlock = tileFileBytes({{1, 0, {{0, 5, 0, 1}}}});
+    shortBlock.resize(shortBlock.size() - 3);
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a data file of another kind", [&] { root->addFile("assets/data/scene-1.zrb", "no scene data at all"); },
+         "scene-1.zrb"},
+        {"a tile file that ends inside a block",
+         [&] {
+             writeScene(1, sceneJson(1, 1, R"([{"$type": "ZrbInteractiveLayer", "id": 1, "name": "front",
+                                              "order": 0, "opacity": 100}])"),
+                        shortBlock);
+         },
+         "runs past the end of the file"},
+    };
+    Scene* first = GameModel::get().scenes.at(0).get();
+    for (const Case& c : cases) {
+        c.damage();
+        tovrin::test::LogCapture log;
+        engine->switchScene(1, nullptr, std::make_shared<CrossfadeTransition>(engine->root, 0.1));
+        ::testing::internal::CaptureStderr();
+        frame();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(log.contains("Could not load scene: 1")) << c.what;
+        EXPECT_TRUE(log.contains(c.reason)) << c.what;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(engine->scene, first) << c.what;
+        EXPECT_EQ(engine->getTopLayer(), 3) << c.what;
+        EXPECT_EQ(engine->animatedTiles->size(), 1u) << c.what;
+        for (int i = 0; i < 30 && engine->enter; ++i) {
+            frame();
+        }
+        EXPECT_EQ(engine->enter, nullptr) << c.what << ": the crossfade ends over the first scene";
+        EXPECT_EQ(engine->transitionLayer->numChildren(), 0) << c.what;
+    }
+
+    // Without a first scene to fall back on, the frame loop stops on an empty engine.
+    root->addFile("assets/data/scene-0.zrb", "no scene data either");
+    engine->switchScene(1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(frame());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Could not load scene: 0"), std::string::npos) << err;
+    EXPECT_EQ(engine->scene, nullptr);
+    EXPECT_EQ(engine->master->numChildren(), 0);
+    EXPECT_NO_THROW(frame());
 }
 
 #include "kestrum/input/Input.h"

@@ -22,8 +22,10 @@
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Paths.h"
+#include "platform/app/Timers.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/display/Stage.h"
+#include "platform/display/WalkGuard.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
@@ -38,6 +40,9 @@ std::vector<std::string> ManifestResources::preloadLibraries;
 std::vector<std::string> ManifestResources::preloadLibraryNames;
 
 namespace {
+
+/// The latest reload asked for; a reload that waits runs only while it is still the latest.
+int reloadTicket = 0;
 
 void loadInputConfig()
 {
@@ -223,6 +228,18 @@ void ApplicationMain::markPreloadPaths(const std::string& list)
 
 void ApplicationMain::reloadGame()
 {
+    // Asked for while a walk runs (a frame's step or drawing, a listener, the engine's start), the reload waits for
+    // the next frame: the code still running below the caller belongs to the old engine and reaches its actors, its
+    // scene and the game data, all of which the reset frees. Requests made before it runs give one reload.
+    const int ticket = ++reloadTicket;
+    if (display::WalkGuard::active()) {
+        app::Timers::post([ticket] {
+            if (ticket == reloadTicket) {
+                reloadGame();
+            }
+        });
+        return;
+    }
     // By index: a listener may register further listeners while the list is walked.
     for (size_t i = 0; i < reloadListeners.size(); ++i) {
         std::function<void()> listener = reloadListeners[i];

@@ -28,7 +28,8 @@ public:
     static int main();
     /// Creates the application from `config` and runs it until it quits; returns the loop's exit code.
     static int create(const rt::Dynamic& config);
-    /// The full game reload: statics reset, a new root sprite and a new engine, no new window.
+    /// The full game reload: statics reset, a new root sprite and a new engine, no new window. Asked for while a
+    /// walk runs (a frame, a listener, the engine's start), it runs once at the next frame instead.
     static void reloadGame();
     /// Marks every non-empty line of the preload list `list` for the preloader in each library of
     /// `ManifestResources::preloadLibraries`, with the asset scale folder in place of "IMG_BASE".

@@ -9,6 +9,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/FullScreenEvent.h"
 #include "platform/display/Stage.h"
+#include "platform/display/WalkGuard.h"
 #include "platform/gl/GlContext.h"
 #include "platform/runtime/Dynamic.h"
 
@@ -142,6 +143,8 @@ void Universal::initScreen(bool fullScreen)
 
 void Universal::preloaderComplete()
 {
+    // The start runs the first scene's behaviours: what they end or ask for (a full reload) waits until it is over.
+    display::WalkGuard starting;
     try {
         engine_ = std::make_unique<Engine>(this);
     } catch (...) {

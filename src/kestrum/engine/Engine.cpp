@@ -51,6 +51,17 @@ ListenerList newListenerList()
     return std::make_shared<rt::DynamicList>();
 }
 
+namespace {
+
+/// Traced, and written to stderr as well: traces are off in release builds, and the game does not go on as asked.
+void reportSceneFailure(const std::string& message)
+{
+    rt::trace(message);
+    std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+} // namespace
+
 // --- Statics -------------------------------------------------------------------------------------------------
 
 bool Engine::NO_PHYSICS = false;
@@ -690,7 +701,22 @@ void Engine::enterScene()
         sceneLoader(sceneToEnter);
     } else {
         cleanup();
-        loadScene(sceneToEnter);
+        // The old scene is gone by now: a scene whose files cannot be read is reported and the configured first
+        // scene is entered instead, as for a scene that does not exist. When that one cannot be read either, the
+        // frame loop stops on an empty engine.
+        for (int sceneID : {sceneToEnter, Config::initSceneID}) {
+            try {
+                loadScene(sceneID);
+                break;
+            } catch (const rt::TextError& e) {
+                reportSceneFailure("Could not load scene: " + std::to_string(sceneID) + "\n" + e.text());
+                cleanup();
+                if (sceneID == Config::initSceneID) {
+                    removeEnterFrameListener();
+                    break;
+                }
+            }
+        }
     }
     sceneInitialized = true;
 }
@@ -938,10 +964,7 @@ void Engine::loadScene(int sceneID)
         found = model.scenes.find(Config::initSceneID);
     }
     if (found == model.scenes.end() || !found->second) {
-        const std::string message = "Could not load scene: " + std::to_string(sceneID);
-        rt::trace(message);
-        // Traces are off in release builds, and the frame loop stops here: the reason must still be visible.
-        std::fprintf(stderr, "%s\n", message.c_str());
+        reportSceneFailure("Could not load scene: " + std::to_string(sceneID));
         removeEnterFrameListener();
         return;
     }

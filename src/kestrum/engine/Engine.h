@@ -226,7 +226,8 @@ public:
     void switchScene(int sceneID, std::shared_ptr<Transition> leaving = nullptr,
                      std::shared_ptr<Transition> entering = nullptr);
     /// The second half of a switch, once the leaving transition completed: starts the entering one and
-    /// replaces the scene.
+    /// replaces the scene. A scene whose files cannot be read is reported and the configured first scene entered
+    /// in its place; without that one too the frame loop stops.
     void enterScene();
     /// True while the entering or the leaving transition is active.
     bool isTransitioning() const;
