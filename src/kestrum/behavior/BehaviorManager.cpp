@@ -2,6 +2,7 @@
 
 #include "kestrum/behavior/Script.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ScopedFlag.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
@@ -122,11 +123,7 @@ void runScriptInit(Behavior& behavior, bool separately)
         return;
     }
     ScriptScope scope(script.get());
-    struct Running {
-        bool& flag;
-        explicit Running(bool& f) : flag(f) { flag = true; }
-        ~Running() { flag = false; }
-    } running(script->initRunning);
+    const rt::ScopedFlag running(script->initRunning);
     try {
         script->init();
         script->scriptInit = true;

@@ -1,5 +1,7 @@
 #include "platform/tween/Tween.h"
 
+#include "platform/runtime/ScopedFlag.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -75,22 +77,12 @@ void Tween::dropRemoved()
     std::erase_if(properties_, [](const Property& p) { return p.removed; });
 }
 
-namespace {
-
 // Getters and setters run game code, which may stop or overwrite properties of the tween they belong to: while
-// they are called the properties stay in place, and those taken away are dropped when the walk ends.
-struct Walk {
-    explicit Walk(bool& walking) : walking(walking) { walking = true; }
-    ~Walk() { walking = false; }
-    bool& walking;
-};
-
-} // namespace
-
+// they are called (walking_) the properties stay in place, and those taken away are dropped when the walk ends.
 void Tween::captureStart()
 {
     {
-        Walk walk(walking_);
+        const rt::ScopedFlag walk(walking_);
         for (auto& p : properties_) {
             if (!p.removed) {
                 p.start = p.access.get();
@@ -105,7 +97,7 @@ void Tween::apply(double progress)
 {
     double eased = progress >= 1 ? 1 : (ease_ ? ease_(progress) : progress);
     {
-        Walk walk(walking_);
+        const rt::ScopedFlag walk(walking_);
         for (auto& p : properties_) {
             if (p.removed) {
                 continue;

@@ -1,6 +1,7 @@
 #include "platform/tween/Tweens.h"
 
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ScopedFlag.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
@@ -76,12 +77,7 @@ Tween& Tweens::add(rt::Object& target, double seconds, std::vector<Accessor> pro
     if (seconds <= 0) {
         // The setters may stop this very tween: it stays in the list, to be purged later, so the caller can still
         // chain on it.
-        struct Hold {
-            bool& flag;
-            bool was;
-            ~Hold() { flag = was; }
-        } hold{holding_, holding_};
-        holding_ = true;
+        const rt::ScopedFlag hold(holding_);
         tween.captureStart();
         tween.apply(1);
         tween.appliedAtOnce_ = true;
