@@ -2,6 +2,7 @@
 
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/PixelInt.h"
 #include "platform/gl/RenderTarget.h"
 #include "platform/runtime/Trace.h"
 
@@ -172,13 +173,6 @@ double roundHalfAway(double x)
     return std::copysign(whole, x);
 }
 
-// A clip edge in whole target pixels. Edges are held within a range no target reaches, so that the sides of a
-// huge (or NaN) clip neither overflow nor wrap.
-int clipEdge(double v)
-{
-    return std::isnan(v) ? 0 : static_cast<int>(std::lround(std::clamp(v, -1.0e9, 1.0e9)));
-}
-
 std::optional<gl::ClipRect> intersect(const std::optional<gl::ClipRect>& a, const gl::ClipRect& b)
 {
     if (!a) {
@@ -246,10 +240,11 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
     if (object.scrollRect()) {
         const Rectangle& s = *object.scrollRect();
         const Rectangle box = state.matrix.transformRect({0, 0, s.width, s.height});
-        const int l = clipEdge(box.x);
-        const int t = clipEdge(box.y);
-        const int r = clipEdge(box.right());
-        const int b = clipEdge(box.bottom());
+        // Edges in whole target pixels (pixelInt): the sides of a huge or NaN clip neither overflow nor wrap.
+        const int l = pixelInt(std::round(box.x));
+        const int t = pixelInt(std::round(box.y));
+        const int r = pixelInt(std::round(box.right()));
+        const int b = pixelInt(std::round(box.bottom()));
         state.clip = intersect(state.clip, gl::ClipRect{l, t, r - l, b - t});
         Matrix shift(1, 0, 0, 1, -s.x, -s.y);
         state.matrix = shift.then(state.matrix);

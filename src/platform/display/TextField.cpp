@@ -1,5 +1,6 @@
 #include "platform/display/TextField.h"
 
+#include "platform/display/PixelInt.h"
 #include "platform/display/RenderSession.h"
 #include "platform/runtime/Trace.h"
 #include "platform/runtime/Utf8.h"
@@ -17,13 +18,6 @@ namespace kestrum::display {
 namespace {
 
 constexpr double gutter = 2.0; // pixels between the box edge and the text, on every side
-
-// A pixel position or size as an int: NaN is 0 and the rest is held to a range no surface reaches, so that a
-// box or a line far out of reach is clipped away (or refused by BitmapData) instead of overflowing.
-int pixelInt(double v)
-{
-    return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1.0e9, 1.0e9));
-}
 
 // One FreeType library and a face per font file for the whole process.
 class FontCache {

@@ -1,5 +1,6 @@
 #include "platform/display/Tilemap.h"
 
+#include "platform/display/PixelInt.h"
 #include "platform/display/RenderSession.h"
 
 #include <algorithm>
@@ -22,11 +23,10 @@ void Tilemap::renderContent(RenderSession& session, const RenderState& state)
     RenderState clipped = state;
     const Rectangle box = state.matrix.transformRect({0, 0, mapWidth_, mapHeight_});
     // Edges held within a range no target reaches: a huge map's sides neither overflow nor wrap.
-    auto edge = [](double v) { return std::isnan(v) ? 0 : static_cast<int>(std::lround(std::clamp(v, -1.0e9, 1.0e9))); };
-    const int l = edge(box.x);
-    const int t = edge(box.y);
-    const int r = edge(box.right());
-    const int b = edge(box.bottom());
+    const int l = pixelInt(std::round(box.x));
+    const int t = pixelInt(std::round(box.y));
+    const int r = pixelInt(std::round(box.right()));
+    const int b = pixelInt(std::round(box.bottom()));
     gl::ClipRect clip{l, t, r - l, b - t};
     if (state.clip) {
         const int cl = std::max(clip.x, state.clip->x);
