@@ -3,6 +3,8 @@
 // runs), both allocate a fresh buffer of the file's size, the two are interleaved (alternating which goes
 // first) and each keeps its best of the runs, so a burst of load elsewhere on the machine or a slow first
 // touch of fresh memory does not land on one of them only.
+// Each row also gives the walk again on the open file and a bare walk: the same reads written by hand without
+// the views, the floor under any walk of this format.
 // Prints one row per size, then "ratio: X": the worst size's open-and-walk time over its plain read (goal:
 // at most 1.5).
 // Usage: zrb_read [--runs N] [actor count ...]   (default: 15 runs at 20000 50000 100000 200000 500000)
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -124,6 +127,80 @@ double walk(ZrbReader& reader)
     return static_cast<double>(ints) + floats;
 }
 
+// The compiled offset of a record type's field.
+template <const RecordSpec& Layout, FixedName Name> consteval int32_t at()
+{
+    return fieldOffset(Layout, fieldIndex(Layout, Name.view()));
+}
+
+// The floor under any walk of this format: the same reads as walk(), written by hand at the compiled
+// offsets, with no views and no checks but the string and type tables'. What it costs is the memory and
+// the byte swaps alone; the views' cost is the difference from walk().
+double bareWalk(ZrbReader& reader)
+{
+    using Actor = ZrbActorInstance;
+    using Snippet = ZrbSnippet;
+    using Attribute = ZrbAttribute;
+    int64_t ints = 0;
+    double floats = 0;
+    const uint8_t* bytes = reader.bytes();
+    auto integer = [bytes](int32_t address) { return ZrbIO::loadInt(bytes + address); };
+    auto text = [&](int32_t index) { return static_cast<int64_t>(reader.stringAt(index, 0).size()); };
+    // Each list: its count, its element size from the typecode's entry, then the elements.
+    auto forEach = [&](int32_t list, auto&& visit) {
+        const int32_t count = integer(list);
+        const int32_t size = reader.entryAt(integer(list + 4), list).size;
+        for (int32_t i = 0, element = list + 8; i < count; ++i, element += size) {
+            visit(element);
+        }
+    };
+    rt::Dynamic root = reader.getRoot();
+    const int32_t scene = root.as<ZrbScene>()->getAddress();
+    ints += integer(scene + at<ZrbScene::layout, "width">()) + integer(scene + at<ZrbScene::layout, "height">()) +
+            text(integer(scene + at<ZrbScene::layout, "name">()));
+    floats += ZrbIO::loadFloat(bytes + scene + at<ZrbScene::layout, "gravityY">());
+    forEach(integer(scene + at<ZrbScene::layout, "actorInstances">()), [&](int32_t actor) {
+        ints += integer(actor + at<Actor::layout, "aid">()) + (bytes[actor + at<Actor::layout, "customized">()] != 0) +
+                integer(actor + at<Actor::layout, "groupID">()) + integer(actor + at<Actor::layout, "id">()) +
+                text(integer(actor + at<Actor::layout, "name">())) + integer(actor + at<Actor::layout, "x">()) +
+                integer(actor + at<Actor::layout, "y">()) + integer(actor + at<Actor::layout, "z">());
+        floats += ZrbIO::loadFloat(bytes + actor + at<Actor::layout, "angle">()) +
+                  ZrbIO::loadFloat(bytes + actor + at<Actor::layout, "scaleX">()) +
+                  ZrbIO::loadFloat(bytes + actor + at<Actor::layout, "scaleY">());
+        forEach(integer(actor + at<Actor::layout, "snippets">()), [&](int32_t snippet) {
+            ints += (bytes[snippet + at<Snippet::layout, "enabled">()] != 0) +
+                    integer(snippet + at<Snippet::layout, "id">());
+            forEach(integer(snippet + at<Snippet::layout, "properties">()), [&](int32_t attribute) {
+                const int32_t value = attribute + at<Attribute::layout, "value">();
+                const int32_t payload = integer(value + 4);
+                ints += integer(attribute + at<Attribute::layout, "id">()) +
+                        text(integer(attribute + at<Attribute::layout, "type">()));
+                switch (reader.kindAt(integer(value), value)) {
+                case FieldKind::String:
+                    ints += text(payload);
+                    break;
+                case FieldKind::Float:
+                    floats += std::bit_cast<float>(payload);
+                    break;
+                case FieldKind::Integer:
+                    floats += payload;
+                    break;
+                default:
+                    break;
+                }
+            });
+        });
+    });
+    forEach(integer(scene + at<ZrbScene::layout, "regions">()), [&](int32_t region) {
+        const int32_t shape = region + at<ZrbRegion::layout, "shape">();
+        ints += integer(region + at<ZrbRegion::layout, "id">()) + text(integer(region + at<ZrbRegion::layout, "name">()));
+        if (reader.kindAt(integer(shape), shape) == FieldKind::Record) {
+            floats += ZrbIO::loadFloat(bytes + integer(shape + 4) + at<ZrbCircle::layout, "radius">());
+        }
+    });
+    return static_cast<double>(ints) + floats;
+}
+
 // The plain read: the whole file into a fresh buffer with the system calls alone.
 std::vector<uint8_t> plainRead(const std::string& path)
 {
@@ -154,14 +231,14 @@ double msSince(Clock::time_point start)
 
 struct Row {
     int32_t actors;
-    double megabytes, plain, open, openAndWalk, walkAgain;
+    double megabytes, plain, open, openAndWalk, walkAgain, bare;
 };
 
 Row measure(int32_t count, int runs, double& check)
 {
     std::string path = (std::filesystem::temp_directory_path() / "zrb_read_bench.zrb").string();
     writeScene(path, count);
-    Row row{count, static_cast<double>(std::filesystem::file_size(path)) / 1e6, 1e30, 1e30, 1e30, 1e30};
+    Row row{count, static_cast<double>(std::filesystem::file_size(path)) / 1e6, 1e30, 1e30, 1e30, 1e30, 1e30};
     // Once untimed: the file is in the page cache and the process-wide record types are built.
     check += plainRead(path)[0];
     {
@@ -185,6 +262,9 @@ Row measure(int32_t count, int runs, double& check)
         auto again = Clock::now();
         check += walk(reader);
         row.walkAgain = std::min(row.walkAgain, msSince(again));
+        auto bare = Clock::now();
+        check += bareWalk(reader);
+        row.bare = std::min(row.bare, msSince(bare));
     };
     for (int run = 0; run < runs; ++run) {
         if (run % 2 == 0) {
@@ -219,15 +299,15 @@ int main(int argc, char** argv)
         counts = {20000, 50000, 100000, 200000, 500000};
     }
     std::printf("best of %d interleaved runs, file in the page cache\n", runs);
-    std::printf("%8s %8s %12s %10s %15s %12s %8s\n", "actors", "MB", "plain ms", "open ms", "open+walk ms", "rewalk ms",
-                "ratio");
+    std::printf("%8s %8s %12s %10s %15s %12s %14s %8s\n", "actors", "MB", "plain ms", "open ms", "open+walk ms",
+                "rewalk ms", "bare walk ms", "ratio");
     double check = 0, worst = 0;
     for (int32_t count : counts) {
         Row row = measure(count, runs, check);
         double ratio = row.openAndWalk / row.plain;
         worst = std::max(worst, ratio);
-        std::printf("%8d %8.1f %12.2f %10.2f %15.2f %12.2f %8.2f\n", row.actors, row.megabytes, row.plain, row.open,
-                    row.openAndWalk, row.walkAgain, ratio);
+        std::printf("%8d %8.1f %12.2f %10.2f %15.2f %12.2f %14.2f %8.2f\n", row.actors, row.megabytes, row.plain,
+                    row.open, row.openAndWalk, row.walkAgain, row.bare, ratio);
         std::fflush(stdout);
     }
     std::printf("[check %.0f]\n", check);
