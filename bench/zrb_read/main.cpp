@@ -1,8 +1,8 @@
 // zrb_read: the time to open a large game-data file and walk every record through the views, beside a plain
 // read of the same bytes, at several sizes. Both come from the page cache (the file is read once before the
-// runs), both allocate a fresh buffer of the file's size, the two are interleaved (alternating which goes
-// first) and each keeps its best of the runs, so a burst of load elsewhere on the machine or a slow first
-// touch of fresh memory does not land on one of them only.
+// runs), both read into a fresh buffer of the file's size that is not zeroed first, the two are interleaved
+// (alternating which goes first) and each keeps its best of the runs, so a burst of load elsewhere on the
+// machine or a slow first touch of fresh memory does not land on one of them only.
 // Each row also gives the walk again on the open file and a bare walk: the same reads written by hand without
 // the views, the floor under any walk of this format.
 // Prints one row per size, then "ratio: X": the worst size's open-and-walk time over its plain read (goal:
@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -193,7 +194,8 @@ double bareWalk(ZrbReader& reader)
     });
     forEach(integer(scene + at<ZrbScene::layout, "regions">()), [&](int32_t region) {
         const int32_t shape = region + at<ZrbRegion::layout, "shape">();
-        ints += integer(region + at<ZrbRegion::layout, "id">()) + text(integer(region + at<ZrbRegion::layout, "name">()));
+        ints +=
+            integer(region + at<ZrbRegion::layout, "id">()) + text(integer(region + at<ZrbRegion::layout, "name">()));
         if (reader.kindAt(integer(shape), shape) == FieldKind::Record) {
             floats += ZrbIO::loadFloat(bytes + integer(shape + 4) + at<ZrbCircle::layout, "radius">());
         }
@@ -201,25 +203,33 @@ double bareWalk(ZrbReader& reader)
     return static_cast<double>(ints) + floats;
 }
 
-// The plain read: the whole file into a fresh buffer with the system calls alone.
-std::vector<uint8_t> plainRead(const std::string& path)
+// The plain read: the whole file into a fresh buffer with the system calls alone. The buffer is not zeroed
+// first, as the reader's is not.
+struct PlainBytes {
+    std::unique_ptr<uint8_t[]> bytes;
+    std::size_t size;
+    uint8_t middle() const { return bytes[size / 2]; }
+};
+
+PlainBytes plainRead(const std::string& path)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0) {
         throw std::runtime_error("can't open " + path);
     }
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    PlainBytes read{std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(info.st_size)),
+                    static_cast<std::size_t>(info.st_size)};
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    while (done < read.size) {
+        ssize_t got = ::read(fd, read.bytes.get() + done, read.size - done);
         if (got <= 0) {
             throw std::runtime_error("can't read " + path);
         }
         done += static_cast<std::size_t>(got);
     }
     ::close(fd);
-    return bytes;
+    return read;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -240,7 +250,7 @@ Row measure(int32_t count, int runs, double& check)
     writeScene(path, count);
     Row row{count, static_cast<double>(std::filesystem::file_size(path)) / 1e6, 1e30, 1e30, 1e30, 1e30, 1e30};
     // Once untimed: the file is in the page cache and the process-wide record types are built.
-    check += plainRead(path)[0];
+    check += plainRead(path).middle();
     {
         ZrbReader reader(Typedefs::get(), false, true);
         reader.readFile(path);
@@ -248,9 +258,9 @@ Row measure(int32_t count, int runs, double& check)
     }
     auto timePlain = [&] {
         auto start = Clock::now();
-        std::vector<uint8_t> bytes = plainRead(path);
+        PlainBytes read = plainRead(path);
         row.plain = std::min(row.plain, msSince(start));
-        check += bytes[bytes.size() / 2];
+        check += read.middle();
     };
     auto timeReader = [&] {
         auto start = Clock::now();
