@@ -1,8 +1,10 @@
-// Whole-file reads stop at their size limit, for files that say their size and for devices that never end.
+// Whole-file reads stop at their size limit, for files that say their size and for devices that never end, and
+// never wait for a pipe that no one writes to.
 #include "platform/runtime/FileIO.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -45,4 +47,14 @@ TEST(FileIO, WholeFileReadsStopAtTheirLimit)
     EXPECT_FALSE(kestrum::rt::readFile((file / "nope").string(), text, &error));
     EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
     fs::remove(file);
+}
+
+TEST(FileIO, APipeWithNoWriterReadsAsEmpty)
+{
+    const fs::path fifo = fs::temp_directory_path() / ("tovrin-fifo-" + std::to_string(::getpid()));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string text = "untouched";
+    EXPECT_TRUE(kestrum::rt::readFile(fifo.string(), text));
+    EXPECT_EQ(text, "");
+    fs::remove(fifo);
 }

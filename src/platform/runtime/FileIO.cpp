@@ -24,7 +24,9 @@ template <class Buffer> bool readInto(const std::string& path, Buffer& out, std:
         }
         return false;
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a FIFO that no one writes to would hold a blocking open for ever. Reads block
+    // again, so a pipe that is being written is read to its end, and one with no writer reads as empty.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return fail("\"" + path + "\" cannot be opened: " + std::strerror(errno));
     }
@@ -32,6 +34,9 @@ template <class Buffer> bool readInto(const std::string& path, Buffer& out, std:
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) {
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
     auto tooLarge = [&] {
         const std::string why = "\"" + path + "\" is larger than " + std::to_string(maxBytes) +
                                 " bytes, the most a file read whole may hold";
