@@ -9,7 +9,12 @@
 #include "platform/display/Stage.h"
 #include "platform/display/Tilemap.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <numbers>
 
@@ -361,3 +366,39 @@ TEST(RenderGoldenTest, TransformsAndDrawingsOutOfReachDrawNothingAndSpareTheRest
         EXPECT_EQ(at(pixels, 16, 12, 12), 0xFFFFFFFFu) << value;
     }
 }
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SHADOW_MEMORY 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(SHADOW_MEMORY)
+// A drawing whose raster cannot be allocated is left out of the frame: a circle rasterised at the largest
+// texture side, 16,384 pixels square, wants 1 GiB, which a child capped to a little more than it holds now
+// cannot get. (The address-space cap would stop a sanitized build's shadow memory, so this runs unsanitized.)
+// Run in the child: draws a blue dot under the huge circle with the address space capped, and exits 0 when the
+// dot is what the frame shows.
+[[noreturn]] void drawAHugeCircleOutOfMemory()
+{
+    tovrin::test::headlessGl();
+    Stage stage(16, 16, 0xFFFFFF);
+    stage.addChild(box(4, 4, 0x0000FF))->setX(8);
+    auto* huge = stage.addChild(makeOwned<Shape>());
+    huge->graphics().beginFill(0xFF0000);
+    huge->graphics().drawCircle(0, 0, 1e6);
+    huge->graphics().endFill();
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{512} << 20);
+    const rlimit limit{cap, cap};
+    ::setrlimit(RLIMIT_AS, &limit);
+    const auto pixels = renderStage(stage);
+    std::exit(at(pixels, 16, 9, 1) == 0xFF0000FFu ? 0 : 1);
+}
+
+TEST(RenderGoldenTest, ADrawingWhoseRasterCannotBeAllocatedIsLeftOut)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(drawAHugeCircleOutOfMemory(), ::testing::ExitedWithCode(0), "");
+}
+#endif

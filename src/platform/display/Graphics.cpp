@@ -614,6 +614,12 @@ void Graphics::render(RenderSession& session, const RenderState& state)
         const int w = std::clamp(x1 - x0, 1, maxSize);
         const int h = std::clamp(y1 - y0, 1, maxSize);
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        // Out of memory, cairo hands back a surface in an error state, with no pixels: the drawing is then
+        // not drawn this frame, and tried again at the next.
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return;
+        }
         cairo_t* cr = cairo_create(surface);
         cairo_translate(cr, -x0, -y0);
         cairo_scale(cr, scale, scale);
