@@ -212,6 +212,12 @@ void Design_19_19_sbGlobal::hotKey(int keyCode, bool shift, bool ctrl)
         if (Engine::engine->isPaused()) {
             Engine::engine->unpause();
         }
+        // The new scene loads the save as it starts: a money change still waiting for its save is written now,
+        // or the reload would take it back.
+        if (_collectTimeout > 0) {
+            _collectTimeout = 0;
+            GameSave::save([](bool) {});
+        }
         Engine::engine->switchScene(Engine::engine->scene->ID, nullptr,
                                     std::make_shared<kestrum::CrossfadeTransition>(Engine::engine->root, 0.1));
     }

@@ -13,6 +13,7 @@
 #include "kestrum/input/Input.h"
 #include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Actor.h"
+#include "platform/app/Clock.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shader.h"
 #include "platform/runtime/ClassRegistry.h"
@@ -117,9 +118,9 @@ TEST_F(GameState, ARunIsSavedAndLoadedBackWithTheRunCountersReset)
 TEST_F(GameState, ADamagedOrHostileSaveStartsAFreshGameAndIsKept)
 {
     const std::vector<std::string> cases = {
-        R"({"money": 500, "boughtItems": ["slugger")",             // cut short
-        std::string("\x89PNG\r\n\x1a\n\0\0garbage", 17),           // no JSON at all
-        R"([1, 2, 3])",                                            // no record
+        R"({"money": 500, "boughtItems": ["slugger")",   // cut short
+        std::string("\x89PNG\r\n\x1a\n\0\0garbage", 17), // no JSON at all
+        R"([1, 2, 3])",                                  // no record
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
@@ -143,13 +144,13 @@ TEST_F(GameState, AFieldTheGameCannotUseKeepsTheGamesValueAndEverythingElseLoads
     const std::string good = R"("recordDistance": 10, "boughtItems": ["slugger", "bouncy ball", "crimson scarf",
         "heavy ball"], "equippedItems": ["slugger", "heavy ball", "crimson scarf"])";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {R"("money": "lots")", "money"},                  // a number as text
-        {R"("money": -500)", "money"},                    // a count below nothing
+        {R"("money": "lots")", "money"},                    // a number as text
+        {R"("money": -500)", "money"},                      // a count below nothing
         {R"("money": 1e308, "coinsOwed": 1e308)", "money"}, // paying what is owed would make the money infinite
         {R"("recordHitStreak": 1e300)", "recordHitStreak"}, // beyond any whole count
-        {R"("totalHits": {"a": 1})", "totalHits"},        // a record for a number
-        {R"("optionTrail": "yes")", "optionTrail"},       // a flag as text
-        {R"("xInput": 1)", "xInput"},                     // a flag as a number
+        {R"("totalHits": {"a": 1})", "totalHits"},          // a record for a number
+        {R"("optionTrail": "yes")", "optionTrail"},         // a flag as text
+        {R"("xInput": 1)", "xInput"},                       // a flag as a number
     };
     for (const auto& [bad, field] : cases) {
         const std::string text = "{" + bad + ", " + good + "}";
@@ -259,6 +260,33 @@ TEST_F(GameState, TheSaveIsWrittenOnceAHundredStepsAfterTheLastMoneyChange)
     EXPECT_FALSE(fs::exists(saveFile()));
     step(1);
     EXPECT_EQ(kestrum::rt::parseJson(fileText(saveFile())).member("money").toInt(), 3);
+}
+
+TEST_F(GameState, TheSceneReloadKeepsAMoneyChangeThatWasStillWaitingForItsSave)
+{
+    start();
+    step(100);
+    auto* sb = global<scripts::Design_19_19_sbGlobal>();
+    ASSERT_NE(sb, nullptr);
+    GameSave::set("money", Dynamic(7));
+    sb->_customEvent_updateMoney();
+    step(10);
+    auto savedMoney = [this] { return kestrum::rt::parseJson(fileText(saveFile())).member("money").toInt(); };
+    ASSERT_NE(savedMoney(), 7) << "the change is still waiting for its save";
+    // Whole frames of the program's loop on simulated time, for the reload's crossfade; real time after the test.
+    struct RealTimeAfter {
+        ~RealTimeAfter() { kestrum::app::Clock::setFixedFrameTime(0); }
+    } realTimeAfter;
+    kestrum::app::Clock::setSimulatedTime(0);
+    engine->lastTime = 0;
+    sb->hotKey(82, true, false);
+    for (int frame = 0; frame < 30; ++frame) {
+        kestrum::app::Clock::setSimulatedTime(kestrum::app::Clock::getTimer() + 16);
+        engine->onUpdate();
+    }
+    ASSERT_FALSE(engine->isTransitioning());
+    EXPECT_EQ(GameSave::number("money"), 7) << "the new scene loaded the save";
+    EXPECT_EQ(savedMoney(), 7);
 }
 
 TEST_F(GameState, StopHoldsTheMarkedActorsAndGoGivesTheirSpeedBack)
