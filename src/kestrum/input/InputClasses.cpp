@@ -486,9 +486,13 @@ void registerInputClasses()
                       rt::DynamicList items(b.a.begin(), b.a.end());
                       return Dynamic::list(std::move(items));
                   })
-        .method("equals", [](JoystickButton& b, Args args) {
-            auto* other = args.empty() ? nullptr : args[0].as<JoystickButton>();
-            return Dynamic(other != nullptr && b.equals(*other));
+        .method("equals",
+                [](JoystickButton& b, Args args) {
+                    auto* other = args.empty() ? nullptr : args[0].as<JoystickButton>();
+                    return Dynamic(other != nullptr && b.equals(*other));
+                })
+        .staticMethod("fromID", [](Args a) {
+            return Dynamic::owned(std::make_shared<JoystickButton>(JoystickButton::fromID(byname::text(a, 0))));
         });
 
     ClassBuilder<KestrumEvent>("com.kestrum.event.KestrumEvent")
@@ -504,6 +508,35 @@ void registerInputClasses()
         })
         .field("type", &KestrumEvent::type)
         .field("data1", &KestrumEvent::data1);
+    // The event codes and the kind numbers are read by name; they are compile-time constants here, never written.
+    {
+        rt::ClassBuilder<KestrumEvent> codes("com.kestrum.event.KestrumEvent");
+        auto code = [&codes](const char* name, int value) {
+            codes.staticProperty(name, [value] { return Dynamic(value); });
+        };
+        code("AD_USER_OPEN", KestrumEvent::AD_USER_OPEN);
+        code("AD_USER_CLOSE", KestrumEvent::AD_USER_CLOSE);
+        code("AD_LOADED", KestrumEvent::AD_LOADED);
+        code("AD_FAILED", KestrumEvent::AD_FAILED);
+        code("AD_CLICKED", KestrumEvent::AD_CLICKED);
+        code("FULL_AD_USER_OPEN", KestrumEvent::FULL_AD_USER_OPEN);
+        code("FULL_AD_USER_CLOSE", KestrumEvent::FULL_AD_USER_CLOSE);
+        code("FULL_AD_LOADED", KestrumEvent::FULL_AD_LOADED);
+        code("FULL_AD_FAILED", KestrumEvent::FULL_AD_FAILED);
+        code("FULL_AD_CLICKED", KestrumEvent::FULL_AD_CLICKED);
+        code("GAME_CENTER_READY", KestrumEvent::GAME_CENTER_READY);
+        code("GAME_CENTER_SCORE", KestrumEvent::GAME_CENTER_SCORE);
+        code("GAME_CENTER_ACHIEVEMENT", KestrumEvent::GAME_CENTER_ACHIEVEMENT);
+        code("GAME_CENTER_ACHIEVEMENT_RESET", KestrumEvent::GAME_CENTER_ACHIEVEMENT_RESET);
+        code("GAME_CENTER_READY_FAIL", KestrumEvent::GAME_CENTER_READY_FAIL);
+        code("GAME_CENTER_SCORE_FAIL", KestrumEvent::GAME_CENTER_SCORE_FAIL);
+        code("GAME_CENTER_ACHIEVEMENT_FAIL", KestrumEvent::GAME_CENTER_ACHIEVEMENT_FAIL);
+        code("GAME_CENTER_ACHIEVEMENT_RESET_FAIL", KestrumEvent::GAME_CENTER_ACHIEVEMENT_RESET_FAIL);
+        code("KEYBOARD_EVENT", KestrumEvent::KEYBOARD_EVENT);
+        code("KEYBOARD_DONE", KestrumEvent::KEYBOARD_DONE);
+        code("KEYBOARD_SHOW", KestrumEvent::KEYBOARD_SHOW);
+        code("KEYBOARD_HIDE", KestrumEvent::KEYBOARD_HIDE);
+    }
     // An event added by name joins the table as it is shared; one that nothing shares joins as a copy.
     auto sharedEvent = [](const Dynamic& v) -> std::shared_ptr<KestrumEvent> {
         auto* event = v.as<KestrumEvent>();
@@ -515,6 +548,9 @@ void registerInputClasses()
     };
     ClassBuilder<EventMaster>("com.kestrum.event.EventMaster")
         .defaultFactory()
+        .staticProperty("TYPE_ADS", [] { return Dynamic(EventMaster::TYPE_ADS); })
+        .staticProperty("TYPE_GAMECENTER", [] { return Dynamic(EventMaster::TYPE_GAMECENTER); })
+        .staticProperty("TYPE_KEYBOARD", [] { return Dynamic(EventMaster::TYPE_KEYBOARD); })
         .method("clear", &EventMaster::clear)
         .method("addAdEvent",
                 [sharedEvent](EventMaster& m, Args a) {
