@@ -197,6 +197,8 @@ TEST_F(MediaFixture, InputJoysticksEventsAndActorCollisionsAnswerByName)
         {"com.kestrum.event.EventMaster", "TYPE_ADS", Reach::ReadOnlyStatic},
         {"com.kestrum.event.EventMaster", "TYPE_GAMECENTER", Reach::ReadOnlyStatic},
         {"com.kestrum.event.EventMaster", "TYPE_KEYBOARD", Reach::ReadOnlyStatic},
+        {"com.kestrum.behavior.Behavior", "cls", Reach::Field},
+        {"com.kestrum.behavior.Behavior", "script", Reach::Field},
         {kActor, "bodyScale", Reach::Field},
         {kActor, "animationMap", Reach::ReadOnlyField},
         {kActor, "HITBOX", Reach::ReadOnlyField},
@@ -226,6 +228,19 @@ TEST_F(MediaFixture, InputJoysticksEventsAndActorCollisionsAnswerByName)
     EXPECT_EQ(registry.getStatic(kEvent, "GAME_CENTER_SCORE").toInt(), 301);
     EXPECT_EQ(registry.getStatic("com.kestrum.event.EventMaster", "TYPE_KEYBOARD").toInt(), 4);
     EXPECT_EQ(registry.getStatic(kJoystick, "showWherePressed").toInt(), 1);
+
+    // A behaviour's class is written by its name, its script as a shared script; anything else leaves none.
+    std::unique_ptr<kestrum::rt::Object> behaviour = registry.createEmpty("com.kestrum.behavior.Behavior");
+    ASSERT_TRUE(behaviour);
+    registry.setField(*behaviour, "cls", Dynamic("com.kestrum.behavior.SceneScript"));
+    EXPECT_EQ(registry.getField(*behaviour, "cls").toString(), "com.kestrum.behavior.SceneScript");
+    registry.setField(*behaviour, "cls", Dynamic("no.such.Class"));
+    EXPECT_TRUE(registry.getField(*behaviour, "cls").isNull());
+    std::shared_ptr<kestrum::rt::Object> script = registry.createShared("com.kestrum.behavior.SceneScript");
+    registry.setField(*behaviour, "script", Dynamic::owned(script));
+    EXPECT_EQ(registry.getField(*behaviour, "script").asObject(), script.get());
+    registry.setField(*behaviour, "script", Dynamic(3));
+    EXPECT_TRUE(registry.getField(*behaviour, "script").isNull());
 }
 
 TEST_F(MediaFixture, InputByNameDrivesTheControlsAndRefusesWhatNoDeviceSends)
