@@ -71,20 +71,20 @@ Dynamic listOf(const std::vector<std::string>& texts)
     return Dynamic::list(std::move(list));
 }
 
-template <class T> Dynamic listOf(const std::vector<std::vector<T>>& rows)
-{
-    kestrum::rt::DynamicList list;
-    for (const auto& row : rows) {
-        list.push_back(listOf(row));
-    }
-    return Dynamic::list(std::move(list));
-}
-
 template <class N> requires std::is_arithmetic_v<N> Dynamic listOf(const std::vector<N>& numbers)
 {
     kestrum::rt::DynamicList list;
     for (N n : numbers) {
         list.push_back(kestrum::rt::toDynamic(n));
+    }
+    return Dynamic::list(std::move(list));
+}
+
+template <class T> Dynamic listOf(const std::vector<std::vector<T>>& rows)
+{
+    kestrum::rt::DynamicList list;
+    for (const auto& row : rows) {
+        list.push_back(listOf(row));
     }
     return Dynamic::list(std::move(list));
 }
@@ -508,7 +508,10 @@ void registerShopAndShaders()
         shop.property("cards", [](const Shop& s) { return listOf(s.cards); })
             .property("buttons", [](const Shop& s) { return listOf(s.buttons); })
             .property("separators", [](const Shop& s) { return listOf(s.separators); })
+            .property("sections", [](const Shop& s) { return listOf(s.sections); })
             .property("items", [](const Shop& s) { return listOf(s.items); })
+            .property("prices", [](const Shop& s) { return listOf(s.prices); })
+            .property("priceImgs", [](const Shop& s) { return listOf(s.priceImgs); })
             .property("sectImgInsts", [](const Shop& s) { return listOf(s.sectImgInsts); })
             .property("sectTitleImgs", [](const Shop& s) { return listOf(s.sectTitleImgs); });
     }

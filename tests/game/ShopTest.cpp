@@ -420,6 +420,10 @@ TEST_F(Shop, TheSectionListsByNameKeepOneEntryASectionAndTheExpandedSectionIsASe
     EXPECT_EQ(shop->sectXTargets[0], 5.5);
     EXPECT_EQ(registry.getField(*shop, "cards").asList()->size(), 3u);
     EXPECT_EQ(registry.getField(*shop, "items").asList()->at(0).asList()->at(0).toString(), "slugger");
+    EXPECT_EQ(registry.getField(*shop, "sections").asList()->at(2).toString(), "other");
+    EXPECT_EQ(registry.getField(*shop, "prices").asList()->at(1).asList()->size(), shop->prices[1].size());
+    EXPECT_EQ(registry.getField(*shop, "priceImgs").asList()->at(0).asList()->at(1).asObject(),
+              shop->priceImage(0, 1).get());
     step(30);
     EXPECT_EQ(shop->sectXTargets.size(), 3u);
 }
