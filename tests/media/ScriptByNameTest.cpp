@@ -8,6 +8,7 @@
 #include "kestrum/input/Joystick.h"
 #include "kestrum/input/JoystickButton.h"
 #include "kestrum/input/KeyEvent.h"
+#include "kestrum/input/TouchEvent.h"
 #include "platform/display/BitmapData.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/TextError.h"
@@ -170,6 +171,12 @@ TEST_F(MediaFixture, InputJoysticksEventsAndActorCollisionsAnswerByName)
         {kJoystick, "onBegin", Reach::Method},
         {kJoystick, "onMove", Reach::Method},
         {kJoystick, "onEnd", Reach::Method},
+        {kJoystick, "onMouseDown", Reach::Method},
+        {kJoystick, "onMouseMove", Reach::Method},
+        {kJoystick, "onMouseUp", Reach::Method},
+        {kJoystick, "onTouchBegin", Reach::Method},
+        {kJoystick, "onTouchMove", Reach::Method},
+        {kJoystick, "onTouchEnd", Reach::Method},
         {kJoystick, "fixedCenter", Reach::ReadOnlyStatic},
         {kJoystick, "showWherePressed", Reach::ReadOnlyStatic},
         {kJoystick, "viewOffsetX", Reach::Static},
@@ -308,6 +315,18 @@ TEST_F(MediaFixture, JoysticksByNameTakeTheLeftOutArgumentsAsTheirDefaults)
     EXPECT_DOUBLE_EQ(registry.getField(*made, "center").member("y").toFloat(), made->center.y);
     EXPECT_TRUE(registry.getField(*made, "joystickBounds").isNull()) << "a fixed joystick has no touch region";
     EXPECT_FALSE(joystick("isJoystickPressed", {77}).toBool());
+
+    // The touch adapter passes the touch's own identifier; what is no touch event presses nothing.
+    const kestrum::ScreenTransform& screen = kestrum::Input::screenTransform();
+    kestrum::TouchEvent touch("touchBegin", 4, (made->center.x + kestrum::Joystick::viewOffsetX) * screen.scaleX,
+                              (made->center.y + kestrum::Joystick::viewOffsetY) * screen.scaleY);
+    registry.call(*made, "onTouchBegin", std::vector<Dynamic>{Dynamic("no event")});
+    EXPECT_FALSE(made->isPressed);
+    registry.call(*made, "onTouchBegin", std::vector<Dynamic>{Dynamic(static_cast<kestrum::rt::Object*>(&touch))});
+    EXPECT_TRUE(joystick("isJoystickPressed", {3}).toBool());
+    EXPECT_EQ(made->joystickTouchID, 4);
+    registry.call(*made, "onTouchEnd", std::vector<Dynamic>{Dynamic(static_cast<kestrum::rt::Object*>(&touch))});
+    EXPECT_FALSE(made->isPressed);
     joystick("removeJoystick", {3});
     EXPECT_FALSE(kestrum::Joystick::get(3));
 }

@@ -8,6 +8,7 @@
 #include "kestrum/input/Joystick.h"
 #include "kestrum/input/JoystickButton.h"
 #include "kestrum/input/Key.h"
+#include "platform/display/MouseEvent.h"
 #include "kestrum/input/KeyEvent.h"
 #include "kestrum/input/TouchEvent.h"
 #include "platform/runtime/ClassRegistry.h"
@@ -375,6 +376,30 @@ void registerJoystick()
             j.onEnd(byname::number(a, 0), byname::number(a, 1), byname::integer(a, 2));
             return Dynamic();
         });
+    // The event adapters: a mouse event is touch 0, a touch event brings its own identifier; anything else is no
+    // event and moves nothing.
+    auto mouse = [&b](const char* name, void (Joystick::*handler)(double, double, int)) {
+        b.methodFunction(name, std::function<Dynamic(Joystick&, Args)>([handler](Joystick& j, Args a) {
+            if (auto* event = byname::arg(a, 0).as<display::MouseEvent>()) {
+                (j.*handler)(event->stageX, event->stageY, 0);
+            }
+            return Dynamic();
+        }));
+    };
+    auto touch = [&b](const char* name, void (Joystick::*handler)(double, double, int)) {
+        b.methodFunction(name, std::function<Dynamic(Joystick&, Args)>([handler](Joystick& j, Args a) {
+            if (auto* event = byname::arg(a, 0).as<TouchEvent>()) {
+                (j.*handler)(event->stageX, event->stageY, event->touchPointID);
+            }
+            return Dynamic();
+        }));
+    };
+    mouse("onMouseDown", &Joystick::onBegin);
+    mouse("onMouseMove", &Joystick::onMove);
+    mouse("onMouseUp", &Joystick::onEnd);
+    touch("onTouchBegin", &Joystick::onBegin);
+    touch("onTouchMove", &Joystick::onMove);
+    touch("onTouchEnd", &Joystick::onEnd);
 
     // The type values are compile-time constants here: read by name, never written.
     b.staticProperty("fixedCenter", [] { return Dynamic(Joystick::fixedCenter); })
