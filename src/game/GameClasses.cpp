@@ -71,7 +71,8 @@ Dynamic listOf(const std::vector<std::string>& texts)
     return Dynamic::list(std::move(list));
 }
 
-template <class N> requires std::is_arithmetic_v<N> Dynamic listOf(const std::vector<N>& numbers)
+template <class N>
+requires std::is_arithmetic_v<N> Dynamic listOf(const std::vector<N>& numbers)
 {
     kestrum::rt::DynamicList list;
     for (N n : numbers) {
@@ -683,7 +684,8 @@ void registerOrnamentsAndCoins()
         .property(
             "earBackColor", [](const E& e) { return transformValue(e.earBackColor); },
             [](E& e, const Dynamic& v) { writeTransform(e.earBackColor, v); })
-        .property("earBackAnchor", [](const E& e) { return e.earBackAnchor ? Dynamic::owned(e.earBackAnchor) : Dynamic(); })
+        .property("earBackAnchor",
+                  [](const E& e) { return e.earBackAnchor ? Dynamic::owned(e.earBackAnchor) : Dynamic(); })
         .field("playerBitmap", &E::playerBitmap);
 
     using C = ActorEvents_26;

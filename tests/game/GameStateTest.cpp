@@ -722,7 +722,8 @@ TEST(GameClasses, TheBehavioursStateAndTheLoadingScreensListenersAnswerByName)
     for (const char* name : {"onUpdate", "onLoaded", "onEnterFrame", "onMouseDown"}) {
         EXPECT_TRUE(registry.find("scripts.KestrumPreloader")->findMethod(name)) << name;
     }
-    EXPECT_NE(registry.getStatic("scripts.OutlineShader", "source").toString().find("kit_TextureCoordv"), std::string::npos);
+    EXPECT_NE(registry.getStatic("scripts.OutlineShader", "source").toString().find("kit_TextureCoordv"),
+              std::string::npos);
     EXPECT_FALSE(registry.getStatic("scripts.OutlineShader", "vertex").toString().empty());
     EXPECT_THROW(registry.setStatic("scripts.OutlineShader", "vertex", Dynamic("")), kestrum::rt::TextError);
 

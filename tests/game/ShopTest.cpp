@@ -413,7 +413,8 @@ TEST_F(Shop, TheSectionListsByNameKeepOneEntryASectionAndTheExpandedSectionIsASe
     }
     registry.setField(*shop, "activeSection", rt::Dynamic(2));
     EXPECT_EQ(shop->activeSection, 2);
-    registry.setField(*shop, "selectedCards", rt::Dynamic::list({rt::Dynamic(1), rt::Dynamic(1), rt::Dynamic(1), rt::Dynamic(9)}));
+    registry.setField(*shop, "selectedCards",
+                      rt::Dynamic::list({rt::Dynamic(1), rt::Dynamic(1), rt::Dynamic(1), rt::Dynamic(9)}));
     EXPECT_EQ(shop->selectedCards, (std::vector<int>{1, 1, 1}));
     registry.setField(*shop, "sectXTargets", rt::Dynamic::list({rt::Dynamic(5.5)}));
     EXPECT_EQ(shop->sectXTargets.size(), 3u);

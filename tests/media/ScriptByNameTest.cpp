@@ -62,13 +62,20 @@ const char* describe(const kestrum::rt::ClassInfo& info, const std::string& name
 const char* expected(Reach reach)
 {
     switch (reach) {
-    case Reach::Field: return "field";
-    case Reach::ReadOnlyField: return "read-only field";
-    case Reach::Method: return "method";
-    case Reach::StaticFunction: return "static function";
-    case Reach::Static: return "static";
-    case Reach::ReadOnlyStatic: return "read-only static";
-    case Reach::None: break;
+    case Reach::Field:
+        return "field";
+    case Reach::ReadOnlyField:
+        return "read-only field";
+    case Reach::Method:
+        return "method";
+    case Reach::StaticFunction:
+        return "static function";
+    case Reach::Static:
+        return "static";
+    case Reach::ReadOnlyStatic:
+        return "read-only static";
+    case Reach::None:
+        break;
     }
     return "nothing";
 }
@@ -291,9 +298,11 @@ TEST_F(MediaFixture, InputByNameDrivesTheControlsAndRefusesWhatNoDeviceSends)
         EXPECT_NO_THROW(input("onJoyButtonDown", {0, index}));
         EXPECT_NO_THROW(input("onJoyAxisMove", {0, index, 1.0}));
     }
-    EXPECT_EQ(registry.callStatic("com.kestrum.Key", "keyFromName", std::vector<Dynamic>{Dynamic("SPACE")}).toInt(), 32);
+    EXPECT_EQ(registry.callStatic("com.kestrum.Key", "keyFromName", std::vector<Dynamic>{Dynamic("SPACE")}).toInt(),
+              32);
     EXPECT_TRUE(registry.callStatic("com.kestrum.Key", "nameOfKey", std::vector<Dynamic>{Dynamic(999)}).isNull());
-    Dynamic button = registry.callStatic("com.kestrum.JoystickButton", "fromID", std::vector<Dynamic>{Dynamic("2, 11")});
+    Dynamic button =
+        registry.callStatic("com.kestrum.JoystickButton", "fromID", std::vector<Dynamic>{Dynamic("2, 11")});
     ASSERT_TRUE(button.as<kestrum::JoystickButton>());
     EXPECT_EQ(registry.getField(*button.asObject(), "a").asList()->at(2).toInt(), 11);
 }

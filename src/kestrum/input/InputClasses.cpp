@@ -1,16 +1,16 @@
 #include "kestrum/input/InputClasses.h"
 
+#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/event/EventMaster.h"
 #include "kestrum/event/KestrumEvent.h"
 #include "kestrum/event/NativeListener.h"
-#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/input/Joystick.h"
 #include "kestrum/input/JoystickButton.h"
 #include "kestrum/input/Key.h"
-#include "platform/display/MouseEvent.h"
 #include "kestrum/input/KeyEvent.h"
 #include "kestrum/input/TouchEvent.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/runtime/ClassRegistry.h"
 
 namespace kestrum {
@@ -140,10 +140,9 @@ void registerInputStatics()
         .staticMethod("pressedKey", [](Args a) { return Dynamic(Input::pressedKey(byname::integer(a, 0))); })
         .staticMethod("released", [](Args a) { return Dynamic(Input::released(byname::text(a, 0))); })
         .staticMethod("releasedKey", [](Args a) { return Dynamic(Input::releasedKey(byname::integer(a, 0))); })
-        .staticMethod("indexOf",
-                      [](Args a) {
-                          return Dynamic(Input::indexOf(codeList(byname::arg(a, 0)), byname::integer(a, 1)));
-                      })
+        .staticMethod(
+            "indexOf",
+            [](Args a) { return Dynamic(Input::indexOf(codeList(byname::arg(a, 0)), byname::integer(a, 1))); })
         .staticMethod("loadInputConfig", [](Args a) {
             if (a.empty()) {
                 Input::loadInputConfig();
@@ -229,8 +228,7 @@ void registerInputStatics()
         .staticMethod("onJoyAxisMove",
                       [input](Args a) {
                           if (input(a, 1)) {
-                              Input::onJoyAxisMove(byname::integer(a, 0), byname::integer(a, 1),
-                                                   byname::number(a, 2));
+                              Input::onJoyAxisMove(byname::integer(a, 0), byname::integer(a, 1), byname::number(a, 2));
                           }
                           return Dynamic();
                       })
@@ -280,8 +278,7 @@ void registerInputStatics()
                           return Dynamic();
                       })
         .staticMethod("clearJoystickConfig", &Input::clearJoystickConfig)
-        .staticMethod("getButtonPressure",
-                      [](Args a) { return Dynamic(Input::getButtonPressure(byname::text(a, 0))); })
+        .staticMethod("getButtonPressure", [](Args a) { return Dynamic(Input::getButtonPressure(byname::text(a, 0))); })
         .staticMethod("saveJoystickConfig",
                       [](Args a) { return Dynamic(Input::saveJoystickConfig(byname::text(a, 0))); })
         .staticMethod("loadJoystickConfig", [](Args a) {
@@ -380,19 +377,19 @@ void registerJoystick()
     // event and moves nothing.
     auto mouse = [&b](const char* name, void (Joystick::*handler)(double, double, int)) {
         b.methodFunction(name, std::function<Dynamic(Joystick&, Args)>([handler](Joystick& j, Args a) {
-            if (auto* event = byname::arg(a, 0).as<display::MouseEvent>()) {
-                (j.*handler)(event->stageX, event->stageY, 0);
-            }
-            return Dynamic();
-        }));
+                             if (auto* event = byname::arg(a, 0).as<display::MouseEvent>()) {
+                                 (j.*handler)(event->stageX, event->stageY, 0);
+                             }
+                             return Dynamic();
+                         }));
     };
     auto touch = [&b](const char* name, void (Joystick::*handler)(double, double, int)) {
         b.methodFunction(name, std::function<Dynamic(Joystick&, Args)>([handler](Joystick& j, Args a) {
-            if (auto* event = byname::arg(a, 0).as<TouchEvent>()) {
-                (j.*handler)(event->stageX, event->stageY, event->touchPointID);
-            }
-            return Dynamic();
-        }));
+                             if (auto* event = byname::arg(a, 0).as<TouchEvent>()) {
+                                 (j.*handler)(event->stageX, event->stageY, event->touchPointID);
+                             }
+                             return Dynamic();
+                         }));
     };
     mouse("onMouseDown", &Joystick::onBegin);
     mouse("onMouseMove", &Joystick::onMove);
@@ -435,24 +432,21 @@ void registerJoystick()
                           Joystick::setJoystickRadius(byname::integer(a, 0), flag(a, 1, true), byname::number(a, 2));
                           return Dynamic();
                       })
-        .staticMethod("getJoystickRadius",
-                      [](Args a) {
-                          return Dynamic(Joystick::getJoystickRadius(byname::integer(a, 0), flag(a, 1, true)));
-                      })
+        .staticMethod(
+            "getJoystickRadius",
+            [](Args a) { return Dynamic(Joystick::getJoystickRadius(byname::integer(a, 0), flag(a, 1, true))); })
         .staticMethod("setJoystickCenter",
                       [](Args a) {
                           Joystick::setJoystickCenter(byname::integer(a, 0), byname::number(a, 1),
                                                       byname::number(a, 2));
                           return Dynamic();
                       })
-        .staticMethod("getJoystickCenter",
-                      [](Args a) {
-                          return Dynamic(Joystick::getJoystickCenter(byname::integer(a, 0), flag(a, 1, true)));
-                      })
-        .staticMethod("getJoystickDisDir",
-                      [](Args a) {
-                          return Dynamic(Joystick::getJoystickDisDir(byname::integer(a, 0), flag(a, 1, true)));
-                      })
+        .staticMethod(
+            "getJoystickCenter",
+            [](Args a) { return Dynamic(Joystick::getJoystickCenter(byname::integer(a, 0), flag(a, 1, true))); })
+        .staticMethod(
+            "getJoystickDisDir",
+            [](Args a) { return Dynamic(Joystick::getJoystickDisDir(byname::integer(a, 0), flag(a, 1, true))); })
         .staticMethod("setDefaultDirection",
                       [](Args a) {
                           Joystick::setDefaultDirection(byname::integer(a, 0), byname::number(a, 1));

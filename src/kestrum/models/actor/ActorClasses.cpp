@@ -522,7 +522,6 @@ void registerEngineActorMethods()
         .field("camera", &Engine::camera);
 }
 
-
 // The collision operations and the collision and behaviour state, by name. The masks, the records and the
 // listener lists are the actor's own: read by name, changed only through its operations.
 void registerActorCollisionByName(rt::ClassBuilder<Actor>& b)
@@ -618,8 +617,7 @@ void registerActorCollisionByName(rt::ClassBuilder<Actor>& b)
                     std::shared_ptr<Collision> info = s.getAllCollisionInfo(num(a, 0), num(a, 1));
                     return info ? Dynamic::owned(info) : Dynamic();
                 })
-        .method("fillCollisionInfo",
-                run([](Actor& s, Args a) {
+        .method("fillCollisionInfo", run([](Actor& s, Args a) {
                     if (auto* info = object<Collision>(a, 0)) {
                         s.fillCollisionInfo(*info, object<Actor>(a, 1), num(a, 2), num(a, 3));
                     }
