@@ -17,12 +17,17 @@
 #include "game/HitDecorations.h"
 #include "game/KestrumPreloader.h"
 #include "game/Link.h"
+#include "game/OutlineShader.h"
 #include "game/PauseScreen.h"
 #include "game/PointMass.h"
 #include "game/SmallBehaviours.h"
 #include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/behavior/ScriptClass.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/ColorTransform.h"
+#include "platform/display/ProgressEvent.h"
+#include "platform/display/Sprite.h"
 #include "platform/runtime/ClassRegistry.h"
 
 #include <optional>
@@ -49,6 +54,108 @@ template <class T> Dynamic listOf(const std::vector<std::shared_ptr<T>>& items)
         list.push_back(Dynamic::owned(item));
     }
     return Dynamic::list(std::move(list));
+}
+
+template <class T> Dynamic listOf(const std::vector<kestrum::rt::Ref<T>>& items)
+{
+    kestrum::rt::DynamicList list;
+    for (const auto& item : items) {
+        list.push_back(Dynamic(static_cast<kestrum::rt::Object*>(item.get())));
+    }
+    return Dynamic::list(std::move(list));
+}
+
+Dynamic listOf(const std::vector<std::string>& texts)
+{
+    kestrum::rt::DynamicList list(texts.begin(), texts.end());
+    return Dynamic::list(std::move(list));
+}
+
+template <class N>
+requires std::is_arithmetic_v<N> Dynamic listOf(const std::vector<N>& numbers)
+{
+    kestrum::rt::DynamicList list;
+    for (N n : numbers) {
+        list.push_back(kestrum::rt::toDynamic(n));
+    }
+    return Dynamic::list(std::move(list));
+}
+
+template <class T> Dynamic listOf(const std::vector<std::vector<T>>& rows)
+{
+    kestrum::rt::DynamicList list;
+    for (const auto& row : rows) {
+        list.push_back(listOf(row));
+    }
+    return Dynamic::list(std::move(list));
+}
+
+// A list of numbers written by name into a list whose length the behaviour relies on: the given numbers replace
+// the entries from the start, extra ones are dropped, and entries past a shorter list keep their values.
+template <class N> void writeInto(std::vector<N>& numbers, const Dynamic& v)
+{
+    if (!v.isList() || !v.asList()) {
+        return;
+    }
+    const kestrum::rt::DynamicList& given = *v.asList();
+    for (size_t i = 0; i < numbers.size() && i < given.size(); ++i) {
+        numbers[i] = kestrum::rt::fromDynamic<N>(given[i]);
+    }
+}
+
+// A colour transform by name: a map of its four multipliers and four offsets; a write takes the numbers the
+// map has and keeps the others.
+Dynamic transformValue(const kestrum::display::ColorTransform& t)
+{
+    Dynamic map = Dynamic::map();
+    map.asMap()->set("redMultiplier", Dynamic(t.redMultiplier));
+    map.asMap()->set("greenMultiplier", Dynamic(t.greenMultiplier));
+    map.asMap()->set("blueMultiplier", Dynamic(t.blueMultiplier));
+    map.asMap()->set("alphaMultiplier", Dynamic(t.alphaMultiplier));
+    map.asMap()->set("redOffset", Dynamic(t.redOffset));
+    map.asMap()->set("greenOffset", Dynamic(t.greenOffset));
+    map.asMap()->set("blueOffset", Dynamic(t.blueOffset));
+    map.asMap()->set("alphaOffset", Dynamic(t.alphaOffset));
+    return map;
+}
+
+void writeTransform(kestrum::display::ColorTransform& t, const Dynamic& v)
+{
+    auto take = [&v](const char* name, double& into) {
+        Dynamic n = v.member(name);
+        if (n.isNumber()) {
+            into = n.toFloat();
+        }
+    };
+    take("redMultiplier", t.redMultiplier);
+    take("greenMultiplier", t.greenMultiplier);
+    take("blueMultiplier", t.blueMultiplier);
+    take("alphaMultiplier", t.alphaMultiplier);
+    take("redOffset", t.redOffset);
+    take("greenOffset", t.greenOffset);
+    take("blueOffset", t.blueOffset);
+    take("alphaOffset", t.alphaOffset);
+}
+
+using ImagePtr = std::shared_ptr<kestrum::display::BitmapData>;
+
+// Image attributes: a pixel surface reads as the shared image it is, and a write takes an image (anything else
+// clears the field).
+template <class T> auto imageField(ImagePtr T::*member)
+{
+    return std::make_pair([member](const T& s) { return kestrum::rt::toDynamic(s.*member); },
+                          [member](T& s, const Dynamic& v) { s.*member = kestrum::rt::fromDynamic<ImagePtr>(v); });
+}
+
+template <class T> void addImage(kestrum::rt::ClassBuilder<T>& b, const std::string& name, ImagePtr T::*member)
+{
+    auto [get, set] = imageField(member);
+    b.property(name, get, set);
+}
+
+Dynamic objectValue(kestrum::rt::Object* object)
+{
+    return Dynamic(object);
 }
 
 void registerRope()
@@ -136,6 +243,35 @@ void registerStateAndScreens()
         .method("_customEvent_updateMoney", &Design_19_19_sbGlobal::_customEvent_updateMoney)
         .method("_customEvent_moneyTop", &Design_19_19_sbGlobal::_customEvent_moneyTop)
         .method("_customEvent_moneyBottom", &Design_19_19_sbGlobal::_customEvent_moneyBottom);
+    {
+        // The head-up images: the surfaces are shared values; the display bitmaps and wrappers belong to the
+        // layers they are attached to and are read only.
+        using G = Design_19_19_sbGlobal;
+        kestrum::rt::ClassBuilder<G> global("scripts.Design_19_19_sbGlobal");
+        addImage(global, "numberImg", &G::numberImg);
+        addImage(global, "moneyImg", &G::moneyImg);
+        addImage(global, "distImg", &G::distImg);
+        global.property("numberBitmap", [](const G& g) { return objectValue(g.numberBitmap); })
+            .property("numberImgInst", [](const G& g) { return objectValue(g.numberImgInst); })
+            .property("moneyBitmap", [](const G& g) { return objectValue(g.moneyBitmap); })
+            .property("moneyImgInst", [](const G& g) { return objectValue(g.moneyImgInst); })
+            .property("distBitmap", [](const G& g) { return objectValue(g.distBitmap); })
+            .property("distImgInst", [](const G& g) { return objectValue(g.distImgInst); })
+            // The held actors in the order they were held, each with the position and velocity it had.
+            .property("freezeMap", [](const G& g) {
+                kestrum::rt::DynamicList held;
+                for (const auto& h : g.freezeMap) {
+                    Dynamic record = Dynamic::map();
+                    record.asMap()->set("actor", objectValue(h.actor.get()));
+                    record.asMap()->set("x", Dynamic(h.x));
+                    record.asMap()->set("y", Dynamic(h.y));
+                    record.asMap()->set("dx", Dynamic(h.dx));
+                    record.asMap()->set("dy", Dynamic(h.dy));
+                    held.push_back(record);
+                }
+                return Dynamic::list(std::move(held));
+            });
+    }
 
     kestrum::registerActorScript<ActorEvents_28>("scripts.ActorEvents_28")
         .property("_option", [](const ActorEvents_28& s) {
@@ -212,6 +348,40 @@ void registerStateAndScreens()
             p.onInit();
             return Dynamic();
         });
+    // The four sprites are the loading screen's own children: read by name, never replaced. The listeners take
+    // the display kit's events; anything else is no event and does nothing.
+    kestrum::rt::ClassBuilder<KestrumPreloader>("scripts.KestrumPreloader")
+        .property("barBorder", [](const KestrumPreloader& p) { return objectValue(p.barBorder); })
+        .property("bar", [](const KestrumPreloader& p) { return objectValue(p.bar); })
+        .property("barBackground", [](const KestrumPreloader& p) { return objectValue(p.barBackground); })
+        .property("background", [](const KestrumPreloader& p) { return objectValue(p.background); })
+        .method("onUpdate",
+                [](KestrumPreloader& p, Args a) {
+                    if (auto* event = kestrum::byname::arg(a, 0).as<kestrum::display::ProgressEvent>()) {
+                        p.onUpdate(*event);
+                    }
+                    return Dynamic();
+                })
+        .method("onLoaded",
+                [](KestrumPreloader& p, Args a) {
+                    if (auto* event = kestrum::byname::arg(a, 0).as<kestrum::display::Event>()) {
+                        p.onLoaded(*event);
+                    }
+                    return Dynamic();
+                })
+        .method("onEnterFrame",
+                [](KestrumPreloader& p, Args a) {
+                    if (auto* event = kestrum::byname::arg(a, 0).as<kestrum::display::Event>()) {
+                        p.onEnterFrame(*event);
+                    }
+                    return Dynamic();
+                })
+        .method("onMouseDown", [](KestrumPreloader& p, Args a) {
+            if (auto* event = kestrum::byname::arg(a, 0).as<kestrum::display::Event>()) {
+                p.onMouseDown(*event);
+            }
+            return Dynamic();
+        });
 
     kestrum::rt::ClassBuilder<ActorEvents_11> effect =
         kestrum::registerActorScript<ActorEvents_11>("scripts.ActorEvents_11");
@@ -253,6 +423,10 @@ void registerShopAndShaders()
         .field("_color", &Design_21_21_bOutlineShader::_color)
         .field("_actorImgInst", &Design_21_21_bOutlineShader::_actorImgInst);
     kestrum::registerActorScript<Design_13_13_bPlayerShader>("scripts.Design_13_13_bPlayerShader");
+    // The outline programs are read-only texts.
+    kestrum::rt::ClassBuilder<OutlineShader>("scripts.OutlineShader")
+        .staticProperty("vertex", [] { return Dynamic(std::string(OutlineShader::vertex)); })
+        .staticProperty("source", [] { return Dynamic(std::string(OutlineShader::source)); });
     using Shop = Design_32_32_sbShop;
     kestrum::registerSceneScript<Shop>("scripts.Design_32_32_sbShop")
         .field("_shopX", &Shop::_shopX)
@@ -284,7 +458,6 @@ void registerShopAndShaders()
         .field("_ballsSeparator", &Shop::_ballsSeparator)
         .field("_activeSection", &Shop::_activeSection)
         .field("_selectedCard", &Shop::_selectedCard)
-        .field("activeSection", &Shop::activeSection)
         .staticMethod("getPrice", [](Args a) { return Dynamic(Shop::getPrice(kestrum::byname::arg(a, 0).toInt())); })
         .method("pressButton", &Shop::pressButton)
         .method("buyItem", &Shop::buyItem)
@@ -295,29 +468,57 @@ void registerShopAndShaders()
         .method("_customEvent_close", &Shop::_customEvent_close)
         .method("_customEvent_changeSection", &Shop::_customEvent_changeSection)
         .method("_customEvent_snapScroll", &Shop::_customEvent_snapScroll);
+    {
+        // The layout and the per-section lists. The lists keep their length (one entry a section): a write by
+        // name changes their entries only. The actors, item names and pictures are built by init and read only.
+        kestrum::rt::ClassBuilder<Shop> shop("scripts.Design_32_32_sbShop");
+        auto numbers = [&shop](const char* name, auto Shop::*member) {
+            shop.property(
+                name, [member](const Shop& s) { return listOf(s.*member); },
+                [member](Shop& s, const Dynamic& v) { writeInto(s.*member, v); });
+        };
+        // The section sizes are the layout the paintings were made for: read only.
+        shop.property("sectW", [](const Shop& s) { return Dynamic(s.sectW); })
+            .property("sectH", [](const Shop& s) { return Dynamic(s.sectH); })
+            .property("collapsedW", [](const Shop& s) { return Dynamic(s.collapsedW); })
+            .property("sectBorder", [](const Shop& s) { return Dynamic(s.sectBorder); })
+            // The expanded section indexes the per-section lists: a number that is no section is not taken.
+            .property(
+                "activeSection", [](const Shop& s) { return Dynamic(s.activeSection); },
+                [](Shop& s, const Dynamic& v) {
+                    const int section = v.toInt();
+                    if (section >= 0 && static_cast<size_t>(section) < s.sections.size() &&
+                        static_cast<size_t>(section) < s.sectXs.size()) {
+                        s.activeSection = section;
+                    }
+                });
+        numbers("sectXs", &Shop::sectXs);
+        numbers("sectYs", &Shop::sectYs);
+        numbers("sectWidths", &Shop::sectWidths);
+        numbers("sectHeights", &Shop::sectHeights);
+        numbers("sectScrollXs", &Shop::sectScrollXs);
+        numbers("sectXLerps", &Shop::sectXLerps);
+        numbers("sectScrollXLerps", &Shop::sectScrollXLerps);
+        numbers("sectWidthLerps", &Shop::sectWidthLerps);
+        numbers("sectXTargets", &Shop::sectXTargets);
+        numbers("sectScrollXTargets", &Shop::sectScrollXTargets);
+        numbers("sectWidthTargets", &Shop::sectWidthTargets);
+        numbers("sectScrollMins", &Shop::sectScrollMins);
+        numbers("sectScrollMaxs", &Shop::sectScrollMaxs);
+        numbers("selectedCards", &Shop::selectedCards);
+        shop.property("cards", [](const Shop& s) { return listOf(s.cards); })
+            .property("buttons", [](const Shop& s) { return listOf(s.buttons); })
+            .property("separators", [](const Shop& s) { return listOf(s.separators); })
+            .property("sections", [](const Shop& s) { return listOf(s.sections); })
+            .property("items", [](const Shop& s) { return listOf(s.items); })
+            .property("prices", [](const Shop& s) { return listOf(s.prices); })
+            .property("priceImgs", [](const Shop& s) { return listOf(s.priceImgs); })
+            .property("sectImgInsts", [](const Shop& s) { return listOf(s.sectImgInsts); })
+            .property("sectTitleImgs", [](const Shop& s) { return listOf(s.sectTitleImgs); });
+    }
 }
 
 // --- Play: the player, the ball, the coins and the rope ornaments -------------------------------------------------
-
-using ImagePtr = std::shared_ptr<kestrum::display::BitmapData>;
-
-// Image attributes: pixel surfaces are no script objects, so by name they read as null, and data can only clear
-// them; the behaviours make their images themselves.
-template <class T> auto imageField(ImagePtr T::*member)
-{
-    return std::make_pair([](const T&) { return Dynamic(); },
-                          [member](T& s, const Dynamic& v) {
-                              if (v.isNull()) {
-                                  (s.*member).reset();
-                              }
-                          });
-}
-
-template <class T> void addImage(kestrum::rt::ClassBuilder<T>& b, const std::string& name, ImagePtr T::*member)
-{
-    auto [get, set] = imageField(member);
-    b.property(name, get, set);
-}
 
 void registerPlayer()
 {
@@ -410,6 +611,24 @@ void registerBall()
         .field("spewIndex", &B::spewIndex)
         .field("ballFG", &B::ballFG)
         .field("ballBG", &B::ballBG)
+        .property(
+            "spewCoins", [](const B& ball) { return listOf(ball.spewCoins); },
+            [](B& ball, const Dynamic& v) {
+                ball.spewCoins.clear();
+                if (v.isList() && v.asList()) {
+                    for (const Dynamic& coin : *v.asList()) {
+                        ball.spewCoins.push_back(coin.toInt());
+                    }
+                }
+            })
+        .field("trailImgInst", &B::trailImgInst)
+        .property(
+            "ballFGtransform", [](const B& ball) { return transformValue(ball.ballFGtransform); },
+            [](B& ball, const Dynamic& v) { writeTransform(ball.ballFGtransform, v); })
+        .property(
+            "ballBGtransform", [](const B& ball) { return transformValue(ball.ballBGtransform); },
+            [](B& ball, const Dynamic& v) { writeTransform(ball.ballBGtransform, v); })
+        .field("curColor", &B::curColor)
         .field("colorStart", &B::colorStart)
         .method("_customEvent_hit", &B::_customEvent_hit)
         .method("_customEvent_land", &B::_customEvent_land)
@@ -431,6 +650,7 @@ void registerOrnamentsAndCoins()
     using S = Design_3_3_bScarf;
     auto scarf = kestrum::registerActorScript<S>("scripts.Design_3_3_bScarf");
     addImage(scarf, "_scarfImg", &S::_scarfImg);
+    addImage(scarf, "screenImg", &S::screenImg);
     scarf.field("_scarfImgInst", &S::_scarfImgInst)
         .field("_attached", &S::_attached)
         .field("_mouseLastX", &S::_mouseLastX)
@@ -457,7 +677,16 @@ void registerOrnamentsAndCoins()
         .field("earStartRadius", &E::earStartRadius)
         .field("earEndRadius", &E::earEndRadius)
         .property("earFrontPoints", [](const E& e) { return listOf(e.earFrontPoints); })
-        .property("earBackPoints", [](const E& e) { return listOf(e.earBackPoints); });
+        .property("earBackPoints", [](const E& e) { return listOf(e.earBackPoints); })
+        .property(
+            "earFrontColor", [](const E& e) { return transformValue(e.earFrontColor); },
+            [](E& e, const Dynamic& v) { writeTransform(e.earFrontColor, v); })
+        .property(
+            "earBackColor", [](const E& e) { return transformValue(e.earBackColor); },
+            [](E& e, const Dynamic& v) { writeTransform(e.earBackColor, v); })
+        .property("earBackAnchor",
+                  [](const E& e) { return e.earBackAnchor ? Dynamic::owned(e.earBackAnchor) : Dynamic(); })
+        .field("playerBitmap", &E::playerBitmap);
 
     using C = ActorEvents_26;
     kestrum::registerActorScript<C>("scripts.ActorEvents_26")

@@ -15,10 +15,12 @@
 #include "kestrum/models/actor/Actor.h"
 #include "platform/app/Clock.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Shader.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/FileIO.h"
+#include "platform/runtime/TextError.h"
 #include "platform/store/SharedObject.h"
 #include "support/FileText.h"
 #include "support/GoldenImage.h"
@@ -646,6 +648,104 @@ TEST(GameClasses, EveryClassTheContentNamesIsRegisteredAndAnswersByName)
     auto ball = registry.createShared("scripts.ActorEvents_0", {});
     registry.setField(*ball, "_mousePrevY", Dynamic(2.5));
     EXPECT_EQ(registry.getField(*ball, "_mousePrevY").toFloat(), 2.5);
+}
+
+TEST(GameClasses, TheBehavioursStateAndTheLoadingScreensListenersAnswerByName)
+{
+    const auto& registry = kestrum::rt::ClassRegistry::instance();
+    struct Member {
+        const char* cls;
+        const char* name;
+        bool writable;
+    };
+    const Member members[] = {
+        {"scripts.Design_19_19_sbGlobal", "numberImg", true},
+        {"scripts.Design_19_19_sbGlobal", "moneyImg", true},
+        {"scripts.Design_19_19_sbGlobal", "distImg", true},
+        {"scripts.Design_19_19_sbGlobal", "numberBitmap", false},
+        {"scripts.Design_19_19_sbGlobal", "numberImgInst", false},
+        {"scripts.Design_19_19_sbGlobal", "moneyBitmap", false},
+        {"scripts.Design_19_19_sbGlobal", "moneyImgInst", false},
+        {"scripts.Design_19_19_sbGlobal", "distBitmap", false},
+        {"scripts.Design_19_19_sbGlobal", "distImgInst", false},
+        {"scripts.Design_19_19_sbGlobal", "freezeMap", false},
+        {"scripts.Design_32_32_sbShop", "sectW", false},
+        {"scripts.Design_32_32_sbShop", "sectH", false},
+        {"scripts.Design_32_32_sbShop", "collapsedW", false},
+        {"scripts.Design_32_32_sbShop", "sectBorder", false},
+        {"scripts.Design_32_32_sbShop", "activeSection", true},
+        {"scripts.Design_32_32_sbShop", "sectXs", true},
+        {"scripts.Design_32_32_sbShop", "sectYs", true},
+        {"scripts.Design_32_32_sbShop", "sectWidths", true},
+        {"scripts.Design_32_32_sbShop", "sectHeights", true},
+        {"scripts.Design_32_32_sbShop", "sectScrollXs", true},
+        {"scripts.Design_32_32_sbShop", "sectXLerps", true},
+        {"scripts.Design_32_32_sbShop", "sectScrollXLerps", true},
+        {"scripts.Design_32_32_sbShop", "sectWidthLerps", true},
+        {"scripts.Design_32_32_sbShop", "sectXTargets", true},
+        {"scripts.Design_32_32_sbShop", "sectScrollXTargets", true},
+        {"scripts.Design_32_32_sbShop", "sectWidthTargets", true},
+        {"scripts.Design_32_32_sbShop", "sectScrollMins", true},
+        {"scripts.Design_32_32_sbShop", "sectScrollMaxs", true},
+        {"scripts.Design_32_32_sbShop", "selectedCards", true},
+        {"scripts.Design_32_32_sbShop", "cards", false},
+        {"scripts.Design_32_32_sbShop", "buttons", false},
+        {"scripts.Design_32_32_sbShop", "separators", false},
+        {"scripts.Design_32_32_sbShop", "sections", false},
+        {"scripts.Design_32_32_sbShop", "items", false},
+        {"scripts.Design_32_32_sbShop", "prices", false},
+        {"scripts.Design_32_32_sbShop", "priceImgs", false},
+        {"scripts.Design_32_32_sbShop", "sectImgInsts", false},
+        {"scripts.Design_32_32_sbShop", "sectTitleImgs", false},
+        {"scripts.Design_16_16_bBall", "spewCoins", true},
+        {"scripts.Design_16_16_bBall", "trailImgInst", true},
+        {"scripts.Design_16_16_bBall", "ballFGtransform", true},
+        {"scripts.Design_16_16_bBall", "ballBGtransform", true},
+        {"scripts.Design_16_16_bBall", "curColor", true},
+        {"scripts.Design_8_8_bEars", "earFrontColor", true},
+        {"scripts.Design_8_8_bEars", "earBackColor", true},
+        {"scripts.Design_8_8_bEars", "earBackAnchor", false},
+        {"scripts.Design_8_8_bEars", "playerBitmap", true},
+        {"scripts.Design_3_3_bScarf", "screenImg", true},
+        {"scripts.KestrumPreloader", "barBorder", false},
+        {"scripts.KestrumPreloader", "bar", false},
+        {"scripts.KestrumPreloader", "barBackground", false},
+        {"scripts.KestrumPreloader", "background", false},
+    };
+    for (const Member& m : members) {
+        const kestrum::rt::ClassInfo* info = registry.find(m.cls);
+        ASSERT_TRUE(info) << m.cls;
+        const kestrum::rt::FieldInfo* field = info->findField(m.name);
+        ASSERT_TRUE(field) << m.cls << " " << m.name;
+        EXPECT_EQ(static_cast<bool>(field->set), m.writable) << m.cls << " " << m.name;
+    }
+    for (const char* name : {"onUpdate", "onLoaded", "onEnterFrame", "onMouseDown"}) {
+        EXPECT_TRUE(registry.find("scripts.KestrumPreloader")->findMethod(name)) << name;
+    }
+    EXPECT_NE(registry.getStatic("scripts.OutlineShader", "source").toString().find("kit_TextureCoordv"),
+              std::string::npos);
+    EXPECT_FALSE(registry.getStatic("scripts.OutlineShader", "vertex").toString().empty());
+    EXPECT_THROW(registry.setStatic("scripts.OutlineShader", "vertex", Dynamic("")), kestrum::rt::TextError);
+
+    // Images are shared values both ways; a colour transform is a map of its eight numbers, written in part.
+    const std::vector<Dynamic> args{Dynamic(0)};
+    std::shared_ptr<kestrum::rt::Object> ball = registry.createShared("scripts.Design_16_16_bBall", args);
+    std::shared_ptr<kestrum::rt::Object> scarf = registry.createShared("scripts.Design_3_3_bScarf", args);
+    ASSERT_TRUE(ball && scarf);
+    auto image = std::make_shared<kestrum::display::BitmapData>(2, 2, true, 0);
+    registry.setField(*scarf, "screenImg", Dynamic::owned(image));
+    EXPECT_EQ(registry.getField(*scarf, "screenImg").asObject(), image.get());
+    registry.setField(*scarf, "screenImg", Dynamic("no image"));
+    EXPECT_TRUE(registry.getField(*scarf, "screenImg").isNull());
+    Dynamic tint = Dynamic::map();
+    tint.asMap()->set("redOffset", Dynamic(40.0));
+    tint.asMap()->set("alphaMultiplier", Dynamic("not a number"));
+    const double alphaBefore = registry.getField(*ball, "ballFGtransform").member("alphaMultiplier").toFloat();
+    registry.setField(*ball, "ballFGtransform", tint);
+    EXPECT_EQ(registry.getField(*ball, "ballFGtransform").member("redOffset").toFloat(), 40.0);
+    EXPECT_EQ(registry.getField(*ball, "ballFGtransform").member("alphaMultiplier").toFloat(), alphaBefore);
+    registry.setField(*ball, "spewCoins", Dynamic::list({Dynamic(100), Dynamic(10)}));
+    EXPECT_EQ(registry.getField(*ball, "spewCoins").asList()->size(), 2u);
 }
 
 } // namespace tovrin::test

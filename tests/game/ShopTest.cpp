@@ -1,7 +1,7 @@
 // The shop on the game's own content: prices, the starting items and their repair, buying (also without the
 // money), equipping, both saved at once, opening and closing (also over a hit's pause and after a reload from the
 // pause screen), key navigation, mouse presses of the card buttons (a drag that ends over a button buys nothing),
-// the money key, and goldens of each section.
+// the money key, the section lists by name, and goldens of each section.
 #include "game/ProgramRun.h"
 #include "game/ShopFixture.h"
 #include "support/GoldenImage.h"
@@ -400,4 +400,31 @@ TEST_F(Shop, TheReloadKeyInThePauseScreenStartsTheSceneAgainRunning)
     frames(2);
     release("Shop");
     EXPECT_TRUE(shop->_open);
+}
+
+TEST_F(Shop, TheSectionListsByNameKeepOneEntryASectionAndTheExpandedSectionIsASection)
+{
+    auto* shop = begin(0);
+    ASSERT_NE(shop, nullptr);
+    auto& registry = rt::ClassRegistry::instance();
+    for (const rt::Dynamic& section : {rt::Dynamic(3), rt::Dynamic(-1), rt::Dynamic(2147483647)}) {
+        registry.setField(*shop, "activeSection", section);
+        EXPECT_EQ(shop->activeSection, 1) << section.toString();
+    }
+    registry.setField(*shop, "activeSection", rt::Dynamic(2));
+    EXPECT_EQ(shop->activeSection, 2);
+    registry.setField(*shop, "selectedCards",
+                      rt::Dynamic::list({rt::Dynamic(1), rt::Dynamic(1), rt::Dynamic(1), rt::Dynamic(9)}));
+    EXPECT_EQ(shop->selectedCards, (std::vector<int>{1, 1, 1}));
+    registry.setField(*shop, "sectXTargets", rt::Dynamic::list({rt::Dynamic(5.5)}));
+    EXPECT_EQ(shop->sectXTargets.size(), 3u);
+    EXPECT_EQ(shop->sectXTargets[0], 5.5);
+    EXPECT_EQ(registry.getField(*shop, "cards").asList()->size(), 3u);
+    EXPECT_EQ(registry.getField(*shop, "items").asList()->at(0).asList()->at(0).toString(), "slugger");
+    EXPECT_EQ(registry.getField(*shop, "sections").asList()->at(2).toString(), "other");
+    EXPECT_EQ(registry.getField(*shop, "prices").asList()->at(1).asList()->size(), shop->prices[1].size());
+    EXPECT_EQ(registry.getField(*shop, "priceImgs").asList()->at(0).asList()->at(1).asObject(),
+              shop->priceImage(0, 1).get());
+    step(30);
+    EXPECT_EQ(shop->sectXTargets.size(), 3u);
 }

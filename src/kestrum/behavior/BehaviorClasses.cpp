@@ -99,8 +99,16 @@ void registerRecords()
         .field("name", &Behavior::name)
         .field("type", &Behavior::type)
         .field("classname", &Behavior::classname)
-        .property("cls", [](const Behavior& b) { return b.cls ? Dynamic(b.cls->name()) : Dynamic(); })
-        .property("script", [](const Behavior& b) { return Dynamic(static_cast<rt::Object*>(b.script.get())); })
+        // The class by its name: a name that no class has leaves none (initScript then makes the empty script).
+        .property(
+            "cls", [](const Behavior& b) { return b.cls ? Dynamic(b.cls->name()) : Dynamic(); },
+            [](Behavior& b, const Dynamic& v) {
+                b.cls = v.isString() ? rt::ClassRegistry::instance().find(v.asString()) : nullptr;
+            })
+        // A script written by name is one shared by its owner; anything else leaves the behaviour without one.
+        .property(
+            "script", [](const Behavior& b) { return Dynamic(static_cast<rt::Object*>(b.script.get())); },
+            [](Behavior& b, const Dynamic& v) { b.script = rt::fromDynamic<std::shared_ptr<Script>>(v); })
         .field("attributes", &Behavior::attributes)
         .method("initScript",
                 [](Behavior& b, Args a) {

@@ -1,5 +1,6 @@
 #include "kestrum/models/actor/ActorClasses.h"
 
+#include "kestrum/behavior/BehaviorManager.h"
 #include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/BitmapAnimation.h"
@@ -10,10 +11,13 @@
 #include "kestrum/models/actor/AngleHolder.h"
 #include "kestrum/models/actor/Group.h"
 #include "kestrum/models/actor/Sprite.h"
+#include "kestrum/models/collision/Collision.h"
+#include "kestrum/models/collision/Mask.h"
 #include "kestrum/models/scene/ActorInstance.h"
 #include "kestrum/models/scene/Layer.h"
 #include "kestrum/utils/ActorUtils.h"
 #include "kestrum/utils/QuibUtils.h"
+#include "platform/display/BitmapFilter.h"
 #include "platform/runtime/ClassRegistry.h"
 
 namespace kestrum {
@@ -518,6 +522,121 @@ void registerEngineActorMethods()
         .field("camera", &Engine::camera);
 }
 
+// The collision operations and the collision and behaviour state, by name. The masks, the records and the
+// listener lists are the actor's own: read by name, changed only through its operations.
+void registerActorCollisionByName(rt::ClassBuilder<Actor>& b)
+{
+    auto actors = [](const std::vector<Actor*>& list) {
+        rt::DynamicList items;
+        for (Actor* actor : list) {
+            items.push_back(Dynamic(static_cast<rt::Object*>(actor)));
+        }
+        return Dynamic::list(std::move(items));
+    };
+    auto records = [](const std::map<int32_t, std::shared_ptr<Collision>>& byKey) {
+        Dynamic map = Dynamic::map();
+        for (const auto& [key, record] : byKey) {
+            map.asMap()->set(std::to_string(key), record ? Dynamic::owned(record) : Dynamic());
+        }
+        return map;
+    };
+    auto mask = [](const std::shared_ptr<Mask>& m) { return m ? Dynamic::owned(m) : Dynamic(); };
+    b.property(
+         "bodyScale", [](const Actor& s) { return point(s.bodyScale); },
+         [](Actor& s, const Dynamic& v) {
+             s.bodyScale = display::Point(v.member("x").toFloat(), v.member("y").toFloat());
+         })
+        .property("animationMap",
+                  [](const Actor& s) {
+                      Dynamic map = Dynamic::map();
+                      for (const auto& [name, animation] : s.animationMap) {
+                          map.asMap()->set(name, Dynamic(static_cast<rt::Object*>(animation)));
+                      }
+                      return map;
+                  })
+        .property("HITBOX", [mask](const Actor& s) { return mask(s.HITBOX); })
+        .property("_mask", [mask](const Actor& s) { return mask(s._mask); })
+        .property("colMask", [mask](const Actor& s) { return mask(s.colMask); })
+        .property("groupsToCollideWith",
+                  [](const Actor& s) {
+                      if (!s.groupsToCollideWith) {
+                          return Dynamic();
+                      }
+                      rt::DynamicList groups;
+                      for (int32_t id : *s.groupsToCollideWith) {
+                          groups.push_back(Dynamic(id));
+                      }
+                      return Dynamic::list(std::move(groups));
+                  })
+        .property("collidedList", [actors](const Actor& s) { return actors(s.collidedList); })
+        .property("simpleCollisions", [records](const Actor& s) { return records(s.simpleCollisions); })
+        .property("collisions", [records](const Actor& s) { return records(s.collisions); })
+        .property("_point", [](const Actor& s) { return s._point ? point(*s._point) : Dynamic(); })
+        .property("behaviors", [](const Actor& s) { return s.behaviors ? Dynamic::owned(s.behaviors) : Dynamic(); })
+        .property("allListeners",
+                  [](const Actor& s) {
+                      Dynamic map = Dynamic::map();
+                      for (const auto& [kind, list] : s.allListeners) {
+                          map.asMap()->set(std::to_string(kind), list ? Dynamic(list) : Dynamic());
+                      }
+                      return map;
+                  })
+        .property("allListenerReferences", [](const Actor& s) {
+            rt::DynamicList lists;
+            for (const auto& list : s.allListenerReferences) {
+                lists.push_back(list ? Dynamic(list) : Dynamic());
+            }
+            return Dynamic::list(std::move(lists));
+        });
+
+    // collideInto appends the actors met to the list it is given (a list value; anything else collects nothing).
+    b.method("collideInto",
+             [](Actor& s, Args a) {
+                 Dynamic into = value(a, 3);
+                 std::vector<Actor*> met;
+                 s.collideInto(byname::integer(a, 0), num(a, 1), num(a, 2), met);
+                 if (into.isList() && into.asList()) {
+                     for (Actor* actor : met) {
+                         into.asList()->push_back(Dynamic(static_cast<rt::Object*>(actor)));
+                     }
+                 }
+                 return Dynamic();
+             })
+        .method("collideTypes",
+                [](Actor& s, Args a) {
+                    std::vector<int32_t> groups;
+                    if (Dynamic given = value(a, 0); given.isList() && given.asList()) {
+                        for (const Dynamic& id : *given.asList()) {
+                            groups.push_back(id.toInt());
+                        }
+                    }
+                    return Dynamic(static_cast<rt::Object*>(s.collideTypes(groups, num(a, 1), num(a, 2))));
+                })
+        .method("getAllCollisionInfo",
+                [](Actor& s, Args a) {
+                    std::shared_ptr<Collision> info = s.getAllCollisionInfo(num(a, 0), num(a, 1));
+                    return info ? Dynamic::owned(info) : Dynamic();
+                })
+        .method("fillCollisionInfo", run([](Actor& s, Args a) {
+                    if (auto* info = object<Collision>(a, 0)) {
+                        s.fillCollisionInfo(*info, object<Actor>(a, 1), num(a, 2), num(a, 3));
+                    }
+                }))
+        .method("alreadyCollided",
+                [](Actor& s, Args a) { return Dynamic(s.alreadyCollided(object<Mask>(a, 0), object<Mask>(a, 1))); })
+        // The filters of a list; entries that are no filter are left out.
+        .method("setFilter", run([](Actor& s, Args a) {
+                    std::vector<display::FilterPtr> filters;
+                    if (Dynamic given = value(a, 0); given.isList() && given.asList()) {
+                        for (const Dynamic& f : *given.asList()) {
+                            if (display::FilterPtr filter = rt::fromDynamic<display::FilterPtr>(f)) {
+                                filters.push_back(filter);
+                            }
+                        }
+                    }
+                    s.setFilter(filters);
+                }));
+}
 } // namespace
 
 void registerActorClasses()
@@ -579,6 +698,7 @@ void registerActorClasses()
     registerActorFields(actor);
     registerActorMethods(actor);
     registerEngineActorMethods();
+    registerActorCollisionByName(actor);
 }
 
 } // namespace kestrum
