@@ -45,10 +45,7 @@ std::vector<int> codeList(const Dynamic& v)
 
 Dynamic codesValue(const std::vector<int>& codes)
 {
-    rt::DynamicList items;
-    for (int code : codes) {
-        items.push_back(Dynamic(code));
-    }
+    rt::DynamicList items(codes.begin(), codes.end());
     return Dynamic::list(std::move(items));
 }
 
@@ -67,13 +64,14 @@ std::shared_ptr<TouchEvent> touchEvent(Args a, size_t i)
                  : nullptr;
 }
 
-template <class T> Dynamic stringMap(const std::map<std::string, T, std::less<>>& from)
+// The control map by name: each control's key codes as a list of numbers.
+Dynamic controlMapValue(const Input::ControlMap& controls)
 {
-    Dynamic map = Dynamic::map();
-    for (const auto& [name, value] : from) {
-        map.asMap()->set(name, codesValue(value));
+    auto map = std::make_shared<rt::DynamicStringMap>();
+    for (const auto& [name, codes] : controls) {
+        map->set(name, codesValue(codes));
     }
-    return map;
+    return Dynamic(std::move(map));
 }
 
 void registerInputStatics()
@@ -117,7 +115,7 @@ void registerInputStatics()
         .staticField("accelZ", &Input::accelZ)
         .staticField("joySensitivity", &Input::joySensitivity)
         // Read only: the maps change through define and the controller mapping operations.
-        .staticProperty("_control", [] { return stringMap(Input::getControlMap()); })
+        .staticProperty("_control", [] { return controlMapValue(Input::getControlMap()); })
         .staticProperty("_joystickEnabled", [] { return Dynamic(Input::isJoystickEnabled()); })
         .staticProperty("_joyControlMap", [] {
             Dynamic map = Dynamic::map();
@@ -133,7 +131,7 @@ void registerInputStatics()
                        Input::define(byname::text(a, 0), codeList(byname::arg(a, 1)));
                        return Dynamic();
                    })
-        .staticMethod("getControlMap", [](Args) { return stringMap(Input::getControlMap()); })
+        .staticMethod("getControlMap", [](Args) { return controlMapValue(Input::getControlMap()); })
         .staticMethod("check", [](Args a) { return Dynamic(Input::check(byname::text(a, 0))); })
         .staticMethod("checkKey", [](Args a) { return Dynamic(Input::checkKey(byname::integer(a, 0))); })
         .staticMethod("pressed", [](Args a) { return Dynamic(Input::pressed(byname::text(a, 0))); })
