@@ -7,6 +7,7 @@
 #include "kestrum/graphics/G.h"
 #include "kestrum/graphics/GLUtil.h"
 #include "kestrum/graphics/Scale.h"
+#include "kestrum/graphics/ScaleMode.h"
 #include "kestrum/graphics/fonts/BitmapFont.h"
 #include "kestrum/graphics/fonts/DefaultFontGenerator.h"
 #include "kestrum/graphics/fonts/Label.h"
@@ -37,8 +38,11 @@
 #include "kestrum/graphics/transitions/SlideTransition.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/Font.h"
+#include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/Animation.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Tilemap.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/TextError.h"
@@ -165,6 +169,38 @@ void registerGraphicsClasses()
         .field("drawPoly", &G::drawPoly)
         .field("pointCounter", &G::pointCounter)
         .field("drawActor", &G::drawActor)
+        .field("firstX", &G::firstX)
+        .field("firstY", &G::firstY)
+        // Fonts are shared with the resource cache and the actor is the one drawn for, so they are set through
+        // setFont and translateToActor as drawing goes, and only read by name.
+        .property("font", [](G& g) { return rt::Dynamic(dynamic_cast<rt::Object*>(g.font.get())); })
+        .property("defaultFont", [](G& g) { return rt::Dynamic(dynamic_cast<rt::Object*>(g.defaultFont.get())); })
+        .property("actor", [](G& g) { return rt::Dynamic(dynamic_cast<rt::Object*>(const_cast<DrawnActor*>(g.actor))); })
+        .property("blendMode", [](G& g) { return static_cast<int>(g.blendMode); })
+        .staticMethod("toARGB",
+                      [](rt::Args a) {
+                          return rt::Dynamic(G::toARGB(byname::color(a, 0).value_or(0), byname::integer(a, 1)));
+                      })
+        .staticMethod("resetStatics", &G::resetStatics)
+        .method("translateToActor",
+                [](G& g, rt::Args a) {
+                    g.translateToActor(byname::arg(a, 0).as<Actor>());
+                    return rt::Dynamic();
+                })
+        .method("drawImage",
+                [](G& g, rt::Args a) {
+                    g.drawImage(rt::fromDynamic<display::BitmapDataPtr>(byname::arg(a, 0)), byname::number(a, 1),
+                                byname::number(a, 2), byname::number(a, 3));
+                    return rt::Dynamic();
+                })
+        .method("getCacheKey",
+                [](G& g, rt::Args a) {
+                    auto* font = byname::arg(a, 1).as<Font>();
+                    if (!font) {
+                        throw rt::TextError("Expected Font argument");
+                    }
+                    return rt::Dynamic(g.getCacheKey(byname::text(a, 0), *font, byname::number(a, 2)));
+                })
         .method("resetGraphicsSettings", &G::resetGraphicsSettings)
         .method("resetFont", &G::resetFont)
         .method("translate", &G::translate)
@@ -395,6 +431,19 @@ void registerAnimationByName()
         .method("updateScale", &BitmapWrapper::updateScale);
 }
 
+// Argument i as an image; a missing or wrong one is a thrown text.
+display::BitmapData& bitmapArg(rt::Args a, size_t i)
+{
+    auto* image = byname::arg(a, i).as<display::BitmapData>();
+    if (!image) {
+        throw rt::TextError("Expected BitmapData argument");
+    }
+    return *image;
+}
+
+/// The registry's entry for the scale modes, which are named numbers with no objects of their own.
+struct ScaleModeNames {};
+
 void registerFontsByName()
 {
     rt::ClassBuilder<BitmapFont>("com.kestrum.graphics.fonts.BitmapFont")
@@ -432,7 +481,36 @@ void registerFontsByName()
         .staticMethod("fetch",
                       [](rt::Args a) { return rt::Dynamic::owned(BitmapFont::fetch(byname::arg(a, 0).toString())); })
         .staticMethod("clearStore", &BitmapFont::clearStore)
-        .staticMethod("toARGB", &BitmapFont::toARGB);
+        .staticMethod("toARGB", &BitmapFont::toARGB)
+        .method("loadPixelizer",
+                [](BitmapFont& f, rt::Args a) {
+                    auto image = rt::fromDynamic<display::BitmapDataPtr>(byname::arg(a, 0));
+                    if (!image) {
+                        throw rt::TextError("Expected BitmapData argument");
+                    }
+                    return rt::Dynamic(static_cast<rt::Object*>(&f.loadPixelizer(std::move(image), byname::text(a, 1))));
+                })
+        .method("render",
+                [](BitmapFont& f, rt::Args a) {
+                    auto* tilemap = byname::arg(a, 0).as<display::Tilemap>();
+                    if (!tilemap) {
+                        throw rt::TextError("Expected Tilemap argument");
+                    }
+                    f.render(*tilemap, byname::text(a, 1), byname::number(a, 2), byname::integer(a, 3),
+                             byname::integer(a, 4), byname::integer(a, 5), byname::number(a, 6, 1));
+                    return rt::Dynamic();
+                })
+        .method("renderToImg", [](BitmapFont& f, rt::Args a) {
+            auto* target = byname::arg(a, 0).as<display::BitmapData>();
+            if (!target) {
+                throw rt::TextError("Expected BitmapData argument");
+            }
+            rt::Dynamic useColor = byname::arg(a, 9);
+            f.renderToImg(*target, byname::text(a, 1), byname::color(a, 2).value_or(0), byname::number(a, 3),
+                          byname::integer(a, 4), byname::integer(a, 5), byname::integer(a, 6), byname::number(a, 7, 1),
+                          0, useColor.isNull() || useColor.toBool());
+            return rt::Dynamic();
+        });
 
     rt::ClassBuilder<Label> b("com.kestrum.graphics.fonts.Label");
     // By name the font is the first argument; an empty list counts as none (the built-in font).
@@ -520,6 +598,28 @@ void registerFontsByName()
     textProperty(
         "labelY", [](const Label& l) { return l.get_labelY(); },
         [](Label& l, const rt::Dynamic& v) { l.set_labelY(v.toFloat()); });
+    // The fields under the properties, for code that reads or sets them without the properties' steps. The
+    // fonts are only read: a label always draws with one.
+    b.property("_kestrumFont", [](Label& l) { return l._kestrumFont ? rt::Dynamic::owned(l._kestrumFont) : rt::Dynamic(); })
+        .property("_font", [](Label& l) { return rt::toDynamic(l._font); })
+        .field("_text", &Label::_text)
+        .field("_color", &Label::_color)
+        .field("_useColor", &Label::_useColor)
+        .field("_outline", &Label::_outline)
+        .field("_outlineColor", &Label::_outlineColor)
+        .field("_shadow", &Label::_shadow)
+        .field("_shadowColor", &Label::_shadowColor)
+        .field("_background", &Label::_background)
+        .field("_backgroundColor", &Label::_backgroundColor)
+        .field("_alignment", &Label::_alignment)
+        .field("_padding", &Label::_padding)
+        .field("_lineSpacing", &Label::_lineSpacing)
+        .field("_letterSpacing", &Label::_letterSpacing)
+        .field("_fontScale", &Label::_fontScale)
+        .field("_autoUpperCase", &Label::_autoUpperCase)
+        .field("_wordWrap", &Label::_wordWrap)
+        .field("_fixedWidth", &Label::_fixedWidth)
+        .field("_multiLine", &Label::_multiLine);
     b.field("_pendingTextChange", &Label::_pendingTextChange)
         .field("_fieldWidth", &Label::_fieldWidth)
         .field("_alpha", &Label::_alpha)
@@ -723,7 +823,46 @@ void registerGraphicsByName()
             [](const rt::Dynamic& v) {
                 GLUtil::textureMaxSize = v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
             })
-        .staticMethod("initialize", &GLUtil::initialize);
+        .staticMethod("initialize", &GLUtil::initialize)
+        .staticProperty("MAX_TEXTURE_CAP", [] { return rt::Dynamic(GLUtil::MAX_TEXTURE_CAP); })
+        .staticMethod("uploadTexture",
+                      [](rt::Args a) {
+                          GLUtil::uploadTexture(bitmapArg(a, 0), byname::arg(a, 1).toBool());
+                          return rt::Dynamic();
+                      })
+        .staticMethod("disposeSoftwareBuffer",
+                      [](rt::Args a) {
+                          GLUtil::disposeSoftwareBuffer(bitmapArg(a, 0));
+                          return rt::Dynamic();
+                      })
+        .staticMethod("createNewTexture",
+                      [](rt::Args a) {
+                          const int size = byname::integer(a, 0);
+                          if (size < 1 || size > GLUtil::MAX_TEXTURE_CAP * 2) {
+                              throw rt::TextError("Texture size out of range: " + std::to_string(size));
+                          }
+                          return rt::toDynamic(GLUtil::createNewTexture(size));
+                      })
+        .staticMethod("clearTexture", [](rt::Args a) {
+            GLUtil::clearTexture(bitmapArg(a, 0));
+            return rt::Dynamic();
+        });
+    // The scale modes are named numbers: their names and the two conversions are statics of the class.
+    rt::ClassBuilder<ScaleModeNames> modes("com.kestrum.graphics.ScaleMode");
+    const std::pair<const char*, int> modeValues[] = {{"NO_SCALING", ScaleMode::NO_SCALING},
+                                                      {"FULLSCREEN", ScaleMode::FULLSCREEN},
+                                                      {"STRETCH_TO_FIT", ScaleMode::STRETCH_TO_FIT},
+                                                      {"SCALE_TO_FIT_LETTERBOX", ScaleMode::SCALE_TO_FIT_LETTERBOX},
+                                                      {"SCALE_TO_FIT_FILL", ScaleMode::SCALE_TO_FIT_FILL},
+                                                      {"SCALE_TO_FIT_FULLSCREEN", ScaleMode::SCALE_TO_FIT_FULLSCREEN}};
+    for (const auto& [name, value] : modeValues) {
+        const int mode = value;
+        modes.staticProperty(name, [mode] { return rt::Dynamic(mode); });
+    }
+    modes.staticMethod("fromString", [](rt::Args a) { return rt::Dynamic(ScaleMode::fromString(byname::text(a, 0))); })
+        .staticMethod("toString",
+                      [](rt::Args a) { return rt::Dynamic(ScaleMode::toString(byname::integer(a, 0))); })
+        .staticMethod("_new", [](rt::Args a) { return rt::Dynamic(byname::integer(a, 0)); });
     // The asset scales: made by name with their value; the five shared ones readable by name.
     auto shared = [](const Scale& scale) { return rt::Dynamic(static_cast<rt::Object*>(const_cast<Scale*>(&scale))); };
     rt::ClassBuilder<Scale>("com.kestrum.graphics.Scale")

@@ -1,15 +1,20 @@
 #include "kestrum/models/actor/ActorClasses.h"
 
+#include "kestrum/behavior/BehaviorManager.h"
 #include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/BitmapAnimation.h"
+#include "kestrum/graphics/BitmapWrapper.h"
 #include "kestrum/graphics/G.h"
 #include "kestrum/graphics/fonts/Label.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
 #include "kestrum/models/actor/AngleHolder.h"
+#include "kestrum/models/actor/Animation.h"
 #include "kestrum/models/actor/Group.h"
 #include "kestrum/models/actor/Sprite.h"
+#include "kestrum/models/collision/Collision.h"
+#include "kestrum/models/collision/Mask.h"
 #include "kestrum/models/scene/ActorInstance.h"
 #include "kestrum/models/scene/Layer.h"
 #include "kestrum/utils/ActorUtils.h"
@@ -98,6 +103,69 @@ std::unique_ptr<Actor> createActorByName(Args a)
     args.ignoreGravity = flag(a, 18);
     args.physicsMode = byname::integer(a, 19);
     return std::make_unique<Actor>(args);
+}
+
+// The actor's references to its animations, masks, behaviours and collision records, read by name. Their owners
+// set them up together (an animation switch, a mask change, a death), so they are not written by name.
+void registerActorDataFields(rt::ClassBuilder<Actor>& b)
+{
+    auto objects = [](const auto& list) {
+        rt::DynamicList out;
+        for (auto* item : list) {
+            out.emplace_back(static_cast<rt::Object*>(item));
+        }
+        return Dynamic::list(std::move(out));
+    };
+    auto records = [](const std::map<int32_t, std::shared_ptr<Collision>>& byKey) {
+        Dynamic out = Dynamic::map();
+        for (const auto& [key, record] : byKey) {
+            if (record) {
+                out.asMap()->set(std::to_string(key), Dynamic::owned(record));
+            }
+        }
+        return out;
+    };
+    auto mask = [](const std::shared_ptr<Mask>& m) { return m ? Dynamic::owned(m) : Dynamic(); };
+    b.property("shape", [mask](Actor& a) { return mask(a._mask); })
+        .property("_mask", [mask](Actor& a) { return mask(a._mask); })
+        .property("HITBOX", [mask](Actor& a) { return mask(a.HITBOX); })
+        .property("colMask", [mask](Actor& a) { return mask(a.colMask); })
+        .method("get_shape", [mask](Actor& a, Args) { return mask(a._mask); })
+        .property("behaviors",
+                  [](Actor& a) { return a.behaviors ? Dynamic::owned(a.behaviors) : Dynamic(); })
+        .property("groupsToCollideWith",
+                  [](Actor& a) {
+                      if (!a.groupsToCollideWith) {
+                          return Dynamic();
+                      }
+                      rt::DynamicList out;
+                      for (int32_t group : *a.groupsToCollideWith) {
+                          out.emplace_back(group);
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        .property("animationMap",
+                  [](Actor& a) {
+                      Dynamic out = Dynamic::map();
+                      for (const auto& [name, animation] : a.animationMap) {
+                          out.asMap()->set(name, Dynamic(static_cast<rt::Object*>(animation)));
+                      }
+                      return out;
+                  })
+        .property("attachedImages", [objects](Actor& a) { return objects(a.attachedImages); })
+        .property("collidedList", [objects](Actor& a) { return objects(a.collidedList); })
+        .property("collisions", [records](Actor& a) { return records(a.collisions); })
+        .property("simpleCollisions", [records](Actor& a) { return records(a.simpleCollisions); })
+        .staticProperty(
+            "lastCollided", [] { return Dynamic(Actor::lastCollided.get()); },
+            // Another class than Actor stores null.
+            [](const Dynamic& v) {
+                Actor* actor = v.as<Actor>();
+                Actor::lastCollided = actor ? actor->handle() : rt::ObjectHandle();
+            })
+        .staticProperty("recycledAnimation", [] {
+            return Actor::recycledAnimation ? Dynamic::owned(Actor::recycledAnimation) : Dynamic();
+        });
 }
 
 void registerActorFields(rt::ClassBuilder<Actor>& b)
@@ -576,6 +644,7 @@ void registerActorClasses()
 
     rt::ClassBuilder<Actor> actor("com.kestrum.models.Actor");
     actor.factory(createActorByName);
+    registerActorDataFields(actor);
     registerActorFields(actor);
     registerActorMethods(actor);
     registerEngineActorMethods();

@@ -3,6 +3,7 @@
 #include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/models/scene/ActorInstance.h"
 #include "kestrum/models/scene/AutotileFormat.h"
+#include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/ColorBackground.h"
 #include "kestrum/models/scene/Corners.h"
 #include "kestrum/models/scene/DeferredActor.h"
@@ -18,7 +19,10 @@
 #include "kestrum/models/scene/Tileset.h"
 #include "kestrum/models/scene/Wireframe.h"
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/TextError.h"
 
 namespace kestrum {
 
@@ -27,6 +31,23 @@ namespace {
 display::BlendMode blendArg(const rt::Dynamic& value)
 {
     return value.isNull() ? display::BlendMode::Normal : static_cast<display::BlendMode>(value.toInt());
+}
+
+// A table of the scene's objects as a string map keyed by identifier in decimal; null for no table.
+template <class Table> rt::Dynamic byID(const std::shared_ptr<Table>& table)
+{
+    if (!table) {
+        return rt::Dynamic();
+    }
+    rt::Dynamic out = rt::Dynamic::map();
+    for (const auto& [id, item] : *table) {
+        if constexpr (std::is_pointer_v<std::decay_t<decltype(item)>>) {
+            out.asMap()->set(std::to_string(id), rt::Dynamic(static_cast<rt::Object*>(item)));
+        } else {
+            out.asMap()->set(std::to_string(id), item ? rt::Dynamic::owned(item) : rt::Dynamic());
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -38,7 +59,9 @@ void registerSceneClasses()
 
     rt::ClassBuilder<Scene>("com.kestrum.models.Scene")
         .factory(
-            [](Args a) { return std::make_unique<Scene>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toString()); })
+            [](Args a) {
+                return std::make_unique<Scene>(byname::arg(a, 0).toInt(), rt::fromDynamic<std::string>(byname::arg(a, 1)));
+            })
         .staticField("MAX_VERTICES", &Scene::MAX_VERTICES)
         .field("ID", &Scene::ID)
         .field("name", &Scene::name)
@@ -52,6 +75,54 @@ void registerSceneClasses()
         .field("retainsAtlases", &Scene::retainsAtlases)
         .field("currW", &Scene::currW)
         .field("currH", &Scene::currH)
+        // What a load reads is owned by the scene and its layers' display list, so it is read by name only;
+        // the atlas list is plain numbers and written as well.
+        .property("colorBackground",
+                  [](Scene& s) { return Dynamic(dynamic_cast<rt::Object*>(s.colorBackground.get())); })
+        .property("layers", [](Scene& s) { return byID(s.layers); })
+        .property("actors", [](Scene& s) { return byID(s.actors); })
+        .property("regions", [](Scene& s) { return byID(s.regions); })
+        .property("terrainRegions", [](Scene& s) { return byID(s.terrainRegions); })
+        .property("wireframes",
+                  [](Scene& s) {
+                      if (!s.wireframes) {
+                          return Dynamic();
+                      }
+                      rt::DynamicList out;
+                      for (const auto& w : *s.wireframes) {
+                          out.push_back(w ? Dynamic::owned(w) : Dynamic());
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        .property("animatedTiles",
+                  [](Scene& s) {
+                      if (!s.animatedTiles) {
+                          return Dynamic();
+                      }
+                      rt::DynamicList out;
+                      for (Tile* t : *s.animatedTiles) {
+                          out.emplace_back(static_cast<rt::Object*>(t));
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        .property(
+            "atlases",
+            [](Scene& s) {
+                rt::DynamicList out;
+                for (int32_t id : s.atlases) {
+                    out.emplace_back(id);
+                }
+                return Dynamic::list(std::move(out));
+            },
+            [](Scene& s, const Dynamic& v) {
+                s.atlases.clear();
+                if (v.isList()) {
+                    for (const Dynamic& id : *v.asList()) {
+                        s.atlases.push_back(id.toInt());
+                    }
+                }
+            })
+        .emptyFactory([] { return std::make_unique<Scene>(); })
         .method("getID", [](Scene& s, Args) { return Dynamic(s.getID()); })
         .method("load", &Scene::load)
         .method("unload", &Scene::unload);
@@ -84,6 +155,14 @@ void registerSceneClasses()
         .field("cameraMoved", &Layer::cameraMoved)
         .field("cameraOldX", &Layer::cameraOldX)
         .field("cameraOldY", &Layer::cameraOldY)
+        .property("attachedImages",
+                  [](Layer& l) {
+                      rt::DynamicList out;
+                      for (display::DisplayObject* image : l.attachedImages) {
+                          out.emplace_back(static_cast<rt::Object*>(image));
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
         .method("clear", &Layer::clear);
 
     rt::ClassBuilder<BackgroundLayer>("com.kestrum.models.scene.layers.BackgroundLayer")
@@ -103,6 +182,24 @@ void registerSceneClasses()
         .field("cacheIndex", &BackgroundLayer::cacheIndex)
         .field("cacheWidth", &BackgroundLayer::cacheWidth)
         .field("cacheHeight", &BackgroundLayer::cacheHeight)
+        // The shown child, its bitmap and the model are made together by a load, so they are read by name only.
+        .property("model", [](BackgroundLayer& l) { return Dynamic(static_cast<rt::Object*>(l.model)); })
+        .property("bitmap", [](BackgroundLayer& l) { return Dynamic(static_cast<rt::Object*>(l.bitmap)); })
+        .property("bgChild", [](BackgroundLayer& l) { return Dynamic(static_cast<rt::Object*>(l.bgChild)); })
+        .method("loadFromImg",
+                [](BackgroundLayer& l, Args a) {
+                    auto image = rt::fromDynamic<display::BitmapDataPtr>(byname::arg(a, 0));
+                    if (!image) {
+                        throw rt::TextError("Expected BitmapData argument");
+                    }
+                    l.loadFromImg(std::move(image), byname::arg(a, 1).toBool());
+                    return Dynamic();
+                })
+        .method("setImage",
+                [](BackgroundLayer& l, Args a) {
+                    l.setImage(rt::fromDynamic<display::BitmapDataPtr>(byname::arg(a, 0)));
+                    return Dynamic();
+                })
         .method("load", &BackgroundLayer::load)
         .method("reload", &BackgroundLayer::reload)
         .method("setScrollFactor", &BackgroundLayer::setScrollFactor)
