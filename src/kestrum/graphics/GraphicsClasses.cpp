@@ -92,7 +92,17 @@ void registerGraphicsClasses()
                 })
         .method("isActive", [](Transition& t, rt::Args) { return rt::Dynamic(t.isActive()); })
         .method("isComplete", [](Transition& t, rt::Args) { return rt::Dynamic(t.isComplete()); })
-        .method("getDuration", [](Transition& t, rt::Args) { return rt::Dynamic(t.getDuration()); });
+        .method("getDuration", [](Transition& t, rt::Args) { return rt::Dynamic(t.getDuration()); })
+        // The engine draws with no graphics given; the transition draws on its own shape.
+        .method("draw",
+                [](Transition& t, rt::Args) {
+                    t.draw(nullptr);
+                    return rt::Dynamic();
+                })
+        .method("update", [](Transition& t, rt::Args a) {
+            t.update(byname::number(a, 0));
+            return rt::Dynamic();
+        });
 
     rt::ClassBuilder<FadeOutTransition>("com.kestrum.graphics.transitions.FadeOutTransition")
         .extends<Transition>()
@@ -118,7 +128,13 @@ void registerGraphicsClasses()
             auto* spr = !a.empty() ? a[0].as<display::DisplayObject>() : nullptr;
             auto* col = a.size() > 1 ? a[1].as<display::DisplayObject>() : nullptr;
             return std::make_unique<SlideTransition>(spr, col, byname::number(a, 2), byname::text(a, 3));
-        });
+        })
+        .field("tx", &SlideTransition::tx)
+        .field("ty", &SlideTransition::ty)
+        .staticProperty("SLIDE_UP", [] { return rt::Dynamic(SlideTransition::SLIDE_UP); })
+        .staticProperty("SLIDE_DOWN", [] { return rt::Dynamic(SlideTransition::SLIDE_DOWN); })
+        .staticProperty("SLIDE_LEFT", [] { return rt::Dynamic(SlideTransition::SLIDE_LEFT); })
+        .staticProperty("SLIDE_RIGHT", [] { return rt::Dynamic(SlideTransition::SLIDE_RIGHT); });
     rt::ClassBuilder<RectangleTransition>("com.kestrum.graphics.transitions.RectangleTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
@@ -126,35 +142,60 @@ void registerGraphicsClasses()
                                                          byname::integer(a, 2, kBlack));
         })
         .field("width", &RectangleTransition::width)
-        .field("height", &RectangleTransition::height);
+        .field("height", &RectangleTransition::height)
+        .field("color", &RectangleTransition::color)
+        .property("beginWidth", [](RectangleTransition& t) { return t.beginWidth; })
+        .property("endWidth", [](RectangleTransition& t) { return t.endWidth; })
+        .property("beginHeight", [](RectangleTransition& t) { return t.beginHeight; })
+        .property("endHeight", [](RectangleTransition& t) { return t.endHeight; });
     rt::ClassBuilder<CircleTransition>("com.kestrum.graphics.transitions.CircleTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
             return std::make_unique<CircleTransition>(byname::text(a, 0), byname::number(a, 1),
                                                       byname::integer(a, 2, kBlack));
         })
-        .field("radius", &CircleTransition::radius);
+        .field("radius", &CircleTransition::radius)
+        .field("color", &CircleTransition::color)
+        .property("beginRadius", [](CircleTransition& t) { return t.beginRadius; })
+        .property("endRadius", [](CircleTransition& t) { return t.endRadius; });
     rt::ClassBuilder<BlindsTransition>("com.kestrum.graphics.transitions.BlindsTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
             return std::make_unique<BlindsTransition>(byname::text(a, 0), byname::number(a, 1),
                                                       byname::integer(a, 2, 10), byname::integer(a, 3, kBlack));
         })
-        .field("blindWidth", &BlindsTransition::blindWidth);
+        .field("blindWidth", &BlindsTransition::blindWidth)
+        .field("color", &BlindsTransition::color)
+        .property("numBlinds", [](BlindsTransition& t) { return t.numBlinds; })
+        .property("beginBlindWidth", [](BlindsTransition& t) { return t.beginBlindWidth; })
+        .property("endBlindWidth", [](BlindsTransition& t) { return t.endBlindWidth; });
     rt::ClassBuilder<PixelizeTransition>("com.kestrum.graphics.transitions.PixelizeTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
             return std::make_unique<PixelizeTransition>(byname::number(a, 0), byname::integer(a, 1, 0),
                                                         byname::integer(a, 2, 0));
         })
-        .field("pixelSize", &PixelizeTransition::pixelSize);
+        .field("pixelSize", &PixelizeTransition::pixelSize)
+        .property("beginPixelSize", [](PixelizeTransition& t) { return t.beginPixelSize; })
+        .property("endPixelSize", [](PixelizeTransition& t) { return t.endPixelSize; })
+        .property("c", [](PixelizeTransition& t) { return t.c; })
+        .property("r", [](PixelizeTransition& t) { return t.r; })
+        .property("xOverflow", [](PixelizeTransition& t) { return t.xOverflow; })
+        .property("yOverflow", [](PixelizeTransition& t) { return t.yOverflow; })
+        .property("halfSize", [](PixelizeTransition& t) { return t.halfSize; });
     rt::ClassBuilder<BubblesTransition>("com.kestrum.graphics.transitions.BubblesTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
             return std::make_unique<BubblesTransition>(byname::text(a, 0), byname::number(a, 1),
                                                        byname::integer(a, 2, 50), byname::integer(a, 3, kBlack));
         })
-        .field("radius", &BubblesTransition::radius);
+        .field("radius", &BubblesTransition::radius)
+        .field("color", &BubblesTransition::color)
+        .property("numBubbles", [](BubblesTransition& t) { return t.numBubbles; })
+        .property("beginRadius", [](BubblesTransition& t) { return t.beginRadius; })
+        .property("endRadius", [](BubblesTransition& t) { return t.endRadius; })
+        .property("screenWidth", [](BubblesTransition& t) { return t.screenWidth; })
+        .property("screenHeight", [](BubblesTransition& t) { return t.screenHeight; });
 
     rt::ClassBuilder<G>("com.kestrum.graphics.G")
         .defaultFactory()

@@ -32,6 +32,16 @@ void registerMasks()
                     Mask* other = byname::arg(a, 0).as<Mask>();
                     return rt::Dynamic(other && m.collide(*other));
                 })
+        .method("collideMask",
+                [](Mask& m, rt::Args a) {
+                    Mask* other = byname::arg(a, 0).as<Mask>();
+                    return rt::Dynamic(other && m.collideMask(*other));
+                })
+        .method("collideMasklist",
+                [](Mask& m, rt::Args a) {
+                    Mask* other = byname::arg(a, 0).as<Mask>();
+                    return rt::Dynamic(other && m.collideMasklist(*other));
+                })
         .method("assignTo",
                 [](Mask& m, rt::Args a) {
                     m.assignTo(byname::arg(a, 0).as<Actor>());
@@ -55,7 +65,13 @@ void registerMasks()
         .property("width", &Hitbox::get_width)
         .property("height", &Hitbox::get_height)
         .property("x", &Hitbox::get_x)
-        .property("y", &Hitbox::get_y);
+        .property("y", &Hitbox::get_y)
+        .method("collideHitbox",
+                [](Hitbox& h, rt::Args a) {
+                    Hitbox* other = byname::arg(a, 0).as<Hitbox>();
+                    return rt::Dynamic(other && h.collideHitbox(*other));
+                })
+        .method("clone", [](Hitbox& h, rt::Args) { return rt::Dynamic::owned(h.clone()); });
     rt::ClassBuilder<Grid>("com.kestrum.models.collision.Grid")
         .extends<Hitbox>()
         .factory([](rt::Args a) {
@@ -287,6 +303,20 @@ void registerEngineRegionMethods()
 
 } // namespace
 
+namespace {
+
+// Actors held by handle, as a list; one that is gone reads as null.
+rt::Dynamic handles(const std::vector<rt::ObjectHandle>& actors)
+{
+    rt::DynamicList out;
+    for (const rt::ObjectHandle& actor : actors) {
+        out.emplace_back(actor.get());
+    }
+    return rt::Dynamic::list(std::move(out));
+}
+
+} // namespace
+
 void registerRegionClasses()
 {
     registerEngineRegionMethods();
@@ -308,6 +338,9 @@ void registerRegionClasses()
         .field("originalHeight", &Region::originalHeight)
         .field("whenActorEntersListeners", &Region::whenActorEntersListeners)
         .field("whenActorExitsListeners", &Region::whenActorExitsListeners)
+        // The actors that came and went since the last update, gathered by the region itself.
+        .property("justAdded", [](Region& r) { return handles(r.justAdded); })
+        .property("justRemoved", [](Region& r) { return handles(r.justRemoved); })
         .method("containsActor",
                 [](Region& r, rt::Args a) { return rt::Dynamic(r.containsActor(byname::arg(a, 0).as<Actor>())); })
         .method("getContainedActors", [](Region& r, rt::Args) { return rt::Dynamic(idMap(r.containedActors)); })
