@@ -134,12 +134,14 @@ void registerModelClasses()
              if (frameCount > kMostFrames) {
                  throw rt::TextError("Too many frames");
              }
+             // The shape tables (arguments 3 and 4) come from the game data's shape records; one made by name
+             // has none.
              return std::make_unique<Animation>(
                  byname::arg(a, 0).toInt(), rt::fromDynamic<std::string>(byname::arg(a, 1)), byname::arg(a, 2).as<Sprite>(),
-                 std::map<int32_t, Hitbox>(), std::map<int32_t, FixtureTemplate>(), byname::arg(a, 3).toBool(),
-                 byname::arg(a, 4).toBool(), byname::arg(a, 5).toInt(), byname::arg(a, 6).toInt(),
-                 byname::arg(a, 7).toFloat(), byname::arg(a, 8).toFloat(), std::move(durations), frameCount,
-                 byname::arg(a, 9).toInt(), byname::arg(a, 10).toInt());
+                 std::map<int32_t, Hitbox>(), std::map<int32_t, FixtureTemplate>(), byname::arg(a, 5).toBool(),
+                 byname::arg(a, 6).toBool(), byname::arg(a, 7).toInt(), byname::arg(a, 8).toInt(),
+                 byname::arg(a, 9).toFloat(), byname::arg(a, 10).toFloat(), std::move(durations), frameCount,
+                 byname::arg(a, 13).toInt(), byname::arg(a, 14).toInt());
          })
             .field("animID", &Animation::animID)
             .field("animName", &Animation::animName)
