@@ -118,7 +118,6 @@ TEST(ModelByName, TheDesignedMembersAreThereWithTheirUse)
         {kUtils, "resetCamera", Use::StaticCall},
         {kUtils, "convertLegacySharedObject", Use::StaticCall},
         {kUtils, "applyToAllChildren", Use::StaticCall},
-        {kUtils, "removeAllChildren", Use::StaticCall},
         {kUtils, "demouse", Use::StaticCall},
         {kUtils, "getConfigText", Use::StaticCall},
         {kUtils, "loadText", Use::StaticCall},

@@ -666,11 +666,6 @@ void registerUtils()
                           U::convertLegacySharedObject(byname::text(a, 0), flag(a, 1));
                           return Dynamic();
                       })
-        .staticMethod("removeAllChildren",
-                      [](Args a) {
-                          U::removeAllChildren(object<display::DisplayObjectContainer>(a, 0, "container"));
-                          return Dynamic();
-                      })
         .staticMethod("applyToAllChildren",
                       [](Args a) {
                           Dynamic function = byname::arg(a, 1);
