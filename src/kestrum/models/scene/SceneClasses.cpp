@@ -1,6 +1,7 @@
 #include "kestrum/models/scene/SceneClasses.h"
 
 #include "kestrum/behavior/ByNameArgs.h"
+#include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/scene/ActorInstance.h"
 #include "kestrum/models/scene/AutotileFormat.h"
 #include "kestrum/models/scene/Background.h"
@@ -163,7 +164,19 @@ void registerSceneClasses()
                       }
                       return Dynamic::list(std::move(out));
                   })
-        .method("clear", &Layer::clear);
+        // Clearing frees what the layer holds; the engine still holds its actors (live or recycled), so a
+        // layer with actors on it is not cleared by name.
+        .method("clear", [](Layer& l, Args) {
+            if (l.actorContainer) {
+                for (int i = 0; i < l.actorContainer->numChildren(); ++i) {
+                    if (dynamic_cast<Actor*>(l.actorContainer->getChildAt(i))) {
+                        throw rt::TextError("Can't clear a layer that holds actors");
+                    }
+                }
+            }
+            l.clear();
+            return Dynamic();
+        });
 
     rt::ClassBuilder<BackgroundLayer>("com.kestrum.models.scene.layers.BackgroundLayer")
         .extends<RegularLayer>()
