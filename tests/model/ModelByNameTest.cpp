@@ -251,6 +251,18 @@ TEST(ModelByName, TheDesignedMembersAreThereWithTheirUse)
         {"com.kestrum.models.Scene", "animatedTiles", Use::Read},
         {"com.kestrum.models.Scene", "atlases", Use::ReadWrite},
         {"com.kestrum.models.scene.Layer", "attachedImages", Use::Read},
+        {"com.kestrum.models.scene.Tileset", "tiles", Use::Read},
+        {"com.kestrum.models.scene.Tileset", "pixels", Use::Read},
+        {"com.kestrum.models.scene.Tileset", "sheetMap", Use::Read},
+        {"com.kestrum.models.scene.Tileset", "convertPixels", Use::Call},
+        {"com.kestrum.models.scene.Tileset", "isAtlasActive", Use::Call},
+        {"com.kestrum.models.scene.Tile", "durations", Use::Read},
+        {"com.kestrum.models.scene.Tile", "frames", Use::Read},
+        {"com.kestrum.models.scene.Tile", "pixels", Use::Read},
+        {"com.kestrum.models.scene.Tile", "autotileFormat", Use::Read},
+        {"com.kestrum.models.scene.Tile", "autotiles", Use::Read},
+        {"com.kestrum.models.scene.Tile", "autotileMergeSet", Use::Read},
+        {"com.kestrum.models.scene.Tile", "loadAnimationPixels", Use::Call},
         {"com.kestrum.models.scene.layers.BackgroundLayer", "model", Use::Read},
         {"com.kestrum.models.scene.layers.BackgroundLayer", "bitmap", Use::Read},
         {"com.kestrum.models.scene.layers.BackgroundLayer", "bgChild", Use::Read},
@@ -267,6 +279,8 @@ TEST(ModelByName, TheDesignedMembersAreThereWithTheirUse)
         {"com.kestrum.models.Actor", "animationMap", Use::Read},
         {"com.kestrum.models.Actor", "attachedImages", Use::Read},
         {"com.kestrum.models.Actor", "collidedList", Use::Read},
+        {"com.kestrum.models.Actor", "allListeners", Use::Read},
+        {"com.kestrum.models.Actor", "allListenerReferences", Use::Read},
         {"com.kestrum.models.Actor", "collisions", Use::Read},
         {"com.kestrum.models.Actor", "simpleCollisions", Use::Read},
         {"com.kestrum.models.Actor", "lastCollided", Use::StaticReadWrite},
@@ -312,7 +326,8 @@ TEST(ModelByName, TheDesignedMembersAreThereWithTheirUse)
     }
 
     const char* creatable[] = {"com.kestrum.models.actor.ActorType", "com.kestrum.models.actor.Animation",
-                               "com.kestrum.models.Scene"};
+                               "com.kestrum.models.Scene", "com.kestrum.models.scene.Tileset",
+                               "com.kestrum.models.scene.Tile"};
     for (const char* cls : creatable) {
         EXPECT_TRUE(registry().find(cls)->canCreate()) << cls;
     }
@@ -427,6 +442,14 @@ TEST(ModelByName, ModelObjectsAreMadeByNameWithTheirArguments)
                                                Dynamic(), Dynamic(), Dynamic(), Dynamic(), Dynamic(), Dynamic(),
                                                Dynamic(1 << 30)}),
                  rt::TextError);
+
+    std::unique_ptr<rt::Object> tileset = r.create(
+        "com.kestrum.models.scene.Tileset", std::vector<Dynamic>{Dynamic(5), Dynamic(0), Dynamic("tiles"), Dynamic(4),
+                                                                 Dynamic(2), Dynamic(16), Dynamic(8), Dynamic(false)});
+    ASSERT_TRUE(tileset);
+    EXPECT_EQ(r.getField(*tileset, "sID").toString(), "5,tiles") << "a tileset answers the resource's names";
+    EXPECT_EQ(r.getField(*tileset, "tileHeight").toInt(), 8);
+    EXPECT_TRUE(r.getField(*tileset, "tiles").asList()->empty());
 
     std::unique_ptr<rt::Object> scene =
         r.create("com.kestrum.models.Scene", std::vector<Dynamic>{Dynamic(3), Dynamic("Level")});

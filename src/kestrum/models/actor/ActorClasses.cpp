@@ -154,6 +154,22 @@ void registerActorDataFields(rt::ClassBuilder<Actor>& b)
                   })
         .property("attachedImages", [objects](Actor& a) { return objects(a.attachedImages); })
         .property("collidedList", [objects](Actor& a) { return objects(a.collidedList); })
+        .property("allListeners",
+                  [](Actor& a) {
+                      Dynamic out = Dynamic::map();
+                      for (const auto& [index, list] : a.allListeners) {
+                          out.asMap()->set(std::to_string(index), list ? Dynamic(list) : Dynamic());
+                      }
+                      return out;
+                  })
+        .property("allListenerReferences",
+                  [](Actor& a) {
+                      rt::DynamicList out;
+                      for (const ActorListenerList& list : a.allListenerReferences) {
+                          out.push_back(list ? Dynamic(list) : Dynamic());
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
         .property("collisions", [records](Actor& a) { return records(a.collisions); })
         .property("simpleCollisions", [records](Actor& a) { return records(a.simpleCollisions); })
         .staticProperty(

@@ -251,6 +251,57 @@ void registerSceneClasses()
         .method("setPosition", &TileLayer::setPosition);
 
     rt::ClassBuilder<Tile>("com.kestrum.models.scene.Tile")
+        // The autotile format and merge set come with the tileset's records; a tile made by name has neither.
+        .factory([](Args a) {
+            std::vector<int32_t> durations;
+            if (Dynamic list = byname::arg(a, 4); list.isList()) {
+                for (const Dynamic& d : *list.asList()) {
+                    durations.push_back(d.toInt());
+                }
+            }
+            return std::make_unique<Tile>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt(),
+                                          rt::fromDynamic<std::string>(byname::arg(a, 2)), byname::arg(a, 3).toInt(),
+                                          std::move(durations), nullptr, nullptr, byname::arg(a, 7).as<Tileset>());
+        })
+        .property("durations",
+                  [](Tile& t) {
+                      rt::DynamicList out;
+                      for (int32_t d : t.durations) {
+                          out.emplace_back(d);
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        .property("frames", [](Tile&) { return Dynamic::list(); })
+        .property("pixels", [](Tile& t) { return rt::toDynamic(t.pixels); })
+        .property("autotileFormat",
+                  [](Tile& t) { return t.autotileFormat ? Dynamic::owned(t.autotileFormat) : Dynamic(); })
+        .property("autotiles",
+                  [](Tile& t) {
+                      if (t.autotiles.empty()) {
+                          return Dynamic();
+                      }
+                      rt::DynamicList out;
+                      for (const auto& variant : t.autotiles) {
+                          out.emplace_back(static_cast<rt::Object*>(variant.get()));
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        .property("autotileMergeSet",
+                  [](Tile& t) {
+                      if (!t.autotileMergeSet) {
+                          return Dynamic();
+                      }
+                      Dynamic out = Dynamic::map();
+                      for (const auto& [id, other] : *t.autotileMergeSet) {
+                          out.asMap()->set(std::to_string(id), Dynamic(other));
+                      }
+                      return out;
+                  })
+        .method("loadAnimationPixels",
+                [](Tile& t, Args a) {
+                    t.loadAnimationPixels(rt::fromDynamic<display::BitmapDataPtr>(byname::arg(a, 0)));
+                    return Dynamic();
+                })
         .field("tileID", &Tile::tileID)
         .field("collisionID", &Tile::collisionID)
         .field("metadata", &Tile::metadata)
@@ -264,6 +315,38 @@ void registerSceneClasses()
         .method("unloadGraphics", &Tile::unloadGraphics);
 
     rt::ClassBuilder<Tileset>("com.kestrum.models.scene.Tileset")
+        .extends<Resource>()
+        .factory([](Args a) {
+            return std::make_unique<Tileset>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt(),
+                                             rt::fromDynamic<std::string>(byname::arg(a, 2)), byname::arg(a, 3).toInt(),
+                                             byname::arg(a, 4).toInt(), byname::arg(a, 5).toInt(),
+                                             byname::arg(a, 6).toInt(), byname::arg(a, 7).toBool());
+        })
+        .property("tiles",
+                  [](Tileset& t) {
+                      rt::DynamicList out;
+                      for (const auto& tile : t.tiles) {
+                          out.emplace_back(static_cast<rt::Object*>(tile.get()));
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        .property("pixels", [](Tileset& t) { return rt::toDynamic(t.pixels); })
+        .property("sheetMap",
+                  [](Tileset& t) {
+                      Dynamic out = Dynamic::map();
+                      for (const auto& [id, rect] : t.sheetMap) {
+                          out.asMap()->set(std::to_string(id), Dynamic(rect));
+                      }
+                      return out;
+                  })
+        .method("convertPixels",
+                [](Tileset& t, Args a) {
+                    auto* source = byname::arg(a, 0).as<display::BitmapData>();
+                    if (!source) {
+                        throw rt::TextError("Expected BitmapData argument");
+                    }
+                    return rt::toDynamic(t.convertPixels(*source));
+                })
         .property("ID", [](Tileset& t) { return t.ID; })
         .property("name", [](Tileset& t) { return t.name; })
         .property("atlasID", [](Tileset& t) { return t.atlasID; })
