@@ -251,6 +251,15 @@ TEST(ModelByName, TheDesignedMembersAreThereWithTheirUse)
         {"com.kestrum.models.Scene", "animatedTiles", Use::Read},
         {"com.kestrum.models.Scene", "atlases", Use::ReadWrite},
         {"com.kestrum.models.scene.Layer", "attachedImages", Use::Read},
+        {"com.kestrum.models.background.ImageBackground", "img", Use::Read},
+        {"com.kestrum.models.background.ImageBackground", "frames", Use::Read},
+        {"com.kestrum.models.background.ImageBackground", "durations", Use::Read},
+        {"com.kestrum.models.background.ImageBackground", "drawRepeated", Use::Call},
+        {"com.kestrum.models.background.ScrollingBackground", "sID", Use::ReadWrite},
+        {"com.kestrum.models.background.ColorBackground", "isAtlasActive", Use::Call},
+        {"com.kestrum.models.scene.ScrollingBitmap", "image1", Use::Read},
+        {"com.kestrum.models.scene.ScrollingBitmap", "image9", Use::Read},
+        {"com.kestrum.models.scene.ScrollingBitmap", "cacheWidth", Use::Read},
         {"com.kestrum.models.scene.Tileset", "tiles", Use::Read},
         {"com.kestrum.models.scene.Tileset", "pixels", Use::Read},
         {"com.kestrum.models.scene.Tileset", "sheetMap", Use::Read},
@@ -327,7 +336,9 @@ TEST(ModelByName, TheDesignedMembersAreThereWithTheirUse)
 
     const char* creatable[] = {"com.kestrum.models.actor.ActorType", "com.kestrum.models.actor.Animation",
                                "com.kestrum.models.Scene", "com.kestrum.models.scene.Tileset",
-                               "com.kestrum.models.scene.Tile"};
+                               "com.kestrum.models.scene.Tile", "com.kestrum.models.background.ImageBackground",
+                               "com.kestrum.models.background.ScrollingBackground",
+                               "com.kestrum.models.scene.ScrollingBitmap", "com.kestrum.models.collision.Pixelmask"};
     for (const char* cls : creatable) {
         EXPECT_TRUE(registry().find(cls)->canCreate()) << cls;
     }

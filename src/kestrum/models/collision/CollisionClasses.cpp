@@ -11,6 +11,7 @@
 #include "kestrum/models/collision/Hitbox.h"
 #include "kestrum/models/collision/Masklist.h"
 #include "kestrum/models/collision/Pixelmask.h"
+#include "platform/display/BitmapData.h"
 #include "platform/runtime/ClassRegistry.h"
 
 namespace kestrum {
@@ -115,6 +116,11 @@ void registerMasks()
         });
     rt::ClassBuilder<Pixelmask>("com.kestrum.models.collision.Pixelmask")
         .extends<Hitbox>()
+        // A mask without its image is refused by the constructor.
+        .factory([](rt::Args a) {
+            return std::make_unique<Pixelmask>(rt::fromDynamic<std::shared_ptr<display::BitmapData>>(byname::arg(a, 0)),
+                                               byname::integer(a, 1), byname::integer(a, 2));
+        })
         .field("threshold", &Pixelmask::threshold);
     rt::ClassBuilder<Masklist>("com.kestrum.models.collision.Masklist")
         .extends<Hitbox>()

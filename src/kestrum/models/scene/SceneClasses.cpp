@@ -1,6 +1,7 @@
 #include "kestrum/models/scene/SceneClasses.h"
 
 #include "kestrum/behavior/ByNameArgs.h"
+#include "kestrum/models/Config.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/scene/ActorInstance.h"
 #include "kestrum/models/scene/AutotileFormat.h"
@@ -32,6 +33,26 @@ namespace {
 display::BlendMode blendArg(const rt::Dynamic& value)
 {
     return value.isNull() ? display::BlendMode::Normal : static_cast<display::BlendMode>(value.toInt());
+}
+
+std::vector<int32_t> intList(const rt::Dynamic& list)
+{
+    std::vector<int32_t> out;
+    if (list.isList()) {
+        for (const rt::Dynamic& d : *list.asList()) {
+            out.push_back(d.toInt());
+        }
+    }
+    return out;
+}
+
+rt::Dynamic intsOut(const std::vector<int32_t>& values)
+{
+    rt::DynamicList out;
+    for (int32_t v : values) {
+        out.emplace_back(v);
+    }
+    return rt::Dynamic::list(std::move(out));
 }
 
 // A table of the scene's objects as a string map keyed by identifier in decimal; null for no table.
@@ -372,15 +393,45 @@ void registerSceneClasses()
         .field("tilesDown", &AutotileFormat::tilesDown);
 
     rt::ClassBuilder<ColorBackground>("com.kestrum.models.background.ColorBackground")
+        .extends<Resource>()
         .factory([](Args a) { return std::make_unique<ColorBackground>(byname::arg(a, 0).toInt()); })
         .field("bgColor", &ColorBackground::bgColor);
     rt::ClassBuilder<GradientBackground>("com.kestrum.models.background.GradientBackground")
+        .extends<Resource>()
         .factory([](Args a) {
             return std::make_unique<GradientBackground>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt());
         })
         .field("topColor", &GradientBackground::topColor)
         .field("bottomColor", &GradientBackground::bottomColor);
     rt::ClassBuilder<ImageBackground>("com.kestrum.models.background.ImageBackground")
+        .extends<Resource>()
+        .factory([](Args a) {
+            return std::make_unique<ImageBackground>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt(),
+                                                     rt::fromDynamic<std::string>(byname::arg(a, 2)),
+                                                     intList(byname::arg(a, 3)), byname::arg(a, 4).toFloat(),
+                                                     byname::arg(a, 5).toFloat(), byname::arg(a, 6).toBool());
+        })
+        .property("img", [](ImageBackground& b) { return rt::toDynamic(b.img); })
+        .property("frames",
+                  [](ImageBackground& b) {
+                      rt::DynamicList out;
+                      for (const auto& frame : b.frames) {
+                          out.push_back(rt::toDynamic(frame));
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        .property("durations", [](ImageBackground& b) { return intsOut(b.durations); })
+        // The repeated image is at most one screen of the largest size the game allows.
+        .method("drawRepeated",
+                [](ImageBackground& b, Args a) {
+                    const int width = byname::integer(a, 1);
+                    const int height = byname::integer(a, 2);
+                    if (width > Config::kMaxScreenPixels || height > Config::kMaxScreenPixels) {
+                        throw rt::TextError("Background too large to repeat");
+                    }
+                    b.drawRepeated(byname::arg(a, 0).as<BackgroundLayer>(), width, height);
+                    return Dynamic();
+                })
         .field("currFrame", &ImageBackground::currFrame)
         .field("currTime", &ImageBackground::currTime)
         .field("parallaxX", &ImageBackground::parallaxX)
@@ -393,9 +444,36 @@ void registerSceneClasses()
         .method("reloadGraphics", &ImageBackground::reloadGraphics);
     rt::ClassBuilder<ScrollingBackground>("com.kestrum.models.background.ScrollingBackground")
         .extends<ImageBackground>()
+        .factory([](Args a) {
+            return std::make_unique<ScrollingBackground>(
+                byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt(), rt::fromDynamic<std::string>(byname::arg(a, 2)),
+                intList(byname::arg(a, 3)), byname::arg(a, 4).toFloat(), byname::arg(a, 5).toFloat(),
+                byname::arg(a, 6).toBool(), byname::arg(a, 7).toFloat(), byname::arg(a, 8).toFloat());
+        })
         .field("xVelocity", &ScrollingBackground::xVelocity)
         .field("yVelocity", &ScrollingBackground::yVelocity);
     rt::ClassBuilder<ScrollingBitmap>("com.kestrum.models.scene.ScrollingBitmap")
+        .factory([](Args a) {
+            auto image = rt::fromDynamic<display::BitmapDataPtr>(byname::arg(a, 0));
+            if (!image) {
+                throw rt::TextError("Expected BitmapData argument");
+            }
+            Dynamic repeats = byname::arg(a, 6);
+            return std::make_unique<ScrollingBitmap>(std::move(image), byname::number(a, 1), byname::number(a, 2),
+                                                     byname::number(a, 3), byname::number(a, 4), byname::integer(a, 5),
+                                                     repeats.isNull() || repeats.toBool());
+        })
+        .property("cacheWidth", [](ScrollingBitmap& b) { return b.cacheWidth; })
+        .property("cacheHeight", [](ScrollingBitmap& b) { return b.cacheHeight; })
+        .property("image1", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[0])); })
+        .property("image2", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[1])); })
+        .property("image3", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[2])); })
+        .property("image4", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[3])); })
+        .property("image5", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[4])); })
+        .property("image6", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[5])); })
+        .property("image7", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[6])); })
+        .property("image8", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[7])); })
+        .property("image9", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[8])); })
         .field("speed", &ScrollingBitmap::speed)
         .field("curStep", &ScrollingBitmap::curStep)
         .field("running", &ScrollingBitmap::running)
