@@ -53,6 +53,17 @@ void registerGraphicsByName();
 
 namespace {
 
+/// A font resource given by name, as the resource cache shares it; null for anything else.
+std::shared_ptr<Font> sharedFontResource(const rt::Dynamic& value)
+{
+    auto* font = value.as<Font>();
+    std::shared_ptr<Font> shared;
+    if (font && Data::exists()) {
+        shared = std::dynamic_pointer_cast<Font>(Data::get().resources.get(font->ID));
+    }
+    return shared && shared.get() == font ? shared : nullptr;
+}
+
 constexpr int kBlack = static_cast<int>(0xFF000000);
 
 } // namespace
@@ -223,6 +234,12 @@ void registerGraphicsClasses()
                           return rt::Dynamic(G::toARGB(byname::color(a, 0).value_or(0), byname::integer(a, 1)));
                       })
         .staticMethod("resetStatics", &G::resetStatics)
+        // A font that is not the resource cache's own is ignored, as a null one is.
+        .method("setFont",
+                [](G& g, rt::Args a) {
+                    g.setFont(sharedFontResource(byname::arg(a, 0)));
+                    return rt::Dynamic();
+                })
         .method("translateToActor",
                 [](G& g, rt::Args a) {
                     g.translateToActor(byname::arg(a, 0).as<Actor>());
@@ -571,17 +588,27 @@ void registerFontsByName()
     b.property(
         "font", [](const Label& l) { return rt::Dynamic::owned(l.get_font()); },
         [](Label& l, rt::Dynamic v) { l.set_font(sharedFont(v)); });
+    b.method("get_font", [](Label& l, rt::Args) { return rt::Dynamic::owned(l.get_font()); });
+    b.method("set_font", [](Label& l, rt::Args a) {
+        l.set_font(sharedFont(byname::arg(a, 0)));
+        return rt::Dynamic::owned(l.get_font());
+    });
     b.property(
         "kestrumFont", [](const Label& l) { return rt::Dynamic::owned(l.get_kestrumFont()); },
-        [](Label& l, rt::Dynamic v) {
-            // The font resource as the resource cache shares it.
-            auto* font = v.as<Font>();
-            std::shared_ptr<Font> shared;
-            if (font && Data::exists()) {
-                shared = std::dynamic_pointer_cast<Font>(Data::get().resources.get(font->ID));
-            }
-            l.set_kestrumFont(shared && shared.get() == font ? shared : nullptr);
-        });
+        [](Label& l, rt::Dynamic v) { l.set_kestrumFont(sharedFontResource(v)); });
+    b.method("get_kestrumFont", [](Label& l, rt::Args) { return rt::Dynamic::owned(l.get_kestrumFont()); });
+    b.method("set_kestrumFont", [](Label& l, rt::Args a) {
+        l.set_kestrumFont(sharedFontResource(byname::arg(a, 0)));
+        return rt::Dynamic::owned(l.get_kestrumFont());
+    });
+    b.staticMethod("tint", [](rt::Args a) {
+        auto* target = byname::arg(a, 0).as<display::Tilemap>();
+        if (!target) {
+            throw rt::TextError("Expected Tilemap argument");
+        }
+        Label::tint(*target, byname::color(a, 1).value_or(0));
+        return rt::Dynamic();
+    });
     textProperty(
         "color", [](const Label& l) { return l.get_color(); },
         [](Label& l, const rt::Dynamic& v) { l.set_color(v.toInt()); });
