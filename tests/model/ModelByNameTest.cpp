@@ -300,6 +300,8 @@ TEST(ModelByName, TheDesignedMembersAreThereWithTheirUse)
         {"com.kestrum.models.Actor", "simpleCollisions", Use::Read},
         {"com.kestrum.models.Actor", "lastCollided", Use::StaticReadWrite},
         {"com.kestrum.models.Actor", "recycledAnimation", Use::StaticRead},
+        {"com.kestrum.models.Actor", "resetStatics", Use::StaticCall},
+        {"com.kestrum.models.Actor", "tweenUnloadForTarget", Use::StaticCall},
         {"com.kestrum.models.Region", "justAdded", Use::Read},
         {"com.kestrum.models.Region", "justRemoved", Use::Read},
         {"com.kestrum.models.Region", "HITBOX", Use::Read},

@@ -179,8 +179,18 @@ void registerActorDataFields(rt::ClassBuilder<Actor>& b)
                 Actor* actor = v.as<Actor>();
                 Actor::lastCollided = actor ? actor->handle() : rt::ObjectHandle();
             })
-        .staticProperty("recycledAnimation", [] {
-            return Actor::recycledAnimation ? Dynamic::owned(Actor::recycledAnimation) : Dynamic();
+        .staticProperty("recycledAnimation",
+                        [] { return Actor::recycledAnimation ? Dynamic::owned(Actor::recycledAnimation) : Dynamic(); })
+        .staticMethod("resetStatics",
+                      [](Args) {
+                          Actor::resetStatics();
+                          return Dynamic();
+                      })
+        .staticMethod("tweenUnloadForTarget", [](Args a) {
+            if (rt::Object* target = byname::arg(a, 0).asObject()) {
+                Actor::tweenUnloadForTarget(*target);
+            }
+            return Dynamic();
         });
 }
 
