@@ -7,6 +7,7 @@
 #include "kestrum/graphics/G.h"
 #include "kestrum/graphics/GLUtil.h"
 #include "kestrum/graphics/Scale.h"
+#include "kestrum/graphics/ScaleMode.h"
 #include "kestrum/graphics/fonts/BitmapFont.h"
 #include "kestrum/graphics/fonts/DefaultFontGenerator.h"
 #include "kestrum/graphics/fonts/Label.h"
@@ -37,8 +38,11 @@
 #include "kestrum/graphics/transitions/SlideTransition.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/Font.h"
+#include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/Animation.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Tilemap.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/TextError.h"
@@ -48,6 +52,17 @@ namespace kestrum {
 void registerGraphicsByName();
 
 namespace {
+
+/// A font resource given by name, as the resource cache shares it; null for anything else.
+std::shared_ptr<Font> sharedFontResource(const rt::Dynamic& value)
+{
+    auto* font = value.as<Font>();
+    std::shared_ptr<Font> shared;
+    if (font && Data::exists()) {
+        shared = std::dynamic_pointer_cast<Font>(Data::get().resources.get(font->ID));
+    }
+    return shared && shared.get() == font ? shared : nullptr;
+}
 
 constexpr int kBlack = static_cast<int>(0xFF000000);
 
@@ -88,7 +103,17 @@ void registerGraphicsClasses()
                 })
         .method("isActive", [](Transition& t, rt::Args) { return rt::Dynamic(t.isActive()); })
         .method("isComplete", [](Transition& t, rt::Args) { return rt::Dynamic(t.isComplete()); })
-        .method("getDuration", [](Transition& t, rt::Args) { return rt::Dynamic(t.getDuration()); });
+        .method("getDuration", [](Transition& t, rt::Args) { return rt::Dynamic(t.getDuration()); })
+        // The engine draws with no graphics given; the transition draws on its own shape.
+        .method("draw",
+                [](Transition& t, rt::Args) {
+                    t.draw(nullptr);
+                    return rt::Dynamic();
+                })
+        .method("update", [](Transition& t, rt::Args a) {
+            t.update(byname::number(a, 0));
+            return rt::Dynamic();
+        });
 
     rt::ClassBuilder<FadeOutTransition>("com.kestrum.graphics.transitions.FadeOutTransition")
         .extends<Transition>()
@@ -114,7 +139,13 @@ void registerGraphicsClasses()
             auto* spr = !a.empty() ? a[0].as<display::DisplayObject>() : nullptr;
             auto* col = a.size() > 1 ? a[1].as<display::DisplayObject>() : nullptr;
             return std::make_unique<SlideTransition>(spr, col, byname::number(a, 2), byname::text(a, 3));
-        });
+        })
+        .field("tx", &SlideTransition::tx)
+        .field("ty", &SlideTransition::ty)
+        .staticProperty("SLIDE_UP", [] { return rt::Dynamic(SlideTransition::SLIDE_UP); })
+        .staticProperty("SLIDE_DOWN", [] { return rt::Dynamic(SlideTransition::SLIDE_DOWN); })
+        .staticProperty("SLIDE_LEFT", [] { return rt::Dynamic(SlideTransition::SLIDE_LEFT); })
+        .staticProperty("SLIDE_RIGHT", [] { return rt::Dynamic(SlideTransition::SLIDE_RIGHT); });
     rt::ClassBuilder<RectangleTransition>("com.kestrum.graphics.transitions.RectangleTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
@@ -122,35 +153,60 @@ void registerGraphicsClasses()
                                                          byname::integer(a, 2, kBlack));
         })
         .field("width", &RectangleTransition::width)
-        .field("height", &RectangleTransition::height);
+        .field("height", &RectangleTransition::height)
+        .field("color", &RectangleTransition::color)
+        .property("beginWidth", [](RectangleTransition& t) { return t.beginWidth; })
+        .property("endWidth", [](RectangleTransition& t) { return t.endWidth; })
+        .property("beginHeight", [](RectangleTransition& t) { return t.beginHeight; })
+        .property("endHeight", [](RectangleTransition& t) { return t.endHeight; });
     rt::ClassBuilder<CircleTransition>("com.kestrum.graphics.transitions.CircleTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
             return std::make_unique<CircleTransition>(byname::text(a, 0), byname::number(a, 1),
                                                       byname::integer(a, 2, kBlack));
         })
-        .field("radius", &CircleTransition::radius);
+        .field("radius", &CircleTransition::radius)
+        .field("color", &CircleTransition::color)
+        .property("beginRadius", [](CircleTransition& t) { return t.beginRadius; })
+        .property("endRadius", [](CircleTransition& t) { return t.endRadius; });
     rt::ClassBuilder<BlindsTransition>("com.kestrum.graphics.transitions.BlindsTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
             return std::make_unique<BlindsTransition>(byname::text(a, 0), byname::number(a, 1),
                                                       byname::integer(a, 2, 10), byname::integer(a, 3, kBlack));
         })
-        .field("blindWidth", &BlindsTransition::blindWidth);
+        .field("blindWidth", &BlindsTransition::blindWidth)
+        .field("color", &BlindsTransition::color)
+        .property("numBlinds", [](BlindsTransition& t) { return t.numBlinds; })
+        .property("beginBlindWidth", [](BlindsTransition& t) { return t.beginBlindWidth; })
+        .property("endBlindWidth", [](BlindsTransition& t) { return t.endBlindWidth; });
     rt::ClassBuilder<PixelizeTransition>("com.kestrum.graphics.transitions.PixelizeTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
             return std::make_unique<PixelizeTransition>(byname::number(a, 0), byname::integer(a, 1, 0),
                                                         byname::integer(a, 2, 0));
         })
-        .field("pixelSize", &PixelizeTransition::pixelSize);
+        .field("pixelSize", &PixelizeTransition::pixelSize)
+        .property("beginPixelSize", [](PixelizeTransition& t) { return t.beginPixelSize; })
+        .property("endPixelSize", [](PixelizeTransition& t) { return t.endPixelSize; })
+        .property("c", [](PixelizeTransition& t) { return t.c; })
+        .property("r", [](PixelizeTransition& t) { return t.r; })
+        .property("xOverflow", [](PixelizeTransition& t) { return t.xOverflow; })
+        .property("yOverflow", [](PixelizeTransition& t) { return t.yOverflow; })
+        .property("halfSize", [](PixelizeTransition& t) { return t.halfSize; });
     rt::ClassBuilder<BubblesTransition>("com.kestrum.graphics.transitions.BubblesTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
             return std::make_unique<BubblesTransition>(byname::text(a, 0), byname::number(a, 1),
                                                        byname::integer(a, 2, 50), byname::integer(a, 3, kBlack));
         })
-        .field("radius", &BubblesTransition::radius);
+        .field("radius", &BubblesTransition::radius)
+        .field("color", &BubblesTransition::color)
+        .property("numBubbles", [](BubblesTransition& t) { return t.numBubbles; })
+        .property("beginRadius", [](BubblesTransition& t) { return t.beginRadius; })
+        .property("endRadius", [](BubblesTransition& t) { return t.endRadius; })
+        .property("screenWidth", [](BubblesTransition& t) { return t.screenWidth; })
+        .property("screenHeight", [](BubblesTransition& t) { return t.screenHeight; });
 
     rt::ClassBuilder<G>("com.kestrum.graphics.G")
         .defaultFactory()
@@ -165,6 +221,44 @@ void registerGraphicsClasses()
         .field("drawPoly", &G::drawPoly)
         .field("pointCounter", &G::pointCounter)
         .field("drawActor", &G::drawActor)
+        .field("firstX", &G::firstX)
+        .field("firstY", &G::firstY)
+        // Fonts are shared with the resource cache and the actor is the one drawn for, so they are set through
+        // setFont and translateToActor as drawing goes, and only read by name.
+        .property("font", [](G& g) { return rt::Dynamic(dynamic_cast<rt::Object*>(g.font.get())); })
+        .property("defaultFont", [](G& g) { return rt::Dynamic(dynamic_cast<rt::Object*>(g.defaultFont.get())); })
+        .property("actor", [](G& g) { return rt::Dynamic(dynamic_cast<rt::Object*>(const_cast<DrawnActor*>(g.actor))); })
+        .property("blendMode", [](G& g) { return static_cast<int>(g.blendMode); })
+        .staticMethod("toARGB",
+                      [](rt::Args a) {
+                          return rt::Dynamic(G::toARGB(byname::color(a, 0).value_or(0), byname::integer(a, 1)));
+                      })
+        .staticMethod("resetStatics", &G::resetStatics)
+        // A font that is not the resource cache's own is ignored, as a null one is.
+        .method("setFont",
+                [](G& g, rt::Args a) {
+                    g.setFont(sharedFontResource(byname::arg(a, 0)));
+                    return rt::Dynamic();
+                })
+        .method("translateToActor",
+                [](G& g, rt::Args a) {
+                    g.translateToActor(byname::arg(a, 0).as<Actor>());
+                    return rt::Dynamic();
+                })
+        .method("drawImage",
+                [](G& g, rt::Args a) {
+                    g.drawImage(rt::fromDynamic<display::BitmapDataPtr>(byname::arg(a, 0)), byname::number(a, 1),
+                                byname::number(a, 2), byname::number(a, 3));
+                    return rt::Dynamic();
+                })
+        .method("getCacheKey",
+                [](G& g, rt::Args a) {
+                    auto* font = byname::arg(a, 1).as<Font>();
+                    if (!font) {
+                        throw rt::TextError("Expected Font argument");
+                    }
+                    return rt::Dynamic(g.getCacheKey(byname::text(a, 0), *font, byname::number(a, 2)));
+                })
         .method("resetGraphicsSettings", &G::resetGraphicsSettings)
         .method("resetFont", &G::resetFont)
         .method("translate", &G::translate)
@@ -395,6 +489,19 @@ void registerAnimationByName()
         .method("updateScale", &BitmapWrapper::updateScale);
 }
 
+// Argument i as an image; a missing or wrong one is a thrown text.
+display::BitmapData& bitmapArg(rt::Args a, size_t i)
+{
+    auto* image = byname::arg(a, i).as<display::BitmapData>();
+    if (!image) {
+        throw rt::TextError("Expected BitmapData argument");
+    }
+    return *image;
+}
+
+/// The registry's entry for the scale modes, which are named numbers with no objects of their own.
+struct ScaleModeNames {};
+
 void registerFontsByName()
 {
     rt::ClassBuilder<BitmapFont>("com.kestrum.graphics.fonts.BitmapFont")
@@ -432,7 +539,36 @@ void registerFontsByName()
         .staticMethod("fetch",
                       [](rt::Args a) { return rt::Dynamic::owned(BitmapFont::fetch(byname::arg(a, 0).toString())); })
         .staticMethod("clearStore", &BitmapFont::clearStore)
-        .staticMethod("toARGB", &BitmapFont::toARGB);
+        .staticMethod("toARGB", &BitmapFont::toARGB)
+        .method("loadPixelizer",
+                [](BitmapFont& f, rt::Args a) {
+                    auto image = rt::fromDynamic<display::BitmapDataPtr>(byname::arg(a, 0));
+                    if (!image) {
+                        throw rt::TextError("Expected BitmapData argument");
+                    }
+                    return rt::Dynamic(static_cast<rt::Object*>(&f.loadPixelizer(std::move(image), byname::text(a, 1))));
+                })
+        .method("render",
+                [](BitmapFont& f, rt::Args a) {
+                    auto* tilemap = byname::arg(a, 0).as<display::Tilemap>();
+                    if (!tilemap) {
+                        throw rt::TextError("Expected Tilemap argument");
+                    }
+                    f.render(*tilemap, byname::text(a, 1), byname::number(a, 2), byname::integer(a, 3),
+                             byname::integer(a, 4), byname::integer(a, 5), byname::number(a, 6, 1));
+                    return rt::Dynamic();
+                })
+        .method("renderToImg", [](BitmapFont& f, rt::Args a) {
+            auto* target = byname::arg(a, 0).as<display::BitmapData>();
+            if (!target) {
+                throw rt::TextError("Expected BitmapData argument");
+            }
+            rt::Dynamic useColor = byname::arg(a, 9);
+            f.renderToImg(*target, byname::text(a, 1), byname::color(a, 2).value_or(0), byname::number(a, 3),
+                          byname::integer(a, 4), byname::integer(a, 5), byname::integer(a, 6), byname::number(a, 7, 1),
+                          0, useColor.isNull() || useColor.toBool());
+            return rt::Dynamic();
+        });
 
     rt::ClassBuilder<Label> b("com.kestrum.graphics.fonts.Label");
     // By name the font is the first argument; an empty list counts as none (the built-in font).
@@ -452,17 +588,27 @@ void registerFontsByName()
     b.property(
         "font", [](const Label& l) { return rt::Dynamic::owned(l.get_font()); },
         [](Label& l, rt::Dynamic v) { l.set_font(sharedFont(v)); });
+    b.method("get_font", [](Label& l, rt::Args) { return rt::Dynamic::owned(l.get_font()); });
+    b.method("set_font", [](Label& l, rt::Args a) {
+        l.set_font(sharedFont(byname::arg(a, 0)));
+        return rt::Dynamic::owned(l.get_font());
+    });
     b.property(
         "kestrumFont", [](const Label& l) { return rt::Dynamic::owned(l.get_kestrumFont()); },
-        [](Label& l, rt::Dynamic v) {
-            // The font resource as the resource cache shares it.
-            auto* font = v.as<Font>();
-            std::shared_ptr<Font> shared;
-            if (font && Data::exists()) {
-                shared = std::dynamic_pointer_cast<Font>(Data::get().resources.get(font->ID));
-            }
-            l.set_kestrumFont(shared && shared.get() == font ? shared : nullptr);
-        });
+        [](Label& l, rt::Dynamic v) { l.set_kestrumFont(sharedFontResource(v)); });
+    b.method("get_kestrumFont", [](Label& l, rt::Args) { return rt::Dynamic::owned(l.get_kestrumFont()); });
+    b.method("set_kestrumFont", [](Label& l, rt::Args a) {
+        l.set_kestrumFont(sharedFontResource(byname::arg(a, 0)));
+        return rt::Dynamic::owned(l.get_kestrumFont());
+    });
+    b.staticMethod("tint", [](rt::Args a) {
+        auto* target = byname::arg(a, 0).as<display::Tilemap>();
+        if (!target) {
+            throw rt::TextError("Expected Tilemap argument");
+        }
+        Label::tint(*target, byname::color(a, 1).value_or(0));
+        return rt::Dynamic();
+    });
     textProperty(
         "color", [](const Label& l) { return l.get_color(); },
         [](Label& l, const rt::Dynamic& v) { l.set_color(v.toInt()); });
@@ -520,6 +666,28 @@ void registerFontsByName()
     textProperty(
         "labelY", [](const Label& l) { return l.get_labelY(); },
         [](Label& l, const rt::Dynamic& v) { l.set_labelY(v.toFloat()); });
+    // The fields under the properties, for code that reads or sets them without the properties' steps. The
+    // fonts are only read: a label always draws with one.
+    b.property("_kestrumFont", [](Label& l) { return l._kestrumFont ? rt::Dynamic::owned(l._kestrumFont) : rt::Dynamic(); })
+        .property("_font", [](Label& l) { return rt::toDynamic(l._font); })
+        .field("_text", &Label::_text)
+        .field("_color", &Label::_color)
+        .field("_useColor", &Label::_useColor)
+        .field("_outline", &Label::_outline)
+        .field("_outlineColor", &Label::_outlineColor)
+        .field("_shadow", &Label::_shadow)
+        .field("_shadowColor", &Label::_shadowColor)
+        .field("_background", &Label::_background)
+        .field("_backgroundColor", &Label::_backgroundColor)
+        .field("_alignment", &Label::_alignment)
+        .field("_padding", &Label::_padding)
+        .field("_lineSpacing", &Label::_lineSpacing)
+        .field("_letterSpacing", &Label::_letterSpacing)
+        .field("_fontScale", &Label::_fontScale)
+        .field("_autoUpperCase", &Label::_autoUpperCase)
+        .field("_wordWrap", &Label::_wordWrap)
+        .field("_fixedWidth", &Label::_fixedWidth)
+        .field("_multiLine", &Label::_multiLine);
     b.field("_pendingTextChange", &Label::_pendingTextChange)
         .field("_fieldWidth", &Label::_fieldWidth)
         .field("_alpha", &Label::_alpha)
@@ -723,7 +891,46 @@ void registerGraphicsByName()
             [](const rt::Dynamic& v) {
                 GLUtil::textureMaxSize = v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
             })
-        .staticMethod("initialize", &GLUtil::initialize);
+        .staticMethod("initialize", &GLUtil::initialize)
+        .staticProperty("MAX_TEXTURE_CAP", [] { return rt::Dynamic(GLUtil::MAX_TEXTURE_CAP); })
+        .staticMethod("uploadTexture",
+                      [](rt::Args a) {
+                          GLUtil::uploadTexture(bitmapArg(a, 0), byname::arg(a, 1).toBool());
+                          return rt::Dynamic();
+                      })
+        .staticMethod("disposeSoftwareBuffer",
+                      [](rt::Args a) {
+                          GLUtil::disposeSoftwareBuffer(bitmapArg(a, 0));
+                          return rt::Dynamic();
+                      })
+        .staticMethod("createNewTexture",
+                      [](rt::Args a) {
+                          const int size = byname::integer(a, 0);
+                          if (size < 1 || size > GLUtil::MAX_TEXTURE_CAP * 2) {
+                              throw rt::TextError("Texture size out of range: " + std::to_string(size));
+                          }
+                          return rt::toDynamic(GLUtil::createNewTexture(size));
+                      })
+        .staticMethod("clearTexture", [](rt::Args a) {
+            GLUtil::clearTexture(bitmapArg(a, 0));
+            return rt::Dynamic();
+        });
+    // The scale modes are named numbers: their names and the two conversions are statics of the class.
+    rt::ClassBuilder<ScaleModeNames> modes("com.kestrum.graphics.ScaleMode");
+    const std::pair<const char*, int> modeValues[] = {{"NO_SCALING", ScaleMode::NO_SCALING},
+                                                      {"FULLSCREEN", ScaleMode::FULLSCREEN},
+                                                      {"STRETCH_TO_FIT", ScaleMode::STRETCH_TO_FIT},
+                                                      {"SCALE_TO_FIT_LETTERBOX", ScaleMode::SCALE_TO_FIT_LETTERBOX},
+                                                      {"SCALE_TO_FIT_FILL", ScaleMode::SCALE_TO_FIT_FILL},
+                                                      {"SCALE_TO_FIT_FULLSCREEN", ScaleMode::SCALE_TO_FIT_FULLSCREEN}};
+    for (const auto& [name, value] : modeValues) {
+        const int mode = value;
+        modes.staticProperty(name, [mode] { return rt::Dynamic(mode); });
+    }
+    modes.staticMethod("fromString", [](rt::Args a) { return rt::Dynamic(ScaleMode::fromString(byname::text(a, 0))); })
+        .staticMethod("toString",
+                      [](rt::Args a) { return rt::Dynamic(ScaleMode::toString(byname::integer(a, 0))); })
+        .staticMethod("_new", [](rt::Args a) { return rt::Dynamic(byname::integer(a, 0)); });
     // The asset scales: made by name with their value; the five shared ones readable by name.
     auto shared = [](const Scale& scale) { return rt::Dynamic(static_cast<rt::Object*>(const_cast<Scale*>(&scale))); };
     rt::ClassBuilder<Scale>("com.kestrum.graphics.Scale")

@@ -2,10 +2,12 @@
 
 #include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/engine/Engine.h"
+#include "kestrum/graphics/fonts/BitmapFont.h"
 #include "kestrum/models/Font.h"
 #include "kestrum/models/Sound.h"
 #include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/ActorType.h"
+#include "kestrum/models/actor/Animation.h"
 #include "kestrum/models/actor/Sprite.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
@@ -72,7 +74,16 @@ void registerModelClasses()
     }
     {
         rt::ClassBuilder<ActorType> b("com.kestrum.models.actor.ActorType");
+        // The body definition is physics data, which is not reached by name: one made by name has the defaults.
         b.extends<Resource>()
+            .factory([](rt::Args a) {
+                rt::Dynamic values = byname::arg(a, 5);
+                return std::make_unique<ActorType>(
+                    byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt(), rt::fromDynamic<std::string>(byname::arg(a, 2)),
+                    byname::arg(a, 3).toInt(), byname::arg(a, 4).toInt(), values.isMap() ? values.asMap() : rt::MapPtr(),
+                    physics::RbBodyDef(), byname::arg(a, 7).toInt(), byname::arg(a, 8).toBool(),
+                    byname::arg(a, 9).toBool(), byname::arg(a, 10).toBool());
+            })
             .field("groupID", &ActorType::groupID)
             .field("spriteID", &ActorType::spriteID)
             .field("behaviorValues", &ActorType::behaviorValues)
@@ -92,11 +103,112 @@ void registerModelClasses()
             })
             .field("defaultAnimation", &Sprite::defaultAnimation)
             .field("readableImages", &Sprite::readableImages)
+            .property("animations",
+                      [](Sprite& s) {
+                          rt::Dynamic byID = rt::Dynamic::map();
+                          for (const auto& [id, animation] : s.animations) {
+                              if (animation) {
+                                  byID.asMap()->set(std::to_string(id), rt::Dynamic::owned(animation));
+                              }
+                          }
+                          return byID;
+                      })
             .property("width", &Sprite::width)
             .property("height", &Sprite::height)
             .method("get_width", [](Sprite& s, rt::Args) { return rt::Dynamic(s.width()); })
             .method("get_height", [](Sprite& s, rt::Args) { return rt::Dynamic(s.height()); });
         graphicsMethods(b);
+    }
+    {
+        // A frame count beyond any sheet is refused: it would size the frame list.
+        constexpr int32_t kMostFrames = 1 << 16;
+        rt::ClassBuilder<Animation> b("com.kestrum.models.actor.Animation");
+        b.factory([](rt::Args a) {
+             std::vector<int32_t> durations;
+             if (rt::Dynamic list = byname::arg(a, 11); list.isList()) {
+                 for (const rt::Dynamic& d : *list.asList()) {
+                     durations.push_back(d.toInt());
+                 }
+             }
+             const int32_t frameCount = byname::arg(a, 12).toInt();
+             if (frameCount > kMostFrames) {
+                 throw rt::TextError("Too many frames");
+             }
+             // The shape tables (arguments 3 and 4) come from the game data's shape records; one made by name
+             // has none.
+             return std::make_unique<Animation>(
+                 byname::arg(a, 0).toInt(), rt::fromDynamic<std::string>(byname::arg(a, 1)), byname::arg(a, 2).as<Sprite>(),
+                 std::map<int32_t, Hitbox>(), std::map<int32_t, FixtureTemplate>(), byname::arg(a, 5).toBool(),
+                 byname::arg(a, 6).toBool(), byname::arg(a, 7).toInt(), byname::arg(a, 8).toInt(),
+                 byname::arg(a, 9).toFloat(), byname::arg(a, 10).toFloat(), std::move(durations), frameCount,
+                 byname::arg(a, 13).toInt(), byname::arg(a, 14).toInt());
+         })
+            .field("animID", &Animation::animID)
+            .field("animName", &Animation::animName)
+            // The frame list, the sheet's layout and the sprite are set up together by the constructor and the
+            // loads, so they are only read by name.
+            .property("parent", [](Animation& m) { return static_cast<rt::Object*>(m.parent); })
+            .field("looping", &Animation::looping)
+            .field("sync", &Animation::sync)
+            .property("durations",
+                      [](Animation& m) {
+                          rt::DynamicList out;
+                          for (int32_t d : m.durations) {
+                              out.emplace_back(d);
+                          }
+                          return rt::Dynamic::list(std::move(out));
+                      })
+            .property("frames",
+                      [](Animation& m) {
+                          rt::DynamicList out;
+                          for (const auto& frame : m.frames) {
+                              out.push_back(frame ? rt::Dynamic::owned(frame) : rt::Dynamic());
+                          }
+                          return rt::Dynamic::list(std::move(out));
+                      })
+            .property("frameWidth", [](Animation& m) { return m.frameWidth; })
+            .property("frameHeight", [](Animation& m) { return m.frameHeight; })
+            .field("originX", &Animation::originX)
+            .field("originY", &Animation::originY)
+            .field("sharedTimer", &Animation::sharedTimer)
+            .property("sharedFrameIndex", [](Animation& m) { return m.sharedFrameIndex; })
+            .property("imgWidth", [](Animation& m) { return m.imgWidth; })
+            .property("imgHeight", [](Animation& m) { return m.imgHeight; })
+            .property("frameCount", [](Animation& m) { return m.frameCount; })
+            .property("framesAcross", [](Animation& m) { return m.framesAcross; })
+            .property("framesDown", [](Animation& m) { return m.framesDown; })
+            .property("graphicsLoaded", [](Animation& m) { return m.graphicsLoaded; })
+            .staticProperty("UNLOADED", [] { return rt::Dynamic::owned(Animation::UNLOADED()); })
+            .staticProperty("allAnimations",
+                            [] {
+                                rt::DynamicList out;
+                                for (Animation* m : Animation::allAnimations) {
+                                    out.emplace_back(static_cast<rt::Object*>(m));
+                                }
+                                return rt::Dynamic::list(std::move(out));
+                            })
+            .staticMethod("updateAll",
+                          [](rt::Args a) {
+                              Animation::updateAll(byname::number(a, 0));
+                              return rt::Dynamic();
+                          })
+            .staticMethod("resetStatics", &Animation::resetStatics)
+            .method("update",
+                    [](Animation& m, rt::Args a) {
+                        m.update(byname::number(a, 0));
+                        return rt::Dynamic();
+                    })
+            .method("loadGraphics",
+                    [](Animation& m, rt::Args) {
+                        m.loadGraphics();
+                        return rt::Dynamic();
+                    })
+            .method("unloadGraphics",
+                    [](Animation& m, rt::Args) {
+                        m.unloadGraphics();
+                        return rt::Dynamic();
+                    })
+            .method("checkImageReadable", [](Animation& m, rt::Args) { return rt::Dynamic(m.checkImageReadable()); });
     }
     {
         rt::ClassBuilder<Sound> b("com.kestrum.models.Sound");
@@ -136,10 +248,23 @@ void registerModelClasses()
                                               rt::fromDynamic<std::string>(byname::arg(a, 2)),
                                               byname::arg(a, 3).toBool());
             })
-            .property("fontScale", [](Font& f) { return f.fontScale; })
-            .property("letterSpacing", [](Font& f) { return f.letterSpacing; })
-            .property("isDefault", [](Font& f) { return f.isDefault; })
+            .property(
+                "font", [](Font& f) { return rt::toDynamic(f.font); },
+                [](Font& f, const rt::Dynamic& v) { f.font = rt::fromDynamic<BitmapFont::Ptr>(v); })
+            .property(
+                "fontScale", [](Font& f) { return f.fontScale; },
+                [](Font& f, const rt::Dynamic& v) { f.fontScale = v.toFloat(); })
+            .property(
+                "letterSpacing", [](Font& f) { return f.letterSpacing; },
+                [](Font& f, const rt::Dynamic& v) { f.letterSpacing = v.toInt(); })
+            .property(
+                "isDefault", [](Font& f) { return f.isDefault; },
+                [](Font& f, const rt::Dynamic& v) { f.isDefault = v.toBool(); })
             .field("graphicsLoaded", &Font::graphicsLoaded)
+            .staticProperty(
+                "defaultFont", [] { return rt::toDynamic(Font::defaultFont); },
+                [](const rt::Dynamic& v) { Font::defaultFont = rt::fromDynamic<BitmapFont::Ptr>(v); })
+            .staticMethod("resetStatics", &Font::resetStatics)
             .method("getHeight", [](Font& f, rt::Args) { return rt::Dynamic(f.getHeight()); })
             .method("isBitmapFont", [](Font& f, rt::Args) { return rt::Dynamic(f.isBitmapFont()); })
             .method("setLetterSpacing", [](Font& f, rt::Args a) {

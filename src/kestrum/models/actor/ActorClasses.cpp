@@ -4,11 +4,13 @@
 #include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/BitmapAnimation.h"
+#include "kestrum/graphics/BitmapWrapper.h"
 #include "kestrum/graphics/G.h"
 #include "kestrum/graphics/fonts/Label.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
 #include "kestrum/models/actor/AngleHolder.h"
+#include "kestrum/models/actor/Animation.h"
 #include "kestrum/models/actor/Group.h"
 #include "kestrum/models/actor/Sprite.h"
 #include "kestrum/models/collision/Collision.h"
@@ -102,6 +104,95 @@ std::unique_ptr<Actor> createActorByName(Args a)
     args.ignoreGravity = flag(a, 18);
     args.physicsMode = byname::integer(a, 19);
     return std::make_unique<Actor>(args);
+}
+
+// The actor's references to its animations, masks, behaviours and collision records, read by name. Their owners
+// set them up together (an animation switch, a mask change, a death), so they are not written by name.
+void registerActorDataFields(rt::ClassBuilder<Actor>& b)
+{
+    auto objects = [](const auto& list) {
+        rt::DynamicList out;
+        for (auto* item : list) {
+            out.emplace_back(static_cast<rt::Object*>(item));
+        }
+        return Dynamic::list(std::move(out));
+    };
+    auto records = [](const std::map<int32_t, std::shared_ptr<Collision>>& byKey) {
+        Dynamic out = Dynamic::map();
+        for (const auto& [key, record] : byKey) {
+            if (record) {
+                out.asMap()->set(std::to_string(key), Dynamic::owned(record));
+            }
+        }
+        return out;
+    };
+    auto mask = [](const std::shared_ptr<Mask>& m) { return m ? Dynamic::owned(m) : Dynamic(); };
+    b.property("shape", [mask](Actor& a) { return mask(a._mask); })
+        .property("_mask", [mask](Actor& a) { return mask(a._mask); })
+        .property("HITBOX", [mask](Actor& a) { return mask(a.HITBOX); })
+        .property("colMask", [mask](Actor& a) { return mask(a.colMask); })
+        .method("get_shape", [mask](Actor& a, Args) { return mask(a._mask); })
+        .property("behaviors",
+                  [](Actor& a) { return a.behaviors ? Dynamic::owned(a.behaviors) : Dynamic(); })
+        .property("groupsToCollideWith",
+                  [](Actor& a) {
+                      if (!a.groupsToCollideWith) {
+                          return Dynamic();
+                      }
+                      rt::DynamicList out;
+                      for (int32_t group : *a.groupsToCollideWith) {
+                          out.emplace_back(group);
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        .property("animationMap",
+                  [](Actor& a) {
+                      Dynamic out = Dynamic::map();
+                      for (const auto& [name, animation] : a.animationMap) {
+                          out.asMap()->set(name, Dynamic(static_cast<rt::Object*>(animation)));
+                      }
+                      return out;
+                  })
+        .property("attachedImages", [objects](Actor& a) { return objects(a.attachedImages); })
+        .property("collidedList", [objects](Actor& a) { return objects(a.collidedList); })
+        .property("allListeners",
+                  [](Actor& a) {
+                      Dynamic out = Dynamic::map();
+                      for (const auto& [index, list] : a.allListeners) {
+                          out.asMap()->set(std::to_string(index), list ? Dynamic(list) : Dynamic());
+                      }
+                      return out;
+                  })
+        .property("allListenerReferences",
+                  [](Actor& a) {
+                      rt::DynamicList out;
+                      for (const ActorListenerList& list : a.allListenerReferences) {
+                          out.push_back(list ? Dynamic(list) : Dynamic());
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        .property("collisions", [records](Actor& a) { return records(a.collisions); })
+        .property("simpleCollisions", [records](Actor& a) { return records(a.simpleCollisions); })
+        .staticProperty(
+            "lastCollided", [] { return Dynamic(Actor::lastCollided.get()); },
+            // Another class than Actor stores null.
+            [](const Dynamic& v) {
+                Actor* actor = v.as<Actor>();
+                Actor::lastCollided = actor ? actor->handle() : rt::ObjectHandle();
+            })
+        .staticProperty("recycledAnimation",
+                        [] { return Actor::recycledAnimation ? Dynamic::owned(Actor::recycledAnimation) : Dynamic(); })
+        .staticMethod("resetStatics",
+                      [](Args) {
+                          Actor::resetStatics();
+                          return Dynamic();
+                      })
+        .staticMethod("tweenUnloadForTarget", [](Args a) {
+            if (rt::Object* target = byname::arg(a, 0).asObject()) {
+                Actor::tweenUnloadForTarget(*target);
+            }
+            return Dynamic();
+        });
 }
 
 void registerActorFields(rt::ClassBuilder<Actor>& b)
@@ -695,6 +786,7 @@ void registerActorClasses()
 
     rt::ClassBuilder<Actor> actor("com.kestrum.models.Actor");
     actor.factory(createActorByName);
+    registerActorDataFields(actor);
     registerActorFields(actor);
     registerActorMethods(actor);
     registerEngineActorMethods();

@@ -11,6 +11,7 @@
 #include "kestrum/models/collision/Hitbox.h"
 #include "kestrum/models/collision/Masklist.h"
 #include "kestrum/models/collision/Pixelmask.h"
+#include "platform/display/BitmapData.h"
 #include "platform/runtime/ClassRegistry.h"
 
 namespace kestrum {
@@ -31,6 +32,16 @@ void registerMasks()
                 [](Mask& m, rt::Args a) {
                     Mask* other = byname::arg(a, 0).as<Mask>();
                     return rt::Dynamic(other && m.collide(*other));
+                })
+        .method("collideMask",
+                [](Mask& m, rt::Args a) {
+                    Mask* other = byname::arg(a, 0).as<Mask>();
+                    return rt::Dynamic(other && m.collideMask(*other));
+                })
+        .method("collideMasklist",
+                [](Mask& m, rt::Args a) {
+                    Mask* other = byname::arg(a, 0).as<Mask>();
+                    return rt::Dynamic(other && m.collideMasklist(*other));
                 })
         .method("assignTo",
                 [](Mask& m, rt::Args a) {
@@ -55,7 +66,13 @@ void registerMasks()
         .property("width", &Hitbox::get_width)
         .property("height", &Hitbox::get_height)
         .property("x", &Hitbox::get_x)
-        .property("y", &Hitbox::get_y);
+        .property("y", &Hitbox::get_y)
+        .method("collideHitbox",
+                [](Hitbox& h, rt::Args a) {
+                    Hitbox* other = byname::arg(a, 0).as<Hitbox>();
+                    return rt::Dynamic(other && h.collideHitbox(*other));
+                })
+        .method("clone", [](Hitbox& h, rt::Args) { return rt::Dynamic::owned(h.clone()); });
     rt::ClassBuilder<Grid>("com.kestrum.models.collision.Grid")
         .extends<Hitbox>()
         .factory([](rt::Args a) {
@@ -99,6 +116,11 @@ void registerMasks()
         });
     rt::ClassBuilder<Pixelmask>("com.kestrum.models.collision.Pixelmask")
         .extends<Hitbox>()
+        // A mask without its image is refused by the constructor.
+        .factory([](rt::Args a) {
+            return std::make_unique<Pixelmask>(rt::fromDynamic<std::shared_ptr<display::BitmapData>>(byname::arg(a, 0)),
+                                               byname::integer(a, 1), byname::integer(a, 2));
+        })
         .field("threshold", &Pixelmask::threshold);
     rt::ClassBuilder<Masklist>("com.kestrum.models.collision.Masklist")
         .extends<Hitbox>()
@@ -287,6 +309,20 @@ void registerEngineRegionMethods()
 
 } // namespace
 
+namespace {
+
+// Actors held by handle, as a list; one that is gone reads as null.
+rt::Dynamic handles(const std::vector<rt::ObjectHandle>& actors)
+{
+    rt::DynamicList out;
+    for (const rt::ObjectHandle& actor : actors) {
+        out.emplace_back(actor.get());
+    }
+    return rt::Dynamic::list(std::move(out));
+}
+
+} // namespace
+
 void registerRegionClasses()
 {
     registerEngineRegionMethods();
@@ -308,6 +344,9 @@ void registerRegionClasses()
         .field("originalHeight", &Region::originalHeight)
         .field("whenActorEntersListeners", &Region::whenActorEntersListeners)
         .field("whenActorExitsListeners", &Region::whenActorExitsListeners)
+        // The actors that came and went since the last update, gathered by the region itself.
+        .property("justAdded", [](Region& r) { return handles(r.justAdded); })
+        .property("justRemoved", [](Region& r) { return handles(r.justRemoved); })
         .method("containsActor",
                 [](Region& r, rt::Args a) { return rt::Dynamic(r.containsActor(byname::arg(a, 0).as<Actor>())); })
         .method("getContainedActors", [](Region& r, rt::Args) { return rt::Dynamic(idMap(r.containedActors)); })

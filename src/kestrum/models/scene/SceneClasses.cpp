@@ -1,8 +1,11 @@
 #include "kestrum/models/scene/SceneClasses.h"
 
 #include "kestrum/behavior/ByNameArgs.h"
+#include "kestrum/models/Config.h"
+#include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/scene/ActorInstance.h"
 #include "kestrum/models/scene/AutotileFormat.h"
+#include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/ColorBackground.h"
 #include "kestrum/models/scene/Corners.h"
 #include "kestrum/models/scene/DeferredActor.h"
@@ -18,7 +21,10 @@
 #include "kestrum/models/scene/Tileset.h"
 #include "kestrum/models/scene/Wireframe.h"
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/TextError.h"
 
 namespace kestrum {
 
@@ -27,6 +33,43 @@ namespace {
 display::BlendMode blendArg(const rt::Dynamic& value)
 {
     return value.isNull() ? display::BlendMode::Normal : static_cast<display::BlendMode>(value.toInt());
+}
+
+std::vector<int32_t> intList(const rt::Dynamic& list)
+{
+    std::vector<int32_t> out;
+    if (list.isList()) {
+        for (const rt::Dynamic& d : *list.asList()) {
+            out.push_back(d.toInt());
+        }
+    }
+    return out;
+}
+
+rt::Dynamic intsOut(const std::vector<int32_t>& values)
+{
+    rt::DynamicList out;
+    for (int32_t v : values) {
+        out.emplace_back(v);
+    }
+    return rt::Dynamic::list(std::move(out));
+}
+
+// A table of the scene's objects as a string map keyed by identifier in decimal; null for no table.
+template <class Table> rt::Dynamic byID(const std::shared_ptr<Table>& table)
+{
+    if (!table) {
+        return rt::Dynamic();
+    }
+    rt::Dynamic out = rt::Dynamic::map();
+    for (const auto& [id, item] : *table) {
+        if constexpr (std::is_pointer_v<std::decay_t<decltype(item)>>) {
+            out.asMap()->set(std::to_string(id), rt::Dynamic(static_cast<rt::Object*>(item)));
+        } else {
+            out.asMap()->set(std::to_string(id), item ? rt::Dynamic::owned(item) : rt::Dynamic());
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -38,7 +81,9 @@ void registerSceneClasses()
 
     rt::ClassBuilder<Scene>("com.kestrum.models.Scene")
         .factory(
-            [](Args a) { return std::make_unique<Scene>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toString()); })
+            [](Args a) {
+                return std::make_unique<Scene>(byname::arg(a, 0).toInt(), rt::fromDynamic<std::string>(byname::arg(a, 1)));
+            })
         .staticField("MAX_VERTICES", &Scene::MAX_VERTICES)
         .field("ID", &Scene::ID)
         .field("name", &Scene::name)
@@ -52,6 +97,54 @@ void registerSceneClasses()
         .field("retainsAtlases", &Scene::retainsAtlases)
         .field("currW", &Scene::currW)
         .field("currH", &Scene::currH)
+        // What a load reads is owned by the scene and its layers' display list, so it is read by name only;
+        // the atlas list is plain numbers and written as well.
+        .property("colorBackground",
+                  [](Scene& s) { return Dynamic(dynamic_cast<rt::Object*>(s.colorBackground.get())); })
+        .property("layers", [](Scene& s) { return byID(s.layers); })
+        .property("actors", [](Scene& s) { return byID(s.actors); })
+        .property("regions", [](Scene& s) { return byID(s.regions); })
+        .property("terrainRegions", [](Scene& s) { return byID(s.terrainRegions); })
+        .property("wireframes",
+                  [](Scene& s) {
+                      if (!s.wireframes) {
+                          return Dynamic();
+                      }
+                      rt::DynamicList out;
+                      for (const auto& w : *s.wireframes) {
+                          out.push_back(w ? Dynamic::owned(w) : Dynamic());
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        .property("animatedTiles",
+                  [](Scene& s) {
+                      if (!s.animatedTiles) {
+                          return Dynamic();
+                      }
+                      rt::DynamicList out;
+                      for (Tile* t : *s.animatedTiles) {
+                          out.emplace_back(static_cast<rt::Object*>(t));
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        .property(
+            "atlases",
+            [](Scene& s) {
+                rt::DynamicList out;
+                for (int32_t id : s.atlases) {
+                    out.emplace_back(id);
+                }
+                return Dynamic::list(std::move(out));
+            },
+            [](Scene& s, const Dynamic& v) {
+                s.atlases.clear();
+                if (v.isList()) {
+                    for (const Dynamic& id : *v.asList()) {
+                        s.atlases.push_back(id.toInt());
+                    }
+                }
+            })
+        .emptyFactory([] { return std::make_unique<Scene>(); })
         .method("getID", [](Scene& s, Args) { return Dynamic(s.getID()); })
         .method("load", &Scene::load)
         .method("unload", &Scene::unload);
@@ -84,7 +177,27 @@ void registerSceneClasses()
         .field("cameraMoved", &Layer::cameraMoved)
         .field("cameraOldX", &Layer::cameraOldX)
         .field("cameraOldY", &Layer::cameraOldY)
-        .method("clear", &Layer::clear);
+        .property("attachedImages",
+                  [](Layer& l) {
+                      rt::DynamicList out;
+                      for (display::DisplayObject* image : l.attachedImages) {
+                          out.emplace_back(static_cast<rt::Object*>(image));
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        // Clearing frees what the layer holds; the engine still holds its actors (live or recycled), so a
+        // layer with actors on it is not cleared by name.
+        .method("clear", [](Layer& l, Args) {
+            if (l.actorContainer) {
+                for (int i = 0; i < l.actorContainer->numChildren(); ++i) {
+                    if (dynamic_cast<Actor*>(l.actorContainer->getChildAt(i))) {
+                        throw rt::TextError("Can't clear a layer that holds actors");
+                    }
+                }
+            }
+            l.clear();
+            return Dynamic();
+        });
 
     rt::ClassBuilder<BackgroundLayer>("com.kestrum.models.scene.layers.BackgroundLayer")
         .extends<RegularLayer>()
@@ -103,6 +216,24 @@ void registerSceneClasses()
         .field("cacheIndex", &BackgroundLayer::cacheIndex)
         .field("cacheWidth", &BackgroundLayer::cacheWidth)
         .field("cacheHeight", &BackgroundLayer::cacheHeight)
+        // The shown child, its bitmap and the model are made together by a load, so they are read by name only.
+        .property("model", [](BackgroundLayer& l) { return Dynamic(static_cast<rt::Object*>(l.model)); })
+        .property("bitmap", [](BackgroundLayer& l) { return Dynamic(static_cast<rt::Object*>(l.bitmap)); })
+        .property("bgChild", [](BackgroundLayer& l) { return Dynamic(static_cast<rt::Object*>(l.bgChild)); })
+        .method("loadFromImg",
+                [](BackgroundLayer& l, Args a) {
+                    auto image = rt::fromDynamic<display::BitmapDataPtr>(byname::arg(a, 0));
+                    if (!image) {
+                        throw rt::TextError("Expected BitmapData argument");
+                    }
+                    l.loadFromImg(std::move(image), byname::arg(a, 1).toBool());
+                    return Dynamic();
+                })
+        .method("setImage",
+                [](BackgroundLayer& l, Args a) {
+                    l.setImage(rt::fromDynamic<display::BitmapDataPtr>(byname::arg(a, 0)));
+                    return Dynamic();
+                })
         .method("load", &BackgroundLayer::load)
         .method("reload", &BackgroundLayer::reload)
         .method("setScrollFactor", &BackgroundLayer::setScrollFactor)
@@ -141,6 +272,57 @@ void registerSceneClasses()
         .method("setPosition", &TileLayer::setPosition);
 
     rt::ClassBuilder<Tile>("com.kestrum.models.scene.Tile")
+        // The autotile format and merge set come with the tileset's records; a tile made by name has neither.
+        .factory([](Args a) {
+            std::vector<int32_t> durations;
+            if (Dynamic list = byname::arg(a, 4); list.isList()) {
+                for (const Dynamic& d : *list.asList()) {
+                    durations.push_back(d.toInt());
+                }
+            }
+            return std::make_unique<Tile>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt(),
+                                          rt::fromDynamic<std::string>(byname::arg(a, 2)), byname::arg(a, 3).toInt(),
+                                          std::move(durations), nullptr, nullptr, byname::arg(a, 7).as<Tileset>());
+        })
+        .property("durations",
+                  [](Tile& t) {
+                      rt::DynamicList out;
+                      for (int32_t d : t.durations) {
+                          out.emplace_back(d);
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        .property("frames", [](Tile&) { return Dynamic::list(); })
+        .property("pixels", [](Tile& t) { return rt::toDynamic(t.pixels); })
+        .property("autotileFormat",
+                  [](Tile& t) { return t.autotileFormat ? Dynamic::owned(t.autotileFormat) : Dynamic(); })
+        .property("autotiles",
+                  [](Tile& t) {
+                      if (t.autotiles.empty()) {
+                          return Dynamic();
+                      }
+                      rt::DynamicList out;
+                      for (const auto& variant : t.autotiles) {
+                          out.emplace_back(static_cast<rt::Object*>(variant.get()));
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        .property("autotileMergeSet",
+                  [](Tile& t) {
+                      if (!t.autotileMergeSet) {
+                          return Dynamic();
+                      }
+                      Dynamic out = Dynamic::map();
+                      for (const auto& [id, other] : *t.autotileMergeSet) {
+                          out.asMap()->set(std::to_string(id), Dynamic(other));
+                      }
+                      return out;
+                  })
+        .method("loadAnimationPixels",
+                [](Tile& t, Args a) {
+                    t.loadAnimationPixels(rt::fromDynamic<display::BitmapDataPtr>(byname::arg(a, 0)));
+                    return Dynamic();
+                })
         .field("tileID", &Tile::tileID)
         .field("collisionID", &Tile::collisionID)
         .field("metadata", &Tile::metadata)
@@ -154,6 +336,38 @@ void registerSceneClasses()
         .method("unloadGraphics", &Tile::unloadGraphics);
 
     rt::ClassBuilder<Tileset>("com.kestrum.models.scene.Tileset")
+        .extends<Resource>()
+        .factory([](Args a) {
+            return std::make_unique<Tileset>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt(),
+                                             rt::fromDynamic<std::string>(byname::arg(a, 2)), byname::arg(a, 3).toInt(),
+                                             byname::arg(a, 4).toInt(), byname::arg(a, 5).toInt(),
+                                             byname::arg(a, 6).toInt(), byname::arg(a, 7).toBool());
+        })
+        .property("tiles",
+                  [](Tileset& t) {
+                      rt::DynamicList out;
+                      for (const auto& tile : t.tiles) {
+                          out.emplace_back(static_cast<rt::Object*>(tile.get()));
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        .property("pixels", [](Tileset& t) { return rt::toDynamic(t.pixels); })
+        .property("sheetMap",
+                  [](Tileset& t) {
+                      Dynamic out = Dynamic::map();
+                      for (const auto& [id, rect] : t.sheetMap) {
+                          out.asMap()->set(std::to_string(id), Dynamic(rect));
+                      }
+                      return out;
+                  })
+        .method("convertPixels",
+                [](Tileset& t, Args a) {
+                    auto* source = byname::arg(a, 0).as<display::BitmapData>();
+                    if (!source) {
+                        throw rt::TextError("Expected BitmapData argument");
+                    }
+                    return rt::toDynamic(t.convertPixels(*source));
+                })
         .property("ID", [](Tileset& t) { return t.ID; })
         .property("name", [](Tileset& t) { return t.name; })
         .property("atlasID", [](Tileset& t) { return t.atlasID; })
@@ -179,15 +393,45 @@ void registerSceneClasses()
         .field("tilesDown", &AutotileFormat::tilesDown);
 
     rt::ClassBuilder<ColorBackground>("com.kestrum.models.background.ColorBackground")
+        .extends<Resource>()
         .factory([](Args a) { return std::make_unique<ColorBackground>(byname::arg(a, 0).toInt()); })
         .field("bgColor", &ColorBackground::bgColor);
     rt::ClassBuilder<GradientBackground>("com.kestrum.models.background.GradientBackground")
+        .extends<Resource>()
         .factory([](Args a) {
             return std::make_unique<GradientBackground>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt());
         })
         .field("topColor", &GradientBackground::topColor)
         .field("bottomColor", &GradientBackground::bottomColor);
     rt::ClassBuilder<ImageBackground>("com.kestrum.models.background.ImageBackground")
+        .extends<Resource>()
+        .factory([](Args a) {
+            return std::make_unique<ImageBackground>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt(),
+                                                     rt::fromDynamic<std::string>(byname::arg(a, 2)),
+                                                     intList(byname::arg(a, 3)), byname::arg(a, 4).toFloat(),
+                                                     byname::arg(a, 5).toFloat(), byname::arg(a, 6).toBool());
+        })
+        .property("img", [](ImageBackground& b) { return rt::toDynamic(b.img); })
+        .property("frames",
+                  [](ImageBackground& b) {
+                      rt::DynamicList out;
+                      for (const auto& frame : b.frames) {
+                          out.push_back(rt::toDynamic(frame));
+                      }
+                      return Dynamic::list(std::move(out));
+                  })
+        .property("durations", [](ImageBackground& b) { return intsOut(b.durations); })
+        // The repeated image is at most one screen of the largest size the game allows.
+        .method("drawRepeated",
+                [](ImageBackground& b, Args a) {
+                    const int width = byname::integer(a, 1);
+                    const int height = byname::integer(a, 2);
+                    if (width > Config::kMaxScreenPixels || height > Config::kMaxScreenPixels) {
+                        throw rt::TextError("Background too large to repeat");
+                    }
+                    b.drawRepeated(byname::arg(a, 0).as<BackgroundLayer>(), width, height);
+                    return Dynamic();
+                })
         .field("currFrame", &ImageBackground::currFrame)
         .field("currTime", &ImageBackground::currTime)
         .field("parallaxX", &ImageBackground::parallaxX)
@@ -200,9 +444,36 @@ void registerSceneClasses()
         .method("reloadGraphics", &ImageBackground::reloadGraphics);
     rt::ClassBuilder<ScrollingBackground>("com.kestrum.models.background.ScrollingBackground")
         .extends<ImageBackground>()
+        .factory([](Args a) {
+            return std::make_unique<ScrollingBackground>(
+                byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt(), rt::fromDynamic<std::string>(byname::arg(a, 2)),
+                intList(byname::arg(a, 3)), byname::arg(a, 4).toFloat(), byname::arg(a, 5).toFloat(),
+                byname::arg(a, 6).toBool(), byname::arg(a, 7).toFloat(), byname::arg(a, 8).toFloat());
+        })
         .field("xVelocity", &ScrollingBackground::xVelocity)
         .field("yVelocity", &ScrollingBackground::yVelocity);
     rt::ClassBuilder<ScrollingBitmap>("com.kestrum.models.scene.ScrollingBitmap")
+        .factory([](Args a) {
+            auto image = rt::fromDynamic<display::BitmapDataPtr>(byname::arg(a, 0));
+            if (!image) {
+                throw rt::TextError("Expected BitmapData argument");
+            }
+            Dynamic repeats = byname::arg(a, 6);
+            return std::make_unique<ScrollingBitmap>(std::move(image), byname::number(a, 1), byname::number(a, 2),
+                                                     byname::number(a, 3), byname::number(a, 4), byname::integer(a, 5),
+                                                     repeats.isNull() || repeats.toBool());
+        })
+        .property("cacheWidth", [](ScrollingBitmap& b) { return b.cacheWidth; })
+        .property("cacheHeight", [](ScrollingBitmap& b) { return b.cacheHeight; })
+        .property("image1", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[0])); })
+        .property("image2", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[1])); })
+        .property("image3", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[2])); })
+        .property("image4", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[3])); })
+        .property("image5", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[4])); })
+        .property("image6", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[5])); })
+        .property("image7", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[6])); })
+        .property("image8", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[7])); })
+        .property("image9", [](ScrollingBitmap& b) { return Dynamic(static_cast<rt::Object*>(b.images[8])); })
         .field("speed", &ScrollingBitmap::speed)
         .field("curStep", &ScrollingBitmap::curStep)
         .field("running", &ScrollingBitmap::running)
