@@ -200,3 +200,24 @@ TEST_F(RegistryTest, SharedObjectsTravelAsValuesThatKeepThemAlive)
     EXPECT_EQ(registry.callStatic("test.Shared", "grown").as<Shared>()->size, -1) << "a missing argument is null";
     EXPECT_TRUE(toDynamic(std::shared_ptr<Shared>()).isNull());
 }
+
+TEST_F(RegistryTest, ANameRegisteredAgainReplacesTheFirstInItsPlace)
+{
+    class Twice : public Object {
+    public:
+        int a = 1, b = 2;
+    };
+    ClassBuilder<Twice>("test.Twice")
+        .field("a", &Twice::a)
+        .field("b", &Twice::b)
+        .property("a", [](Twice& t) { return Dynamic(t.a * 10); })
+        .method("twice", [](Twice&, Args) { return Dynamic(1); })
+        .method("twice", [](Twice&, Args) { return Dynamic(2); });
+    auto& registry = ClassRegistry::instance();
+    const ClassInfo* info = registry.find("test.Twice");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->fieldNames(), (std::vector<std::string>{"a", "b"}));
+    Twice t;
+    EXPECT_EQ(registry.getField(t, "a").toInt(), 10);
+    EXPECT_EQ(registry.getField(t, "twice")(std::vector<Dynamic>{}).toInt(), 2);
+}

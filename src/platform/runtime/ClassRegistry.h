@@ -362,13 +362,23 @@ private:
         info_.statics_.push_back(std::move(s));
     }
 
+    // A name registered again replaces the earlier entry in its place, as a static does: the class lists each
+    // name once, where it was first registered.
     void addField(FieldInfo f)
     {
+        if (auto it = info_.fieldIndex_.find(f.name); it != info_.fieldIndex_.end()) {
+            info_.fields_[it->second] = std::move(f);
+            return;
+        }
         info_.fieldIndex_[f.name] = info_.fields_.size();
         info_.fields_.push_back(std::move(f));
     }
     void addMethod(MethodInfo m)
     {
+        if (auto it = info_.methodIndex_.find(m.name); it != info_.methodIndex_.end()) {
+            info_.methods_[it->second] = std::move(m);
+            return;
+        }
         info_.methodIndex_[m.name] = info_.methods_.size();
         info_.methods_.push_back(std::move(m));
     }

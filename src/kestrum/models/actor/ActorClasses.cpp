@@ -613,72 +613,16 @@ void registerEngineActorMethods()
         .field("camera", &Engine::camera);
 }
 
-// The collision operations and the collision and behaviour state, by name. The masks, the records and the
-// listener lists are the actor's own: read by name, changed only through its operations.
+// The collision operations by name, with the body's scale and the scratch point. The masks, the records and
+// the listener lists are read by name with the actor's data fields; they change only through its operations.
 void registerActorCollisionByName(rt::ClassBuilder<Actor>& b)
 {
-    auto actors = [](const std::vector<Actor*>& list) {
-        rt::DynamicList items;
-        for (Actor* actor : list) {
-            items.push_back(Dynamic(static_cast<rt::Object*>(actor)));
-        }
-        return Dynamic::list(std::move(items));
-    };
-    auto records = [](const std::map<int32_t, std::shared_ptr<Collision>>& byKey) {
-        Dynamic map = Dynamic::map();
-        for (const auto& [key, record] : byKey) {
-            map.asMap()->set(std::to_string(key), record ? Dynamic::owned(record) : Dynamic());
-        }
-        return map;
-    };
-    auto mask = [](const std::shared_ptr<Mask>& m) { return m ? Dynamic::owned(m) : Dynamic(); };
     b.property(
          "bodyScale", [](const Actor& s) { return point(s.bodyScale); },
          [](Actor& s, const Dynamic& v) {
              s.bodyScale = display::Point(v.member("x").toFloat(), v.member("y").toFloat());
          })
-        .property("animationMap",
-                  [](const Actor& s) {
-                      Dynamic map = Dynamic::map();
-                      for (const auto& [name, animation] : s.animationMap) {
-                          map.asMap()->set(name, Dynamic(static_cast<rt::Object*>(animation)));
-                      }
-                      return map;
-                  })
-        .property("HITBOX", [mask](const Actor& s) { return mask(s.HITBOX); })
-        .property("_mask", [mask](const Actor& s) { return mask(s._mask); })
-        .property("colMask", [mask](const Actor& s) { return mask(s.colMask); })
-        .property("groupsToCollideWith",
-                  [](const Actor& s) {
-                      if (!s.groupsToCollideWith) {
-                          return Dynamic();
-                      }
-                      rt::DynamicList groups;
-                      for (int32_t id : *s.groupsToCollideWith) {
-                          groups.push_back(Dynamic(id));
-                      }
-                      return Dynamic::list(std::move(groups));
-                  })
-        .property("collidedList", [actors](const Actor& s) { return actors(s.collidedList); })
-        .property("simpleCollisions", [records](const Actor& s) { return records(s.simpleCollisions); })
-        .property("collisions", [records](const Actor& s) { return records(s.collisions); })
-        .property("_point", [](const Actor& s) { return s._point ? point(*s._point) : Dynamic(); })
-        .property("behaviors", [](const Actor& s) { return s.behaviors ? Dynamic::owned(s.behaviors) : Dynamic(); })
-        .property("allListeners",
-                  [](const Actor& s) {
-                      Dynamic map = Dynamic::map();
-                      for (const auto& [kind, list] : s.allListeners) {
-                          map.asMap()->set(std::to_string(kind), list ? Dynamic(list) : Dynamic());
-                      }
-                      return map;
-                  })
-        .property("allListenerReferences", [](const Actor& s) {
-            rt::DynamicList lists;
-            for (const auto& list : s.allListenerReferences) {
-                lists.push_back(list ? Dynamic(list) : Dynamic());
-            }
-            return Dynamic::list(std::move(lists));
-        });
+        .property("_point", [](const Actor& s) { return s._point ? point(*s._point) : Dynamic(); });
 
     // collideInto appends the actors met to the list it is given (a list value; anything else collects nothing).
     b.method("collideInto",
