@@ -1,6 +1,7 @@
 #include "kestrum/app/EngineClasses.h"
 
 #include "kestrum/app/ApplicationMain.h"
+#include "kestrum/app/ScreenLayout.h"
 #include "kestrum/app/Universal.h"
 #include "kestrum/behavior/ByNameArgs.h"
 #include "platform/runtime/ClassRegistry.h"
@@ -9,6 +10,7 @@
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/GraphicsClasses.h"
 #include "kestrum/input/InputClasses.h"
+#include "kestrum/zrb/reflect/ZrbClasses.h"
 #include "kestrum/models/ModelClasses.h"
 #include "kestrum/models/actor/ActorClasses.h"
 #include "kestrum/models/collision/CollisionClasses.h"
@@ -48,7 +50,31 @@ void registerAppClasses()
         .staticMethod("reloadGame", &ApplicationMain::reloadGame)
         .staticProperty(
             "universal", [] { return rt::Dynamic(static_cast<rt::Object*>(ApplicationMain::universal)); },
-            [](const rt::Dynamic& v) { ApplicationMain::universal = v.as<Universal>(); });
+            [](const rt::Dynamic& v) { ApplicationMain::universal = v.as<Universal>(); })
+        .staticProperty(
+            "reloadListeners",
+            [] {
+                rt::DynamicList list;
+                for (const std::function<void()>& listener : ApplicationMain::reloadListeners) {
+                    list.push_back(rt::Dynamic(rt::Function::make([listener](rt::Args) {
+                        listener();
+                        return rt::Dynamic();
+                    })));
+                }
+                return rt::Dynamic::list(std::move(list));
+            },
+            [](const rt::Dynamic& v) {
+                // Every function of the list is kept; other values are left out.
+                std::vector<std::function<void()>> listeners;
+                if (v.isList()) {
+                    for (const rt::Dynamic& item : *v.asList()) {
+                        if (item.isFunction()) {
+                            listeners.push_back([item] { item(); });
+                        }
+                    }
+                }
+                ApplicationMain::reloadListeners = std::move(listeners);
+            });
     rt::ClassBuilder<ManifestResources>("ManifestResources")
         .staticMethod("init", &ManifestResources::init)
         .staticProperty(
@@ -65,6 +91,11 @@ void registerAppClasses()
                     return rt::Dynamic();
                 })
         .method("initServices", &Universal::initServices)
+        .method("getDesiredScale",
+                [](Universal&, rt::Args a) {
+                    return rt::Dynamic(getDesiredScale(byname::number(a, 0), byname::number(a, 1),
+                                                       byname::integer(a, 2), byname::integer(a, 3)));
+                })
         .method("preloaderComplete", &Universal::preloaderComplete)
         .staticField("windowWidth", &Universal::windowWidth)
         .staticField("windowHeight", &Universal::windowHeight)
@@ -101,6 +132,7 @@ void registerAllEngineClasses()
     registerRegionClasses();
     registerBehaviorClasses();
     registerAppClasses();
+    registerZrbClasses();
 }
 
 } // namespace kestrum
