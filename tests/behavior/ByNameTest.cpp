@@ -7,10 +7,17 @@
 #include "kestrum/event/KestrumEvent.h"
 #include "kestrum/graphics/fonts/BitmapFont.h"
 #include "kestrum/graphics/transitions/Transition.h"
+#include "kestrum/io/zrb/Typedefs.h"
+#include "kestrum/zrb/ZrbReader.h"
+#include "kestrum/zrb/ZrbWriter.h"
 #include "platform/app/Clock.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/TextError.h"
+
+#include <cmath>
+#include <limits>
 
 using namespace kestrum;
 using tovrin::test::BehaviorFixture;
@@ -499,6 +506,25 @@ TEST_F(BehaviorFixture, AnEngineIsMadeByClassNameOnItsRootSpriteOrEmpty)
     r.call(*built, "onUpdate");
     EXPECT_EQ(built->scene->ID, 1) << "the next frame entered the next scene";
 
+    // The scene's tables by name: read as maps and lists of the engine's own objects, plain tables also written.
+    EXPECT_EQ(r.getField(*built, "hudLayer").asObject(), built->hudLayer);
+    EXPECT_EQ(r.getField(*built, "scene").asObject(), built->scene);
+    ASSERT_TRUE(r.getField(*built, "layers").isMap());
+    EXPECT_EQ(r.getField(*built, "layers").asMap()->size(), built->layers->size());
+    EXPECT_EQ(r.getField(*built, "interactiveLayers").asList()->size(), built->interactiveLayers.size());
+    EXPECT_EQ(r.getField(*built, "channels").asList()->size(), 32u);
+    rt::Dynamic atlases = rt::Dynamic::map();
+    atlases.asMap()->set("3", rt::Dynamic(3));
+    atlases.asMap()->set("not a number", rt::Dynamic(4));
+    r.setField(*built, "atlasesToLoad", atlases);
+    EXPECT_EQ(built->atlasesToLoad, (std::map<int, int>{{3, 3}}));
+    EXPECT_EQ(r.getField(*built, "atlasesToLoad").member("3").toInt(), 3);
+    EXPECT_TRUE(r.call(*built, "getRecycledActorsOfType").isNull()) << "no type, no pool";
+    const size_t layerCount = built->master->numChildren();
+    r.call(*built, "insertLayer", std::vector<rt::Dynamic>{r.getField(*built, "hudLayer"), rt::Dynamic(0)});
+    EXPECT_EQ(built->master->numChildren(), layerCount) << "the HUD stays outside the scene's layers";
+    EXPECT_EQ(built->hudLayer->parent(), built->root);
+
     made.reset();
     std::unique_ptr<rt::Object> empty = r.createEmpty("com.kestrum.Engine");
     auto* blank = dynamic_cast<Engine*>(empty.get());
@@ -518,4 +544,89 @@ TEST(ByName, ScalesAreMadeByNameWithTheirValue)
     EXPECT_EQ(r.getField(*scale, "value").toFloat(), 2.5);
     EXPECT_EQ(scale->toString(), "") << "no shared scale has that value";
     EXPECT_EQ(r.getStatic("com.kestrum.graphics.Scale", "_2X").toString(), "2x");
+}
+
+TEST(ByName, GameDataIsReadThroughItsViewsByName)
+{
+    auto& r = rt::ClassRegistry::instance();
+    registry();
+    ZrbWriter writer(Typedefs::get());
+    writer.setRoot(rt::parseJson(R"([
+        {"$type": "ZrbCircle", "position": {"x": 10, "y": 20}, "radius": 5},
+        {"$type": "ZrbPolygon", "points": [{"x": 1, "y": 1}, {"x": 2, "y": 2}]},
+        {"$type": "ZrbTileset", "id": 7, "name": "tiles", "tileWidth": 16}
+    ])"));
+    ZrbReader reader(Typedefs::get(), false, true);
+    reader.readData(writer.finish(), "byname.zrb");
+    rt::Dynamic root = reader.getRoot();
+    ASSERT_TRUE(root.asObject());
+    EXPECT_EQ(r.call(*root.asObject(), "length").toInt(), 3);
+    rt::Dynamic circle = r.call(*root.asObject(), "readObject");
+    rt::Dynamic polygon = r.call(*root.asObject(), "readObject");
+    rt::Dynamic tileset = r.call(*root.asObject(), "readObject");
+    ASSERT_TRUE(circle.asObject() && polygon.asObject() && tileset.asObject());
+
+    EXPECT_EQ(r.call(*circle.asObject(), "getRadius").toFloat(), 5);
+    rt::Dynamic position = r.call(*circle.asObject(), "getPosition");
+    ASSERT_TRUE(position.asObject());
+    EXPECT_EQ(r.call(*position.asObject(), "getY").toFloat(), 20);
+    EXPECT_EQ(r.call(*circle.asObject(), "getPosition").asObject(), position.asObject()) << "the one member view";
+    rt::Dynamic points = r.call(*polygon.asObject(), "getPoints");
+    ASSERT_TRUE(points.asObject());
+    EXPECT_EQ(r.call(*points.asObject(), "length").toInt(), 2);
+    r.call(*points.asObject(), "getNextObject");
+    EXPECT_EQ(r.call(*r.call(*points.asObject(), "getNextObject").asObject(), "getX").toFloat(), 2);
+    EXPECT_EQ(r.call(*tileset.asObject(), "getTileWidth").toInt(), 16);
+    EXPECT_EQ(r.call(*tileset.asObject(), "getId").toInt(), 7) << "through the resource view's getter";
+    EXPECT_EQ(r.call(*tileset.asObject(), "getName").toString(), "tiles");
+    EXPECT_EQ(r.getField(*tileset.asObject(), "address").toInt(),
+              r.call(*tileset.asObject(), "getAddress").toInt());
+
+    // A reader is read-only, by name as directly.
+    EXPECT_THROW(r.call(*circle.asObject(), "setRadius", std::vector<rt::Dynamic>{rt::Dynamic(1)}), rt::TextError);
+    EXPECT_THROW(r.call(*circle.asObject(), "allocateNew"), rt::TextError);
+    EXPECT_THROW(r.call(*polygon.asObject(), "createPoints", std::vector<rt::Dynamic>{rt::Dynamic(2)}),
+                 rt::TextError);
+    EXPECT_EQ(r.call(*circle.asObject(), "getRadius").toFloat(), 5);
+
+    // Every member of every view met here takes hostile arguments without harm: a refusal is a thrown text.
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<rt::Dynamic> values = {rt::Dynamic(),
+                                             rt::Dynamic(-1),
+                                             rt::Dynamic(std::numeric_limits<int32_t>::min()),
+                                             rt::Dynamic(std::numeric_limits<int32_t>::max()),
+                                             rt::Dynamic(std::nan("")),
+                                             rt::Dynamic(inf),
+                                             rt::Dynamic(-1e300),
+                                             rt::Dynamic("x"),
+                                             rt::Dynamic::list(),
+                                             rt::Dynamic::map(),
+                                             root};
+    std::vector<rt::Dynamic> targets = {root, circle, position, polygon, points, tileset};
+    for (const rt::Dynamic& target : targets) {
+        rt::Object& object = *target.asObject();
+        const rt::ClassInfo* info = object.classInfo();
+        ASSERT_TRUE(info) << object.toString();
+        for (const std::string& name : info->methodNames()) {
+            for (const rt::Dynamic& v : values) {
+                for (size_t n : {0, 1, 3}) {
+                    try {
+                        r.call(object, name, std::vector<rt::Dynamic>(n, v));
+                    } catch (const rt::TextError&) {
+                    }
+                }
+            }
+        }
+        for (const std::string& name : info->fieldNames()) {
+            for (const rt::Dynamic& v : values) {
+                try {
+                    if (info->findField(name)->set) {
+                        r.setField(object, name, v);
+                    }
+                    r.getField(object, name);
+                } catch (const rt::TextError&) {
+                }
+            }
+        }
+    }
 }
