@@ -8,6 +8,7 @@
 #include "kestrum/graphics/fonts/BitmapFont.h"
 #include "kestrum/graphics/transitions/Transition.h"
 #include "kestrum/io/zrb/Typedefs.h"
+#include "kestrum/io/zrb/shape/ZrbCircle.h"
 #include "kestrum/zrb/ZrbReader.h"
 #include "kestrum/zrb/ZrbWriter.h"
 #include "platform/app/Clock.h"
@@ -254,6 +255,24 @@ TEST(ByName, TheListedMembersAreReachable)
         {"zrb.io.ZrbDynamicList", "readObject"},
         {"zrb.io.ZrbList", "getNextObject"},
         {"zrb.io.ZrbList<ZrbPoint>", "getNextObject"},
+        {"zrb.io.ZrbReader", "getRoot"},
+        {"zrb.io.ZrbReader", "canRead"},
+        {"zrb.io.ZrbReader", "canReadFile"},
+        {"zrb.io.ZrbReader", "readData"},
+        {"zrb.io.ZrbReader", "getTypeTable"},
+        {"zrb.io.ZrbReader", "reconfigureComposition"},
+        {"zrb.io.ZrbReader", "readTypecode"},
+        {"zrb.io.ZrbReader", "writeString"},
+        {"zrb.io.ZrbReader", "isWriter"},
+        {"zrb.io.ZrbReader", "header"},
+        {"zrb.core.ZrbObject", "getZrbType"},
+        {"zrb.core.ZrbObject", "getZrb"},
+        {"zrb.core.ZrbType", "createInstance"},
+        {"zrb.core.ComposedType", "getParent"},
+        {"zrb.core.ComposedType", "createList"},
+        {"zrb.core.ZrbField", "getType"},
+        {"zrb.core.ZrbTypedefSet", "getTypes"},
+        {"com.kestrum.io.zrb.Typedefs", "findType"},
         {"com.kestrum.app.Universal", "getDesiredScale"},
         {"com.kestrum.graphics.BitmapAnimation", "setFrame"},
         {"com.kestrum.graphics.BitmapAnimation", "durations"},
@@ -304,7 +323,10 @@ TEST(ByName, TheListedMembersAreReachable)
                                {"com.kestrum.Engine", "shaders"},
                                {"com.kestrum.Engine", "zoomMultiplier"},
                                {"zrb.core.ZrbObject", "address"},
-                               {"zrb.io.ZrbListBase", "elementAddress"}};
+                               {"zrb.io.ZrbListBase", "elementAddress"},
+                               {"zrb.core.ZrbField", "name"},
+                               {"zrb.core.ZrbField", "type"},
+                               {"zrb.core.ZrbField", "address"}};
     for (const Member& m : writable) {
         const rt::FieldInfo* field = registry().find(m.cls)->findField(m.name);
         ASSERT_TRUE(field) << m.cls << "." << m.name;
@@ -326,7 +348,8 @@ TEST(ByName, TheListedMembersAreReachable)
                                "com.kestrum.graphics.shaders.GrainShader",
                                "com.kestrum.graphics.shaders.BloomShader",
                                "com.kestrum.behavior.Behavior",
-                               "com.kestrum.behavior.TimedTask"};
+                               "com.kestrum.behavior.TimedTask",
+                               "zrb.io.ZrbReader"};
     for (const char* cls : creatable) {
         ASSERT_TRUE(registry().find(cls)) << cls;
         EXPECT_TRUE(registry().find(cls)->canCreate()) << cls;
@@ -400,6 +423,18 @@ TEST(ByName, TheListedStaticsAreReachable)
         {"ApplicationMain", "reloadListeners"},
         {"ManifestResources", "init"},
         {"ManifestResources", "preloadLibraryNames"},
+        {"com.kestrum.io.zrb.Typedefs", "get"},
+        {"zrb.core.ZrbTypes", "DYNAMIC"},
+        {"com.kestrum.io.zrb.shape.ZrbCircle", "ZRB_CIRCLE"},
+        {"com.kestrum.io.zrb.shape.ZrbCircle", "position"},
+        {"com.kestrum.io.zrb.shape.ZrbPolyRegion", "ZRB_POLY_REGION"},
+        {"com.kestrum.io.zrb.shape.ZrbPolyRegion", "initializeType"},
+        {"com.kestrum.io.zrb.shape.ZrbPolyRegion", "new_ZrbPolyRegion_list"},
+        {"com.kestrum.io.zrb.snippet.ZrbSnippetDef", "attachedEvent"},
+        {"com.kestrum.io.zrb.snippet.ZrbMapElement", "value"},
+        {"com.kestrum.io.zrb.game.ZrbAtlas", "allScenes"},
+        {"zrb.core.header.ZrbHeader", "ZRB_HEADER"},
+        {"zrb.core.header.ZrbFieldInfo", "ZRB_FIELD_INFO"},
         {"com.kestrum.models.Scene", "MAX_VERTICES"},
         {"com.kestrum.graphics.shaders.PostProcess", "UNIFORM_NOT_FOUND"},
         {"com.kestrum.graphics.shaders.PostProcess", "get_vertices"},
@@ -582,6 +617,42 @@ TEST(ByName, GameDataIsReadThroughItsViewsByName)
     EXPECT_EQ(r.getField(*tileset.asObject(), "address").toInt(),
               r.call(*tileset.asObject(), "getAddress").toInt());
 
+    // The record type, its descriptors and the registry by name.
+    rt::Dynamic circleType = r.getStatic("com.kestrum.io.zrb.shape.ZrbCircle", "ZRB_CIRCLE");
+    ASSERT_TRUE(circleType.asObject());
+    EXPECT_EQ(r.call(*circle.asObject(), "getZrbType").asObject(), circleType.asObject());
+    EXPECT_EQ(r.call(*circleType.asObject(), "getSize").toInt(), 12);
+    EXPECT_EQ(r.call(*circleType.asObject(), "getFields").asList()->size(), 2u);
+    rt::Dynamic radius = r.getStatic("com.kestrum.io.zrb.shape.ZrbCircle", "radius");
+    ASSERT_TRUE(radius.asObject());
+    EXPECT_EQ(r.getField(*radius.asObject(), "address").toInt(), 8);
+    EXPECT_EQ(r.getField(*radius.asObject(), "name").toString(), "radius");
+    EXPECT_EQ(r.getField(*radius.asObject(), "type").asObject(), r.getStatic("zrb.core.ZrbTypes", "FLOAT").asObject());
+    rt::Dynamic typedefs = r.callStatic("com.kestrum.io.zrb.Typedefs", "get");
+    ASSERT_TRUE(typedefs.asObject());
+    EXPECT_EQ(r.call(*typedefs.asObject(), "getHash").toInt(), 1466594936);
+    EXPECT_EQ(r.call(*typedefs.asObject(), "getTypecode", std::vector<rt::Dynamic>{circleType}).toInt(),
+              Typedefs::get().getTypecode(ZrbCircle::recordType()));
+    EXPECT_EQ(r.call(*circle.asObject(), "getZrb").asObject(), &reader);
+    rt::Dynamic pointList = r.callStatic("com.kestrum.io.zrb.shape.ZrbPoint", "new_ZrbPoint_list",
+                                         std::vector<rt::Dynamic>{rt::Dynamic(static_cast<rt::Object*>(&reader))});
+    ASSERT_TRUE(pointList.asObject());
+    EXPECT_EQ(pointList.asObject()->classInfo()->name(), "zrb.io.ZrbList<ZrbPoint>");
+
+    // A reader made by name on the program's registry reads the same file.
+    std::vector<uint8_t> bytes = writer.finish();
+    rt::DynamicList byteList(bytes.begin(), bytes.end());
+    std::shared_ptr<rt::Object> byName =
+        r.createShared("zrb.io.ZrbReader", std::vector<rt::Dynamic>{typedefs, rt::Dynamic(false), rt::Dynamic(true)});
+    ASSERT_TRUE(byName);
+    EXPECT_TRUE(r.call(*byName, "canRead", std::vector<rt::Dynamic>{rt::Dynamic::list(byteList)}).isNull());
+    r.call(*byName, "readData", std::vector<rt::Dynamic>{rt::Dynamic::list(byteList)});
+    EXPECT_EQ(r.call(*r.call(*byName, "getRoot").asObject(), "length").toInt(), 3);
+    EXPECT_EQ(r.call(*byName, "readInt", std::vector<rt::Dynamic>{rt::Dynamic(4)}).toInt(), Typedefs::HASH);
+    EXPECT_TRUE(r.call(*byName, "isReader").toBool());
+    EXPECT_THROW(r.call(*byName, "writeInt", std::vector<rt::Dynamic>{rt::Dynamic(0), rt::Dynamic(1)}), rt::TextError);
+    EXPECT_THROW(r.call(*byName, "allocate", std::vector<rt::Dynamic>{rt::Dynamic(8)}), rt::TextError);
+
     // A reader is read-only, by name as directly.
     EXPECT_THROW(r.call(*circle.asObject(), "setRadius", std::vector<rt::Dynamic>{rt::Dynamic(1)}), rt::TextError);
     EXPECT_THROW(r.call(*circle.asObject(), "allocateNew"), rt::TextError);
@@ -602,7 +673,9 @@ TEST(ByName, GameDataIsReadThroughItsViewsByName)
                                              rt::Dynamic::list(),
                                              rt::Dynamic::map(),
                                              root};
-    std::vector<rt::Dynamic> targets = {root, circle, position, polygon, points, tileset};
+    std::vector<rt::Dynamic> targets = {root,     circle,     position,  polygon,
+                                        points,   tileset,    pointList, rt::Dynamic(byName.get()),
+                                        typedefs, circleType};
     for (const rt::Dynamic& target : targets) {
         rt::Object& object = *target.asObject();
         const rt::ClassInfo* info = object.classInfo();

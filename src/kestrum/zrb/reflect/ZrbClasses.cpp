@@ -1,10 +1,15 @@
 // The record views of the game-data schema by name: each view class's getters, setters and list creators, and
 // allocateNew, under the views' dotted class names; the list cursors with their element operations. Views are
-// made on a store, which is no value of the runtime: they are reached through the data they come from (a root,
-// a dynamic value, a list walk), not created by name. This file follows the views' declarations one to one.
+// made on a store: they are reached through the data they come from (a root, a dynamic value, a list walk) or
+// made by their list makers, not created by name. Also the store, the reader, the types, the field descriptors
+// and the schema registry. The view part follows the views' declarations one to one.
 #include "kestrum/zrb/reflect/ZrbClasses.h"
 
 #include "kestrum/behavior/ByNameArgs.h"
+#include "kestrum/io/zrb/Typedefs.h"
+#include "kestrum/zrb/ComposedType.h"
+#include "kestrum/zrb/ZrbReader.h"
+#include "kestrum/zrb/ZrbTypes.h"
 #include "platform/runtime/ClassRegistry.h"
 
 #include "kestrum/io/zrb/ZrbBlank.h"
@@ -94,9 +99,207 @@ Dynamic out(ZrbObject& v)
     return Dynamic(static_cast<rt::Object*>(&v));
 }
 
-template <class Cursor> void registerCursor(rt::ClassBuilder<Cursor>& b)
+
+Dynamic ref(const rt::Object* object)
 {
-    b.template extends<ZrbListBase>();
+    // The registry hands out objects to call; types and descriptors stay unchanged through what it offers.
+    return Dynamic(const_cast<rt::Object*>(object));
+}
+
+/// The bytes of a dynamic list of numbers (each taken modulo 256); anything else gives none.
+std::vector<uint8_t> bytesOf(const Dynamic& v)
+{
+    std::vector<uint8_t> bytes;
+    if (v.isList()) {
+        bytes.reserve(v.asList()->size());
+        for (const Dynamic& item : *v.asList()) {
+            bytes.push_back(static_cast<uint8_t>(item.toInt()));
+        }
+    }
+    return bytes;
+}
+
+Dynamic typeList(const std::vector<const ZrbType*>& types)
+{
+    rt::DynamicList list;
+    for (const ZrbType* type : types) {
+        list.push_back(ref(type));
+    }
+    return Dynamic::list(std::move(list));
+}
+
+/// A type given by name that lives for the whole process: a basic type or one of the schema's record types.
+const ZrbType* lastingType(const Dynamic& v)
+{
+    auto* type = v.as<ZrbType>();
+    for (const ZrbType* known : Typedefs::get().getTypes()) {
+        if (known == type) {
+            return type;
+        }
+    }
+    return nullptr;
+}
+
+void registerTypes()
+{
+    rt::ClassBuilder<ZrbType>("zrb.core.ZrbType")
+        .method("getName", [](ZrbType& t, Args) { return Dynamic(t.getName()); })
+        .method("getSize", [](ZrbType& t, Args) { return out(t.getSize()); })
+        .method("createInstance",
+                [](ZrbType& t, Args a) {
+                    auto* io = byname::arg(a, 0).as<ZrbIO>();
+                    return io ? Dynamic::owned(t.createInstance(io)) : Dynamic();
+                })
+        .property("name", [](const ZrbType& t) { return Dynamic(t.getName()); })
+        .property("size", [](const ZrbType& t) { return out(t.getSize()); });
+    // The record types are shared by every view of the process: they are read, not reshaped, by name.
+    rt::ClassBuilder<ComposedType>("zrb.core.ComposedType")
+        .extends<ZrbType>()
+        .method("getParent", [](ComposedType& t, Args) { return ref(t.getParent()); })
+        .method("getFields",
+                [](ComposedType& t, Args) {
+                    rt::DynamicList list;
+                    for (const auto& field : t.getFields()) {
+                        list.push_back(ref(field.get()));
+                    }
+                    return Dynamic::list(std::move(list));
+                })
+        .method("createList",
+                [](ComposedType& t, Args a) {
+                    auto* io = byname::arg(a, 0).as<ZrbIO>();
+                    return io ? Dynamic::owned(std::shared_ptr<ZrbList>(t.createList(io))) : Dynamic();
+                })
+        .property("parent", [](const ComposedType& t) { return ref(t.getParent()); });
+    rt::ClassBuilder<ZrbField>("zrb.core.ZrbField")
+        .method("getName", [](ZrbField& f, Args) { return Dynamic(f.getName()); })
+        .method("getType", [](ZrbField& f, Args) { return ref(f.getType()); })
+        .method("getAddress", [](ZrbField& f, Args) { return out(f.getAddress()); })
+        .property("name", [](const ZrbField& f) { return Dynamic(f.name); },
+                  [](ZrbField& f, std::string name) { f.name = std::move(name); })
+        .property("type", [](const ZrbField& f) { return ref(f.type); },
+                  [](ZrbField& f, Dynamic type) {
+                      // Only a type that outlives every descriptor.
+                      if (const ZrbType* lasting = lastingType(type)) {
+                          f.type = lasting;
+                      }
+                  })
+        .property("address", [](const ZrbField& f) { return out(f.address); },
+                  [](ZrbField& f, int32_t address) {
+                      // A moved descriptor moves every view's reads of that field, as stored type information
+                      // does.
+                      if (address != f.address) {
+                          f.address = address;
+                          ComposedType::markCompiledLayoutMoved();
+                      }
+                  });
+    rt::ClassBuilder<ZrbTypedefSet>("zrb.core.ZrbTypedefSet")
+        .method("getTypes", [](ZrbTypedefSet& s, Args) { return typeList(s.getTypes()); })
+        .method("getTypecode",
+                [](ZrbTypedefSet& s, Args a) {
+                    auto* type = byname::arg(a, 0).as<ZrbType>();
+                    return out(type ? s.getTypecode(*type) : 0);
+                })
+        .method("getType", [](ZrbTypedefSet& s, Args a) { return ref(s.getType(byname::integer(a, 0))); })
+        .method("findType", [](ZrbTypedefSet& s, Args a) { return ref(s.findType(byname::text(a, 0))); })
+        .method("getHash", [](ZrbTypedefSet& s, Args) { return out(s.getHash()); })
+        .property("types", [](const ZrbTypedefSet& s) { return typeList(s.getTypes()); });
+    rt::ClassBuilder<Typedefs>("com.kestrum.io.zrb.Typedefs")
+        .extends<ZrbTypedefSet>()
+        .staticMethod("get", [](Args) { return ref(&Typedefs::get()); })
+        .staticProperty("HASH", [] { return out(Typedefs::HASH); });
+    rt::ClassBuilder<ZrbTypes>("zrb.core.ZrbTypes")
+        .staticProperty("BOOLEAN", [] { return ref(&ZrbTypes::BOOLEAN); })
+        .staticProperty("INTEGER", [] { return ref(&ZrbTypes::INTEGER); })
+        .staticProperty("FLOAT", [] { return ref(&ZrbTypes::FLOAT); })
+        .staticProperty("STRING", [] { return ref(&ZrbTypes::STRING); })
+        .staticProperty("LIST", [] { return ref(&ZrbTypes::LIST); })
+        .staticProperty("DYNAMIC", [] { return ref(&ZrbTypes::DYNAMIC); });
+}
+
+void registerStores()
+{
+    rt::ClassBuilder<ZrbIO>("zrb.io.ZrbIO")
+        .method("readBool", [](ZrbIO& io, Args a) { return out(io.readBool(byname::integer(a, 0))); })
+        .method("readInt", [](ZrbIO& io, Args a) { return out(io.readInt(byname::integer(a, 0))); })
+        .method("readFloat", [](ZrbIO& io, Args a) { return out(io.readFloat(byname::integer(a, 0))); })
+        .method("readString", [](ZrbIO& io, Args a) { return out(io.readString(byname::integer(a, 0))); })
+        .method("readTypecode", [](ZrbIO& io, Args a) { return ref(&io.readTypecode(byname::integer(a, 0))); })
+        .method("writeInt",
+                [](ZrbIO& io, Args a) {
+                    io.writeInt(byname::integer(a, 0), byname::integer(a, 1));
+                    return Dynamic();
+                })
+        .method("writeBool",
+                [](ZrbIO& io, Args a) {
+                    io.writeBool(byname::integer(a, 0), byname::arg(a, 1).toBool());
+                    return Dynamic();
+                })
+        .method("writeFloat",
+                [](ZrbIO& io, Args a) {
+                    io.writeFloat(byname::integer(a, 0), byname::number(a, 1));
+                    return Dynamic();
+                })
+        .method("writeString",
+                [](ZrbIO& io, Args a) {
+                    io.writeString(byname::integer(a, 0), byname::text(a, 1));
+                    return Dynamic();
+                })
+        .method("writeTypecode",
+                [](ZrbIO& io, Args a) {
+                    if (const ZrbType* type = lastingType(byname::arg(a, 1))) {
+                        io.writeTypecode(byname::integer(a, 0), *type);
+                    } else if (io.isReader()) {
+                        io.writeTypecode(byname::integer(a, 0), ZrbTypes::INTEGER); // the reader's refusal
+                    }
+                    return Dynamic();
+                })
+        .method("allocate", [](ZrbIO& io, Args a) { return out(io.allocate(byname::integer(a, 0))); })
+        .method("isReader", [](ZrbIO& io, Args) { return out(io.isReader()); })
+        .method("isWriter", [](ZrbIO& io, Args) { return out(io.isWriter()); });
+    // A reader made by name reads with the program's one schema registry, the only one there is.
+    rt::ClassBuilder<ZrbReader>("zrb.io.ZrbReader")
+        .extends<ZrbIO>()
+        .factory([](Args a) -> std::unique_ptr<ZrbReader> {
+            auto* given = byname::arg(a, 0).as<ZrbTypedefSet>();
+            const ZrbTypedefSet& set = given ? *given : static_cast<const ZrbTypedefSet&>(Typedefs::get());
+            return std::make_unique<ZrbReader>(set, byname::arg(a, 1).toBool(), byname::arg(a, 2).toBool());
+        })
+        .method("canRead",
+                [](ZrbReader& r, Args a) {
+                    std::vector<uint8_t> bytes = bytesOf(byname::arg(a, 0));
+                    std::optional<std::string> message = r.canRead(bytes);
+                    return message ? Dynamic(*message) : Dynamic();
+                })
+        .method("canReadFile",
+                [](ZrbReader& r, Args a) {
+                    std::optional<std::string> message = r.canReadFile(byname::text(a, 0));
+                    return message ? Dynamic(*message) : Dynamic();
+                })
+        .method("readData",
+                [](ZrbReader& r, Args a) {
+                    r.readData(bytesOf(byname::arg(a, 0)));
+                    return Dynamic();
+                })
+        .method("readFile",
+                [](ZrbReader& r, Args a) {
+                    r.readFile(byname::text(a, 0));
+                    return Dynamic();
+                })
+        .method("getRoot", [](ZrbReader& r, Args) { return r.getRoot(); })
+        .method("getTypeTable", [](ZrbReader& r, Args) { return typeList(r.getTypeTable()); })
+        .method("reconfigureComposition",
+                [](ZrbReader& r, Args a) {
+                    // Only the schema's own record types are moved (a descriptor's type must outlive it).
+                    if (auto* type = dynamic_cast<ComposedType*>(const_cast<ZrbType*>(lastingType(byname::arg(a, 0))))) {
+                        r.reconfigureComposition(*type);
+                    }
+                    return Dynamic();
+                })
+        .property("typeTable", [](const ZrbReader& r) { return typeList(r.getTypeTable()); })
+        .property("header", [](const ZrbReader& r) { return ref(&r.header()); })
+        .property("stringTableAddress", [](const ZrbReader& r) {
+            return r.byteSize() >= 16 ? out(r.readInt(12)) : out(0);
+        });
 }
 
 void registerCursors()
@@ -108,6 +311,9 @@ void registerCursors()
                     return Dynamic();
                 })
         .method("getAddress", [](ZrbObject& o, Args) { return out(o.getAddress()); })
+        .method("getZrbType", [](ZrbObject& o, Args) { return ref(&o.getZrbType()); })
+        .method("getZrb", [](ZrbObject& o, Args) { return ref(o.getZrb()); })
+        .property("data", [](const ZrbObject& o) { return ref(o.getZrb()); })
         .property("address", [](const ZrbObject& o) { return out(o.getAddress()); },
                   [](ZrbObject& o, int32_t address) { o.setAddress(address); });
     rt::ClassBuilder<ZrbListBase>("zrb.io.ZrbListBase")
@@ -184,6 +390,17 @@ void registerViews()
         .method("allocateNew", [](ZrbBlank& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_BLANK", [] { return ref(&ZrbBlank::recordType()); })
+        .staticProperty("name", [] { return ref(ZrbBlank::recordType().getFields()[fieldIndex(ZrbBlank::layout, "name")].get()); })
+        .staticProperty("type", [] { return ref(ZrbBlank::recordType().getFields()[fieldIndex(ZrbBlank::layout, "type")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbBlank::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbBlank_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbBlank::new_ZrbBlank_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbResource>("com.kestrum.io.zrb.ZrbResource")
         .extends<ZrbObject>()
@@ -214,6 +431,19 @@ void registerViews()
         .method("allocateNew", [](ZrbResource& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_RESOURCE", [] { return ref(&ZrbResource::recordType()); })
+        .staticProperty("atlasID", [] { return ref(ZrbResource::recordType().getFields()[fieldIndex(ZrbResource::layout, "atlasID")].get()); })
+        .staticProperty("description", [] { return ref(ZrbResource::recordType().getFields()[fieldIndex(ZrbResource::layout, "description")].get()); })
+        .staticProperty("id", [] { return ref(ZrbResource::recordType().getFields()[fieldIndex(ZrbResource::layout, "id")].get()); })
+        .staticProperty("name", [] { return ref(ZrbResource::recordType().getFields()[fieldIndex(ZrbResource::layout, "name")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbResource::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbResource_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbResource::new_ZrbResource_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbActorType>("com.kestrum.io.zrb.actortype.ZrbActorType")
         .extends<ZrbResource>()
@@ -324,6 +554,33 @@ void registerViews()
         .method("allocateNew", [](ZrbActorType& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_ACTOR_TYPE", [] { return ref(&ZrbActorType::recordType()); })
+        .staticProperty("angularDamping", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "angularDamping")].get()); })
+        .staticProperty("autoScale", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "autoScale")].get()); })
+        .staticProperty("bodyType", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "bodyType")].get()); })
+        .staticProperty("continuous", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "continuous")].get()); })
+        .staticProperty("eventSnippetID", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "eventSnippetID")].get()); })
+        .staticProperty("fixedRotation", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "fixedRotation")].get()); })
+        .staticProperty("friction", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "friction")].get()); })
+        .staticProperty("groupID", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "groupID")].get()); })
+        .staticProperty("ignoreGravity", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "ignoreGravity")].get()); })
+        .staticProperty("inertia", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "inertia")].get()); })
+        .staticProperty("linearDamping", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "linearDamping")].get()); })
+        .staticProperty("mass", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "mass")].get()); })
+        .staticProperty("pausable", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "pausable")].get()); })
+        .staticProperty("physicsMode", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "physicsMode")].get()); })
+        .staticProperty("restitution", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "restitution")].get()); })
+        .staticProperty("sprite", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "sprite")].get()); })
+        .staticProperty("isStatic", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "isStatic")].get()); })
+        .staticProperty("snippets", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "snippets")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbActorType::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbActorType_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbActorType::new_ZrbActorType_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbAnimShape>("com.kestrum.io.zrb.actortype.ZrbAnimShape")
         .extends<ZrbObject>()
@@ -378,6 +635,23 @@ void registerViews()
         .method("allocateNew", [](ZrbAnimShape& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_ANIM_SHAPE", [] { return ref(&ZrbAnimShape::recordType()); })
+        .staticProperty("shape", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "shape")].get()); })
+        .staticProperty("density", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "density")].get()); })
+        .staticProperty("friction", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "friction")].get()); })
+        .staticProperty("groupID", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "groupID")].get()); })
+        .staticProperty("id", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "id")].get()); })
+        .staticProperty("name", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "name")].get()); })
+        .staticProperty("restitution", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "restitution")].get()); })
+        .staticProperty("sensor", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "sensor")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbAnimShape::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbAnimShape_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbAnimShape::new_ZrbAnimShape_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbAnimation>("com.kestrum.io.zrb.actortype.ZrbAnimation")
         .extends<ZrbObject>()
@@ -460,6 +734,29 @@ void registerViews()
         .method("allocateNew", [](ZrbAnimation& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_ANIMATION", [] { return ref(&ZrbAnimation::recordType()); })
+        .staticProperty("across", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "across")].get()); })
+        .staticProperty("down", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "down")].get()); })
+        .staticProperty("durations", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "durations")].get()); })
+        .staticProperty("height", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "height")].get()); })
+        .staticProperty("id", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "id")].get()); })
+        .staticProperty("loop", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "loop")].get()); })
+        .staticProperty("name", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "name")].get()); })
+        .staticProperty("numFrames", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "numFrames")].get()); })
+        .staticProperty("originX", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "originX")].get()); })
+        .staticProperty("originY", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "originY")].get()); })
+        .staticProperty("sync", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "sync")].get()); })
+        .staticProperty("version", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "version")].get()); })
+        .staticProperty("width", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "width")].get()); })
+        .staticProperty("shapes", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "shapes")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbAnimation::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbAnimation_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbAnimation::new_ZrbAnimation_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbSprite>("com.kestrum.io.zrb.actortype.ZrbSprite")
         .extends<ZrbResource>()
@@ -492,6 +789,20 @@ void registerViews()
         .method("allocateNew", [](ZrbSprite& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_SPRITE", [] { return ref(&ZrbSprite::recordType()); })
+        .staticProperty("defaultAnimation", [] { return ref(ZrbSprite::recordType().getFields()[fieldIndex(ZrbSprite::layout, "defaultAnimation")].get()); })
+        .staticProperty("readableImages", [] { return ref(ZrbSprite::recordType().getFields()[fieldIndex(ZrbSprite::layout, "readableImages")].get()); })
+        .staticProperty("height", [] { return ref(ZrbSprite::recordType().getFields()[fieldIndex(ZrbSprite::layout, "height")].get()); })
+        .staticProperty("width", [] { return ref(ZrbSprite::recordType().getFields()[fieldIndex(ZrbSprite::layout, "width")].get()); })
+        .staticProperty("animations", [] { return ref(ZrbSprite::recordType().getFields()[fieldIndex(ZrbSprite::layout, "animations")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbSprite::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbSprite_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbSprite::new_ZrbSprite_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbAtlas>("com.kestrum.io.zrb.game.ZrbAtlas")
         .extends<ZrbObject>()
@@ -518,6 +829,19 @@ void registerViews()
         .method("allocateNew", [](ZrbAtlas& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_ATLAS", [] { return ref(&ZrbAtlas::recordType()); })
+        .staticProperty("id", [] { return ref(ZrbAtlas::recordType().getFields()[fieldIndex(ZrbAtlas::layout, "id")].get()); })
+        .staticProperty("name", [] { return ref(ZrbAtlas::recordType().getFields()[fieldIndex(ZrbAtlas::layout, "name")].get()); })
+        .staticProperty("members", [] { return ref(ZrbAtlas::recordType().getFields()[fieldIndex(ZrbAtlas::layout, "members")].get()); })
+        .staticProperty("allScenes", [] { return ref(ZrbAtlas::recordType().getFields()[fieldIndex(ZrbAtlas::layout, "allScenes")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbAtlas::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbAtlas_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbAtlas::new_ZrbAtlas_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbCollisionGroup>("com.kestrum.io.zrb.game.ZrbCollisionGroup")
         .extends<ZrbObject>()
@@ -536,6 +860,17 @@ void registerViews()
         .method("allocateNew", [](ZrbCollisionGroup& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_COLLISION_GROUP", [] { return ref(&ZrbCollisionGroup::recordType()); })
+        .staticProperty("id", [] { return ref(ZrbCollisionGroup::recordType().getFields()[fieldIndex(ZrbCollisionGroup::layout, "id")].get()); })
+        .staticProperty("name", [] { return ref(ZrbCollisionGroup::recordType().getFields()[fieldIndex(ZrbCollisionGroup::layout, "name")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbCollisionGroup::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbCollisionGroup_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCollisionGroup::new_ZrbCollisionGroup_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbCollisionPair>("com.kestrum.io.zrb.game.ZrbCollisionPair")
         .extends<ZrbObject>()
@@ -554,6 +889,17 @@ void registerViews()
         .method("allocateNew", [](ZrbCollisionPair& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_COLLISION_PAIR", [] { return ref(&ZrbCollisionPair::recordType()); })
+        .staticProperty("group1", [] { return ref(ZrbCollisionPair::recordType().getFields()[fieldIndex(ZrbCollisionPair::layout, "group1")].get()); })
+        .staticProperty("group2", [] { return ref(ZrbCollisionPair::recordType().getFields()[fieldIndex(ZrbCollisionPair::layout, "group2")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbCollisionPair::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbCollisionPair_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCollisionPair::new_ZrbCollisionPair_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbCollisionShape>("com.kestrum.io.zrb.game.ZrbCollisionShape")
         .extends<ZrbObject>()
@@ -568,6 +914,17 @@ void registerViews()
         .method("allocateNew", [](ZrbCollisionShape& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_COLLISION_SHAPE", [] { return ref(&ZrbCollisionShape::recordType()); })
+        .staticProperty("id", [] { return ref(ZrbCollisionShape::recordType().getFields()[fieldIndex(ZrbCollisionShape::layout, "id")].get()); })
+        .staticProperty("points", [] { return ref(ZrbCollisionShape::recordType().getFields()[fieldIndex(ZrbCollisionShape::layout, "points")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbCollisionShape::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbCollisionShape_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCollisionShape::new_ZrbCollisionShape_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbGame>("com.kestrum.io.zrb.game.ZrbGame")
         .extends<ZrbObject>()
@@ -586,6 +943,21 @@ void registerViews()
         .method("allocateNew", [](ZrbGame& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_GAME", [] { return ref(&ZrbGame::recordType()); })
+        .staticProperty("shapes", [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "shapes")].get()); })
+        .staticProperty("atlases", [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "atlases")].get()); })
+        .staticProperty("autotileFormats", [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "autotileFormats")].get()); })
+        .staticProperty("groups", [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "groups")].get()); })
+        .staticProperty("cgroups", [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "cgroups")].get()); })
+        .staticProperty("gameAttributes", [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "gameAttributes")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbGame::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbGame_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbGame::new_ZrbGame_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbAutotileFormat>("com.kestrum.io.zrb.game.autotile.ZrbAutotileFormat")
         .extends<ZrbObject>()
@@ -620,6 +992,21 @@ void registerViews()
         .method("allocateNew", [](ZrbAutotileFormat& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_AUTOTILE_FORMAT", [] { return ref(&ZrbAutotileFormat::recordType()); })
+        .staticProperty("id", [] { return ref(ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "id")].get()); })
+        .staticProperty("name", [] { return ref(ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "name")].get()); })
+        .staticProperty("across", [] { return ref(ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "across")].get()); })
+        .staticProperty("down", [] { return ref(ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "down")].get()); })
+        .staticProperty("corners", [] { return ref(ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "corners")].get()); })
+        .staticProperty("flags", [] { return ref(ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "flags")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbAutotileFormat::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbAutotileFormat_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbAutotileFormat::new_ZrbAutotileFormat_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbCorners>("com.kestrum.io.zrb.game.autotile.ZrbCorners")
         .extends<ZrbObject>()
@@ -630,6 +1017,19 @@ void registerViews()
         .method("allocateNew", [](ZrbCorners& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_CORNERS", [] { return ref(&ZrbCorners::recordType()); })
+        .staticProperty("topLeft", [] { return ref(ZrbCorners::recordType().getFields()[fieldIndex(ZrbCorners::layout, "topLeft")].get()); })
+        .staticProperty("topRight", [] { return ref(ZrbCorners::recordType().getFields()[fieldIndex(ZrbCorners::layout, "topRight")].get()); })
+        .staticProperty("bottomLeft", [] { return ref(ZrbCorners::recordType().getFields()[fieldIndex(ZrbCorners::layout, "bottomLeft")].get()); })
+        .staticProperty("bottomRight", [] { return ref(ZrbCorners::recordType().getFields()[fieldIndex(ZrbCorners::layout, "bottomRight")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbCorners::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbCorners_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCorners::new_ZrbCorners_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbActorInstance>("com.kestrum.io.zrb.scene.ZrbActorInstance")
         .extends<ZrbObject>()
@@ -704,6 +1104,27 @@ void registerViews()
         .method("allocateNew", [](ZrbActorInstance& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_ACTOR_INSTANCE", [] { return ref(&ZrbActorInstance::recordType()); })
+        .staticProperty("angle", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "angle")].get()); })
+        .staticProperty("aid", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "aid")].get()); })
+        .staticProperty("customized", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "customized")].get()); })
+        .staticProperty("groupID", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "groupID")].get()); })
+        .staticProperty("id", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "id")].get()); })
+        .staticProperty("name", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "name")].get()); })
+        .staticProperty("scaleX", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "scaleX")].get()); })
+        .staticProperty("scaleY", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "scaleY")].get()); })
+        .staticProperty("x", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "x")].get()); })
+        .staticProperty("y", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "y")].get()); })
+        .staticProperty("z", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "z")].get()); })
+        .staticProperty("snippets", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "snippets")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbActorInstance::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbActorInstance_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbActorInstance::new_ZrbActorInstance_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbScene>("com.kestrum.io.zrb.scene.ZrbScene")
         .extends<ZrbObject>()
@@ -852,6 +1273,44 @@ void registerViews()
         .method("allocateNew", [](ZrbScene& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_SCENE", [] { return ref(&ZrbScene::recordType()); })
+        .staticProperty("retainAtlases", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "retainAtlases")].get()); })
+        .staticProperty("depth", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "depth")].get()); })
+        .staticProperty("description", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "description")].get()); })
+        .staticProperty("eventSnippetID", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "eventSnippetID")].get()); })
+        .staticProperty("extendedHeight", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "extendedHeight")].get()); })
+        .staticProperty("extendedWidth", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "extendedWidth")].get()); })
+        .staticProperty("extendedX", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "extendedX")].get()); })
+        .staticProperty("extendedY", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "extendedY")].get()); })
+        .staticProperty("format", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "format")].get()); })
+        .staticProperty("gravityX", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "gravityX")].get()); })
+        .staticProperty("gravityY", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "gravityY")].get()); })
+        .staticProperty("height", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "height")].get()); })
+        .staticProperty("id", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "id")].get()); })
+        .staticProperty("name", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "name")].get()); })
+        .staticProperty("revision", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "revision")].get()); })
+        .staticProperty("savecount", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "savecount")].get()); })
+        .staticProperty("tileDepth", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "tileDepth")].get()); })
+        .staticProperty("tileHeight", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "tileHeight")].get()); })
+        .staticProperty("tileWidth", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "tileWidth")].get()); })
+        .staticProperty("type", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "type")].get()); })
+        .staticProperty("width", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "width")].get()); })
+        .staticProperty("actorInstances", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "actorInstances")].get()); })
+        .staticProperty("atlasMembers", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "atlasMembers")].get()); })
+        .staticProperty("layers", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "layers")].get()); })
+        .staticProperty("joints", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "joints")].get()); })
+        .staticProperty("regions", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "regions")].get()); })
+        .staticProperty("snippets", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "snippets")].get()); })
+        .staticProperty("terrain", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "terrain")].get()); })
+        .staticProperty("terrainRegions", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "terrainRegions")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbScene::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbScene_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbScene::new_ZrbScene_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbSceneHeader>("com.kestrum.io.zrb.scene.ZrbSceneHeader")
         .extends<ZrbObject>()
@@ -882,6 +1341,19 @@ void registerViews()
         .method("allocateNew", [](ZrbSceneHeader& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_SCENE_HEADER", [] { return ref(&ZrbSceneHeader::recordType()); })
+        .staticProperty("id", [] { return ref(ZrbSceneHeader::recordType().getFields()[fieldIndex(ZrbSceneHeader::layout, "id")].get()); })
+        .staticProperty("name", [] { return ref(ZrbSceneHeader::recordType().getFields()[fieldIndex(ZrbSceneHeader::layout, "name")].get()); })
+        .staticProperty("description", [] { return ref(ZrbSceneHeader::recordType().getFields()[fieldIndex(ZrbSceneHeader::layout, "description")].get()); })
+        .staticProperty("format", [] { return ref(ZrbSceneHeader::recordType().getFields()[fieldIndex(ZrbSceneHeader::layout, "format")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbSceneHeader::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbSceneHeader_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbSceneHeader::new_ZrbSceneHeader_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbTile>("com.kestrum.io.zrb.scene.ZrbTile")
         .extends<ZrbObject>()
@@ -928,6 +1400,23 @@ void registerViews()
         .method("allocateNew", [](ZrbTile& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_TILE", [] { return ref(&ZrbTile::recordType()); })
+        .staticProperty("collision", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "collision")].get()); })
+        .staticProperty("metadata", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "metadata")].get()); })
+        .staticProperty("durations", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "durations")].get()); })
+        .staticProperty("frames", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "frames")].get()); })
+        .staticProperty("id", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "id")].get()); })
+        .staticProperty("order", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "order")].get()); })
+        .staticProperty("autotile", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "autotile")].get()); })
+        .staticProperty("autotileMerge", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "autotileMerge")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbTile::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbTile_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbTile::new_ZrbTile_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbTileset>("com.kestrum.io.zrb.scene.ZrbTileset")
         .extends<ZrbResource>()
@@ -966,6 +1455,21 @@ void registerViews()
         .method("allocateNew", [](ZrbTileset& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_TILESET", [] { return ref(&ZrbTileset::recordType()); })
+        .staticProperty("across", [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "across")].get()); })
+        .staticProperty("down", [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "down")].get()); })
+        .staticProperty("readableImages", [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "readableImages")].get()); })
+        .staticProperty("tileWidth", [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "tileWidth")].get()); })
+        .staticProperty("tileHeight", [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "tileHeight")].get()); })
+        .staticProperty("tiles", [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "tiles")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbTileset::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbTileset_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbTileset::new_ZrbTileset_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbColorBackground>("com.kestrum.io.zrb.scene.layers.ZrbColorBackground")
         .extends<ZrbObject>()
@@ -978,6 +1482,16 @@ void registerViews()
         .method("allocateNew", [](ZrbColorBackground& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_COLOR_BACKGROUND", [] { return ref(&ZrbColorBackground::recordType()); })
+        .staticProperty("color", [] { return ref(ZrbColorBackground::recordType().getFields()[fieldIndex(ZrbColorBackground::layout, "color")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbColorBackground::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbColorBackground_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbColorBackground::new_ZrbColorBackground_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbGradientBackground>("com.kestrum.io.zrb.scene.layers.ZrbGradientBackground")
         .extends<ZrbObject>()
@@ -996,6 +1510,17 @@ void registerViews()
         .method("allocateNew", [](ZrbGradientBackground& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_GRADIENT_BACKGROUND", [] { return ref(&ZrbGradientBackground::recordType()); })
+        .staticProperty("color1", [] { return ref(ZrbGradientBackground::recordType().getFields()[fieldIndex(ZrbGradientBackground::layout, "color1")].get()); })
+        .staticProperty("color2", [] { return ref(ZrbGradientBackground::recordType().getFields()[fieldIndex(ZrbGradientBackground::layout, "color2")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbGradientBackground::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbGradientBackground_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbGradientBackground::new_ZrbGradientBackground_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbLayer>("com.kestrum.io.zrb.scene.layers.ZrbLayer")
         .extends<ZrbObject>()
@@ -1056,6 +1581,24 @@ void registerViews()
         .method("allocateNew", [](ZrbLayer& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_LAYER", [] { return ref(&ZrbLayer::recordType()); })
+        .staticProperty("id", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "id")].get()); })
+        .staticProperty("name", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "name")].get()); })
+        .staticProperty("order", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "order")].get()); })
+        .staticProperty("opacity", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "opacity")].get()); })
+        .staticProperty("blendmode", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "blendmode")].get()); })
+        .staticProperty("scrollFactorX", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "scrollFactorX")].get()); })
+        .staticProperty("scrollFactorY", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "scrollFactorY")].get()); })
+        .staticProperty("visible", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "visible")].get()); })
+        .staticProperty("locked", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "locked")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbLayer::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbLayer_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbLayer::new_ZrbLayer_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbJoint>("com.kestrum.io.zrb.scene.physics.ZrbJoint")
         .extends<ZrbObject>()
@@ -1092,6 +1635,20 @@ void registerViews()
         .method("allocateNew", [](ZrbJoint& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_JOINT", [] { return ref(&ZrbJoint::recordType()); })
+        .staticProperty("id", [] { return ref(ZrbJoint::recordType().getFields()[fieldIndex(ZrbJoint::layout, "id")].get()); })
+        .staticProperty("name", [] { return ref(ZrbJoint::recordType().getFields()[fieldIndex(ZrbJoint::layout, "name")].get()); })
+        .staticProperty("actor1", [] { return ref(ZrbJoint::recordType().getFields()[fieldIndex(ZrbJoint::layout, "actor1")].get()); })
+        .staticProperty("actor2", [] { return ref(ZrbJoint::recordType().getFields()[fieldIndex(ZrbJoint::layout, "actor2")].get()); })
+        .staticProperty("collide", [] { return ref(ZrbJoint::recordType().getFields()[fieldIndex(ZrbJoint::layout, "collide")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbJoint::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbJoint_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbJoint::new_ZrbJoint_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbRegion>("com.kestrum.io.zrb.scene.physics.ZrbRegion")
         .extends<ZrbObject>()
@@ -1134,6 +1691,21 @@ void registerViews()
         .method("allocateNew", [](ZrbRegion& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_REGION", [] { return ref(&ZrbRegion::recordType()); })
+        .staticProperty("color", [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "color")].get()); })
+        .staticProperty("id", [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "id")].get()); })
+        .staticProperty("name", [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "name")].get()); })
+        .staticProperty("shape", [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "shape")].get()); })
+        .staticProperty("x", [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "x")].get()); })
+        .staticProperty("y", [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "y")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbRegion::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbRegion_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbRegion::new_ZrbRegion_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbSlidingJoint>("com.kestrum.io.zrb.scene.physics.ZrbSlidingJoint")
         .extends<ZrbJoint>()
@@ -1188,6 +1760,23 @@ void registerViews()
         .method("allocateNew", [](ZrbSlidingJoint& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_SLIDING_JOINT", [] { return ref(&ZrbSlidingJoint::recordType()); })
+        .staticProperty("limit", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "limit")].get()); })
+        .staticProperty("motor", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "motor")].get()); })
+        .staticProperty("lower", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "lower")].get()); })
+        .staticProperty("upper", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "upper")].get()); })
+        .staticProperty("force", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "force")].get()); })
+        .staticProperty("speed", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "speed")].get()); })
+        .staticProperty("x", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "x")].get()); })
+        .staticProperty("y", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "y")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbSlidingJoint::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbSlidingJoint_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbSlidingJoint::new_ZrbSlidingJoint_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbStickJoint>("com.kestrum.io.zrb.scene.physics.ZrbStickJoint")
         .extends<ZrbJoint>()
@@ -1206,6 +1795,17 @@ void registerViews()
         .method("allocateNew", [](ZrbStickJoint& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_STICK_JOINT", [] { return ref(&ZrbStickJoint::recordType()); })
+        .staticProperty("damping", [] { return ref(ZrbStickJoint::recordType().getFields()[fieldIndex(ZrbStickJoint::layout, "damping")].get()); })
+        .staticProperty("frequency", [] { return ref(ZrbStickJoint::recordType().getFields()[fieldIndex(ZrbStickJoint::layout, "frequency")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbStickJoint::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbStickJoint_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbStickJoint::new_ZrbStickJoint_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbTerrainRegion>("com.kestrum.io.zrb.scene.physics.ZrbTerrainRegion")
         .extends<ZrbRegion>()
@@ -1218,6 +1818,16 @@ void registerViews()
         .method("allocateNew", [](ZrbTerrainRegion& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_TERRAIN_REGION", [] { return ref(&ZrbTerrainRegion::recordType()); })
+        .staticProperty("groupID", [] { return ref(ZrbTerrainRegion::recordType().getFields()[fieldIndex(ZrbTerrainRegion::layout, "groupID")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbTerrainRegion::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbTerrainRegion_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbTerrainRegion::new_ZrbTerrainRegion_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbPoint>("com.kestrum.io.zrb.shape.ZrbPoint")
         .extends<ZrbObject>()
@@ -1236,12 +1846,32 @@ void registerViews()
         .method("allocateNew", [](ZrbPoint& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_POINT", [] { return ref(&ZrbPoint::recordType()); })
+        .staticProperty("x", [] { return ref(ZrbPoint::recordType().getFields()[fieldIndex(ZrbPoint::layout, "x")].get()); })
+        .staticProperty("y", [] { return ref(ZrbPoint::recordType().getFields()[fieldIndex(ZrbPoint::layout, "y")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbPoint::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbPoint_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbPoint::new_ZrbPoint_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbShape>("com.kestrum.io.zrb.shape.ZrbShape")
         .extends<ZrbObject>()
         .method("allocateNew", [](ZrbShape& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_SHAPE", [] { return ref(&ZrbShape::recordType()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbShape::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbShape_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbShape::new_ZrbShape_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbAttribute>("com.kestrum.io.zrb.snippet.ZrbAttribute")
         .extends<ZrbObject>()
@@ -1266,6 +1896,18 @@ void registerViews()
         .method("allocateNew", [](ZrbAttribute& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_ATTRIBUTE", [] { return ref(&ZrbAttribute::recordType()); })
+        .staticProperty("id", [] { return ref(ZrbAttribute::recordType().getFields()[fieldIndex(ZrbAttribute::layout, "id")].get()); })
+        .staticProperty("type", [] { return ref(ZrbAttribute::recordType().getFields()[fieldIndex(ZrbAttribute::layout, "type")].get()); })
+        .staticProperty("value", [] { return ref(ZrbAttribute::recordType().getFields()[fieldIndex(ZrbAttribute::layout, "value")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbAttribute::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbAttribute_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbAttribute::new_ZrbAttribute_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbAttributeDef>("com.kestrum.io.zrb.snippet.ZrbAttributeDef")
         .extends<ZrbObject>()
@@ -1326,6 +1968,24 @@ void registerViews()
         .method("allocateNew", [](ZrbAttributeDef& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_ATTRIBUTE_DEF", [] { return ref(&ZrbAttributeDef::recordType()); })
+        .staticProperty("type", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "type")].get()); })
+        .staticProperty("defaultValue", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "defaultValue")].get()); })
+        .staticProperty("description", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "description")].get()); })
+        .staticProperty("dropdown", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "dropdown")].get()); })
+        .staticProperty("fullname", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "fullname")].get()); })
+        .staticProperty("hidden", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "hidden")].get()); })
+        .staticProperty("id", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "id")].get()); })
+        .staticProperty("name", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "name")].get()); })
+        .staticProperty("order", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "order")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbAttributeDef::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbAttributeDef_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbAttributeDef::new_ZrbAttributeDef_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbBlock>("com.kestrum.io.zrb.snippet.ZrbBlock")
         .extends<ZrbObject>()
@@ -1350,6 +2010,18 @@ void registerViews()
         .method("allocateNew", [](ZrbBlock& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_BLOCK", [] { return ref(&ZrbBlock::recordType()); })
+        .staticProperty("type", [] { return ref(ZrbBlock::recordType().getFields()[fieldIndex(ZrbBlock::layout, "type")].get()); })
+        .staticProperty("id", [] { return ref(ZrbBlock::recordType().getFields()[fieldIndex(ZrbBlock::layout, "id")].get()); })
+        .staticProperty("blockID", [] { return ref(ZrbBlock::recordType().getFields()[fieldIndex(ZrbBlock::layout, "blockID")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbBlock::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbBlock_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbBlock::new_ZrbBlock_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbEvent>("com.kestrum.io.zrb.snippet.ZrbEvent")
         .extends<ZrbObject>()
@@ -1392,6 +2064,21 @@ void registerViews()
         .method("allocateNew", [](ZrbEvent& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_EVENT", [] { return ref(&ZrbEvent::recordType()); })
+        .staticProperty("displayName", [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "displayName")].get()); })
+        .staticProperty("enabled", [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "enabled")].get()); })
+        .staticProperty("id", [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "id")].get()); })
+        .staticProperty("name", [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "name")].get()); })
+        .staticProperty("order", [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "order")].get()); })
+        .staticProperty("repeats", [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "repeats")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbEvent::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbEvent_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbEvent::new_ZrbEvent_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbMapElement>("com.kestrum.io.zrb.snippet.ZrbMapElement")
         .extends<ZrbObject>()
@@ -1410,6 +2097,17 @@ void registerViews()
         .method("allocateNew", [](ZrbMapElement& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_MAP_ELEMENT", [] { return ref(&ZrbMapElement::recordType()); })
+        .staticProperty("key", [] { return ref(ZrbMapElement::recordType().getFields()[fieldIndex(ZrbMapElement::layout, "key")].get()); })
+        .staticProperty("value", [] { return ref(ZrbMapElement::recordType().getFields()[fieldIndex(ZrbMapElement::layout, "value")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbMapElement::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbMapElement_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbMapElement::new_ZrbMapElement_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbSnippet>("com.kestrum.io.zrb.snippet.ZrbSnippet")
         .extends<ZrbObject>()
@@ -1430,6 +2128,18 @@ void registerViews()
         .method("allocateNew", [](ZrbSnippet& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_SNIPPET", [] { return ref(&ZrbSnippet::recordType()); })
+        .staticProperty("enabled", [] { return ref(ZrbSnippet::recordType().getFields()[fieldIndex(ZrbSnippet::layout, "enabled")].get()); })
+        .staticProperty("id", [] { return ref(ZrbSnippet::recordType().getFields()[fieldIndex(ZrbSnippet::layout, "id")].get()); })
+        .staticProperty("properties", [] { return ref(ZrbSnippet::recordType().getFields()[fieldIndex(ZrbSnippet::layout, "properties")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbSnippet::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbSnippet_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbSnippet::new_ZrbSnippet_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbSnippetDef>("com.kestrum.io.zrb.snippet.ZrbSnippetDef")
         .extends<ZrbObject>()
@@ -1508,6 +2218,29 @@ void registerViews()
         .method("allocateNew", [](ZrbSnippetDef& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_SNIPPET_DEF", [] { return ref(&ZrbSnippetDef::recordType()); })
+        .staticProperty("attachedEvent", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "attachedEvent")].get()); })
+        .staticProperty("actorID", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "actorID")].get()); })
+        .staticProperty("classname", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "classname")].get()); })
+        .staticProperty("description", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "description")].get()); })
+        .staticProperty("design", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "design")].get()); })
+        .staticProperty("drawOrder", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "drawOrder")].get()); })
+        .staticProperty("id", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "id")].get()); })
+        .staticProperty("name", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "name")].get()); })
+        .staticProperty("packageName", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "packageName")].get()); })
+        .staticProperty("sceneID", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "sceneID")].get()); })
+        .staticProperty("type", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "type")].get()); })
+        .staticProperty("attributes", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "attributes")].get()); })
+        .staticProperty("blocks", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "blocks")].get()); })
+        .staticProperty("events", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "events")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbSnippetDef::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbSnippetDef_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbSnippetDef::new_ZrbSnippetDef_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbFieldInfo>("zrb.core.header.ZrbFieldInfo")
         .extends<ZrbObject>()
@@ -1532,6 +2265,18 @@ void registerViews()
         .method("allocateNew", [](ZrbFieldInfo& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_FIELD_INFO", [] { return ref(&ZrbFieldInfo::recordType()); })
+        .staticProperty("name", [] { return ref(ZrbFieldInfo::recordType().getFields()[fieldIndex(ZrbFieldInfo::layout, "name")].get()); })
+        .staticProperty("type", [] { return ref(ZrbFieldInfo::recordType().getFields()[fieldIndex(ZrbFieldInfo::layout, "type")].get()); })
+        .staticProperty("fieldAddress", [] { return ref(ZrbFieldInfo::recordType().getFields()[fieldIndex(ZrbFieldInfo::layout, "fieldAddress")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbFieldInfo::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbFieldInfo_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbFieldInfo::new_ZrbFieldInfo_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbHeader>("zrb.core.header.ZrbHeader")
         .extends<ZrbObject>()
@@ -1568,6 +2313,20 @@ void registerViews()
         .method("allocateNew", [](ZrbHeader& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_HEADER", [] { return ref(&ZrbHeader::recordType()); })
+        .staticProperty("version", [] { return ref(ZrbHeader::recordType().getFields()[fieldIndex(ZrbHeader::layout, "version")].get()); })
+        .staticProperty("typeTableHash", [] { return ref(ZrbHeader::recordType().getFields()[fieldIndex(ZrbHeader::layout, "typeTableHash")].get()); })
+        .staticProperty("typeTablePointer", [] { return ref(ZrbHeader::recordType().getFields()[fieldIndex(ZrbHeader::layout, "typeTablePointer")].get()); })
+        .staticProperty("stringTablePointer", [] { return ref(ZrbHeader::recordType().getFields()[fieldIndex(ZrbHeader::layout, "stringTablePointer")].get()); })
+        .staticProperty("root", [] { return ref(ZrbHeader::recordType().getFields()[fieldIndex(ZrbHeader::layout, "root")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbHeader::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbHeader_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbHeader::new_ZrbHeader_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbTypeInfo>("zrb.core.header.ZrbTypeInfo")
         .extends<ZrbObject>()
@@ -1598,6 +2357,19 @@ void registerViews()
         .method("allocateNew", [](ZrbTypeInfo& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_TYPE_INFO", [] { return ref(&ZrbTypeInfo::recordType()); })
+        .staticProperty("name", [] { return ref(ZrbTypeInfo::recordType().getFields()[fieldIndex(ZrbTypeInfo::layout, "name")].get()); })
+        .staticProperty("parent", [] { return ref(ZrbTypeInfo::recordType().getFields()[fieldIndex(ZrbTypeInfo::layout, "parent")].get()); })
+        .staticProperty("fieldsPointer", [] { return ref(ZrbTypeInfo::recordType().getFields()[fieldIndex(ZrbTypeInfo::layout, "fieldsPointer")].get()); })
+        .staticProperty("size", [] { return ref(ZrbTypeInfo::recordType().getFields()[fieldIndex(ZrbTypeInfo::layout, "size")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbTypeInfo::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbTypeInfo_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbTypeInfo::new_ZrbTypeInfo_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbBackground>("com.kestrum.io.zrb.ZrbBackground")
         .extends<ZrbResource>()
@@ -1666,6 +2438,26 @@ void registerViews()
         .method("allocateNew", [](ZrbBackground& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_BACKGROUND", [] { return ref(&ZrbBackground::recordType()); })
+        .staticProperty("readableImages", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "readableImages")].get()); })
+        .staticProperty("durations", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "durations")].get()); })
+        .staticProperty("height", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "height")].get()); })
+        .staticProperty("numFrames", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "numFrames")].get()); })
+        .staticProperty("repeats", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "repeats")].get()); })
+        .staticProperty("resized", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "resized")].get()); })
+        .staticProperty("width", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "width")].get()); })
+        .staticProperty("xParallaxFactor", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "xParallaxFactor")].get()); })
+        .staticProperty("xVelocity", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "xVelocity")].get()); })
+        .staticProperty("yParallaxFactor", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "yParallaxFactor")].get()); })
+        .staticProperty("yVelocity", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "yVelocity")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbBackground::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbBackground_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbBackground::new_ZrbBackground_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbCustomBlock>("com.kestrum.io.zrb.ZrbCustomBlock")
         .extends<ZrbResource>()
@@ -1722,6 +2514,24 @@ void registerViews()
         .method("allocateNew", [](ZrbCustomBlock& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_CUSTOM_BLOCK", [] { return ref(&ZrbCustomBlock::recordType()); })
+        .staticProperty("blocktag", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "blocktag")].get()); })
+        .staticProperty("blocktype", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "blocktype")].get()); })
+        .staticProperty("code", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "code")].get()); })
+        .staticProperty("global", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "global")].get()); })
+        .staticProperty("gui", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "gui")].get()); })
+        .staticProperty("message", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "message")].get()); })
+        .staticProperty("returnType", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "returnType")].get()); })
+        .staticProperty("snippetID", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "snippetID")].get()); })
+        .staticProperty("blanks", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "blanks")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbCustomBlock::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbCustomBlock_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCustomBlock::new_ZrbCustomBlock_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbFont>("com.kestrum.io.zrb.ZrbFont")
         .extends<ZrbResource>()
@@ -1764,6 +2574,21 @@ void registerViews()
         .method("allocateNew", [](ZrbFont& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_FONT", [] { return ref(&ZrbFont::recordType()); })
+        .staticProperty("alphabet", [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "alphabet")].get()); })
+        .staticProperty("readableImages", [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "readableImages")].get()); })
+        .staticProperty("height", [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "height")].get()); })
+        .staticProperty("offsets", [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "offsets")].get()); })
+        .staticProperty("prerendered", [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "prerendered")].get()); })
+        .staticProperty("rowHeight", [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "rowHeight")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbFont::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbFont_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbFont::new_ZrbFont_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbMusic>("com.kestrum.io.zrb.ZrbMusic")
         .extends<ZrbResource>()
@@ -1800,6 +2625,20 @@ void registerViews()
         .method("allocateNew", [](ZrbMusic& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_MUSIC", [] { return ref(&ZrbMusic::recordType()); })
+        .staticProperty("loop", [] { return ref(ZrbMusic::recordType().getFields()[fieldIndex(ZrbMusic::layout, "loop")].get()); })
+        .staticProperty("pan", [] { return ref(ZrbMusic::recordType().getFields()[fieldIndex(ZrbMusic::layout, "pan")].get()); })
+        .staticProperty("stream", [] { return ref(ZrbMusic::recordType().getFields()[fieldIndex(ZrbMusic::layout, "stream")].get()); })
+        .staticProperty("type", [] { return ref(ZrbMusic::recordType().getFields()[fieldIndex(ZrbMusic::layout, "type")].get()); })
+        .staticProperty("volume", [] { return ref(ZrbMusic::recordType().getFields()[fieldIndex(ZrbMusic::layout, "volume")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbMusic::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbMusic_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbMusic::new_ZrbMusic_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbImageBackground>("com.kestrum.io.zrb.scene.layers.ZrbImageBackground")
         .extends<ZrbLayer>()
@@ -1818,6 +2657,17 @@ void registerViews()
         .method("allocateNew", [](ZrbImageBackground& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_IMAGE_BACKGROUND", [] { return ref(&ZrbImageBackground::recordType()); })
+        .staticProperty("resourceID", [] { return ref(ZrbImageBackground::recordType().getFields()[fieldIndex(ZrbImageBackground::layout, "resourceID")].get()); })
+        .staticProperty("customScroll", [] { return ref(ZrbImageBackground::recordType().getFields()[fieldIndex(ZrbImageBackground::layout, "customScroll")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbImageBackground::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbImageBackground_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbImageBackground::new_ZrbImageBackground_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbInteractiveLayer>("com.kestrum.io.zrb.scene.layers.ZrbInteractiveLayer")
         .extends<ZrbLayer>()
@@ -1830,6 +2680,16 @@ void registerViews()
         .method("allocateNew", [](ZrbInteractiveLayer& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_INTERACTIVE_LAYER", [] { return ref(&ZrbInteractiveLayer::recordType()); })
+        .staticProperty("color", [] { return ref(ZrbInteractiveLayer::recordType().getFields()[fieldIndex(ZrbInteractiveLayer::layout, "color")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbInteractiveLayer::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbInteractiveLayer_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbInteractiveLayer::new_ZrbInteractiveLayer_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbHingeJoint>("com.kestrum.io.zrb.scene.physics.ZrbHingeJoint")
         .extends<ZrbJoint>()
@@ -1872,6 +2732,21 @@ void registerViews()
         .method("allocateNew", [](ZrbHingeJoint& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_HINGE_JOINT", [] { return ref(&ZrbHingeJoint::recordType()); })
+        .staticProperty("limit", [] { return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "limit")].get()); })
+        .staticProperty("motor", [] { return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "motor")].get()); })
+        .staticProperty("lower", [] { return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "lower")].get()); })
+        .staticProperty("upper", [] { return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "upper")].get()); })
+        .staticProperty("torque", [] { return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "torque")].get()); })
+        .staticProperty("speed", [] { return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "speed")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbHingeJoint::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbHingeJoint_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbHingeJoint::new_ZrbHingeJoint_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbCircle>("com.kestrum.io.zrb.shape.ZrbCircle")
         .extends<ZrbShape>()
@@ -1885,6 +2760,17 @@ void registerViews()
         .method("allocateNew", [](ZrbCircle& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_CIRCLE", [] { return ref(&ZrbCircle::recordType()); })
+        .staticProperty("position", [] { return ref(ZrbCircle::recordType().getFields()[fieldIndex(ZrbCircle::layout, "position")].get()); })
+        .staticProperty("radius", [] { return ref(ZrbCircle::recordType().getFields()[fieldIndex(ZrbCircle::layout, "radius")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbCircle::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbCircle_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCircle::new_ZrbCircle_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbPolygon>("com.kestrum.io.zrb.shape.ZrbPolygon")
         .extends<ZrbShape>()
@@ -1893,6 +2779,16 @@ void registerViews()
         .method("allocateNew", [](ZrbPolygon& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_POLYGON", [] { return ref(&ZrbPolygon::recordType()); })
+        .staticProperty("points", [] { return ref(ZrbPolygon::recordType().getFields()[fieldIndex(ZrbPolygon::layout, "points")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbPolygon::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbPolygon_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbPolygon::new_ZrbPolygon_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbWireframe>("com.kestrum.io.zrb.shape.ZrbWireframe")
         .extends<ZrbPolygon>()
@@ -1900,6 +2796,16 @@ void registerViews()
         .method("allocateNew", [](ZrbWireframe& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_WIREFRAME", [] { return ref(&ZrbWireframe::recordType()); })
+        .staticProperty("position", [] { return ref(ZrbWireframe::recordType().getFields()[fieldIndex(ZrbWireframe::layout, "position")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbWireframe::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbWireframe_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbWireframe::new_ZrbWireframe_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbPolyRegion>("com.kestrum.io.zrb.shape.ZrbPolyRegion")
         .extends<ZrbPolygon>()
@@ -1918,31 +2824,70 @@ void registerViews()
         .method("allocateNew", [](ZrbPolyRegion& v, Args) {
             v.allocateNew();
             return Dynamic();
+        })
+        .staticProperty("ZRB_POLY_REGION", [] { return ref(&ZrbPolyRegion::recordType()); })
+        .staticProperty("width", [] { return ref(ZrbPolyRegion::recordType().getFields()[fieldIndex(ZrbPolyRegion::layout, "width")].get()); })
+        .staticProperty("height", [] { return ref(ZrbPolyRegion::recordType().getFields()[fieldIndex(ZrbPolyRegion::layout, "height")].get()); })
+        .staticMethod("initializeType", [](Args) {
+            ZrbPolyRegion::recordType();
+            return Dynamic();
+        })
+        .staticMethod("new_ZrbPolyRegion_list", [](Args a) {
+            auto* io = byname::arg(a, 0).as<ZrbIO>();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbPolyRegion::new_ZrbPolyRegion_list(io))) : Dynamic();
         });
 }
 
 void registerRecordLists()
 {
     registerRecordList<ZrbActorInstance>("ZrbActorInstance");
+    registerRecordList<ZrbActorType>("ZrbActorType");
     registerRecordList<ZrbAnimShape>("ZrbAnimShape");
     registerRecordList<ZrbAnimation>("ZrbAnimation");
     registerRecordList<ZrbAtlas>("ZrbAtlas");
     registerRecordList<ZrbAttribute>("ZrbAttribute");
     registerRecordList<ZrbAttributeDef>("ZrbAttributeDef");
     registerRecordList<ZrbAutotileFormat>("ZrbAutotileFormat");
+    registerRecordList<ZrbBackground>("ZrbBackground");
     registerRecordList<ZrbBlank>("ZrbBlank");
     registerRecordList<ZrbBlock>("ZrbBlock");
+    registerRecordList<ZrbCircle>("ZrbCircle");
     registerRecordList<ZrbCollisionGroup>("ZrbCollisionGroup");
     registerRecordList<ZrbCollisionPair>("ZrbCollisionPair");
     registerRecordList<ZrbCollisionShape>("ZrbCollisionShape");
+    registerRecordList<ZrbColorBackground>("ZrbColorBackground");
     registerRecordList<ZrbCorners>("ZrbCorners");
+    registerRecordList<ZrbCustomBlock>("ZrbCustomBlock");
     registerRecordList<ZrbEvent>("ZrbEvent");
+    registerRecordList<ZrbFieldInfo>("ZrbFieldInfo");
+    registerRecordList<ZrbFont>("ZrbFont");
+    registerRecordList<ZrbGame>("ZrbGame");
+    registerRecordList<ZrbGradientBackground>("ZrbGradientBackground");
+    registerRecordList<ZrbHeader>("ZrbHeader");
+    registerRecordList<ZrbHingeJoint>("ZrbHingeJoint");
+    registerRecordList<ZrbImageBackground>("ZrbImageBackground");
+    registerRecordList<ZrbInteractiveLayer>("ZrbInteractiveLayer");
+    registerRecordList<ZrbJoint>("ZrbJoint");
+    registerRecordList<ZrbLayer>("ZrbLayer");
     registerRecordList<ZrbMapElement>("ZrbMapElement");
+    registerRecordList<ZrbMusic>("ZrbMusic");
     registerRecordList<ZrbPoint>("ZrbPoint");
+    registerRecordList<ZrbPolyRegion>("ZrbPolyRegion");
+    registerRecordList<ZrbPolygon>("ZrbPolygon");
     registerRecordList<ZrbRegion>("ZrbRegion");
+    registerRecordList<ZrbResource>("ZrbResource");
+    registerRecordList<ZrbScene>("ZrbScene");
+    registerRecordList<ZrbSceneHeader>("ZrbSceneHeader");
+    registerRecordList<ZrbShape>("ZrbShape");
+    registerRecordList<ZrbSlidingJoint>("ZrbSlidingJoint");
     registerRecordList<ZrbSnippet>("ZrbSnippet");
+    registerRecordList<ZrbSnippetDef>("ZrbSnippetDef");
+    registerRecordList<ZrbSprite>("ZrbSprite");
+    registerRecordList<ZrbStickJoint>("ZrbStickJoint");
     registerRecordList<ZrbTerrainRegion>("ZrbTerrainRegion");
     registerRecordList<ZrbTile>("ZrbTile");
+    registerRecordList<ZrbTileset>("ZrbTileset");
+    registerRecordList<ZrbTypeInfo>("ZrbTypeInfo");
     registerRecordList<ZrbWireframe>("ZrbWireframe");
 }
 
@@ -1950,6 +2895,8 @@ void registerRecordLists()
 
 void registerZrbClasses()
 {
+    registerTypes();
+    registerStores();
     registerCursors();
     registerViews();
     registerRecordLists();
