@@ -4,6 +4,7 @@
 #include "kestrum/app/ScreenLayout.h"
 #include "kestrum/app/Universal.h"
 #include "kestrum/behavior/ByNameArgs.h"
+#include "platform/display/Event.h"
 #include "platform/runtime/ClassRegistry.h"
 
 #include "kestrum/behavior/BehaviorClasses.h"
@@ -91,6 +92,12 @@ void registerAppClasses()
                     return rt::Dynamic();
                 })
         .method("initServices", &Universal::initServices)
+        .method("onAdded",
+                [](Universal& u, rt::Args) {
+                    display::Event event(display::Event::ADDED_TO_STAGE);
+                    u.onAdded(event);
+                    return rt::Dynamic();
+                })
         .method("getDesiredScale",
                 [](Universal&, rt::Args a) {
                     return rt::Dynamic(getDesiredScale(byname::number(a, 0), byname::number(a, 1),

@@ -559,14 +559,26 @@ void registerSceneFields(rt::ClassBuilder<Engine>& b)
                       }
                       return Dynamic::list(std::move(pairs));
                   })
-        .property("disableCollisionList",
-                  [](const Engine& e) {
-                      rt::DynamicList list;
-                      for (const rt::ObjectHandle& h : e.disableCollisionList) {
-                          list.push_back(ref(h.get()));
-                      }
-                      return Dynamic::list(std::move(list));
-                  })
+        .property(
+            "disableCollisionList",
+            [](const Engine& e) {
+                rt::DynamicList list;
+                for (const rt::ObjectHandle& h : e.disableCollisionList) {
+                    list.push_back(ref(h.get()));
+                }
+                return Dynamic::list(std::move(list));
+            },
+            [](Engine& e, Dynamic v) {
+                // Held by handle: an actor that dies before the step's end is passed over.
+                e.disableCollisionList.clear();
+                if (v.isList()) {
+                    for (const Dynamic& item : *v.asList()) {
+                        if (auto* actor = item.as<Actor>()) {
+                            e.disableCollisionList.push_back(actor->handle());
+                        }
+                    }
+                }
+            })
         .property(
             "whenKeyPressedListeners",
             [](const Engine& e) {
@@ -592,12 +604,17 @@ void registerSceneFields(rt::ClassBuilder<Engine>& b)
             "typeGroupPositionListeners",
             [](const Engine& e) { return keyedMap(e.typeGroupPositionListeners, [](const ListenerList& l) { return Dynamic(l); }); },
             [](Engine& e, Dynamic v) { e.typeGroupPositionListeners = intKeyed<ListenerList>(v, listOf); })
-        .property("collisionListeners",
-                  [](const Engine& e) {
-                      return keyedMap(e.collisionListeners, [](const std::map<int, ListenerList>& inner) {
-                          return keyedMap(inner, [](const ListenerList& l) { return Dynamic(l); });
-                      });
-                  })
+        .property(
+            "collisionListeners",
+            [](const Engine& e) {
+                return keyedMap(e.collisionListeners, [](const std::map<int, ListenerList>& inner) {
+                    return keyedMap(inner, [](const ListenerList& l) { return Dynamic(l); });
+                });
+            },
+            [](Engine& e, Dynamic v) {
+                e.collisionListeners = intKeyed<std::map<int, ListenerList>>(
+                    v, [](const Dynamic& inner) { return intKeyed<ListenerList>(inner, listOf); });
+            })
         .property("soundListeners",
                   [](const Engine& e) {
                       rt::DynamicList pairs;
