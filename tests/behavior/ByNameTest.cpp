@@ -360,9 +360,8 @@ TEST(ByName, TheListedMembersAreReachable)
     EXPECT_TRUE(registry()
                     .find("com.kestrum.graphics.shaders.BloomShader")
                     ->isA(registry().find("com.kestrum.graphics.shaders.BasicShader")));
-    EXPECT_TRUE(registry()
-                    .find("com.kestrum.io.zrb.scene.ZrbTileset")
-                    ->isA(registry().find("com.kestrum.io.zrb.ZrbResource")))
+    EXPECT_TRUE(
+        registry().find("com.kestrum.io.zrb.scene.ZrbTileset")->isA(registry().find("com.kestrum.io.zrb.ZrbResource")))
         << "a tileset view answers the resource view's getters";
     EXPECT_TRUE(registry().find("zrb.io.ZrbList<ZrbPoint>")->isA(registry().find("zrb.core.ZrbObject")));
 }
@@ -617,8 +616,7 @@ TEST(ByName, GameDataIsReadThroughItsViewsByName)
     EXPECT_EQ(r.call(*tileset.asObject(), "getTileWidth").toInt(), 16);
     EXPECT_EQ(r.call(*tileset.asObject(), "getId").toInt(), 7) << "through the resource view's getter";
     EXPECT_EQ(r.call(*tileset.asObject(), "getName").toString(), "tiles");
-    EXPECT_EQ(r.getField(*tileset.asObject(), "address").toInt(),
-              r.call(*tileset.asObject(), "getAddress").toInt());
+    EXPECT_EQ(r.getField(*tileset.asObject(), "address").toInt(), r.call(*tileset.asObject(), "getAddress").toInt());
 
     // The record type, its descriptors and the registry by name.
     rt::Dynamic circleType = r.getStatic("com.kestrum.io.zrb.shape.ZrbCircle", "ZRB_CIRCLE");
@@ -659,8 +657,7 @@ TEST(ByName, GameDataIsReadThroughItsViewsByName)
     // A reader is read-only, by name as directly.
     EXPECT_THROW(r.call(*circle.asObject(), "setRadius", std::vector<rt::Dynamic>{rt::Dynamic(1)}), rt::TextError);
     EXPECT_THROW(r.call(*circle.asObject(), "allocateNew"), rt::TextError);
-    EXPECT_THROW(r.call(*polygon.asObject(), "createPoints", std::vector<rt::Dynamic>{rt::Dynamic(2)}),
-                 rt::TextError);
+    EXPECT_THROW(r.call(*polygon.asObject(), "createPoints", std::vector<rt::Dynamic>{rt::Dynamic(2)}), rt::TextError);
     EXPECT_EQ(r.call(*circle.asObject(), "getRadius").toFloat(), 5);
 
     // Every member of every view met here takes hostile arguments without harm: a refusal is a thrown text.
@@ -676,9 +673,8 @@ TEST(ByName, GameDataIsReadThroughItsViewsByName)
                                              rt::Dynamic::list(),
                                              rt::Dynamic::map(),
                                              root};
-    std::vector<rt::Dynamic> targets = {root,     circle,     position,  polygon,
-                                        points,   tileset,    pointList, rt::Dynamic(byName.get()),
-                                        typedefs, circleType};
+    std::vector<rt::Dynamic> targets = {
+        root, circle, position, polygon, points, tileset, pointList, rt::Dynamic(byName.get()), typedefs, circleType};
     for (const rt::Dynamic& target : targets) {
         rt::Object& object = *target.asObject();
         const rt::ClassInfo* info = object.classInfo();

@@ -11,12 +11,12 @@
 #include "kestrum/engine/Engine.h"
 #include "kestrum/graphics/GraphicsClasses.h"
 #include "kestrum/input/InputClasses.h"
-#include "kestrum/zrb/reflect/ZrbClasses.h"
 #include "kestrum/models/ModelClasses.h"
 #include "kestrum/models/actor/ActorClasses.h"
 #include "kestrum/models/collision/CollisionClasses.h"
 #include "kestrum/models/scene/SceneClasses.h"
 #include "kestrum/utils/UtilsClasses.h"
+#include "kestrum/zrb/reflect/ZrbClasses.h"
 
 namespace kestrum {
 

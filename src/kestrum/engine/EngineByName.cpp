@@ -389,7 +389,6 @@ void registerFields(rt::ClassBuilder<Engine>& b)
         .field("whenFocusChangedListeners", &Engine::whenFocusChangedListeners);
 }
 
-
 // The scene-load steps, pools, layers, regions and the colour background.
 void registerSceneOperations(rt::ClassBuilder<Engine>& b)
 {
@@ -519,20 +518,24 @@ void registerSceneFields(rt::ClassBuilder<Engine>& b)
                       return keyedMap(e.dynamicTiles, [](const rt::ObjectHandle& h) { return ref(h.get()); });
                   })
         .property("animatedTiles",
-                  [](const Engine& e) {
-                      return e.animatedTiles ? refList(*e.animatedTiles) : Dynamic::list();
-                  })
+                  [](const Engine& e) { return e.animatedTiles ? refList(*e.animatedTiles) : Dynamic::list(); })
         .property("topLayer", [](const Engine& e) { return ref(e.topLayer); })
         .property("middleLayer", [](const Engine& e) { return ref(e.middleLayer); })
         .property("bottomLayer", [](const Engine& e) { return ref(e.bottomLayer); })
         .property("layersToDraw",
                   [](const Engine& e) { return keyedMap(e.layersToDraw, [](RegularLayer* l) { return ref(l); }); })
         .property(
-            "loadedAtlases", [](const Engine& e) { return keyedMap(e.loadedAtlases, [](int id) { return Dynamic(id); }); },
-            [](Engine& e, Dynamic v) { e.loadedAtlases = intKeyed<int>(v, [](const Dynamic& d) { return d.toInt(); }); })
+            "loadedAtlases",
+            [](const Engine& e) { return keyedMap(e.loadedAtlases, [](int id) { return Dynamic(id); }); },
+            [](Engine& e, Dynamic v) {
+                e.loadedAtlases = intKeyed<int>(v, [](const Dynamic& d) { return d.toInt(); });
+            })
         .property(
-            "atlasesToLoad", [](const Engine& e) { return keyedMap(e.atlasesToLoad, [](int id) { return Dynamic(id); }); },
-            [](Engine& e, Dynamic v) { e.atlasesToLoad = intKeyed<int>(v, [](const Dynamic& d) { return d.toInt(); }); })
+            "atlasesToLoad",
+            [](const Engine& e) { return keyedMap(e.atlasesToLoad, [](int id) { return Dynamic(id); }); },
+            [](Engine& e, Dynamic v) {
+                e.atlasesToLoad = intKeyed<int>(v, [](const Dynamic& d) { return d.toInt(); });
+            })
         .property(
             "atlasesToUnload",
             [](const Engine& e) { return keyedMap(e.atlasesToUnload, [](int id) { return Dynamic(id); }); },
@@ -547,18 +550,18 @@ void registerSceneFields(rt::ClassBuilder<Engine>& b)
                       }
                       return Dynamic::list(std::move(list));
                   })
-        .property("collisionPairs",
-                  [](const Engine& e) {
-                      // Each pair seen in this step as a list of its two actors.
-                      rt::DynamicList pairs;
-                      if (e.collisionPairs) {
-                          for (const auto& [one, two] : *e.collisionPairs) {
-                              pairs.push_back(Dynamic::list(
-                                  {ref(const_cast<Actor*>(one)), ref(const_cast<Actor*>(two))}));
-                          }
-                      }
-                      return Dynamic::list(std::move(pairs));
-                  })
+        .property(
+            "collisionPairs",
+            [](const Engine& e) {
+                // Each pair seen in this step as a list of its two actors.
+                rt::DynamicList pairs;
+                if (e.collisionPairs) {
+                    for (const auto& [one, two] : *e.collisionPairs) {
+                        pairs.push_back(Dynamic::list({ref(const_cast<Actor*>(one)), ref(const_cast<Actor*>(two))}));
+                    }
+                }
+                return Dynamic::list(std::move(pairs));
+            })
         .property(
             "disableCollisionList",
             [](const Engine& e) {
@@ -602,7 +605,9 @@ void registerSceneFields(rt::ClassBuilder<Engine>& b)
                   [](const Engine& e) { return objectKeyedListeners(e.whenTypeGroupDiesListeners); })
         .property(
             "typeGroupPositionListeners",
-            [](const Engine& e) { return keyedMap(e.typeGroupPositionListeners, [](const ListenerList& l) { return Dynamic(l); }); },
+            [](const Engine& e) {
+                return keyedMap(e.typeGroupPositionListeners, [](const ListenerList& l) { return Dynamic(l); });
+            },
             [](Engine& e, Dynamic v) { e.typeGroupPositionListeners = intKeyed<ListenerList>(v, listOf); })
         .property(
             "collisionListeners",
@@ -615,18 +620,21 @@ void registerSceneFields(rt::ClassBuilder<Engine>& b)
                 e.collisionListeners = intKeyed<std::map<int, ListenerList>>(
                     v, [](const Dynamic& inner) { return intKeyed<ListenerList>(inner, listOf); });
             })
-        .property("soundListeners",
-                  [](const Engine& e) {
-                      rt::DynamicList pairs;
-                      for (const auto& [sound, listeners] : e.soundListeners) {
-                          pairs.push_back(Dynamic::list(
-                              {ref(const_cast<rt::Object*>(static_cast<const rt::Object*>(sound))), Dynamic(listeners)}));
-                      }
-                      return Dynamic::list(std::move(pairs));
-                  })
+        .property(
+            "soundListeners",
+            [](const Engine& e) {
+                rt::DynamicList pairs;
+                for (const auto& [sound, listeners] : e.soundListeners) {
+                    pairs.push_back(Dynamic::list(
+                        {ref(const_cast<rt::Object*>(static_cast<const rt::Object*>(sound))), Dynamic(listeners)}));
+                }
+                return Dynamic::list(std::move(pairs));
+            })
         .property(
             "channelListeners",
-            [](const Engine& e) { return keyedMap(e.channelListeners, [](const ListenerList& l) { return Dynamic(l); }); },
+            [](const Engine& e) {
+                return keyedMap(e.channelListeners, [](const ListenerList& l) { return Dynamic(l); });
+            },
             [](Engine& e, Dynamic v) { e.channelListeners = intKeyed<ListenerList>(v, listOf); })
         .property(
             "shaders", [](const Engine& e) { return sharedList(e.shaders); },

@@ -12,7 +12,11 @@
 #include "kestrum/zrb/ZrbTypes.h"
 #include "platform/runtime/ClassRegistry.h"
 
+#include "kestrum/io/zrb/ZrbBackground.h"
 #include "kestrum/io/zrb/ZrbBlank.h"
+#include "kestrum/io/zrb/ZrbCustomBlock.h"
+#include "kestrum/io/zrb/ZrbFont.h"
+#include "kestrum/io/zrb/ZrbMusic.h"
 #include "kestrum/io/zrb/ZrbResource.h"
 #include "kestrum/io/zrb/actortype/ZrbActorType.h"
 #include "kestrum/io/zrb/actortype/ZrbAnimShape.h"
@@ -32,14 +36,21 @@
 #include "kestrum/io/zrb/scene/ZrbTileset.h"
 #include "kestrum/io/zrb/scene/layers/ZrbColorBackground.h"
 #include "kestrum/io/zrb/scene/layers/ZrbGradientBackground.h"
+#include "kestrum/io/zrb/scene/layers/ZrbImageBackground.h"
+#include "kestrum/io/zrb/scene/layers/ZrbInteractiveLayer.h"
 #include "kestrum/io/zrb/scene/layers/ZrbLayer.h"
+#include "kestrum/io/zrb/scene/physics/ZrbHingeJoint.h"
 #include "kestrum/io/zrb/scene/physics/ZrbJoint.h"
 #include "kestrum/io/zrb/scene/physics/ZrbRegion.h"
 #include "kestrum/io/zrb/scene/physics/ZrbSlidingJoint.h"
 #include "kestrum/io/zrb/scene/physics/ZrbStickJoint.h"
 #include "kestrum/io/zrb/scene/physics/ZrbTerrainRegion.h"
+#include "kestrum/io/zrb/shape/ZrbCircle.h"
 #include "kestrum/io/zrb/shape/ZrbPoint.h"
+#include "kestrum/io/zrb/shape/ZrbPolyRegion.h"
+#include "kestrum/io/zrb/shape/ZrbPolygon.h"
 #include "kestrum/io/zrb/shape/ZrbShape.h"
+#include "kestrum/io/zrb/shape/ZrbWireframe.h"
 #include "kestrum/io/zrb/snippet/ZrbAttribute.h"
 #include "kestrum/io/zrb/snippet/ZrbAttributeDef.h"
 #include "kestrum/io/zrb/snippet/ZrbBlock.h"
@@ -50,17 +61,6 @@
 #include "kestrum/zrb/header/ZrbFieldInfo.h"
 #include "kestrum/zrb/header/ZrbHeader.h"
 #include "kestrum/zrb/header/ZrbTypeInfo.h"
-#include "kestrum/io/zrb/ZrbBackground.h"
-#include "kestrum/io/zrb/ZrbCustomBlock.h"
-#include "kestrum/io/zrb/ZrbFont.h"
-#include "kestrum/io/zrb/ZrbMusic.h"
-#include "kestrum/io/zrb/scene/layers/ZrbImageBackground.h"
-#include "kestrum/io/zrb/scene/layers/ZrbInteractiveLayer.h"
-#include "kestrum/io/zrb/scene/physics/ZrbHingeJoint.h"
-#include "kestrum/io/zrb/shape/ZrbCircle.h"
-#include "kestrum/io/zrb/shape/ZrbPolygon.h"
-#include "kestrum/io/zrb/shape/ZrbWireframe.h"
-#include "kestrum/io/zrb/shape/ZrbPolyRegion.h"
 
 namespace kestrum {
 
@@ -98,7 +98,6 @@ Dynamic out(ZrbObject& v)
 {
     return Dynamic(static_cast<rt::Object*>(&v));
 }
-
 
 Dynamic ref(const rt::Object* object)
 {
@@ -174,24 +173,27 @@ void registerTypes()
         .method("getName", [](ZrbField& f, Args) { return Dynamic(f.getName()); })
         .method("getType", [](ZrbField& f, Args) { return ref(f.getType()); })
         .method("getAddress", [](ZrbField& f, Args) { return out(f.getAddress()); })
-        .property("name", [](const ZrbField& f) { return Dynamic(f.name); },
-                  [](ZrbField& f, std::string name) { f.name = std::move(name); })
-        .property("type", [](const ZrbField& f) { return ref(f.type); },
-                  [](ZrbField& f, Dynamic type) {
-                      // Only a type that outlives every descriptor.
-                      if (const ZrbType* lasting = lastingType(type)) {
-                          f.type = lasting;
-                      }
-                  })
-        .property("address", [](const ZrbField& f) { return out(f.address); },
-                  [](ZrbField& f, int32_t address) {
-                      // A moved descriptor moves every view's reads of that field, as stored type information
-                      // does.
-                      if (address != f.address) {
-                          f.address = address;
-                          ComposedType::markCompiledLayoutMoved();
-                      }
-                  });
+        .property(
+            "name", [](const ZrbField& f) { return Dynamic(f.name); },
+            [](ZrbField& f, std::string name) { f.name = std::move(name); })
+        .property(
+            "type", [](const ZrbField& f) { return ref(f.type); },
+            [](ZrbField& f, Dynamic type) {
+                // Only a type that outlives every descriptor.
+                if (const ZrbType* lasting = lastingType(type)) {
+                    f.type = lasting;
+                }
+            })
+        .property(
+            "address", [](const ZrbField& f) { return out(f.address); },
+            [](ZrbField& f, int32_t address) {
+                // A moved descriptor moves every view's reads of that field, as stored type information
+                // does.
+                if (address != f.address) {
+                    f.address = address;
+                    ComposedType::markCompiledLayoutMoved();
+                }
+            });
     rt::ClassBuilder<ZrbTypedefSet>("zrb.core.ZrbTypedefSet")
         .method("getTypes", [](ZrbTypedefSet& s, Args) { return typeList(s.getTypes()); })
         .method("getTypecode",
@@ -290,16 +292,16 @@ void registerStores()
         .method("reconfigureComposition",
                 [](ZrbReader& r, Args a) {
                     // Only the schema's own record types are moved (a descriptor's type must outlive it).
-                    if (auto* type = dynamic_cast<ComposedType*>(const_cast<ZrbType*>(lastingType(byname::arg(a, 0))))) {
+                    if (auto* type =
+                            dynamic_cast<ComposedType*>(const_cast<ZrbType*>(lastingType(byname::arg(a, 0))))) {
                         r.reconfigureComposition(*type);
                     }
                     return Dynamic();
                 })
         .property("typeTable", [](const ZrbReader& r) { return typeList(r.getTypeTable()); })
         .property("header", [](const ZrbReader& r) { return ref(&r.header()); })
-        .property("stringTableAddress", [](const ZrbReader& r) {
-            return r.byteSize() >= 16 ? out(r.readInt(12)) : out(0);
-        });
+        .property("stringTableAddress",
+                  [](const ZrbReader& r) { return r.byteSize() >= 16 ? out(r.readInt(12)) : out(0); });
 }
 
 void registerCursors()
@@ -314,14 +316,16 @@ void registerCursors()
         .method("getZrbType", [](ZrbObject& o, Args) { return ref(&o.getZrbType()); })
         .method("getZrb", [](ZrbObject& o, Args) { return ref(o.getZrb()); })
         .property("data", [](const ZrbObject& o) { return ref(o.getZrb()); })
-        .property("address", [](const ZrbObject& o) { return out(o.getAddress()); },
-                  [](ZrbObject& o, int32_t address) { o.setAddress(address); });
+        .property(
+            "address", [](const ZrbObject& o) { return out(o.getAddress()); },
+            [](ZrbObject& o, int32_t address) { o.setAddress(address); });
     rt::ClassBuilder<ZrbListBase>("zrb.io.ZrbListBase")
         .extends<ZrbObject>()
         .method("length", [](ZrbListBase& l, Args) { return out(l.length()); })
         .method("allocateNew", [](ZrbListBase& l, Args a) { return out(l.allocateNew(byname::integer(a, 0))); })
-        .property("elementAddress", [](const ZrbListBase& l) { return out(l.getElementAddress()); },
-                  [](ZrbListBase& l, int32_t address) { l.setElementAddress(address); })
+        .property(
+            "elementAddress", [](const ZrbListBase& l) { return out(l.getElementAddress()); },
+            [](ZrbListBase& l, int32_t address) { l.setElementAddress(address); })
         .property("elementSize", [](const ZrbListBase& l) { return out(l.getElementSize()); });
     rt::ClassBuilder<ZrbIntList>("zrb.io.ZrbIntList")
         .extends<ZrbListBase>()
@@ -358,9 +362,9 @@ void registerCursors()
             l.writeObject(byname::arg(a, 0));
             return Dynamic();
         });
-    rt::ClassBuilder<ZrbList>("zrb.io.ZrbList")
-        .extends<ZrbListBase>()
-        .method("getNextObject", [](ZrbList& l, Args) { return out(l.getNextObject()); });
+    rt::ClassBuilder<ZrbList>("zrb.io.ZrbList").extends<ZrbListBase>().method("getNextObject", [](ZrbList& l, Args) {
+        return out(l.getNextObject());
+    });
 }
 
 /// The cursor over a list of T records: a ZrbList whose one view is a T.
@@ -387,17 +391,21 @@ void registerViews()
                     v.setType(byname::text(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbBlank& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbBlank& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_BLANK", [] { return ref(&ZrbBlank::recordType()); })
-        .staticProperty("name", [] { return ref(ZrbBlank::recordType().getFields()[fieldIndex(ZrbBlank::layout, "name")].get()); })
-        .staticProperty("type", [] { return ref(ZrbBlank::recordType().getFields()[fieldIndex(ZrbBlank::layout, "type")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbBlank::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "name", [] { return ref(ZrbBlank::recordType().getFields()[fieldIndex(ZrbBlank::layout, "name")].get()); })
+        .staticProperty(
+            "type", [] { return ref(ZrbBlank::recordType().getFields()[fieldIndex(ZrbBlank::layout, "type")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbBlank::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbBlank_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbBlank::new_ZrbBlank_list(io))) : Dynamic();
@@ -428,19 +436,31 @@ void registerViews()
                     v.setName(byname::text(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbResource& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbResource& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_RESOURCE", [] { return ref(&ZrbResource::recordType()); })
-        .staticProperty("atlasID", [] { return ref(ZrbResource::recordType().getFields()[fieldIndex(ZrbResource::layout, "atlasID")].get()); })
-        .staticProperty("description", [] { return ref(ZrbResource::recordType().getFields()[fieldIndex(ZrbResource::layout, "description")].get()); })
-        .staticProperty("id", [] { return ref(ZrbResource::recordType().getFields()[fieldIndex(ZrbResource::layout, "id")].get()); })
-        .staticProperty("name", [] { return ref(ZrbResource::recordType().getFields()[fieldIndex(ZrbResource::layout, "name")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbResource::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "atlasID",
+            [] { return ref(ZrbResource::recordType().getFields()[fieldIndex(ZrbResource::layout, "atlasID")].get()); })
+        .staticProperty(
+            "description",
+            [] {
+                return ref(ZrbResource::recordType().getFields()[fieldIndex(ZrbResource::layout, "description")].get());
+            })
+        .staticProperty(
+            "id",
+            [] { return ref(ZrbResource::recordType().getFields()[fieldIndex(ZrbResource::layout, "id")].get()); })
+        .staticProperty(
+            "name",
+            [] { return ref(ZrbResource::recordType().getFields()[fieldIndex(ZrbResource::layout, "name")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbResource::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbResource_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbResource::new_ZrbResource_list(io))) : Dynamic();
@@ -551,33 +571,113 @@ void registerViews()
                 })
         .method("getSnippets", [](ZrbActorType& v, Args) { return out(v.getSnippets()); })
         .method("createSnippets", [](ZrbActorType& v, Args a) { return out(v.createSnippets(byname::integer(a, 0))); })
-        .method("allocateNew", [](ZrbActorType& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbActorType& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_ACTOR_TYPE", [] { return ref(&ZrbActorType::recordType()); })
-        .staticProperty("angularDamping", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "angularDamping")].get()); })
-        .staticProperty("autoScale", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "autoScale")].get()); })
-        .staticProperty("bodyType", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "bodyType")].get()); })
-        .staticProperty("continuous", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "continuous")].get()); })
-        .staticProperty("eventSnippetID", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "eventSnippetID")].get()); })
-        .staticProperty("fixedRotation", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "fixedRotation")].get()); })
-        .staticProperty("friction", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "friction")].get()); })
-        .staticProperty("groupID", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "groupID")].get()); })
-        .staticProperty("ignoreGravity", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "ignoreGravity")].get()); })
-        .staticProperty("inertia", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "inertia")].get()); })
-        .staticProperty("linearDamping", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "linearDamping")].get()); })
-        .staticProperty("mass", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "mass")].get()); })
-        .staticProperty("pausable", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "pausable")].get()); })
-        .staticProperty("physicsMode", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "physicsMode")].get()); })
-        .staticProperty("restitution", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "restitution")].get()); })
-        .staticProperty("sprite", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "sprite")].get()); })
-        .staticProperty("isStatic", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "isStatic")].get()); })
-        .staticProperty("snippets", [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "snippets")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbActorType::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "angularDamping",
+            [] {
+                return ref(
+                    ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "angularDamping")].get());
+            })
+        .staticProperty(
+            "autoScale",
+            [] {
+                return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "autoScale")].get());
+            })
+        .staticProperty(
+            "bodyType",
+            [] {
+                return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "bodyType")].get());
+            })
+        .staticProperty(
+            "continuous",
+            [] {
+                return ref(
+                    ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "continuous")].get());
+            })
+        .staticProperty(
+            "eventSnippetID",
+            [] {
+                return ref(
+                    ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "eventSnippetID")].get());
+            })
+        .staticProperty(
+            "fixedRotation",
+            [] {
+                return ref(
+                    ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "fixedRotation")].get());
+            })
+        .staticProperty(
+            "friction",
+            [] {
+                return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "friction")].get());
+            })
+        .staticProperty(
+            "groupID",
+            [] {
+                return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "groupID")].get());
+            })
+        .staticProperty(
+            "ignoreGravity",
+            [] {
+                return ref(
+                    ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "ignoreGravity")].get());
+            })
+        .staticProperty(
+            "inertia",
+            [] {
+                return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "inertia")].get());
+            })
+        .staticProperty(
+            "linearDamping",
+            [] {
+                return ref(
+                    ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "linearDamping")].get());
+            })
+        .staticProperty(
+            "mass",
+            [] { return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "mass")].get()); })
+        .staticProperty(
+            "pausable",
+            [] {
+                return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "pausable")].get());
+            })
+        .staticProperty(
+            "physicsMode",
+            [] {
+                return ref(
+                    ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "physicsMode")].get());
+            })
+        .staticProperty(
+            "restitution",
+            [] {
+                return ref(
+                    ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "restitution")].get());
+            })
+        .staticProperty(
+            "sprite",
+            [] {
+                return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "sprite")].get());
+            })
+        .staticProperty(
+            "isStatic",
+            [] {
+                return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "isStatic")].get());
+            })
+        .staticProperty(
+            "snippets",
+            [] {
+                return ref(ZrbActorType::recordType().getFields()[fieldIndex(ZrbActorType::layout, "snippets")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbActorType::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbActorType_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbActorType::new_ZrbActorType_list(io))) : Dynamic();
@@ -632,23 +732,52 @@ void registerViews()
                     v.setSensor(byname::arg(a, 0).toBool());
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbAnimShape& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbAnimShape& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_ANIM_SHAPE", [] { return ref(&ZrbAnimShape::recordType()); })
-        .staticProperty("shape", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "shape")].get()); })
-        .staticProperty("density", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "density")].get()); })
-        .staticProperty("friction", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "friction")].get()); })
-        .staticProperty("groupID", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "groupID")].get()); })
-        .staticProperty("id", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "id")].get()); })
-        .staticProperty("name", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "name")].get()); })
-        .staticProperty("restitution", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "restitution")].get()); })
-        .staticProperty("sensor", [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "sensor")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbAnimShape::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "shape",
+            [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "shape")].get()); })
+        .staticProperty(
+            "density",
+            [] {
+                return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "density")].get());
+            })
+        .staticProperty(
+            "friction",
+            [] {
+                return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "friction")].get());
+            })
+        .staticProperty(
+            "groupID",
+            [] {
+                return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "groupID")].get());
+            })
+        .staticProperty(
+            "id",
+            [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "id")].get()); })
+        .staticProperty(
+            "name",
+            [] { return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "name")].get()); })
+        .staticProperty(
+            "restitution",
+            [] {
+                return ref(
+                    ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "restitution")].get());
+            })
+        .staticProperty(
+            "sensor",
+            [] {
+                return ref(ZrbAnimShape::recordType().getFields()[fieldIndex(ZrbAnimShape::layout, "sensor")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbAnimShape::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbAnimShape_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbAnimShape::new_ZrbAnimShape_list(io))) : Dynamic();
@@ -668,7 +797,8 @@ void registerViews()
                     return Dynamic();
                 })
         .method("getDurations", [](ZrbAnimation& v, Args) { return out(v.getDurations()); })
-        .method("createDurations", [](ZrbAnimation& v, Args a) { return out(v.createDurations(byname::integer(a, 0))); })
+        .method("createDurations",
+                [](ZrbAnimation& v, Args a) { return out(v.createDurations(byname::integer(a, 0))); })
         .method("getHeight", [](ZrbAnimation& v, Args) { return out(v.getHeight()); })
         .method("setHeight",
                 [](ZrbAnimation& v, Args a) {
@@ -731,29 +861,75 @@ void registerViews()
                 })
         .method("getShapes", [](ZrbAnimation& v, Args) { return out(v.getShapes()); })
         .method("createShapes", [](ZrbAnimation& v, Args a) { return out(v.createShapes(byname::integer(a, 0))); })
-        .method("allocateNew", [](ZrbAnimation& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbAnimation& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_ANIMATION", [] { return ref(&ZrbAnimation::recordType()); })
-        .staticProperty("across", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "across")].get()); })
-        .staticProperty("down", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "down")].get()); })
-        .staticProperty("durations", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "durations")].get()); })
-        .staticProperty("height", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "height")].get()); })
-        .staticProperty("id", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "id")].get()); })
-        .staticProperty("loop", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "loop")].get()); })
-        .staticProperty("name", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "name")].get()); })
-        .staticProperty("numFrames", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "numFrames")].get()); })
-        .staticProperty("originX", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "originX")].get()); })
-        .staticProperty("originY", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "originY")].get()); })
-        .staticProperty("sync", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "sync")].get()); })
-        .staticProperty("version", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "version")].get()); })
-        .staticProperty("width", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "width")].get()); })
-        .staticProperty("shapes", [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "shapes")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbAnimation::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "across",
+            [] {
+                return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "across")].get());
+            })
+        .staticProperty(
+            "down",
+            [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "down")].get()); })
+        .staticProperty(
+            "durations",
+            [] {
+                return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "durations")].get());
+            })
+        .staticProperty(
+            "height",
+            [] {
+                return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "height")].get());
+            })
+        .staticProperty(
+            "id",
+            [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "id")].get()); })
+        .staticProperty(
+            "loop",
+            [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "loop")].get()); })
+        .staticProperty(
+            "name",
+            [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "name")].get()); })
+        .staticProperty(
+            "numFrames",
+            [] {
+                return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "numFrames")].get());
+            })
+        .staticProperty(
+            "originX",
+            [] {
+                return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "originX")].get());
+            })
+        .staticProperty(
+            "originY",
+            [] {
+                return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "originY")].get());
+            })
+        .staticProperty(
+            "sync",
+            [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "sync")].get()); })
+        .staticProperty(
+            "version",
+            [] {
+                return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "version")].get());
+            })
+        .staticProperty(
+            "width",
+            [] { return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "width")].get()); })
+        .staticProperty(
+            "shapes",
+            [] {
+                return ref(ZrbAnimation::recordType().getFields()[fieldIndex(ZrbAnimation::layout, "shapes")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbAnimation::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbAnimation_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbAnimation::new_ZrbAnimation_list(io))) : Dynamic();
@@ -786,20 +962,37 @@ void registerViews()
                 })
         .method("getAnimations", [](ZrbSprite& v, Args) { return out(v.getAnimations()); })
         .method("createAnimations", [](ZrbSprite& v, Args a) { return out(v.createAnimations(byname::integer(a, 0))); })
-        .method("allocateNew", [](ZrbSprite& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbSprite& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_SPRITE", [] { return ref(&ZrbSprite::recordType()); })
-        .staticProperty("defaultAnimation", [] { return ref(ZrbSprite::recordType().getFields()[fieldIndex(ZrbSprite::layout, "defaultAnimation")].get()); })
-        .staticProperty("readableImages", [] { return ref(ZrbSprite::recordType().getFields()[fieldIndex(ZrbSprite::layout, "readableImages")].get()); })
-        .staticProperty("height", [] { return ref(ZrbSprite::recordType().getFields()[fieldIndex(ZrbSprite::layout, "height")].get()); })
-        .staticProperty("width", [] { return ref(ZrbSprite::recordType().getFields()[fieldIndex(ZrbSprite::layout, "width")].get()); })
-        .staticProperty("animations", [] { return ref(ZrbSprite::recordType().getFields()[fieldIndex(ZrbSprite::layout, "animations")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbSprite::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "defaultAnimation",
+            [] {
+                return ref(
+                    ZrbSprite::recordType().getFields()[fieldIndex(ZrbSprite::layout, "defaultAnimation")].get());
+            })
+        .staticProperty(
+            "readableImages",
+            [] {
+                return ref(ZrbSprite::recordType().getFields()[fieldIndex(ZrbSprite::layout, "readableImages")].get());
+            })
+        .staticProperty(
+            "height",
+            [] { return ref(ZrbSprite::recordType().getFields()[fieldIndex(ZrbSprite::layout, "height")].get()); })
+        .staticProperty(
+            "width",
+            [] { return ref(ZrbSprite::recordType().getFields()[fieldIndex(ZrbSprite::layout, "width")].get()); })
+        .staticProperty(
+            "animations",
+            [] { return ref(ZrbSprite::recordType().getFields()[fieldIndex(ZrbSprite::layout, "animations")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbSprite::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbSprite_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbSprite::new_ZrbSprite_list(io))) : Dynamic();
@@ -826,19 +1019,27 @@ void registerViews()
                     v.setAllScenes(byname::arg(a, 0).toBool());
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbAtlas& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbAtlas& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_ATLAS", [] { return ref(&ZrbAtlas::recordType()); })
-        .staticProperty("id", [] { return ref(ZrbAtlas::recordType().getFields()[fieldIndex(ZrbAtlas::layout, "id")].get()); })
-        .staticProperty("name", [] { return ref(ZrbAtlas::recordType().getFields()[fieldIndex(ZrbAtlas::layout, "name")].get()); })
-        .staticProperty("members", [] { return ref(ZrbAtlas::recordType().getFields()[fieldIndex(ZrbAtlas::layout, "members")].get()); })
-        .staticProperty("allScenes", [] { return ref(ZrbAtlas::recordType().getFields()[fieldIndex(ZrbAtlas::layout, "allScenes")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbAtlas::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "id", [] { return ref(ZrbAtlas::recordType().getFields()[fieldIndex(ZrbAtlas::layout, "id")].get()); })
+        .staticProperty(
+            "name", [] { return ref(ZrbAtlas::recordType().getFields()[fieldIndex(ZrbAtlas::layout, "name")].get()); })
+        .staticProperty(
+            "members",
+            [] { return ref(ZrbAtlas::recordType().getFields()[fieldIndex(ZrbAtlas::layout, "members")].get()); })
+        .staticProperty(
+            "allScenes",
+            [] { return ref(ZrbAtlas::recordType().getFields()[fieldIndex(ZrbAtlas::layout, "allScenes")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbAtlas::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbAtlas_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbAtlas::new_ZrbAtlas_list(io))) : Dynamic();
@@ -857,20 +1058,33 @@ void registerViews()
                     v.setName(byname::text(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbCollisionGroup& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbCollisionGroup& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_COLLISION_GROUP", [] { return ref(&ZrbCollisionGroup::recordType()); })
-        .staticProperty("id", [] { return ref(ZrbCollisionGroup::recordType().getFields()[fieldIndex(ZrbCollisionGroup::layout, "id")].get()); })
-        .staticProperty("name", [] { return ref(ZrbCollisionGroup::recordType().getFields()[fieldIndex(ZrbCollisionGroup::layout, "name")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbCollisionGroup::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "id",
+            [] {
+                return ref(
+                    ZrbCollisionGroup::recordType().getFields()[fieldIndex(ZrbCollisionGroup::layout, "id")].get());
+            })
+        .staticProperty(
+            "name",
+            [] {
+                return ref(
+                    ZrbCollisionGroup::recordType().getFields()[fieldIndex(ZrbCollisionGroup::layout, "name")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbCollisionGroup::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbCollisionGroup_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
-            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCollisionGroup::new_ZrbCollisionGroup_list(io))) : Dynamic();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCollisionGroup::new_ZrbCollisionGroup_list(io)))
+                      : Dynamic();
         });
     rt::ClassBuilder<ZrbCollisionPair>("com.kestrum.io.zrb.game.ZrbCollisionPair")
         .extends<ZrbObject>()
@@ -886,20 +1100,33 @@ void registerViews()
                     v.setGroup2(byname::integer(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbCollisionPair& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbCollisionPair& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_COLLISION_PAIR", [] { return ref(&ZrbCollisionPair::recordType()); })
-        .staticProperty("group1", [] { return ref(ZrbCollisionPair::recordType().getFields()[fieldIndex(ZrbCollisionPair::layout, "group1")].get()); })
-        .staticProperty("group2", [] { return ref(ZrbCollisionPair::recordType().getFields()[fieldIndex(ZrbCollisionPair::layout, "group2")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbCollisionPair::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "group1",
+            [] {
+                return ref(
+                    ZrbCollisionPair::recordType().getFields()[fieldIndex(ZrbCollisionPair::layout, "group1")].get());
+            })
+        .staticProperty(
+            "group2",
+            [] {
+                return ref(
+                    ZrbCollisionPair::recordType().getFields()[fieldIndex(ZrbCollisionPair::layout, "group2")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbCollisionPair::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbCollisionPair_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
-            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCollisionPair::new_ZrbCollisionPair_list(io))) : Dynamic();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCollisionPair::new_ZrbCollisionPair_list(io)))
+                      : Dynamic();
         });
     rt::ClassBuilder<ZrbCollisionShape>("com.kestrum.io.zrb.game.ZrbCollisionShape")
         .extends<ZrbObject>()
@@ -911,20 +1138,33 @@ void registerViews()
                 })
         .method("getPoints", [](ZrbCollisionShape& v, Args) { return out(v.getPoints()); })
         .method("createPoints", [](ZrbCollisionShape& v, Args a) { return out(v.createPoints(byname::integer(a, 0))); })
-        .method("allocateNew", [](ZrbCollisionShape& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbCollisionShape& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_COLLISION_SHAPE", [] { return ref(&ZrbCollisionShape::recordType()); })
-        .staticProperty("id", [] { return ref(ZrbCollisionShape::recordType().getFields()[fieldIndex(ZrbCollisionShape::layout, "id")].get()); })
-        .staticProperty("points", [] { return ref(ZrbCollisionShape::recordType().getFields()[fieldIndex(ZrbCollisionShape::layout, "points")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbCollisionShape::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "id",
+            [] {
+                return ref(
+                    ZrbCollisionShape::recordType().getFields()[fieldIndex(ZrbCollisionShape::layout, "id")].get());
+            })
+        .staticProperty(
+            "points",
+            [] {
+                return ref(
+                    ZrbCollisionShape::recordType().getFields()[fieldIndex(ZrbCollisionShape::layout, "points")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbCollisionShape::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbCollisionShape_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
-            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCollisionShape::new_ZrbCollisionShape_list(io))) : Dynamic();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCollisionShape::new_ZrbCollisionShape_list(io)))
+                      : Dynamic();
         });
     rt::ClassBuilder<ZrbGame>("com.kestrum.io.zrb.game.ZrbGame")
         .extends<ZrbObject>()
@@ -933,28 +1173,44 @@ void registerViews()
         .method("getAtlases", [](ZrbGame& v, Args) { return out(v.getAtlases()); })
         .method("createAtlases", [](ZrbGame& v, Args a) { return out(v.createAtlases(byname::integer(a, 0))); })
         .method("getAutotileFormats", [](ZrbGame& v, Args) { return out(v.getAutotileFormats()); })
-        .method("createAutotileFormats", [](ZrbGame& v, Args a) { return out(v.createAutotileFormats(byname::integer(a, 0))); })
+        .method("createAutotileFormats",
+                [](ZrbGame& v, Args a) { return out(v.createAutotileFormats(byname::integer(a, 0))); })
         .method("getGroups", [](ZrbGame& v, Args) { return out(v.getGroups()); })
         .method("createGroups", [](ZrbGame& v, Args a) { return out(v.createGroups(byname::integer(a, 0))); })
         .method("getCgroups", [](ZrbGame& v, Args) { return out(v.getCgroups()); })
         .method("createCgroups", [](ZrbGame& v, Args a) { return out(v.createCgroups(byname::integer(a, 0))); })
         .method("getGameAttributes", [](ZrbGame& v, Args) { return out(v.getGameAttributes()); })
-        .method("createGameAttributes", [](ZrbGame& v, Args a) { return out(v.createGameAttributes(byname::integer(a, 0))); })
-        .method("allocateNew", [](ZrbGame& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("createGameAttributes",
+                [](ZrbGame& v, Args a) { return out(v.createGameAttributes(byname::integer(a, 0))); })
+        .method("allocateNew",
+                [](ZrbGame& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_GAME", [] { return ref(&ZrbGame::recordType()); })
-        .staticProperty("shapes", [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "shapes")].get()); })
-        .staticProperty("atlases", [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "atlases")].get()); })
-        .staticProperty("autotileFormats", [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "autotileFormats")].get()); })
-        .staticProperty("groups", [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "groups")].get()); })
-        .staticProperty("cgroups", [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "cgroups")].get()); })
-        .staticProperty("gameAttributes", [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "gameAttributes")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbGame::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "shapes",
+            [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "shapes")].get()); })
+        .staticProperty(
+            "atlases",
+            [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "atlases")].get()); })
+        .staticProperty(
+            "autotileFormats",
+            [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "autotileFormats")].get()); })
+        .staticProperty(
+            "groups",
+            [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "groups")].get()); })
+        .staticProperty(
+            "cgroups",
+            [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "cgroups")].get()); })
+        .staticProperty(
+            "gameAttributes",
+            [] { return ref(ZrbGame::recordType().getFields()[fieldIndex(ZrbGame::layout, "gameAttributes")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbGame::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbGame_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbGame::new_ZrbGame_list(io))) : Dynamic();
@@ -986,27 +1242,61 @@ void registerViews()
                     return Dynamic();
                 })
         .method("getCorners", [](ZrbAutotileFormat& v, Args) { return out(v.getCorners()); })
-        .method("createCorners", [](ZrbAutotileFormat& v, Args a) { return out(v.createCorners(byname::integer(a, 0))); })
+        .method("createCorners",
+                [](ZrbAutotileFormat& v, Args a) { return out(v.createCorners(byname::integer(a, 0))); })
         .method("getFlags", [](ZrbAutotileFormat& v, Args) { return out(v.getFlags()); })
         .method("createFlags", [](ZrbAutotileFormat& v, Args a) { return out(v.createFlags(byname::integer(a, 0))); })
-        .method("allocateNew", [](ZrbAutotileFormat& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbAutotileFormat& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_AUTOTILE_FORMAT", [] { return ref(&ZrbAutotileFormat::recordType()); })
-        .staticProperty("id", [] { return ref(ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "id")].get()); })
-        .staticProperty("name", [] { return ref(ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "name")].get()); })
-        .staticProperty("across", [] { return ref(ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "across")].get()); })
-        .staticProperty("down", [] { return ref(ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "down")].get()); })
-        .staticProperty("corners", [] { return ref(ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "corners")].get()); })
-        .staticProperty("flags", [] { return ref(ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "flags")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbAutotileFormat::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "id",
+            [] {
+                return ref(
+                    ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "id")].get());
+            })
+        .staticProperty(
+            "name",
+            [] {
+                return ref(
+                    ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "name")].get());
+            })
+        .staticProperty(
+            "across",
+            [] {
+                return ref(
+                    ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "across")].get());
+            })
+        .staticProperty(
+            "down",
+            [] {
+                return ref(
+                    ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "down")].get());
+            })
+        .staticProperty("corners",
+                        [] {
+                            return ref(ZrbAutotileFormat::recordType()
+                                           .getFields()[fieldIndex(ZrbAutotileFormat::layout, "corners")]
+                                           .get());
+                        })
+        .staticProperty(
+            "flags",
+            [] {
+                return ref(
+                    ZrbAutotileFormat::recordType().getFields()[fieldIndex(ZrbAutotileFormat::layout, "flags")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbAutotileFormat::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbAutotileFormat_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
-            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbAutotileFormat::new_ZrbAutotileFormat_list(io))) : Dynamic();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbAutotileFormat::new_ZrbAutotileFormat_list(io)))
+                      : Dynamic();
         });
     rt::ClassBuilder<ZrbCorners>("com.kestrum.io.zrb.game.autotile.ZrbCorners")
         .extends<ZrbObject>()
@@ -1014,19 +1304,33 @@ void registerViews()
         .method("getTopRight", [](ZrbCorners& v, Args) { return out(v.getTopRight()); })
         .method("getBottomLeft", [](ZrbCorners& v, Args) { return out(v.getBottomLeft()); })
         .method("getBottomRight", [](ZrbCorners& v, Args) { return out(v.getBottomRight()); })
-        .method("allocateNew", [](ZrbCorners& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbCorners& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_CORNERS", [] { return ref(&ZrbCorners::recordType()); })
-        .staticProperty("topLeft", [] { return ref(ZrbCorners::recordType().getFields()[fieldIndex(ZrbCorners::layout, "topLeft")].get()); })
-        .staticProperty("topRight", [] { return ref(ZrbCorners::recordType().getFields()[fieldIndex(ZrbCorners::layout, "topRight")].get()); })
-        .staticProperty("bottomLeft", [] { return ref(ZrbCorners::recordType().getFields()[fieldIndex(ZrbCorners::layout, "bottomLeft")].get()); })
-        .staticProperty("bottomRight", [] { return ref(ZrbCorners::recordType().getFields()[fieldIndex(ZrbCorners::layout, "bottomRight")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbCorners::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "topLeft",
+            [] { return ref(ZrbCorners::recordType().getFields()[fieldIndex(ZrbCorners::layout, "topLeft")].get()); })
+        .staticProperty(
+            "topRight",
+            [] { return ref(ZrbCorners::recordType().getFields()[fieldIndex(ZrbCorners::layout, "topRight")].get()); })
+        .staticProperty(
+            "bottomLeft",
+            [] {
+                return ref(ZrbCorners::recordType().getFields()[fieldIndex(ZrbCorners::layout, "bottomLeft")].get());
+            })
+        .staticProperty(
+            "bottomRight",
+            [] {
+                return ref(ZrbCorners::recordType().getFields()[fieldIndex(ZrbCorners::layout, "bottomRight")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbCorners::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbCorners_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCorners::new_ZrbCorners_list(io))) : Dynamic();
@@ -1100,31 +1404,92 @@ void registerViews()
                     return Dynamic();
                 })
         .method("getSnippets", [](ZrbActorInstance& v, Args) { return out(v.getSnippets()); })
-        .method("createSnippets", [](ZrbActorInstance& v, Args a) { return out(v.createSnippets(byname::integer(a, 0))); })
-        .method("allocateNew", [](ZrbActorInstance& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("createSnippets",
+                [](ZrbActorInstance& v, Args a) { return out(v.createSnippets(byname::integer(a, 0))); })
+        .method("allocateNew",
+                [](ZrbActorInstance& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_ACTOR_INSTANCE", [] { return ref(&ZrbActorInstance::recordType()); })
-        .staticProperty("angle", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "angle")].get()); })
-        .staticProperty("aid", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "aid")].get()); })
-        .staticProperty("customized", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "customized")].get()); })
-        .staticProperty("groupID", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "groupID")].get()); })
-        .staticProperty("id", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "id")].get()); })
-        .staticProperty("name", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "name")].get()); })
-        .staticProperty("scaleX", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "scaleX")].get()); })
-        .staticProperty("scaleY", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "scaleY")].get()); })
-        .staticProperty("x", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "x")].get()); })
-        .staticProperty("y", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "y")].get()); })
-        .staticProperty("z", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "z")].get()); })
-        .staticProperty("snippets", [] { return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "snippets")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbActorInstance::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "angle",
+            [] {
+                return ref(
+                    ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "angle")].get());
+            })
+        .staticProperty(
+            "aid",
+            [] {
+                return ref(
+                    ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "aid")].get());
+            })
+        .staticProperty("customized",
+                        [] {
+                            return ref(ZrbActorInstance::recordType()
+                                           .getFields()[fieldIndex(ZrbActorInstance::layout, "customized")]
+                                           .get());
+                        })
+        .staticProperty(
+            "groupID",
+            [] {
+                return ref(
+                    ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "groupID")].get());
+            })
+        .staticProperty(
+            "id",
+            [] {
+                return ref(
+                    ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "id")].get());
+            })
+        .staticProperty(
+            "name",
+            [] {
+                return ref(
+                    ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "name")].get());
+            })
+        .staticProperty(
+            "scaleX",
+            [] {
+                return ref(
+                    ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "scaleX")].get());
+            })
+        .staticProperty(
+            "scaleY",
+            [] {
+                return ref(
+                    ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "scaleY")].get());
+            })
+        .staticProperty(
+            "x",
+            [] {
+                return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "x")].get());
+            })
+        .staticProperty(
+            "y",
+            [] {
+                return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "y")].get());
+            })
+        .staticProperty(
+            "z",
+            [] {
+                return ref(ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "z")].get());
+            })
+        .staticProperty(
+            "snippets",
+            [] {
+                return ref(
+                    ZrbActorInstance::recordType().getFields()[fieldIndex(ZrbActorInstance::layout, "snippets")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbActorInstance::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbActorInstance_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
-            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbActorInstance::new_ZrbActorInstance_list(io))) : Dynamic();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbActorInstance::new_ZrbActorInstance_list(io)))
+                      : Dynamic();
         });
     rt::ClassBuilder<ZrbScene>("com.kestrum.io.zrb.scene.ZrbScene")
         .extends<ZrbObject>()
@@ -1255,9 +1620,11 @@ void registerViews()
                     return Dynamic();
                 })
         .method("getActorInstances", [](ZrbScene& v, Args) { return out(v.getActorInstances()); })
-        .method("createActorInstances", [](ZrbScene& v, Args a) { return out(v.createActorInstances(byname::integer(a, 0))); })
+        .method("createActorInstances",
+                [](ZrbScene& v, Args a) { return out(v.createActorInstances(byname::integer(a, 0))); })
         .method("getAtlasMembers", [](ZrbScene& v, Args) { return out(v.getAtlasMembers()); })
-        .method("createAtlasMembers", [](ZrbScene& v, Args a) { return out(v.createAtlasMembers(byname::integer(a, 0))); })
+        .method("createAtlasMembers",
+                [](ZrbScene& v, Args a) { return out(v.createAtlasMembers(byname::integer(a, 0))); })
         .method("getLayers", [](ZrbScene& v, Args) { return out(v.getLayers()); })
         .method("createLayers", [](ZrbScene& v, Args a) { return out(v.createLayers(byname::integer(a, 0))); })
         .method("getJoints", [](ZrbScene& v, Args) { return out(v.getJoints()); })
@@ -1269,45 +1636,111 @@ void registerViews()
         .method("getTerrain", [](ZrbScene& v, Args) { return out(v.getTerrain()); })
         .method("createTerrain", [](ZrbScene& v, Args a) { return out(v.createTerrain(byname::integer(a, 0))); })
         .method("getTerrainRegions", [](ZrbScene& v, Args) { return out(v.getTerrainRegions()); })
-        .method("createTerrainRegions", [](ZrbScene& v, Args a) { return out(v.createTerrainRegions(byname::integer(a, 0))); })
-        .method("allocateNew", [](ZrbScene& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("createTerrainRegions",
+                [](ZrbScene& v, Args a) { return out(v.createTerrainRegions(byname::integer(a, 0))); })
+        .method("allocateNew",
+                [](ZrbScene& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_SCENE", [] { return ref(&ZrbScene::recordType()); })
-        .staticProperty("retainAtlases", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "retainAtlases")].get()); })
-        .staticProperty("depth", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "depth")].get()); })
-        .staticProperty("description", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "description")].get()); })
-        .staticProperty("eventSnippetID", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "eventSnippetID")].get()); })
-        .staticProperty("extendedHeight", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "extendedHeight")].get()); })
-        .staticProperty("extendedWidth", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "extendedWidth")].get()); })
-        .staticProperty("extendedX", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "extendedX")].get()); })
-        .staticProperty("extendedY", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "extendedY")].get()); })
-        .staticProperty("format", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "format")].get()); })
-        .staticProperty("gravityX", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "gravityX")].get()); })
-        .staticProperty("gravityY", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "gravityY")].get()); })
-        .staticProperty("height", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "height")].get()); })
-        .staticProperty("id", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "id")].get()); })
-        .staticProperty("name", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "name")].get()); })
-        .staticProperty("revision", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "revision")].get()); })
-        .staticProperty("savecount", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "savecount")].get()); })
-        .staticProperty("tileDepth", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "tileDepth")].get()); })
-        .staticProperty("tileHeight", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "tileHeight")].get()); })
-        .staticProperty("tileWidth", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "tileWidth")].get()); })
-        .staticProperty("type", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "type")].get()); })
-        .staticProperty("width", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "width")].get()); })
-        .staticProperty("actorInstances", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "actorInstances")].get()); })
-        .staticProperty("atlasMembers", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "atlasMembers")].get()); })
-        .staticProperty("layers", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "layers")].get()); })
-        .staticProperty("joints", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "joints")].get()); })
-        .staticProperty("regions", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "regions")].get()); })
-        .staticProperty("snippets", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "snippets")].get()); })
-        .staticProperty("terrain", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "terrain")].get()); })
-        .staticProperty("terrainRegions", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "terrainRegions")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbScene::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "retainAtlases",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "retainAtlases")].get()); })
+        .staticProperty(
+            "depth",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "depth")].get()); })
+        .staticProperty(
+            "description",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "description")].get()); })
+        .staticProperty(
+            "eventSnippetID",
+            [] {
+                return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "eventSnippetID")].get());
+            })
+        .staticProperty(
+            "extendedHeight",
+            [] {
+                return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "extendedHeight")].get());
+            })
+        .staticProperty(
+            "extendedWidth",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "extendedWidth")].get()); })
+        .staticProperty(
+            "extendedX",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "extendedX")].get()); })
+        .staticProperty(
+            "extendedY",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "extendedY")].get()); })
+        .staticProperty(
+            "format",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "format")].get()); })
+        .staticProperty(
+            "gravityX",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "gravityX")].get()); })
+        .staticProperty(
+            "gravityY",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "gravityY")].get()); })
+        .staticProperty(
+            "height",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "height")].get()); })
+        .staticProperty(
+            "id", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "id")].get()); })
+        .staticProperty(
+            "name", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "name")].get()); })
+        .staticProperty(
+            "revision",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "revision")].get()); })
+        .staticProperty(
+            "savecount",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "savecount")].get()); })
+        .staticProperty(
+            "tileDepth",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "tileDepth")].get()); })
+        .staticProperty(
+            "tileHeight",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "tileHeight")].get()); })
+        .staticProperty(
+            "tileWidth",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "tileWidth")].get()); })
+        .staticProperty(
+            "type", [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "type")].get()); })
+        .staticProperty(
+            "width",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "width")].get()); })
+        .staticProperty(
+            "actorInstances",
+            [] {
+                return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "actorInstances")].get());
+            })
+        .staticProperty(
+            "atlasMembers",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "atlasMembers")].get()); })
+        .staticProperty(
+            "layers",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "layers")].get()); })
+        .staticProperty(
+            "joints",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "joints")].get()); })
+        .staticProperty(
+            "regions",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "regions")].get()); })
+        .staticProperty(
+            "snippets",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "snippets")].get()); })
+        .staticProperty(
+            "terrain",
+            [] { return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "terrain")].get()); })
+        .staticProperty(
+            "terrainRegions",
+            [] {
+                return ref(ZrbScene::recordType().getFields()[fieldIndex(ZrbScene::layout, "terrainRegions")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbScene::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbScene_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbScene::new_ZrbScene_list(io))) : Dynamic();
@@ -1338,22 +1771,43 @@ void registerViews()
                     v.setFormat(byname::text(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbSceneHeader& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbSceneHeader& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_SCENE_HEADER", [] { return ref(&ZrbSceneHeader::recordType()); })
-        .staticProperty("id", [] { return ref(ZrbSceneHeader::recordType().getFields()[fieldIndex(ZrbSceneHeader::layout, "id")].get()); })
-        .staticProperty("name", [] { return ref(ZrbSceneHeader::recordType().getFields()[fieldIndex(ZrbSceneHeader::layout, "name")].get()); })
-        .staticProperty("description", [] { return ref(ZrbSceneHeader::recordType().getFields()[fieldIndex(ZrbSceneHeader::layout, "description")].get()); })
-        .staticProperty("format", [] { return ref(ZrbSceneHeader::recordType().getFields()[fieldIndex(ZrbSceneHeader::layout, "format")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbSceneHeader::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "id",
+            [] {
+                return ref(ZrbSceneHeader::recordType().getFields()[fieldIndex(ZrbSceneHeader::layout, "id")].get());
+            })
+        .staticProperty(
+            "name",
+            [] {
+                return ref(ZrbSceneHeader::recordType().getFields()[fieldIndex(ZrbSceneHeader::layout, "name")].get());
+            })
+        .staticProperty(
+            "description",
+            [] {
+                return ref(
+                    ZrbSceneHeader::recordType().getFields()[fieldIndex(ZrbSceneHeader::layout, "description")].get());
+            })
+        .staticProperty(
+            "format",
+            [] {
+                return ref(
+                    ZrbSceneHeader::recordType().getFields()[fieldIndex(ZrbSceneHeader::layout, "format")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbSceneHeader::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbSceneHeader_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
-            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbSceneHeader::new_ZrbSceneHeader_list(io))) : Dynamic();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbSceneHeader::new_ZrbSceneHeader_list(io)))
+                      : Dynamic();
         });
     rt::ClassBuilder<ZrbTile>("com.kestrum.io.zrb.scene.ZrbTile")
         .extends<ZrbObject>()
@@ -1396,24 +1850,41 @@ void registerViews()
                     return Dynamic();
                 })
         .method("getAutotileMerge", [](ZrbTile& v, Args) { return out(v.getAutotileMerge()); })
-        .method("createAutotileMerge", [](ZrbTile& v, Args a) { return out(v.createAutotileMerge(byname::integer(a, 0))); })
-        .method("allocateNew", [](ZrbTile& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("createAutotileMerge",
+                [](ZrbTile& v, Args a) { return out(v.createAutotileMerge(byname::integer(a, 0))); })
+        .method("allocateNew",
+                [](ZrbTile& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_TILE", [] { return ref(&ZrbTile::recordType()); })
-        .staticProperty("collision", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "collision")].get()); })
-        .staticProperty("metadata", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "metadata")].get()); })
-        .staticProperty("durations", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "durations")].get()); })
-        .staticProperty("frames", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "frames")].get()); })
-        .staticProperty("id", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "id")].get()); })
-        .staticProperty("order", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "order")].get()); })
-        .staticProperty("autotile", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "autotile")].get()); })
-        .staticProperty("autotileMerge", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "autotileMerge")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbTile::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "collision",
+            [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "collision")].get()); })
+        .staticProperty(
+            "metadata",
+            [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "metadata")].get()); })
+        .staticProperty(
+            "durations",
+            [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "durations")].get()); })
+        .staticProperty(
+            "frames",
+            [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "frames")].get()); })
+        .staticProperty("id",
+                        [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "id")].get()); })
+        .staticProperty(
+            "order", [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "order")].get()); })
+        .staticProperty(
+            "autotile",
+            [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "autotile")].get()); })
+        .staticProperty(
+            "autotileMerge",
+            [] { return ref(ZrbTile::recordType().getFields()[fieldIndex(ZrbTile::layout, "autotileMerge")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbTile::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbTile_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbTile::new_ZrbTile_list(io))) : Dynamic();
@@ -1452,21 +1923,40 @@ void registerViews()
                 })
         .method("getTiles", [](ZrbTileset& v, Args) { return out(v.getTiles()); })
         .method("createTiles", [](ZrbTileset& v, Args a) { return out(v.createTiles(byname::integer(a, 0))); })
-        .method("allocateNew", [](ZrbTileset& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbTileset& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_TILESET", [] { return ref(&ZrbTileset::recordType()); })
-        .staticProperty("across", [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "across")].get()); })
-        .staticProperty("down", [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "down")].get()); })
-        .staticProperty("readableImages", [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "readableImages")].get()); })
-        .staticProperty("tileWidth", [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "tileWidth")].get()); })
-        .staticProperty("tileHeight", [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "tileHeight")].get()); })
-        .staticProperty("tiles", [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "tiles")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbTileset::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "across",
+            [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "across")].get()); })
+        .staticProperty(
+            "down",
+            [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "down")].get()); })
+        .staticProperty(
+            "readableImages",
+            [] {
+                return ref(
+                    ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "readableImages")].get());
+            })
+        .staticProperty(
+            "tileWidth",
+            [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "tileWidth")].get()); })
+        .staticProperty(
+            "tileHeight",
+            [] {
+                return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "tileHeight")].get());
+            })
+        .staticProperty(
+            "tiles",
+            [] { return ref(ZrbTileset::recordType().getFields()[fieldIndex(ZrbTileset::layout, "tiles")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbTileset::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbTileset_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbTileset::new_ZrbTileset_list(io))) : Dynamic();
@@ -1479,19 +1969,27 @@ void registerViews()
                     v.setColor(byname::integer(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbColorBackground& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbColorBackground& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_COLOR_BACKGROUND", [] { return ref(&ZrbColorBackground::recordType()); })
-        .staticProperty("color", [] { return ref(ZrbColorBackground::recordType().getFields()[fieldIndex(ZrbColorBackground::layout, "color")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbColorBackground::recordType();
-            return Dynamic();
-        })
+        .staticProperty("color",
+                        [] {
+                            return ref(ZrbColorBackground::recordType()
+                                           .getFields()[fieldIndex(ZrbColorBackground::layout, "color")]
+                                           .get());
+                        })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbColorBackground::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbColorBackground_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
-            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbColorBackground::new_ZrbColorBackground_list(io))) : Dynamic();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbColorBackground::new_ZrbColorBackground_list(io)))
+                      : Dynamic();
         });
     rt::ClassBuilder<ZrbGradientBackground>("com.kestrum.io.zrb.scene.layers.ZrbGradientBackground")
         .extends<ZrbObject>()
@@ -1507,20 +2005,34 @@ void registerViews()
                     v.setColor2(byname::integer(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbGradientBackground& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbGradientBackground& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_GRADIENT_BACKGROUND", [] { return ref(&ZrbGradientBackground::recordType()); })
-        .staticProperty("color1", [] { return ref(ZrbGradientBackground::recordType().getFields()[fieldIndex(ZrbGradientBackground::layout, "color1")].get()); })
-        .staticProperty("color2", [] { return ref(ZrbGradientBackground::recordType().getFields()[fieldIndex(ZrbGradientBackground::layout, "color2")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbGradientBackground::recordType();
-            return Dynamic();
-        })
+        .staticProperty("color1",
+                        [] {
+                            return ref(ZrbGradientBackground::recordType()
+                                           .getFields()[fieldIndex(ZrbGradientBackground::layout, "color1")]
+                                           .get());
+                        })
+        .staticProperty("color2",
+                        [] {
+                            return ref(ZrbGradientBackground::recordType()
+                                           .getFields()[fieldIndex(ZrbGradientBackground::layout, "color2")]
+                                           .get());
+                        })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbGradientBackground::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbGradientBackground_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
-            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbGradientBackground::new_ZrbGradientBackground_list(io))) : Dynamic();
+            return io ? Dynamic::owned(
+                            std::shared_ptr<ZrbList>(ZrbGradientBackground::new_ZrbGradientBackground_list(io)))
+                      : Dynamic();
         });
     rt::ClassBuilder<ZrbLayer>("com.kestrum.io.zrb.scene.layers.ZrbLayer")
         .extends<ZrbObject>()
@@ -1578,24 +2090,42 @@ void registerViews()
                     v.setLocked(byname::arg(a, 0).toBool());
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbLayer& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbLayer& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_LAYER", [] { return ref(&ZrbLayer::recordType()); })
-        .staticProperty("id", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "id")].get()); })
-        .staticProperty("name", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "name")].get()); })
-        .staticProperty("order", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "order")].get()); })
-        .staticProperty("opacity", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "opacity")].get()); })
-        .staticProperty("blendmode", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "blendmode")].get()); })
-        .staticProperty("scrollFactorX", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "scrollFactorX")].get()); })
-        .staticProperty("scrollFactorY", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "scrollFactorY")].get()); })
-        .staticProperty("visible", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "visible")].get()); })
-        .staticProperty("locked", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "locked")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbLayer::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "id", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "id")].get()); })
+        .staticProperty(
+            "name", [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "name")].get()); })
+        .staticProperty(
+            "order",
+            [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "order")].get()); })
+        .staticProperty(
+            "opacity",
+            [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "opacity")].get()); })
+        .staticProperty(
+            "blendmode",
+            [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "blendmode")].get()); })
+        .staticProperty(
+            "scrollFactorX",
+            [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "scrollFactorX")].get()); })
+        .staticProperty(
+            "scrollFactorY",
+            [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "scrollFactorY")].get()); })
+        .staticProperty(
+            "visible",
+            [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "visible")].get()); })
+        .staticProperty(
+            "locked",
+            [] { return ref(ZrbLayer::recordType().getFields()[fieldIndex(ZrbLayer::layout, "locked")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbLayer::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbLayer_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbLayer::new_ZrbLayer_list(io))) : Dynamic();
@@ -1632,20 +2162,30 @@ void registerViews()
                     v.setCollide(byname::arg(a, 0).toBool());
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbJoint& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbJoint& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_JOINT", [] { return ref(&ZrbJoint::recordType()); })
-        .staticProperty("id", [] { return ref(ZrbJoint::recordType().getFields()[fieldIndex(ZrbJoint::layout, "id")].get()); })
-        .staticProperty("name", [] { return ref(ZrbJoint::recordType().getFields()[fieldIndex(ZrbJoint::layout, "name")].get()); })
-        .staticProperty("actor1", [] { return ref(ZrbJoint::recordType().getFields()[fieldIndex(ZrbJoint::layout, "actor1")].get()); })
-        .staticProperty("actor2", [] { return ref(ZrbJoint::recordType().getFields()[fieldIndex(ZrbJoint::layout, "actor2")].get()); })
-        .staticProperty("collide", [] { return ref(ZrbJoint::recordType().getFields()[fieldIndex(ZrbJoint::layout, "collide")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbJoint::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "id", [] { return ref(ZrbJoint::recordType().getFields()[fieldIndex(ZrbJoint::layout, "id")].get()); })
+        .staticProperty(
+            "name", [] { return ref(ZrbJoint::recordType().getFields()[fieldIndex(ZrbJoint::layout, "name")].get()); })
+        .staticProperty(
+            "actor1",
+            [] { return ref(ZrbJoint::recordType().getFields()[fieldIndex(ZrbJoint::layout, "actor1")].get()); })
+        .staticProperty(
+            "actor2",
+            [] { return ref(ZrbJoint::recordType().getFields()[fieldIndex(ZrbJoint::layout, "actor2")].get()); })
+        .staticProperty(
+            "collide",
+            [] { return ref(ZrbJoint::recordType().getFields()[fieldIndex(ZrbJoint::layout, "collide")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbJoint::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbJoint_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbJoint::new_ZrbJoint_list(io))) : Dynamic();
@@ -1688,21 +2228,32 @@ void registerViews()
                     v.setY(byname::integer(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbRegion& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbRegion& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_REGION", [] { return ref(&ZrbRegion::recordType()); })
-        .staticProperty("color", [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "color")].get()); })
-        .staticProperty("id", [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "id")].get()); })
-        .staticProperty("name", [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "name")].get()); })
-        .staticProperty("shape", [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "shape")].get()); })
-        .staticProperty("x", [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "x")].get()); })
-        .staticProperty("y", [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "y")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbRegion::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "color",
+            [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "color")].get()); })
+        .staticProperty(
+            "id", [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "id")].get()); })
+        .staticProperty(
+            "name",
+            [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "name")].get()); })
+        .staticProperty(
+            "shape",
+            [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "shape")].get()); })
+        .staticProperty(
+            "x", [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "x")].get()); })
+        .staticProperty(
+            "y", [] { return ref(ZrbRegion::recordType().getFields()[fieldIndex(ZrbRegion::layout, "y")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbRegion::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbRegion_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbRegion::new_ZrbRegion_list(io))) : Dynamic();
@@ -1757,26 +2308,67 @@ void registerViews()
                     v.setY(byname::number(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbSlidingJoint& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbSlidingJoint& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_SLIDING_JOINT", [] { return ref(&ZrbSlidingJoint::recordType()); })
-        .staticProperty("limit", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "limit")].get()); })
-        .staticProperty("motor", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "motor")].get()); })
-        .staticProperty("lower", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "lower")].get()); })
-        .staticProperty("upper", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "upper")].get()); })
-        .staticProperty("force", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "force")].get()); })
-        .staticProperty("speed", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "speed")].get()); })
-        .staticProperty("x", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "x")].get()); })
-        .staticProperty("y", [] { return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "y")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbSlidingJoint::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "limit",
+            [] {
+                return ref(
+                    ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "limit")].get());
+            })
+        .staticProperty(
+            "motor",
+            [] {
+                return ref(
+                    ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "motor")].get());
+            })
+        .staticProperty(
+            "lower",
+            [] {
+                return ref(
+                    ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "lower")].get());
+            })
+        .staticProperty(
+            "upper",
+            [] {
+                return ref(
+                    ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "upper")].get());
+            })
+        .staticProperty(
+            "force",
+            [] {
+                return ref(
+                    ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "force")].get());
+            })
+        .staticProperty(
+            "speed",
+            [] {
+                return ref(
+                    ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "speed")].get());
+            })
+        .staticProperty(
+            "x",
+            [] {
+                return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "x")].get());
+            })
+        .staticProperty(
+            "y",
+            [] {
+                return ref(ZrbSlidingJoint::recordType().getFields()[fieldIndex(ZrbSlidingJoint::layout, "y")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbSlidingJoint::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbSlidingJoint_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
-            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbSlidingJoint::new_ZrbSlidingJoint_list(io))) : Dynamic();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbSlidingJoint::new_ZrbSlidingJoint_list(io)))
+                      : Dynamic();
         });
     rt::ClassBuilder<ZrbStickJoint>("com.kestrum.io.zrb.scene.physics.ZrbStickJoint")
         .extends<ZrbJoint>()
@@ -1792,17 +2384,28 @@ void registerViews()
                     v.setFrequency(byname::number(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbStickJoint& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbStickJoint& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_STICK_JOINT", [] { return ref(&ZrbStickJoint::recordType()); })
-        .staticProperty("damping", [] { return ref(ZrbStickJoint::recordType().getFields()[fieldIndex(ZrbStickJoint::layout, "damping")].get()); })
-        .staticProperty("frequency", [] { return ref(ZrbStickJoint::recordType().getFields()[fieldIndex(ZrbStickJoint::layout, "frequency")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbStickJoint::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "damping",
+            [] {
+                return ref(ZrbStickJoint::recordType().getFields()[fieldIndex(ZrbStickJoint::layout, "damping")].get());
+            })
+        .staticProperty(
+            "frequency",
+            [] {
+                return ref(
+                    ZrbStickJoint::recordType().getFields()[fieldIndex(ZrbStickJoint::layout, "frequency")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbStickJoint::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbStickJoint_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbStickJoint::new_ZrbStickJoint_list(io))) : Dynamic();
@@ -1815,19 +2418,27 @@ void registerViews()
                     v.setGroupID(byname::integer(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbTerrainRegion& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbTerrainRegion& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_TERRAIN_REGION", [] { return ref(&ZrbTerrainRegion::recordType()); })
-        .staticProperty("groupID", [] { return ref(ZrbTerrainRegion::recordType().getFields()[fieldIndex(ZrbTerrainRegion::layout, "groupID")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbTerrainRegion::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "groupID",
+            [] {
+                return ref(
+                    ZrbTerrainRegion::recordType().getFields()[fieldIndex(ZrbTerrainRegion::layout, "groupID")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbTerrainRegion::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbTerrainRegion_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
-            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbTerrainRegion::new_ZrbTerrainRegion_list(io))) : Dynamic();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbTerrainRegion::new_ZrbTerrainRegion_list(io)))
+                      : Dynamic();
         });
     rt::ClassBuilder<ZrbPoint>("com.kestrum.io.zrb.shape.ZrbPoint")
         .extends<ZrbObject>()
@@ -1843,32 +2454,38 @@ void registerViews()
                     v.setY(byname::number(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbPoint& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbPoint& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_POINT", [] { return ref(&ZrbPoint::recordType()); })
-        .staticProperty("x", [] { return ref(ZrbPoint::recordType().getFields()[fieldIndex(ZrbPoint::layout, "x")].get()); })
-        .staticProperty("y", [] { return ref(ZrbPoint::recordType().getFields()[fieldIndex(ZrbPoint::layout, "y")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbPoint::recordType();
-            return Dynamic();
-        })
+        .staticProperty("x",
+                        [] { return ref(ZrbPoint::recordType().getFields()[fieldIndex(ZrbPoint::layout, "x")].get()); })
+        .staticProperty("y",
+                        [] { return ref(ZrbPoint::recordType().getFields()[fieldIndex(ZrbPoint::layout, "y")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbPoint::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbPoint_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbPoint::new_ZrbPoint_list(io))) : Dynamic();
         });
     rt::ClassBuilder<ZrbShape>("com.kestrum.io.zrb.shape.ZrbShape")
         .extends<ZrbObject>()
-        .method("allocateNew", [](ZrbShape& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbShape& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_SHAPE", [] { return ref(&ZrbShape::recordType()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbShape::recordType();
-            return Dynamic();
-        })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbShape::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbShape_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbShape::new_ZrbShape_list(io))) : Dynamic();
@@ -1893,18 +2510,26 @@ void registerViews()
                     v.setValue(byname::arg(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbAttribute& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbAttribute& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_ATTRIBUTE", [] { return ref(&ZrbAttribute::recordType()); })
-        .staticProperty("id", [] { return ref(ZrbAttribute::recordType().getFields()[fieldIndex(ZrbAttribute::layout, "id")].get()); })
-        .staticProperty("type", [] { return ref(ZrbAttribute::recordType().getFields()[fieldIndex(ZrbAttribute::layout, "type")].get()); })
-        .staticProperty("value", [] { return ref(ZrbAttribute::recordType().getFields()[fieldIndex(ZrbAttribute::layout, "value")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbAttribute::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "id",
+            [] { return ref(ZrbAttribute::recordType().getFields()[fieldIndex(ZrbAttribute::layout, "id")].get()); })
+        .staticProperty(
+            "type",
+            [] { return ref(ZrbAttribute::recordType().getFields()[fieldIndex(ZrbAttribute::layout, "type")].get()); })
+        .staticProperty(
+            "value",
+            [] { return ref(ZrbAttribute::recordType().getFields()[fieldIndex(ZrbAttribute::layout, "value")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbAttribute::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbAttribute_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbAttribute::new_ZrbAttribute_list(io))) : Dynamic();
@@ -1965,27 +2590,74 @@ void registerViews()
                     v.setOrder(byname::integer(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbAttributeDef& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbAttributeDef& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_ATTRIBUTE_DEF", [] { return ref(&ZrbAttributeDef::recordType()); })
-        .staticProperty("type", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "type")].get()); })
-        .staticProperty("defaultValue", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "defaultValue")].get()); })
-        .staticProperty("description", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "description")].get()); })
-        .staticProperty("dropdown", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "dropdown")].get()); })
-        .staticProperty("fullname", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "fullname")].get()); })
-        .staticProperty("hidden", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "hidden")].get()); })
-        .staticProperty("id", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "id")].get()); })
-        .staticProperty("name", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "name")].get()); })
-        .staticProperty("order", [] { return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "order")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbAttributeDef::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "type",
+            [] {
+                return ref(
+                    ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "type")].get());
+            })
+        .staticProperty("defaultValue",
+                        [] {
+                            return ref(ZrbAttributeDef::recordType()
+                                           .getFields()[fieldIndex(ZrbAttributeDef::layout, "defaultValue")]
+                                           .get());
+                        })
+        .staticProperty("description",
+                        [] {
+                            return ref(ZrbAttributeDef::recordType()
+                                           .getFields()[fieldIndex(ZrbAttributeDef::layout, "description")]
+                                           .get());
+                        })
+        .staticProperty(
+            "dropdown",
+            [] {
+                return ref(
+                    ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "dropdown")].get());
+            })
+        .staticProperty(
+            "fullname",
+            [] {
+                return ref(
+                    ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "fullname")].get());
+            })
+        .staticProperty(
+            "hidden",
+            [] {
+                return ref(
+                    ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "hidden")].get());
+            })
+        .staticProperty(
+            "id",
+            [] {
+                return ref(ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "id")].get());
+            })
+        .staticProperty(
+            "name",
+            [] {
+                return ref(
+                    ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "name")].get());
+            })
+        .staticProperty(
+            "order",
+            [] {
+                return ref(
+                    ZrbAttributeDef::recordType().getFields()[fieldIndex(ZrbAttributeDef::layout, "order")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbAttributeDef::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbAttributeDef_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
-            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbAttributeDef::new_ZrbAttributeDef_list(io))) : Dynamic();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbAttributeDef::new_ZrbAttributeDef_list(io)))
+                      : Dynamic();
         });
     rt::ClassBuilder<ZrbBlock>("com.kestrum.io.zrb.snippet.ZrbBlock")
         .extends<ZrbObject>()
@@ -2007,18 +2679,24 @@ void registerViews()
                     v.setBlockID(byname::integer(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbBlock& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbBlock& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_BLOCK", [] { return ref(&ZrbBlock::recordType()); })
-        .staticProperty("type", [] { return ref(ZrbBlock::recordType().getFields()[fieldIndex(ZrbBlock::layout, "type")].get()); })
-        .staticProperty("id", [] { return ref(ZrbBlock::recordType().getFields()[fieldIndex(ZrbBlock::layout, "id")].get()); })
-        .staticProperty("blockID", [] { return ref(ZrbBlock::recordType().getFields()[fieldIndex(ZrbBlock::layout, "blockID")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbBlock::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "type", [] { return ref(ZrbBlock::recordType().getFields()[fieldIndex(ZrbBlock::layout, "type")].get()); })
+        .staticProperty(
+            "id", [] { return ref(ZrbBlock::recordType().getFields()[fieldIndex(ZrbBlock::layout, "id")].get()); })
+        .staticProperty(
+            "blockID",
+            [] { return ref(ZrbBlock::recordType().getFields()[fieldIndex(ZrbBlock::layout, "blockID")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbBlock::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbBlock_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbBlock::new_ZrbBlock_list(io))) : Dynamic();
@@ -2061,21 +2739,33 @@ void registerViews()
                     v.setRepeats(byname::arg(a, 0).toBool());
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbEvent& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbEvent& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_EVENT", [] { return ref(&ZrbEvent::recordType()); })
-        .staticProperty("displayName", [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "displayName")].get()); })
-        .staticProperty("enabled", [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "enabled")].get()); })
-        .staticProperty("id", [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "id")].get()); })
-        .staticProperty("name", [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "name")].get()); })
-        .staticProperty("order", [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "order")].get()); })
-        .staticProperty("repeats", [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "repeats")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbEvent::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "displayName",
+            [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "displayName")].get()); })
+        .staticProperty(
+            "enabled",
+            [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "enabled")].get()); })
+        .staticProperty(
+            "id", [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "id")].get()); })
+        .staticProperty(
+            "name", [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "name")].get()); })
+        .staticProperty(
+            "order",
+            [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "order")].get()); })
+        .staticProperty(
+            "repeats",
+            [] { return ref(ZrbEvent::recordType().getFields()[fieldIndex(ZrbEvent::layout, "repeats")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbEvent::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbEvent_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbEvent::new_ZrbEvent_list(io))) : Dynamic();
@@ -2094,17 +2784,25 @@ void registerViews()
                     v.setValue(byname::arg(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbMapElement& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbMapElement& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_MAP_ELEMENT", [] { return ref(&ZrbMapElement::recordType()); })
-        .staticProperty("key", [] { return ref(ZrbMapElement::recordType().getFields()[fieldIndex(ZrbMapElement::layout, "key")].get()); })
-        .staticProperty("value", [] { return ref(ZrbMapElement::recordType().getFields()[fieldIndex(ZrbMapElement::layout, "value")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbMapElement::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "key",
+            [] { return ref(ZrbMapElement::recordType().getFields()[fieldIndex(ZrbMapElement::layout, "key")].get()); })
+        .staticProperty(
+            "value",
+            [] {
+                return ref(ZrbMapElement::recordType().getFields()[fieldIndex(ZrbMapElement::layout, "value")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbMapElement::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbMapElement_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbMapElement::new_ZrbMapElement_list(io))) : Dynamic();
@@ -2124,19 +2822,29 @@ void registerViews()
                     return Dynamic();
                 })
         .method("getProperties", [](ZrbSnippet& v, Args) { return out(v.getProperties()); })
-        .method("createProperties", [](ZrbSnippet& v, Args a) { return out(v.createProperties(byname::integer(a, 0))); })
-        .method("allocateNew", [](ZrbSnippet& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("createProperties",
+                [](ZrbSnippet& v, Args a) { return out(v.createProperties(byname::integer(a, 0))); })
+        .method("allocateNew",
+                [](ZrbSnippet& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_SNIPPET", [] { return ref(&ZrbSnippet::recordType()); })
-        .staticProperty("enabled", [] { return ref(ZrbSnippet::recordType().getFields()[fieldIndex(ZrbSnippet::layout, "enabled")].get()); })
-        .staticProperty("id", [] { return ref(ZrbSnippet::recordType().getFields()[fieldIndex(ZrbSnippet::layout, "id")].get()); })
-        .staticProperty("properties", [] { return ref(ZrbSnippet::recordType().getFields()[fieldIndex(ZrbSnippet::layout, "properties")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbSnippet::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "enabled",
+            [] { return ref(ZrbSnippet::recordType().getFields()[fieldIndex(ZrbSnippet::layout, "enabled")].get()); })
+        .staticProperty(
+            "id", [] { return ref(ZrbSnippet::recordType().getFields()[fieldIndex(ZrbSnippet::layout, "id")].get()); })
+        .staticProperty(
+            "properties",
+            [] {
+                return ref(ZrbSnippet::recordType().getFields()[fieldIndex(ZrbSnippet::layout, "properties")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbSnippet::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbSnippet_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbSnippet::new_ZrbSnippet_list(io))) : Dynamic();
@@ -2210,34 +2918,97 @@ void registerViews()
                     return Dynamic();
                 })
         .method("getAttributes", [](ZrbSnippetDef& v, Args) { return out(v.getAttributes()); })
-        .method("createAttributes", [](ZrbSnippetDef& v, Args a) { return out(v.createAttributes(byname::integer(a, 0))); })
+        .method("createAttributes",
+                [](ZrbSnippetDef& v, Args a) { return out(v.createAttributes(byname::integer(a, 0))); })
         .method("getBlocks", [](ZrbSnippetDef& v, Args) { return out(v.getBlocks()); })
         .method("createBlocks", [](ZrbSnippetDef& v, Args a) { return out(v.createBlocks(byname::integer(a, 0))); })
         .method("getEvents", [](ZrbSnippetDef& v, Args) { return out(v.getEvents()); })
         .method("createEvents", [](ZrbSnippetDef& v, Args a) { return out(v.createEvents(byname::integer(a, 0))); })
-        .method("allocateNew", [](ZrbSnippetDef& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbSnippetDef& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_SNIPPET_DEF", [] { return ref(&ZrbSnippetDef::recordType()); })
-        .staticProperty("attachedEvent", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "attachedEvent")].get()); })
-        .staticProperty("actorID", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "actorID")].get()); })
-        .staticProperty("classname", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "classname")].get()); })
-        .staticProperty("description", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "description")].get()); })
-        .staticProperty("design", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "design")].get()); })
-        .staticProperty("drawOrder", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "drawOrder")].get()); })
-        .staticProperty("id", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "id")].get()); })
-        .staticProperty("name", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "name")].get()); })
-        .staticProperty("packageName", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "packageName")].get()); })
-        .staticProperty("sceneID", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "sceneID")].get()); })
-        .staticProperty("type", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "type")].get()); })
-        .staticProperty("attributes", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "attributes")].get()); })
-        .staticProperty("blocks", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "blocks")].get()); })
-        .staticProperty("events", [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "events")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbSnippetDef::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "attachedEvent",
+            [] {
+                return ref(
+                    ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "attachedEvent")].get());
+            })
+        .staticProperty(
+            "actorID",
+            [] {
+                return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "actorID")].get());
+            })
+        .staticProperty(
+            "classname",
+            [] {
+                return ref(
+                    ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "classname")].get());
+            })
+        .staticProperty(
+            "description",
+            [] {
+                return ref(
+                    ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "description")].get());
+            })
+        .staticProperty(
+            "design",
+            [] {
+                return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "design")].get());
+            })
+        .staticProperty(
+            "drawOrder",
+            [] {
+                return ref(
+                    ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "drawOrder")].get());
+            })
+        .staticProperty(
+            "id",
+            [] { return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "id")].get()); })
+        .staticProperty(
+            "name",
+            [] {
+                return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "name")].get());
+            })
+        .staticProperty(
+            "packageName",
+            [] {
+                return ref(
+                    ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "packageName")].get());
+            })
+        .staticProperty(
+            "sceneID",
+            [] {
+                return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "sceneID")].get());
+            })
+        .staticProperty(
+            "type",
+            [] {
+                return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "type")].get());
+            })
+        .staticProperty(
+            "attributes",
+            [] {
+                return ref(
+                    ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "attributes")].get());
+            })
+        .staticProperty(
+            "blocks",
+            [] {
+                return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "blocks")].get());
+            })
+        .staticProperty(
+            "events",
+            [] {
+                return ref(ZrbSnippetDef::recordType().getFields()[fieldIndex(ZrbSnippetDef::layout, "events")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbSnippetDef::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbSnippetDef_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbSnippetDef::new_ZrbSnippetDef_list(io))) : Dynamic();
@@ -2262,18 +3033,29 @@ void registerViews()
                     v.setFieldAddress(byname::integer(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbFieldInfo& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbFieldInfo& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_FIELD_INFO", [] { return ref(&ZrbFieldInfo::recordType()); })
-        .staticProperty("name", [] { return ref(ZrbFieldInfo::recordType().getFields()[fieldIndex(ZrbFieldInfo::layout, "name")].get()); })
-        .staticProperty("type", [] { return ref(ZrbFieldInfo::recordType().getFields()[fieldIndex(ZrbFieldInfo::layout, "type")].get()); })
-        .staticProperty("fieldAddress", [] { return ref(ZrbFieldInfo::recordType().getFields()[fieldIndex(ZrbFieldInfo::layout, "fieldAddress")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbFieldInfo::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "name",
+            [] { return ref(ZrbFieldInfo::recordType().getFields()[fieldIndex(ZrbFieldInfo::layout, "name")].get()); })
+        .staticProperty(
+            "type",
+            [] { return ref(ZrbFieldInfo::recordType().getFields()[fieldIndex(ZrbFieldInfo::layout, "type")].get()); })
+        .staticProperty(
+            "fieldAddress",
+            [] {
+                return ref(
+                    ZrbFieldInfo::recordType().getFields()[fieldIndex(ZrbFieldInfo::layout, "fieldAddress")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbFieldInfo::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbFieldInfo_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbFieldInfo::new_ZrbFieldInfo_list(io))) : Dynamic();
@@ -2310,20 +3092,40 @@ void registerViews()
                     v.setRoot(byname::arg(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbHeader& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbHeader& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_HEADER", [] { return ref(&ZrbHeader::recordType()); })
-        .staticProperty("version", [] { return ref(ZrbHeader::recordType().getFields()[fieldIndex(ZrbHeader::layout, "version")].get()); })
-        .staticProperty("typeTableHash", [] { return ref(ZrbHeader::recordType().getFields()[fieldIndex(ZrbHeader::layout, "typeTableHash")].get()); })
-        .staticProperty("typeTablePointer", [] { return ref(ZrbHeader::recordType().getFields()[fieldIndex(ZrbHeader::layout, "typeTablePointer")].get()); })
-        .staticProperty("stringTablePointer", [] { return ref(ZrbHeader::recordType().getFields()[fieldIndex(ZrbHeader::layout, "stringTablePointer")].get()); })
-        .staticProperty("root", [] { return ref(ZrbHeader::recordType().getFields()[fieldIndex(ZrbHeader::layout, "root")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbHeader::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "version",
+            [] { return ref(ZrbHeader::recordType().getFields()[fieldIndex(ZrbHeader::layout, "version")].get()); })
+        .staticProperty(
+            "typeTableHash",
+            [] {
+                return ref(ZrbHeader::recordType().getFields()[fieldIndex(ZrbHeader::layout, "typeTableHash")].get());
+            })
+        .staticProperty(
+            "typeTablePointer",
+            [] {
+                return ref(
+                    ZrbHeader::recordType().getFields()[fieldIndex(ZrbHeader::layout, "typeTablePointer")].get());
+            })
+        .staticProperty(
+            "stringTablePointer",
+            [] {
+                return ref(
+                    ZrbHeader::recordType().getFields()[fieldIndex(ZrbHeader::layout, "stringTablePointer")].get());
+            })
+        .staticProperty(
+            "root",
+            [] { return ref(ZrbHeader::recordType().getFields()[fieldIndex(ZrbHeader::layout, "root")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbHeader::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbHeader_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbHeader::new_ZrbHeader_list(io))) : Dynamic();
@@ -2354,19 +3156,32 @@ void registerViews()
                     v.setSize(byname::integer(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbTypeInfo& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbTypeInfo& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_TYPE_INFO", [] { return ref(&ZrbTypeInfo::recordType()); })
-        .staticProperty("name", [] { return ref(ZrbTypeInfo::recordType().getFields()[fieldIndex(ZrbTypeInfo::layout, "name")].get()); })
-        .staticProperty("parent", [] { return ref(ZrbTypeInfo::recordType().getFields()[fieldIndex(ZrbTypeInfo::layout, "parent")].get()); })
-        .staticProperty("fieldsPointer", [] { return ref(ZrbTypeInfo::recordType().getFields()[fieldIndex(ZrbTypeInfo::layout, "fieldsPointer")].get()); })
-        .staticProperty("size", [] { return ref(ZrbTypeInfo::recordType().getFields()[fieldIndex(ZrbTypeInfo::layout, "size")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbTypeInfo::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "name",
+            [] { return ref(ZrbTypeInfo::recordType().getFields()[fieldIndex(ZrbTypeInfo::layout, "name")].get()); })
+        .staticProperty(
+            "parent",
+            [] { return ref(ZrbTypeInfo::recordType().getFields()[fieldIndex(ZrbTypeInfo::layout, "parent")].get()); })
+        .staticProperty(
+            "fieldsPointer",
+            [] {
+                return ref(
+                    ZrbTypeInfo::recordType().getFields()[fieldIndex(ZrbTypeInfo::layout, "fieldsPointer")].get());
+            })
+        .staticProperty(
+            "size",
+            [] { return ref(ZrbTypeInfo::recordType().getFields()[fieldIndex(ZrbTypeInfo::layout, "size")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbTypeInfo::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbTypeInfo_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbTypeInfo::new_ZrbTypeInfo_list(io))) : Dynamic();
@@ -2380,7 +3195,8 @@ void registerViews()
                     return Dynamic();
                 })
         .method("getDurations", [](ZrbBackground& v, Args) { return out(v.getDurations()); })
-        .method("createDurations", [](ZrbBackground& v, Args a) { return out(v.createDurations(byname::integer(a, 0))); })
+        .method("createDurations",
+                [](ZrbBackground& v, Args a) { return out(v.createDurations(byname::integer(a, 0))); })
         .method("getHeight", [](ZrbBackground& v, Args) { return out(v.getHeight()); })
         .method("setHeight",
                 [](ZrbBackground& v, Args a) {
@@ -2435,26 +3251,79 @@ void registerViews()
                     v.setYVelocity(byname::number(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbBackground& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbBackground& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_BACKGROUND", [] { return ref(&ZrbBackground::recordType()); })
-        .staticProperty("readableImages", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "readableImages")].get()); })
-        .staticProperty("durations", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "durations")].get()); })
-        .staticProperty("height", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "height")].get()); })
-        .staticProperty("numFrames", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "numFrames")].get()); })
-        .staticProperty("repeats", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "repeats")].get()); })
-        .staticProperty("resized", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "resized")].get()); })
-        .staticProperty("width", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "width")].get()); })
-        .staticProperty("xParallaxFactor", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "xParallaxFactor")].get()); })
-        .staticProperty("xVelocity", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "xVelocity")].get()); })
-        .staticProperty("yParallaxFactor", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "yParallaxFactor")].get()); })
-        .staticProperty("yVelocity", [] { return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "yVelocity")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbBackground::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "readableImages",
+            [] {
+                return ref(
+                    ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "readableImages")].get());
+            })
+        .staticProperty(
+            "durations",
+            [] {
+                return ref(
+                    ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "durations")].get());
+            })
+        .staticProperty(
+            "height",
+            [] {
+                return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "height")].get());
+            })
+        .staticProperty(
+            "numFrames",
+            [] {
+                return ref(
+                    ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "numFrames")].get());
+            })
+        .staticProperty(
+            "repeats",
+            [] {
+                return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "repeats")].get());
+            })
+        .staticProperty(
+            "resized",
+            [] {
+                return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "resized")].get());
+            })
+        .staticProperty(
+            "width",
+            [] {
+                return ref(ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "width")].get());
+            })
+        .staticProperty("xParallaxFactor",
+                        [] {
+                            return ref(ZrbBackground::recordType()
+                                           .getFields()[fieldIndex(ZrbBackground::layout, "xParallaxFactor")]
+                                           .get());
+                        })
+        .staticProperty(
+            "xVelocity",
+            [] {
+                return ref(
+                    ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "xVelocity")].get());
+            })
+        .staticProperty("yParallaxFactor",
+                        [] {
+                            return ref(ZrbBackground::recordType()
+                                           .getFields()[fieldIndex(ZrbBackground::layout, "yParallaxFactor")]
+                                           .get());
+                        })
+        .staticProperty(
+            "yVelocity",
+            [] {
+                return ref(
+                    ZrbBackground::recordType().getFields()[fieldIndex(ZrbBackground::layout, "yVelocity")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbBackground::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbBackground_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbBackground::new_ZrbBackground_list(io))) : Dynamic();
@@ -2511,27 +3380,73 @@ void registerViews()
                 })
         .method("getBlanks", [](ZrbCustomBlock& v, Args) { return out(v.getBlanks()); })
         .method("createBlanks", [](ZrbCustomBlock& v, Args a) { return out(v.createBlanks(byname::integer(a, 0))); })
-        .method("allocateNew", [](ZrbCustomBlock& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbCustomBlock& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_CUSTOM_BLOCK", [] { return ref(&ZrbCustomBlock::recordType()); })
-        .staticProperty("blocktag", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "blocktag")].get()); })
-        .staticProperty("blocktype", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "blocktype")].get()); })
-        .staticProperty("code", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "code")].get()); })
-        .staticProperty("global", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "global")].get()); })
-        .staticProperty("gui", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "gui")].get()); })
-        .staticProperty("message", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "message")].get()); })
-        .staticProperty("returnType", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "returnType")].get()); })
-        .staticProperty("snippetID", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "snippetID")].get()); })
-        .staticProperty("blanks", [] { return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "blanks")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbCustomBlock::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "blocktag",
+            [] {
+                return ref(
+                    ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "blocktag")].get());
+            })
+        .staticProperty(
+            "blocktype",
+            [] {
+                return ref(
+                    ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "blocktype")].get());
+            })
+        .staticProperty(
+            "code",
+            [] {
+                return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "code")].get());
+            })
+        .staticProperty(
+            "global",
+            [] {
+                return ref(
+                    ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "global")].get());
+            })
+        .staticProperty(
+            "gui",
+            [] {
+                return ref(ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "gui")].get());
+            })
+        .staticProperty(
+            "message",
+            [] {
+                return ref(
+                    ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "message")].get());
+            })
+        .staticProperty(
+            "returnType",
+            [] {
+                return ref(
+                    ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "returnType")].get());
+            })
+        .staticProperty(
+            "snippetID",
+            [] {
+                return ref(
+                    ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "snippetID")].get());
+            })
+        .staticProperty(
+            "blanks",
+            [] {
+                return ref(
+                    ZrbCustomBlock::recordType().getFields()[fieldIndex(ZrbCustomBlock::layout, "blanks")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbCustomBlock::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbCustomBlock_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
-            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCustomBlock::new_ZrbCustomBlock_list(io))) : Dynamic();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCustomBlock::new_ZrbCustomBlock_list(io)))
+                      : Dynamic();
         });
     rt::ClassBuilder<ZrbFont>("com.kestrum.io.zrb.ZrbFont")
         .extends<ZrbResource>()
@@ -2571,21 +3486,35 @@ void registerViews()
                     v.setRowHeight(byname::integer(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbFont& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbFont& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_FONT", [] { return ref(&ZrbFont::recordType()); })
-        .staticProperty("alphabet", [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "alphabet")].get()); })
-        .staticProperty("readableImages", [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "readableImages")].get()); })
-        .staticProperty("height", [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "height")].get()); })
-        .staticProperty("offsets", [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "offsets")].get()); })
-        .staticProperty("prerendered", [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "prerendered")].get()); })
-        .staticProperty("rowHeight", [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "rowHeight")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbFont::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "alphabet",
+            [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "alphabet")].get()); })
+        .staticProperty(
+            "readableImages",
+            [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "readableImages")].get()); })
+        .staticProperty(
+            "height",
+            [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "height")].get()); })
+        .staticProperty(
+            "offsets",
+            [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "offsets")].get()); })
+        .staticProperty(
+            "prerendered",
+            [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "prerendered")].get()); })
+        .staticProperty(
+            "rowHeight",
+            [] { return ref(ZrbFont::recordType().getFields()[fieldIndex(ZrbFont::layout, "rowHeight")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbFont::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbFont_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbFont::new_ZrbFont_list(io))) : Dynamic();
@@ -2622,20 +3551,29 @@ void registerViews()
                     v.setVolume(byname::integer(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbMusic& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbMusic& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_MUSIC", [] { return ref(&ZrbMusic::recordType()); })
-        .staticProperty("loop", [] { return ref(ZrbMusic::recordType().getFields()[fieldIndex(ZrbMusic::layout, "loop")].get()); })
-        .staticProperty("pan", [] { return ref(ZrbMusic::recordType().getFields()[fieldIndex(ZrbMusic::layout, "pan")].get()); })
-        .staticProperty("stream", [] { return ref(ZrbMusic::recordType().getFields()[fieldIndex(ZrbMusic::layout, "stream")].get()); })
-        .staticProperty("type", [] { return ref(ZrbMusic::recordType().getFields()[fieldIndex(ZrbMusic::layout, "type")].get()); })
-        .staticProperty("volume", [] { return ref(ZrbMusic::recordType().getFields()[fieldIndex(ZrbMusic::layout, "volume")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbMusic::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "loop", [] { return ref(ZrbMusic::recordType().getFields()[fieldIndex(ZrbMusic::layout, "loop")].get()); })
+        .staticProperty(
+            "pan", [] { return ref(ZrbMusic::recordType().getFields()[fieldIndex(ZrbMusic::layout, "pan")].get()); })
+        .staticProperty(
+            "stream",
+            [] { return ref(ZrbMusic::recordType().getFields()[fieldIndex(ZrbMusic::layout, "stream")].get()); })
+        .staticProperty(
+            "type", [] { return ref(ZrbMusic::recordType().getFields()[fieldIndex(ZrbMusic::layout, "type")].get()); })
+        .staticProperty(
+            "volume",
+            [] { return ref(ZrbMusic::recordType().getFields()[fieldIndex(ZrbMusic::layout, "volume")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbMusic::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbMusic_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbMusic::new_ZrbMusic_list(io))) : Dynamic();
@@ -2654,20 +3592,33 @@ void registerViews()
                     v.setCustomScroll(byname::arg(a, 0).toBool());
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbImageBackground& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbImageBackground& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_IMAGE_BACKGROUND", [] { return ref(&ZrbImageBackground::recordType()); })
-        .staticProperty("resourceID", [] { return ref(ZrbImageBackground::recordType().getFields()[fieldIndex(ZrbImageBackground::layout, "resourceID")].get()); })
-        .staticProperty("customScroll", [] { return ref(ZrbImageBackground::recordType().getFields()[fieldIndex(ZrbImageBackground::layout, "customScroll")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbImageBackground::recordType();
-            return Dynamic();
-        })
+        .staticProperty("resourceID",
+                        [] {
+                            return ref(ZrbImageBackground::recordType()
+                                           .getFields()[fieldIndex(ZrbImageBackground::layout, "resourceID")]
+                                           .get());
+                        })
+        .staticProperty("customScroll",
+                        [] {
+                            return ref(ZrbImageBackground::recordType()
+                                           .getFields()[fieldIndex(ZrbImageBackground::layout, "customScroll")]
+                                           .get());
+                        })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbImageBackground::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbImageBackground_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
-            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbImageBackground::new_ZrbImageBackground_list(io))) : Dynamic();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbImageBackground::new_ZrbImageBackground_list(io)))
+                      : Dynamic();
         });
     rt::ClassBuilder<ZrbInteractiveLayer>("com.kestrum.io.zrb.scene.layers.ZrbInteractiveLayer")
         .extends<ZrbLayer>()
@@ -2677,19 +3628,27 @@ void registerViews()
                     v.setColor(byname::integer(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbInteractiveLayer& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbInteractiveLayer& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_INTERACTIVE_LAYER", [] { return ref(&ZrbInteractiveLayer::recordType()); })
-        .staticProperty("color", [] { return ref(ZrbInteractiveLayer::recordType().getFields()[fieldIndex(ZrbInteractiveLayer::layout, "color")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbInteractiveLayer::recordType();
-            return Dynamic();
-        })
+        .staticProperty("color",
+                        [] {
+                            return ref(ZrbInteractiveLayer::recordType()
+                                           .getFields()[fieldIndex(ZrbInteractiveLayer::layout, "color")]
+                                           .get());
+                        })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbInteractiveLayer::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbInteractiveLayer_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
-            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbInteractiveLayer::new_ZrbInteractiveLayer_list(io))) : Dynamic();
+            return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbInteractiveLayer::new_ZrbInteractiveLayer_list(io)))
+                      : Dynamic();
         });
     rt::ClassBuilder<ZrbHingeJoint>("com.kestrum.io.zrb.scene.physics.ZrbHingeJoint")
         .extends<ZrbJoint>()
@@ -2729,21 +3688,47 @@ void registerViews()
                     v.setSpeed(byname::number(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbHingeJoint& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbHingeJoint& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_HINGE_JOINT", [] { return ref(&ZrbHingeJoint::recordType()); })
-        .staticProperty("limit", [] { return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "limit")].get()); })
-        .staticProperty("motor", [] { return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "motor")].get()); })
-        .staticProperty("lower", [] { return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "lower")].get()); })
-        .staticProperty("upper", [] { return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "upper")].get()); })
-        .staticProperty("torque", [] { return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "torque")].get()); })
-        .staticProperty("speed", [] { return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "speed")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbHingeJoint::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "limit",
+            [] {
+                return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "limit")].get());
+            })
+        .staticProperty(
+            "motor",
+            [] {
+                return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "motor")].get());
+            })
+        .staticProperty(
+            "lower",
+            [] {
+                return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "lower")].get());
+            })
+        .staticProperty(
+            "upper",
+            [] {
+                return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "upper")].get());
+            })
+        .staticProperty(
+            "torque",
+            [] {
+                return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "torque")].get());
+            })
+        .staticProperty(
+            "speed",
+            [] {
+                return ref(ZrbHingeJoint::recordType().getFields()[fieldIndex(ZrbHingeJoint::layout, "speed")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbHingeJoint::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbHingeJoint_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbHingeJoint::new_ZrbHingeJoint_list(io))) : Dynamic();
@@ -2757,17 +3742,23 @@ void registerViews()
                     v.setRadius(byname::number(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbCircle& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbCircle& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_CIRCLE", [] { return ref(&ZrbCircle::recordType()); })
-        .staticProperty("position", [] { return ref(ZrbCircle::recordType().getFields()[fieldIndex(ZrbCircle::layout, "position")].get()); })
-        .staticProperty("radius", [] { return ref(ZrbCircle::recordType().getFields()[fieldIndex(ZrbCircle::layout, "radius")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbCircle::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "position",
+            [] { return ref(ZrbCircle::recordType().getFields()[fieldIndex(ZrbCircle::layout, "position")].get()); })
+        .staticProperty(
+            "radius",
+            [] { return ref(ZrbCircle::recordType().getFields()[fieldIndex(ZrbCircle::layout, "radius")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbCircle::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbCircle_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbCircle::new_ZrbCircle_list(io))) : Dynamic();
@@ -2776,16 +3767,20 @@ void registerViews()
         .extends<ZrbShape>()
         .method("getPoints", [](ZrbPolygon& v, Args) { return out(v.getPoints()); })
         .method("createPoints", [](ZrbPolygon& v, Args a) { return out(v.createPoints(byname::integer(a, 0))); })
-        .method("allocateNew", [](ZrbPolygon& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbPolygon& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_POLYGON", [] { return ref(&ZrbPolygon::recordType()); })
-        .staticProperty("points", [] { return ref(ZrbPolygon::recordType().getFields()[fieldIndex(ZrbPolygon::layout, "points")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbPolygon::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "points",
+            [] { return ref(ZrbPolygon::recordType().getFields()[fieldIndex(ZrbPolygon::layout, "points")].get()); })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbPolygon::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbPolygon_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbPolygon::new_ZrbPolygon_list(io))) : Dynamic();
@@ -2793,16 +3788,22 @@ void registerViews()
     rt::ClassBuilder<ZrbWireframe>("com.kestrum.io.zrb.shape.ZrbWireframe")
         .extends<ZrbPolygon>()
         .method("getPosition", [](ZrbWireframe& v, Args) { return out(v.getPosition()); })
-        .method("allocateNew", [](ZrbWireframe& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbWireframe& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_WIREFRAME", [] { return ref(&ZrbWireframe::recordType()); })
-        .staticProperty("position", [] { return ref(ZrbWireframe::recordType().getFields()[fieldIndex(ZrbWireframe::layout, "position")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbWireframe::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "position",
+            [] {
+                return ref(ZrbWireframe::recordType().getFields()[fieldIndex(ZrbWireframe::layout, "position")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbWireframe::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbWireframe_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbWireframe::new_ZrbWireframe_list(io))) : Dynamic();
@@ -2821,17 +3822,27 @@ void registerViews()
                     v.setHeight(byname::integer(a, 0));
                     return Dynamic();
                 })
-        .method("allocateNew", [](ZrbPolyRegion& v, Args) {
-            v.allocateNew();
-            return Dynamic();
-        })
+        .method("allocateNew",
+                [](ZrbPolyRegion& v, Args) {
+                    v.allocateNew();
+                    return Dynamic();
+                })
         .staticProperty("ZRB_POLY_REGION", [] { return ref(&ZrbPolyRegion::recordType()); })
-        .staticProperty("width", [] { return ref(ZrbPolyRegion::recordType().getFields()[fieldIndex(ZrbPolyRegion::layout, "width")].get()); })
-        .staticProperty("height", [] { return ref(ZrbPolyRegion::recordType().getFields()[fieldIndex(ZrbPolyRegion::layout, "height")].get()); })
-        .staticMethod("initializeType", [](Args) {
-            ZrbPolyRegion::recordType();
-            return Dynamic();
-        })
+        .staticProperty(
+            "width",
+            [] {
+                return ref(ZrbPolyRegion::recordType().getFields()[fieldIndex(ZrbPolyRegion::layout, "width")].get());
+            })
+        .staticProperty(
+            "height",
+            [] {
+                return ref(ZrbPolyRegion::recordType().getFields()[fieldIndex(ZrbPolyRegion::layout, "height")].get());
+            })
+        .staticMethod("initializeType",
+                      [](Args) {
+                          ZrbPolyRegion::recordType();
+                          return Dynamic();
+                      })
         .staticMethod("new_ZrbPolyRegion_list", [](Args a) {
             auto* io = byname::arg(a, 0).as<ZrbIO>();
             return io ? Dynamic::owned(std::shared_ptr<ZrbList>(ZrbPolyRegion::new_ZrbPolyRegion_list(io))) : Dynamic();
