@@ -248,6 +248,7 @@ TEST(ByName, TheListedMembersAreReachable)
         {"zrb.io.ZrbListBase", "length"},
         {"zrb.io.ZrbListBase", "elementAddress"},
         {"zrb.io.ZrbListBase", "elementSize"},
+        {"zrb.io.ZrbListBase", "type"},
         {"zrb.io.ZrbIntList", "readInt"},
         {"zrb.io.ZrbFloatList", "readFloat"},
         {"zrb.io.ZrbBoolList", "readBool"},

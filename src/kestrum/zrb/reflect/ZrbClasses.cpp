@@ -326,7 +326,8 @@ void registerCursors()
         .property(
             "elementAddress", [](const ZrbListBase& l) { return out(l.getElementAddress()); },
             [](ZrbListBase& l, int32_t address) { l.setElementAddress(address); })
-        .property("elementSize", [](const ZrbListBase& l) { return out(l.getElementSize()); });
+        .property("elementSize", [](const ZrbListBase& l) { return out(l.getElementSize()); })
+        .property("type", [](const ZrbListBase& l) { return ref(l.getType()); });
     rt::ClassBuilder<ZrbIntList>("zrb.io.ZrbIntList")
         .extends<ZrbListBase>()
         .method("readInt", [](ZrbIntList& l, Args) { return out(l.readInt()); })
