@@ -325,6 +325,7 @@ TEST(ByName, TheListedMembersAreReachable)
                                {"com.kestrum.Engine", "shaders"},
                                {"com.kestrum.Engine", "collisionListeners"},
                                {"com.kestrum.Engine", "disableCollisionList"},
+                               {"com.kestrum.Engine", "tasks"},
                                {"com.kestrum.Engine", "zoomMultiplier"},
                                {"zrb.core.ZrbObject", "address"},
                                {"zrb.io.ZrbListBase", "elementAddress"},

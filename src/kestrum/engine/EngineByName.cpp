@@ -361,14 +361,17 @@ void registerFields(rt::ClassBuilder<Engine>& b)
          })
         .field("nativeListeners", &Engine::nativeListeners)
         .property("stats", [](const Engine& e) { return Dynamic(static_cast<rt::Object*>(e.stats.get())); })
-        .property("tasks",
-                  [](const Engine& e) {
-                      rt::DynamicList list;
-                      for (const TimedTaskPtr& task : e.tasks) {
-                          list.push_back(Dynamic::owned(task));
-                      }
-                      return Dynamic::list(std::move(list));
-                  })
+        .property(
+            "tasks",
+            [](const Engine& e) {
+                rt::DynamicList list;
+                for (const TimedTaskPtr& task : e.tasks) {
+                    list.push_back(Dynamic::owned(task));
+                }
+                return Dynamic::list(std::move(list));
+            },
+            // The task walk reads the list anew at every index, so a list written from a task is safe to walk on.
+            [](Engine& e, Dynamic v) { e.tasks = sharedFromList<TimedTask>(v); })
         .property("root", [](const Engine& e) { return Dynamic(static_cast<rt::Object*>(e.root)); })
         .field("whenAnyKeyPressedListeners", &Engine::whenAnyKeyPressedListeners)
         .field("whenAnyKeyReleasedListeners", &Engine::whenAnyKeyReleasedListeners)
