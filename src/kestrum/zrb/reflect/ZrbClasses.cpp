@@ -10,6 +10,9 @@
 #include "kestrum/zrb/ComposedType.h"
 #include "kestrum/zrb/ZrbReader.h"
 #include "kestrum/zrb/ZrbTypes.h"
+#include "kestrum/zrb/ZrbWriter.h"
+#include "kestrum/zrb/reflect/SubstituteField.h"
+#include "kestrum/zrb/reflect/SubstituteType.h"
 #include "platform/runtime/ClassRegistry.h"
 
 #include "kestrum/io/zrb/ZrbBackground.h"
@@ -194,6 +197,13 @@ void registerTypes()
                     ComposedType::markCompiledLayoutMoved();
                 }
             });
+    // The types and fields a reader takes from a file's stored type information.
+    rt::ClassBuilder<SubstituteType>("zrb.core.reflect.SubstituteType")
+        .extends<ComposedType>()
+        .method("getParentName", [](SubstituteType& t, Args) { return Dynamic(t.getParentName()); });
+    rt::ClassBuilder<SubstituteField>("zrb.core.reflect.SubstituteField")
+        .extends<ZrbField>()
+        .property("typeName", [](const SubstituteField& f) { return Dynamic(f.typeName); });
     rt::ClassBuilder<ZrbTypedefSet>("zrb.core.ZrbTypedefSet")
         .method("getTypes", [](ZrbTypedefSet& s, Args) { return typeList(s.getTypes()); })
         .method("getTypecode",
@@ -258,6 +268,8 @@ void registerStores()
         .method("allocate", [](ZrbIO& io, Args a) { return out(io.allocate(byname::integer(a, 0))); })
         .method("isReader", [](ZrbIO& io, Args) { return out(io.isReader()); })
         .method("isWriter", [](ZrbIO& io, Args) { return out(io.isWriter()); });
+    // The writing store of the tools; the program itself only reads.
+    rt::ClassBuilder<ZrbWriter>("zrb.io.ZrbWriter").extends<ZrbIO>();
     // A reader made by name reads with the program's one schema registry, the only one there is.
     rt::ClassBuilder<ZrbReader>("zrb.io.ZrbReader")
         .extends<ZrbIO>()
