@@ -7,10 +7,18 @@
 #include "kestrum/event/KestrumEvent.h"
 #include "kestrum/graphics/fonts/BitmapFont.h"
 #include "kestrum/graphics/transitions/Transition.h"
+#include "kestrum/io/zrb/Typedefs.h"
+#include "kestrum/io/zrb/shape/ZrbCircle.h"
+#include "kestrum/zrb/ZrbReader.h"
+#include "kestrum/zrb/ZrbWriter.h"
 #include "platform/app/Clock.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/TextError.h"
+
+#include <cmath>
+#include <limits>
 
 using namespace kestrum;
 using tovrin::test::BehaviorFixture;
@@ -48,6 +56,229 @@ TEST(ByName, TheListedMembersAreReachable)
         {"com.kestrum.Engine", "reloadScreen"},
         {"com.kestrum.Engine", "say"},
         {"com.kestrum.Engine", "behaviors"},
+        {"com.kestrum.Engine", "loadRegions"},
+        {"com.kestrum.Engine", "loadTerrainRegions"},
+        {"com.kestrum.Engine", "getRecycledActorsOfType"},
+        {"com.kestrum.Engine", "insertLayer"},
+        {"com.kestrum.Engine", "nextJointID"},
+        {"com.kestrum.Engine", "addRegion"},
+        {"com.kestrum.Engine", "addTerrainRegion"},
+        {"com.kestrum.Engine", "setColorBackground"},
+        {"com.kestrum.Engine", "setOffscreenTolerance"},
+        {"com.kestrum.Engine", "postUpdate"},
+        {"com.kestrum.Engine", "update"},
+        {"com.kestrum.Engine", "draw"},
+        {"com.kestrum.Engine", "loadScene"},
+        {"com.kestrum.Engine", "initLayers"},
+        {"com.kestrum.Engine", "initPhysics"},
+        {"com.kestrum.Engine", "loadTerrain"},
+        {"com.kestrum.Engine", "loadActors"},
+        {"com.kestrum.Engine", "loadCamera"},
+        {"com.kestrum.Engine", "loadJoints"},
+        {"com.kestrum.Engine", "loadDeferredActors"},
+        {"com.kestrum.Engine", "initActorScripts"},
+        {"com.kestrum.Engine", "cleanup"},
+        {"com.kestrum.Engine", "createActor"},
+        {"com.kestrum.Engine", "createActorOfType"},
+        {"com.kestrum.Engine", "createActorInNextScene"},
+        {"com.kestrum.Engine", "getRecycledActorOfType"},
+        {"com.kestrum.Engine", "getRecycledActorOfTypeOnLayer"},
+        {"com.kestrum.Engine", "recycleActor"},
+        {"com.kestrum.Engine", "removeActor"},
+        {"com.kestrum.Engine", "optimizePool"},
+        {"com.kestrum.Engine", "getActor"},
+        {"com.kestrum.Engine", "getActorsOfType"},
+        {"com.kestrum.Engine", "getGroup"},
+        {"com.kestrum.Engine", "getGroupByName"},
+        {"com.kestrum.Engine", "moveActorToLayer"},
+        {"com.kestrum.Engine", "removeActorFromLayer"},
+        {"com.kestrum.Engine", "bringToFront"},
+        {"com.kestrum.Engine", "bringForward"},
+        {"com.kestrum.Engine", "sendToBack"},
+        {"com.kestrum.Engine", "sendBackward"},
+        {"com.kestrum.Engine", "handleCollision"},
+        {"com.kestrum.Engine", "getLayerById"},
+        {"com.kestrum.Engine", "getLayerByName"},
+        {"com.kestrum.Engine", "getLayerByOrder"},
+        {"com.kestrum.Engine", "getLayer"},
+        {"com.kestrum.Engine", "getTopLayer"},
+        {"com.kestrum.Engine", "getMiddleLayer"},
+        {"com.kestrum.Engine", "getBottomLayer"},
+        {"com.kestrum.Engine", "getNextLayerID"},
+        {"com.kestrum.Engine", "getNumberOfLayers"},
+        {"com.kestrum.Engine", "getNumberOfActorsWithinLayer"},
+        {"com.kestrum.Engine", "getOrderOfLayer"},
+        {"com.kestrum.Engine", "removeLayer"},
+        {"com.kestrum.Engine", "refreshLayers"},
+        {"com.kestrum.Engine", "setLayerScrollFactor"},
+        {"com.kestrum.Engine", "setScrollFactor"},
+        {"com.kestrum.Engine", "createBoxRegion"},
+        {"com.kestrum.Engine", "createCircularRegion"},
+        {"com.kestrum.Engine", "removeRegion"},
+        {"com.kestrum.Engine", "getRegion"},
+        {"com.kestrum.Engine", "getRegions"},
+        {"com.kestrum.Engine", "isInRegion"},
+        {"com.kestrum.Engine", "nextRegionID"},
+        {"com.kestrum.Engine", "createBoxTerrainRegion"},
+        {"com.kestrum.Engine", "createCircularTerrainRegion"},
+        {"com.kestrum.Engine", "removeTerrainRegion"},
+        {"com.kestrum.Engine", "getTerrainRegion"},
+        {"com.kestrum.Engine", "getTerrainRegions"},
+        {"com.kestrum.Engine", "nextTerrainRegionID"},
+        {"com.kestrum.Engine", "getPhysicalWidth"},
+        {"com.kestrum.Engine", "getPhysicalHeight"},
+        {"com.kestrum.Engine", "enableGlobalSleeping"},
+        {"com.kestrum.Engine", "disableGlobalSleeping"},
+        {"com.kestrum.Engine", "moveCamera"},
+        {"com.kestrum.Engine", "cameraFollow"},
+        {"com.kestrum.Engine", "setZoom"},
+        {"com.kestrum.Engine", "shakeScreen"},
+        {"com.kestrum.Engine", "stopShakingScreen"},
+        {"com.kestrum.Engine", "unpause"},
+        {"com.kestrum.Engine", "isPaused"},
+        {"com.kestrum.Engine", "focusChanged"},
+        {"com.kestrum.Engine", "onFocus"},
+        {"com.kestrum.Engine", "onFocusLost"},
+        {"com.kestrum.Engine", "onWindowResize"},
+        {"com.kestrum.Engine", "onWindowRestore"},
+        {"com.kestrum.Engine", "onWindowFullScreen"},
+        {"com.kestrum.Engine", "onKeyDown"},
+        {"com.kestrum.Engine", "setFullScreen"},
+        {"com.kestrum.Engine", "toggleFullScreen"},
+        {"com.kestrum.Engine", "isInFullScreen"},
+        {"com.kestrum.Engine", "setStatsVisible"},
+        {"com.kestrum.Engine", "resetShaders"},
+        {"com.kestrum.Engine", "shout"},
+        {"com.kestrum.Engine", "getValue"},
+        {"com.kestrum.Engine", "setValue"},
+        {"com.kestrum.Engine", "getGameAttribute"},
+        {"com.kestrum.Engine", "setGameAttribute"},
+        {"com.kestrum.Engine", "soundFinished"},
+        {"com.kestrum.Engine", "zoomMultiplier"},
+        {"com.kestrum.Engine", "isHUDZoomable"},
+        {"com.kestrum.Engine", "gravityX"},
+        {"com.kestrum.Engine", "gravityY"},
+        {"com.kestrum.Engine", "physicalWidth"},
+        {"com.kestrum.Engine", "physicalHeight"},
+        {"com.kestrum.Engine", "leave"},
+        {"com.kestrum.Engine", "enter"},
+        {"com.kestrum.Engine", "sceneToEnter"},
+        {"com.kestrum.Engine", "shakeTimer"},
+        {"com.kestrum.Engine", "shakeIntensity"},
+        {"com.kestrum.Engine", "isShaking"},
+        {"com.kestrum.Engine", "scene"},
+        {"com.kestrum.Engine", "camera"},
+        {"com.kestrum.Engine", "sceneInitialized"},
+        {"com.kestrum.Engine", "channels"},
+        {"com.kestrum.Engine", "tasks"},
+        {"com.kestrum.Engine", "regions"},
+        {"com.kestrum.Engine", "terrainRegions"},
+        {"com.kestrum.Engine", "root"},
+        {"com.kestrum.Engine", "colorLayer"},
+        {"com.kestrum.Engine", "master"},
+        {"com.kestrum.Engine", "hudLayer"},
+        {"com.kestrum.Engine", "transitionLayer"},
+        {"com.kestrum.Engine", "debugLayer"},
+        {"com.kestrum.Engine", "g"},
+        {"com.kestrum.Engine", "groups"},
+        {"com.kestrum.Engine", "reverseGroups"},
+        {"com.kestrum.Engine", "allActors"},
+        {"com.kestrum.Engine", "nextID"},
+        {"com.kestrum.Engine", "actorsPerLayer"},
+        {"com.kestrum.Engine", "actorsOfType"},
+        {"com.kestrum.Engine", "recycledActorsOfType"},
+        {"com.kestrum.Engine", "actorsToCreateInNextScene"},
+        {"com.kestrum.Engine", "layers"},
+        {"com.kestrum.Engine", "layersByName"},
+        {"com.kestrum.Engine", "interactiveLayers"},
+        {"com.kestrum.Engine", "backgroundLayers"},
+        {"com.kestrum.Engine", "dynamicTiles"},
+        {"com.kestrum.Engine", "animatedTiles"},
+        {"com.kestrum.Engine", "topLayer"},
+        {"com.kestrum.Engine", "bottomLayer"},
+        {"com.kestrum.Engine", "middleLayer"},
+        {"com.kestrum.Engine", "layersToDraw"},
+        {"com.kestrum.Engine", "tileUpdated"},
+        {"com.kestrum.Engine", "loadedAtlases"},
+        {"com.kestrum.Engine", "atlasesToLoad"},
+        {"com.kestrum.Engine", "atlasesToUnload"},
+        {"com.kestrum.Engine", "actorsToCreate"},
+        {"com.kestrum.Engine", "gameAttributes"},
+        {"com.kestrum.Engine", "lastTime"},
+        {"com.kestrum.Engine", "acc"},
+        {"com.kestrum.Engine", "mx"},
+        {"com.kestrum.Engine", "my"},
+        {"com.kestrum.Engine", "collisionPairs"},
+        {"com.kestrum.Engine", "disableCollisionList"},
+        {"com.kestrum.Engine", "keyPollOccurred"},
+        {"com.kestrum.Engine", "whenKeyPressedListeners"},
+        {"com.kestrum.Engine", "hasKeyPressedListeners"},
+        {"com.kestrum.Engine", "whenTypeGroupCreatedListeners"},
+        {"com.kestrum.Engine", "whenTypeGroupDiesListeners"},
+        {"com.kestrum.Engine", "typeGroupPositionListeners"},
+        {"com.kestrum.Engine", "collisionListeners"},
+        {"com.kestrum.Engine", "soundListeners"},
+        {"com.kestrum.Engine", "channelListeners"},
+        {"com.kestrum.Engine", "whenUpdatedListeners"},
+        {"com.kestrum.Engine", "whenDrawingListeners"},
+        {"com.kestrum.Engine", "shaders"},
+        {"com.kestrum.Engine", "isFullScreen"},
+        {"com.kestrum.Engine", "stats"},
+        {"com.kestrum.io.zrb.scene.ZrbScene", "getGravityX"},
+        {"com.kestrum.io.zrb.scene.ZrbScene", "setGravityX"},
+        {"com.kestrum.io.zrb.scene.ZrbScene", "allocateNew"},
+        {"com.kestrum.io.zrb.ZrbResource", "getAtlasID"},
+        {"com.kestrum.io.zrb.ZrbResource", "setDescription"},
+        {"com.kestrum.io.zrb.scene.ZrbTileset", "getId"},
+        {"com.kestrum.io.zrb.shape.ZrbCircle", "getPosition"},
+        {"com.kestrum.io.zrb.shape.ZrbCircle", "getRadius"},
+        {"com.kestrum.io.zrb.shape.ZrbPolygon", "getPoints"},
+        {"com.kestrum.io.zrb.shape.ZrbPolygon", "createPoints"},
+        {"com.kestrum.io.zrb.scene.physics.ZrbRegion", "getShape"},
+        {"com.kestrum.io.zrb.snippet.ZrbSnippetDef", "getAttributes"},
+        {"com.kestrum.io.zrb.game.ZrbGame", "getShapes"},
+        {"com.kestrum.io.zrb.game.autotile.ZrbCorners", "getTopLeft"},
+        {"com.kestrum.io.zrb.scene.layers.ZrbLayer", "getScrollFactorX"},
+        {"com.kestrum.io.zrb.actortype.ZrbActorType", "getSnippets"},
+        {"zrb.core.header.ZrbHeader", "getTypeTableHash"},
+        {"zrb.core.header.ZrbTypeInfo", "getFieldsPointer"},
+        {"zrb.core.header.ZrbFieldInfo", "getFieldAddress"},
+        {"zrb.core.ZrbObject", "setAddress"},
+        {"zrb.core.ZrbObject", "getAddress"},
+        {"zrb.io.ZrbListBase", "length"},
+        {"zrb.io.ZrbListBase", "elementAddress"},
+        {"zrb.io.ZrbListBase", "elementSize"},
+        {"zrb.io.ZrbListBase", "type"},
+        {"zrb.io.ZrbIntList", "readInt"},
+        {"zrb.io.ZrbFloatList", "readFloat"},
+        {"zrb.io.ZrbBoolList", "readBool"},
+        {"zrb.io.ZrbStringList", "readString"},
+        {"zrb.io.ZrbDynamicList", "readObject"},
+        {"zrb.io.ZrbList", "getNextObject"},
+        {"zrb.io.ZrbList<ZrbPoint>", "getNextObject"},
+        {"zrb.io.ZrbReader", "getRoot"},
+        {"zrb.io.ZrbReader", "canRead"},
+        {"zrb.io.ZrbReader", "canReadFile"},
+        {"zrb.io.ZrbReader", "readData"},
+        {"zrb.io.ZrbReader", "getTypeTable"},
+        {"zrb.io.ZrbReader", "reconfigureComposition"},
+        {"zrb.io.ZrbReader", "readTypecode"},
+        {"zrb.io.ZrbReader", "writeString"},
+        {"zrb.io.ZrbReader", "isWriter"},
+        {"zrb.io.ZrbReader", "header"},
+        {"zrb.core.ZrbObject", "getZrbType"},
+        {"zrb.core.ZrbObject", "getZrb"},
+        {"zrb.core.ZrbType", "createInstance"},
+        {"zrb.core.ComposedType", "getParent"},
+        {"zrb.core.ComposedType", "createList"},
+        {"zrb.core.ZrbField", "getType"},
+        {"zrb.core.reflect.SubstituteType", "getFields"},
+        {"zrb.core.reflect.SubstituteField", "typeName"},
+        {"zrb.io.ZrbWriter", "writeInt"},
+        {"zrb.core.ZrbTypedefSet", "getTypes"},
+        {"com.kestrum.io.zrb.Typedefs", "findType"},
+        {"com.kestrum.app.Universal", "getDesiredScale"},
+        {"com.kestrum.app.Universal", "onAdded"},
         {"com.kestrum.graphics.BitmapAnimation", "setFrame"},
         {"com.kestrum.graphics.BitmapAnimation", "durations"},
         {"com.kestrum.graphics.BitmapAnimation", "model"},
@@ -84,6 +315,31 @@ TEST(ByName, TheListedMembersAreReachable)
         ASSERT_TRUE(info) << m.cls;
         EXPECT_TRUE(info->findMethod(m.name) || info->findField(m.name)) << m.cls << "." << m.name;
     }
+    // Fields of plain values and of shared objects are written by name as well; the display list's and the
+    // engine's own objects are only read.
+    const Member writable[] = {{"com.kestrum.Engine", "leave"},
+                               {"com.kestrum.Engine", "enter"},
+                               {"com.kestrum.Engine", "loadedAtlases"},
+                               {"com.kestrum.Engine", "atlasesToLoad"},
+                               {"com.kestrum.Engine", "atlasesToUnload"},
+                               {"com.kestrum.Engine", "whenKeyPressedListeners"},
+                               {"com.kestrum.Engine", "typeGroupPositionListeners"},
+                               {"com.kestrum.Engine", "channelListeners"},
+                               {"com.kestrum.Engine", "shaders"},
+                               {"com.kestrum.Engine", "collisionListeners"},
+                               {"com.kestrum.Engine", "disableCollisionList"},
+                               {"com.kestrum.Engine", "tasks"},
+                               {"com.kestrum.Engine", "zoomMultiplier"},
+                               {"zrb.core.ZrbObject", "address"},
+                               {"zrb.io.ZrbListBase", "elementAddress"},
+                               {"zrb.core.ZrbField", "name"},
+                               {"zrb.core.ZrbField", "type"},
+                               {"zrb.core.ZrbField", "address"}};
+    for (const Member& m : writable) {
+        const rt::FieldInfo* field = registry().find(m.cls)->findField(m.name);
+        ASSERT_TRUE(field) << m.cls << "." << m.name;
+        EXPECT_TRUE(field->set) << m.cls << "." << m.name;
+    }
     const char* creatable[] = {"com.kestrum.Engine",
                                "com.kestrum.graphics.BitmapAnimation",
                                "com.kestrum.graphics.BitmapWrapper",
@@ -100,7 +356,8 @@ TEST(ByName, TheListedMembersAreReachable)
                                "com.kestrum.graphics.shaders.GrainShader",
                                "com.kestrum.graphics.shaders.BloomShader",
                                "com.kestrum.behavior.Behavior",
-                               "com.kestrum.behavior.TimedTask"};
+                               "com.kestrum.behavior.TimedTask",
+                               "zrb.io.ZrbReader"};
     for (const char* cls : creatable) {
         ASSERT_TRUE(registry().find(cls)) << cls;
         EXPECT_TRUE(registry().find(cls)->canCreate()) << cls;
@@ -108,6 +365,10 @@ TEST(ByName, TheListedMembersAreReachable)
     EXPECT_TRUE(registry()
                     .find("com.kestrum.graphics.shaders.BloomShader")
                     ->isA(registry().find("com.kestrum.graphics.shaders.BasicShader")));
+    EXPECT_TRUE(
+        registry().find("com.kestrum.io.zrb.scene.ZrbTileset")->isA(registry().find("com.kestrum.io.zrb.ZrbResource")))
+        << "a tileset view answers the resource view's getters";
+    EXPECT_TRUE(registry().find("zrb.io.ZrbList<ZrbPoint>")->isA(registry().find("zrb.core.ZrbObject")));
 }
 
 TEST(ByName, TheListedStaticsAreReachable)
@@ -126,6 +387,61 @@ TEST(ByName, TheListedStaticsAreReachable)
         {"com.kestrum.Engine", "paused"},
         {"com.kestrum.Engine", "totalElapsedTime"},
         {"com.kestrum.Engine", "events"},
+        {"com.kestrum.Engine", "NO_PHYSICS"},
+        {"com.kestrum.Engine", "DEBUG_DRAW"},
+        {"com.kestrum.Engine", "IMG_BASE"},
+        {"com.kestrum.Engine", "engine"},
+        {"com.kestrum.Engine", "landscape"},
+        {"com.kestrum.Engine", "limitCameraToScene"},
+        {"com.kestrum.Engine", "cameraX"},
+        {"com.kestrum.Engine", "cameraY"},
+        {"com.kestrum.Engine", "screenScaleX"},
+        {"com.kestrum.Engine", "screenScaleY"},
+        {"com.kestrum.Engine", "unzoomedScaleX"},
+        {"com.kestrum.Engine", "unzoomedScaleY"},
+        {"com.kestrum.Engine", "screenOffsetX"},
+        {"com.kestrum.Engine", "screenOffsetY"},
+        {"com.kestrum.Engine", "screenWidth"},
+        {"com.kestrum.Engine", "screenHeight"},
+        {"com.kestrum.Engine", "sceneWidth"},
+        {"com.kestrum.Engine", "sceneHeight"},
+        {"com.kestrum.Engine", "screenWidthHalf"},
+        {"com.kestrum.Engine", "screenHeightHalf"},
+        {"com.kestrum.Engine", "started"},
+        {"com.kestrum.Engine", "inFocus"},
+        {"com.kestrum.Engine", "ITERATIONS"},
+        {"com.kestrum.Engine", "physicsScale"},
+        {"com.kestrum.Engine", "paddingLeft"},
+        {"com.kestrum.Engine", "paddingRight"},
+        {"com.kestrum.Engine", "paddingTop"},
+        {"com.kestrum.Engine", "paddingBottom"},
+        {"com.kestrum.Engine", "ngID"},
+        {"com.kestrum.Engine", "ngKey"},
+        {"com.kestrum.Engine", "stage"},
+        {"com.kestrum.Engine", "STEP_SIZE"},
+        {"com.kestrum.Engine", "MS_PER_SEC"},
+        {"com.kestrum.Engine", "elapsedTime"},
+        {"com.kestrum.Engine", "timeScale"},
+        {"com.kestrum.Engine", "debug"},
+        {"com.kestrum.Engine", "toPixelUnits"},
+        {"ApplicationMain", "main"},
+        {"ApplicationMain", "create"},
+        {"ApplicationMain", "universal"},
+        {"ApplicationMain", "reloadListeners"},
+        {"ManifestResources", "init"},
+        {"ManifestResources", "preloadLibraryNames"},
+        {"com.kestrum.io.zrb.Typedefs", "get"},
+        {"zrb.core.ZrbTypes", "DYNAMIC"},
+        {"com.kestrum.io.zrb.shape.ZrbCircle", "ZRB_CIRCLE"},
+        {"com.kestrum.io.zrb.shape.ZrbCircle", "position"},
+        {"com.kestrum.io.zrb.shape.ZrbPolyRegion", "ZRB_POLY_REGION"},
+        {"com.kestrum.io.zrb.shape.ZrbPolyRegion", "initializeType"},
+        {"com.kestrum.io.zrb.shape.ZrbPolyRegion", "new_ZrbPolyRegion_list"},
+        {"com.kestrum.io.zrb.snippet.ZrbSnippetDef", "attachedEvent"},
+        {"com.kestrum.io.zrb.snippet.ZrbMapElement", "value"},
+        {"com.kestrum.io.zrb.game.ZrbAtlas", "allScenes"},
+        {"zrb.core.header.ZrbHeader", "ZRB_HEADER"},
+        {"zrb.core.header.ZrbFieldInfo", "ZRB_FIELD_INFO"},
         {"com.kestrum.models.Scene", "MAX_VERTICES"},
         {"com.kestrum.graphics.shaders.PostProcess", "UNIFORM_NOT_FOUND"},
         {"com.kestrum.graphics.shaders.PostProcess", "get_vertices"},
@@ -145,6 +461,7 @@ TEST(ByName, TheListedStaticsAreReachable)
         EXPECT_TRUE(info->findStatic(m.name)) << m.cls << "." << m.name;
     }
     const Member constants[] = {{"com.kestrum.Engine", "INTERNAL_SHIFT"},
+                                {"com.kestrum.Engine", "INTERNAL_CTRL"},
                                 {"com.kestrum.Engine", "DOODAD"},
                                 {"com.kestrum.behavior.Script", "CHANNELS"}};
     for (const Member& m : constants) {
@@ -231,6 +548,25 @@ TEST_F(BehaviorFixture, AnEngineIsMadeByClassNameOnItsRootSpriteOrEmpty)
     r.call(*built, "onUpdate");
     EXPECT_EQ(built->scene->ID, 1) << "the next frame entered the next scene";
 
+    // The scene's tables by name: read as maps and lists of the engine's own objects, plain tables also written.
+    EXPECT_EQ(r.getField(*built, "hudLayer").asObject(), built->hudLayer);
+    EXPECT_EQ(r.getField(*built, "scene").asObject(), built->scene);
+    ASSERT_TRUE(r.getField(*built, "layers").isMap());
+    EXPECT_EQ(r.getField(*built, "layers").asMap()->size(), built->layers->size());
+    EXPECT_EQ(r.getField(*built, "interactiveLayers").asList()->size(), built->interactiveLayers.size());
+    EXPECT_EQ(r.getField(*built, "channels").asList()->size(), 32u);
+    rt::Dynamic atlases = rt::Dynamic::map();
+    atlases.asMap()->set("3", rt::Dynamic(3));
+    atlases.asMap()->set("not a number", rt::Dynamic(4));
+    r.setField(*built, "atlasesToLoad", atlases);
+    EXPECT_EQ(built->atlasesToLoad, (std::map<int, int>{{3, 3}}));
+    EXPECT_EQ(r.getField(*built, "atlasesToLoad").member("3").toInt(), 3);
+    EXPECT_TRUE(r.call(*built, "getRecycledActorsOfType").isNull()) << "no type, no pool";
+    const size_t layerCount = built->master->numChildren();
+    r.call(*built, "insertLayer", std::vector<rt::Dynamic>{r.getField(*built, "hudLayer"), rt::Dynamic(0)});
+    EXPECT_EQ(built->master->numChildren(), layerCount) << "the HUD stays outside the scene's layers";
+    EXPECT_EQ(built->hudLayer->parent(), built->root);
+
     made.reset();
     std::unique_ptr<rt::Object> empty = r.createEmpty("com.kestrum.Engine");
     auto* blank = dynamic_cast<Engine*>(empty.get());
@@ -250,4 +586,124 @@ TEST(ByName, ScalesAreMadeByNameWithTheirValue)
     EXPECT_EQ(r.getField(*scale, "value").toFloat(), 2.5);
     EXPECT_EQ(scale->toString(), "") << "no shared scale has that value";
     EXPECT_EQ(r.getStatic("com.kestrum.graphics.Scale", "_2X").toString(), "2x");
+}
+
+TEST(ByName, GameDataIsReadThroughItsViewsByName)
+{
+    auto& r = rt::ClassRegistry::instance();
+    registry();
+    ZrbWriter writer(Typedefs::get());
+    writer.setRoot(rt::parseJson(R"([
+        {"$type": "ZrbCircle", "position": {"x": 10, "y": 20}, "radius": 5},
+        {"$type": "ZrbPolygon", "points": [{"x": 1, "y": 1}, {"x": 2, "y": 2}]},
+        {"$type": "ZrbTileset", "id": 7, "name": "tiles", "tileWidth": 16}
+    ])"));
+    ZrbReader reader(Typedefs::get(), false, true);
+    reader.readData(writer.finish(), "byname.zrb");
+    rt::Dynamic root = reader.getRoot();
+    ASSERT_TRUE(root.asObject());
+    EXPECT_EQ(r.call(*root.asObject(), "length").toInt(), 3);
+    rt::Dynamic circle = r.call(*root.asObject(), "readObject");
+    rt::Dynamic polygon = r.call(*root.asObject(), "readObject");
+    rt::Dynamic tileset = r.call(*root.asObject(), "readObject");
+    ASSERT_TRUE(circle.asObject() && polygon.asObject() && tileset.asObject());
+
+    EXPECT_EQ(r.call(*circle.asObject(), "getRadius").toFloat(), 5);
+    rt::Dynamic position = r.call(*circle.asObject(), "getPosition");
+    ASSERT_TRUE(position.asObject());
+    EXPECT_EQ(r.call(*position.asObject(), "getY").toFloat(), 20);
+    EXPECT_EQ(r.call(*circle.asObject(), "getPosition").asObject(), position.asObject()) << "the one member view";
+    rt::Dynamic points = r.call(*polygon.asObject(), "getPoints");
+    ASSERT_TRUE(points.asObject());
+    EXPECT_EQ(r.call(*points.asObject(), "length").toInt(), 2);
+    r.call(*points.asObject(), "getNextObject");
+    EXPECT_EQ(r.call(*r.call(*points.asObject(), "getNextObject").asObject(), "getX").toFloat(), 2);
+    EXPECT_EQ(r.call(*tileset.asObject(), "getTileWidth").toInt(), 16);
+    EXPECT_EQ(r.call(*tileset.asObject(), "getId").toInt(), 7) << "through the resource view's getter";
+    EXPECT_EQ(r.call(*tileset.asObject(), "getName").toString(), "tiles");
+    EXPECT_EQ(r.getField(*tileset.asObject(), "address").toInt(), r.call(*tileset.asObject(), "getAddress").toInt());
+
+    // The record type, its descriptors and the registry by name.
+    rt::Dynamic circleType = r.getStatic("com.kestrum.io.zrb.shape.ZrbCircle", "ZRB_CIRCLE");
+    ASSERT_TRUE(circleType.asObject());
+    EXPECT_EQ(r.call(*circle.asObject(), "getZrbType").asObject(), circleType.asObject());
+    EXPECT_EQ(r.call(*circleType.asObject(), "getSize").toInt(), 12);
+    EXPECT_EQ(r.call(*circleType.asObject(), "getFields").asList()->size(), 2u);
+    rt::Dynamic radius = r.getStatic("com.kestrum.io.zrb.shape.ZrbCircle", "radius");
+    ASSERT_TRUE(radius.asObject());
+    EXPECT_EQ(r.getField(*radius.asObject(), "address").toInt(), 8);
+    EXPECT_EQ(r.getField(*radius.asObject(), "name").toString(), "radius");
+    EXPECT_EQ(r.getField(*radius.asObject(), "type").asObject(), r.getStatic("zrb.core.ZrbTypes", "FLOAT").asObject());
+    rt::Dynamic typedefs = r.callStatic("com.kestrum.io.zrb.Typedefs", "get");
+    ASSERT_TRUE(typedefs.asObject());
+    EXPECT_EQ(r.call(*typedefs.asObject(), "getHash").toInt(), 1466594936);
+    EXPECT_EQ(r.call(*typedefs.asObject(), "getTypecode", std::vector<rt::Dynamic>{circleType}).toInt(),
+              Typedefs::get().getTypecode(ZrbCircle::recordType()));
+    EXPECT_EQ(r.call(*circle.asObject(), "getZrb").asObject(), &reader);
+    rt::Dynamic pointList = r.callStatic("com.kestrum.io.zrb.shape.ZrbPoint", "new_ZrbPoint_list",
+                                         std::vector<rt::Dynamic>{rt::Dynamic(static_cast<rt::Object*>(&reader))});
+    ASSERT_TRUE(pointList.asObject());
+    EXPECT_EQ(pointList.asObject()->classInfo()->name(), "zrb.io.ZrbList<ZrbPoint>");
+
+    // A reader made by name on the program's registry reads the same file.
+    std::vector<uint8_t> bytes = writer.finish();
+    rt::DynamicList byteList(bytes.begin(), bytes.end());
+    std::shared_ptr<rt::Object> byName =
+        r.createShared("zrb.io.ZrbReader", std::vector<rt::Dynamic>{typedefs, rt::Dynamic(false), rt::Dynamic(true)});
+    ASSERT_TRUE(byName);
+    EXPECT_TRUE(r.call(*byName, "canRead", std::vector<rt::Dynamic>{rt::Dynamic::list(byteList)}).isNull());
+    r.call(*byName, "readData", std::vector<rt::Dynamic>{rt::Dynamic::list(byteList)});
+    EXPECT_EQ(r.call(*r.call(*byName, "getRoot").asObject(), "length").toInt(), 3);
+    EXPECT_EQ(r.call(*byName, "readInt", std::vector<rt::Dynamic>{rt::Dynamic(4)}).toInt(), Typedefs::HASH);
+    EXPECT_TRUE(r.call(*byName, "isReader").toBool());
+    EXPECT_THROW(r.call(*byName, "writeInt", std::vector<rt::Dynamic>{rt::Dynamic(0), rt::Dynamic(1)}), rt::TextError);
+    EXPECT_THROW(r.call(*byName, "allocate", std::vector<rt::Dynamic>{rt::Dynamic(8)}), rt::TextError);
+
+    // A reader is read-only, by name as directly.
+    EXPECT_THROW(r.call(*circle.asObject(), "setRadius", std::vector<rt::Dynamic>{rt::Dynamic(1)}), rt::TextError);
+    EXPECT_THROW(r.call(*circle.asObject(), "allocateNew"), rt::TextError);
+    EXPECT_THROW(r.call(*polygon.asObject(), "createPoints", std::vector<rt::Dynamic>{rt::Dynamic(2)}), rt::TextError);
+    EXPECT_EQ(r.call(*circle.asObject(), "getRadius").toFloat(), 5);
+
+    // Every member of every view met here takes hostile arguments without harm: a refusal is a thrown text.
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<rt::Dynamic> values = {rt::Dynamic(),
+                                             rt::Dynamic(-1),
+                                             rt::Dynamic(std::numeric_limits<int32_t>::min()),
+                                             rt::Dynamic(std::numeric_limits<int32_t>::max()),
+                                             rt::Dynamic(std::nan("")),
+                                             rt::Dynamic(inf),
+                                             rt::Dynamic(-1e300),
+                                             rt::Dynamic("x"),
+                                             rt::Dynamic::list(),
+                                             rt::Dynamic::map(),
+                                             root};
+    std::vector<rt::Dynamic> targets = {
+        root, circle, position, polygon, points, tileset, pointList, rt::Dynamic(byName.get()), typedefs, circleType};
+    for (const rt::Dynamic& target : targets) {
+        rt::Object& object = *target.asObject();
+        const rt::ClassInfo* info = object.classInfo();
+        ASSERT_TRUE(info) << object.toString();
+        for (const std::string& name : info->methodNames()) {
+            for (const rt::Dynamic& v : values) {
+                for (size_t n : {0, 1, 3}) {
+                    try {
+                        r.call(object, name, std::vector<rt::Dynamic>(n, v));
+                    } catch (const rt::TextError&) {
+                    }
+                }
+            }
+        }
+        for (const std::string& name : info->fieldNames()) {
+            for (const rt::Dynamic& v : values) {
+                try {
+                    if (info->findField(name)->set) {
+                        r.setField(object, name, v);
+                    }
+                    r.getField(object, name);
+                } catch (const rt::TextError&) {
+                }
+            }
+        }
+    }
 }

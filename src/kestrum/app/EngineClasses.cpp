@@ -1,8 +1,10 @@
 #include "kestrum/app/EngineClasses.h"
 
 #include "kestrum/app/ApplicationMain.h"
+#include "kestrum/app/ScreenLayout.h"
 #include "kestrum/app/Universal.h"
 #include "kestrum/behavior/ByNameArgs.h"
+#include "platform/display/Event.h"
 #include "platform/runtime/ClassRegistry.h"
 
 #include "kestrum/behavior/BehaviorClasses.h"
@@ -14,6 +16,7 @@
 #include "kestrum/models/collision/CollisionClasses.h"
 #include "kestrum/models/scene/SceneClasses.h"
 #include "kestrum/utils/UtilsClasses.h"
+#include "kestrum/zrb/reflect/ZrbClasses.h"
 
 namespace kestrum {
 
@@ -48,7 +51,31 @@ void registerAppClasses()
         .staticMethod("reloadGame", &ApplicationMain::reloadGame)
         .staticProperty(
             "universal", [] { return rt::Dynamic(static_cast<rt::Object*>(ApplicationMain::universal)); },
-            [](const rt::Dynamic& v) { ApplicationMain::universal = v.as<Universal>(); });
+            [](const rt::Dynamic& v) { ApplicationMain::universal = v.as<Universal>(); })
+        .staticProperty(
+            "reloadListeners",
+            [] {
+                rt::DynamicList list;
+                for (const std::function<void()>& listener : ApplicationMain::reloadListeners) {
+                    list.push_back(rt::Dynamic(rt::Function::make([listener](rt::Args) {
+                        listener();
+                        return rt::Dynamic();
+                    })));
+                }
+                return rt::Dynamic::list(std::move(list));
+            },
+            [](const rt::Dynamic& v) {
+                // Every function of the list is kept; other values are left out.
+                std::vector<std::function<void()>> listeners;
+                if (v.isList()) {
+                    for (const rt::Dynamic& item : *v.asList()) {
+                        if (item.isFunction()) {
+                            listeners.push_back([item] { item(); });
+                        }
+                    }
+                }
+                ApplicationMain::reloadListeners = std::move(listeners);
+            });
     rt::ClassBuilder<ManifestResources>("ManifestResources")
         .staticMethod("init", &ManifestResources::init)
         .staticProperty(
@@ -65,6 +92,17 @@ void registerAppClasses()
                     return rt::Dynamic();
                 })
         .method("initServices", &Universal::initServices)
+        .method("onAdded",
+                [](Universal& u, rt::Args) {
+                    display::Event event(display::Event::ADDED_TO_STAGE);
+                    u.onAdded(event);
+                    return rt::Dynamic();
+                })
+        .method("getDesiredScale",
+                [](Universal&, rt::Args a) {
+                    return rt::Dynamic(getDesiredScale(byname::number(a, 0), byname::number(a, 1),
+                                                       byname::integer(a, 2), byname::integer(a, 3)));
+                })
         .method("preloaderComplete", &Universal::preloaderComplete)
         .staticField("windowWidth", &Universal::windowWidth)
         .staticField("windowHeight", &Universal::windowHeight)
@@ -101,6 +139,7 @@ void registerAllEngineClasses()
     registerRegionClasses();
     registerBehaviorClasses();
     registerAppClasses();
+    registerZrbClasses();
 }
 
 } // namespace kestrum

@@ -8,19 +8,27 @@
 
 namespace kestrum {
 
+namespace {
+// A 32-bit integer product, wrapping as the game's integers do (a huge game size must not overflow).
+int times(int value, unsigned factor)
+{
+    return static_cast<int>(static_cast<unsigned>(value) * factor);
+}
+} // namespace
+
 double getDesiredScale(double width, double height, int gameWidth, int gameHeight)
 {
     // The products are integer products; the comparisons are floating-point and inclusive.
-    if (width >= gameWidth * 4 && height >= gameHeight * 4) {
+    if (width >= times(gameWidth, 4) && height >= times(gameHeight, 4)) {
         return 4;
     }
-    if (width >= gameWidth * 3 && height >= gameHeight * 3) {
+    if (width >= times(gameWidth, 3) && height >= times(gameHeight, 3)) {
         return 3;
     }
-    if (width >= gameWidth * 2 && height >= gameHeight * 2) {
+    if (width >= times(gameWidth, 2) && height >= times(gameHeight, 2)) {
         return 2;
     }
-    if (width >= (gameWidth * 3) * 0.5 && height >= (gameHeight * 3) * 0.5) {
+    if (width >= times(gameWidth, 3) * 0.5 && height >= times(gameHeight, 3) * 0.5) {
         return 1.5;
     }
     return 1;

@@ -28,6 +28,8 @@ public:
     void preloaderComplete();
     /// Does nothing; kept so it can be called by name.
     void initServices() {}
+    /// The first "addedToStage": drops its own registration and sets the screen up.
+    void onAdded(display::Event& event);
     /// The engine this sprite created, or null.
     Engine* engine() const { return engine_.get(); }
 
@@ -45,8 +47,6 @@ public:
     static void setupTracing(std::optional<bool> enabled = std::nullopt);
 
 private:
-    void onAdded(display::Event& event);
-
     display::ListenerHandle addedListener_;
     std::unique_ptr<Engine> engine_;
 };

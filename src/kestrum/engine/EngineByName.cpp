@@ -8,14 +8,27 @@
 #include "kestrum/behavior/TimedTask.h"
 #include "kestrum/engine/StatsOverlay.h"
 #include "kestrum/event/EventMaster.h"
+#include "kestrum/graphics/G.h"
 #include "kestrum/graphics/shaders/PostProcess.h"
 #include "kestrum/graphics/transitions/Transition.h"
+#include "kestrum/models/Sound.h"
+#include "kestrum/models/SoundChannel.h"
+#include "kestrum/models/actor/Actor.h"
+#include "kestrum/models/actor/ActorType.h"
+#include "kestrum/models/actor/Region.h"
+#include "kestrum/models/actor/Terrain.h"
+#include "kestrum/models/scene/Background.h"
+#include "kestrum/models/scene/DeferredActor.h"
+#include "kestrum/models/scene/Scene.h"
+#include "kestrum/models/scene/Tile.h"
+#include "kestrum/models/scene/layers/BackgroundLayer.h"
 #include "platform/display/Event.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/TextError.h"
+#include "platform/runtime/Trace.h"
 
 namespace kestrum {
 
@@ -46,6 +59,93 @@ std::shared_ptr<PostProcess> sharedPass(const Dynamic& v)
 Dynamic none()
 {
     return Dynamic();
+}
+
+Dynamic ref(rt::Object* object)
+{
+    return Dynamic(object);
+}
+
+/// A list of (unowned) references, in order.
+template <class Range> Dynamic refList(const Range& items)
+{
+    rt::DynamicList list;
+    for (const auto& item : items) {
+        list.push_back(ref(item));
+    }
+    return Dynamic::list(std::move(list));
+}
+
+/// A list of shared objects, each shared with the dynamic value.
+template <class T> Dynamic sharedList(const std::vector<std::shared_ptr<T>>& items)
+{
+    rt::DynamicList list;
+    for (const std::shared_ptr<T>& item : items) {
+        list.push_back(Dynamic::owned(item));
+    }
+    return Dynamic::list(std::move(list));
+}
+
+/// The shared objects of kind T in a dynamic list: an element that is no T, or that nothing shares, is left out.
+template <class T> std::vector<std::shared_ptr<T>> sharedFromList(const Dynamic& v)
+{
+    std::vector<std::shared_ptr<T>> items;
+    if (v.isList()) {
+        for (const Dynamic& item : *v.asList()) {
+            auto* object = item.as<T>();
+            if (!object) {
+                continue;
+            }
+            if (auto shared = std::dynamic_pointer_cast<T>(object->weak_from_this().lock())) {
+                items.push_back(std::move(shared));
+            }
+        }
+    }
+    return items;
+}
+
+/// An integer-keyed table as a dynamic map keyed by the integers' text; `value` turns an entry into a Dynamic.
+template <class K, class V, class F> Dynamic keyedMap(const std::map<K, V>& table, F value)
+{
+    auto map = std::make_shared<rt::DynamicStringMap>();
+    for (const auto& [key, entry] : table) {
+        if constexpr (std::is_same_v<K, std::string>) {
+            map->set(key, value(entry));
+        } else {
+            map->set(std::to_string(key), value(entry));
+        }
+    }
+    return Dynamic(map);
+}
+
+/// An integer-keyed table read back from a dynamic map keyed by the integers' text (a key that is no number is
+/// left out); `value` turns an entry into the table's value.
+template <class V, class F> std::map<int, V> intKeyed(const Dynamic& v, F value)
+{
+    std::map<int, V> table;
+    if (v.isMap()) {
+        for (const std::string& key : v.asMap()->keys()) {
+            if (std::optional<int32_t> id = Dynamic::parseInt(key)) {
+                table[*id] = value(*v.asMap()->find(key));
+            }
+        }
+    }
+    return table;
+}
+
+ListenerList listOf(const Dynamic& v)
+{
+    return v.isList() ? v.asList() : newListenerList();
+}
+
+/// An object-keyed listener table, as a list of [key, listeners] pairs (the keys are objects, not texts).
+Dynamic objectKeyedListeners(const std::map<const rt::Object*, ListenerList>& table)
+{
+    rt::DynamicList pairs;
+    for (const auto& [key, listeners] : table) {
+        pairs.push_back(Dynamic::list({ref(const_cast<rt::Object*>(key)), Dynamic(listeners)}));
+    }
+    return Dynamic::list(std::move(pairs));
 }
 
 void registerStatics(rt::ClassBuilder<Engine>& b)
@@ -261,14 +361,17 @@ void registerFields(rt::ClassBuilder<Engine>& b)
          })
         .field("nativeListeners", &Engine::nativeListeners)
         .property("stats", [](const Engine& e) { return Dynamic(static_cast<rt::Object*>(e.stats.get())); })
-        .property("tasks",
-                  [](const Engine& e) {
-                      rt::DynamicList list;
-                      for (const TimedTaskPtr& task : e.tasks) {
-                          list.push_back(Dynamic::owned(task));
-                      }
-                      return Dynamic::list(std::move(list));
-                  })
+        .property(
+            "tasks",
+            [](const Engine& e) {
+                rt::DynamicList list;
+                for (const TimedTaskPtr& task : e.tasks) {
+                    list.push_back(Dynamic::owned(task));
+                }
+                return Dynamic::list(std::move(list));
+            },
+            // The task walk reads the list anew at every index, so a list written from a task is safe to walk on.
+            [](Engine& e, Dynamic v) { e.tasks = sharedFromList<TimedTask>(v); })
         .property("root", [](const Engine& e) { return Dynamic(static_cast<rt::Object*>(e.root)); })
         .field("whenAnyKeyPressedListeners", &Engine::whenAnyKeyPressedListeners)
         .field("whenAnyKeyReleasedListeners", &Engine::whenAnyKeyReleasedListeners)
@@ -289,6 +392,258 @@ void registerFields(rt::ClassBuilder<Engine>& b)
         .field("whenFocusChangedListeners", &Engine::whenFocusChangedListeners);
 }
 
+// The scene-load steps, pools, layers, regions and the colour background.
+void registerSceneOperations(rt::ClassBuilder<Engine>& b)
+{
+    b.method("loadRegions", &Engine::loadRegions)
+        .method("loadTerrainRegions", &Engine::loadTerrainRegions)
+        .method("getRecycledActorsOfType",
+                [](Engine& e, Args a) {
+                    // The pool itself, as references; null while the type has none.
+                    std::vector<Actor*>* pool = e.getRecycledActorsOfType(byname::arg(a, 0).as<ActorType>());
+                    return pool ? refList(*pool) : none();
+                })
+        .method("insertLayer",
+                [](Engine& e, Args a) {
+                    // A layer is owned by the display list: one of the engine's own moves to the position, one
+                    // shown elsewhere is taken off its parent and inserted; one on no parent is owned by its maker.
+                    auto* layer = byname::arg(a, 0).as<RegularLayer>();
+                    if (!layer || !e.master || layer == e.hudLayer) {
+                        return none();
+                    }
+                    const int position = byname::integer(a, 1);
+                    display::DisplayObjectContainer* parent = layer->parent();
+                    if (parent == e.master) {
+                        const int last = e.master->numChildren() - 1;
+                        e.master->setChildIndex(layer, position < 0 ? 0 : (position > last ? last : position));
+                        e.refreshLayers();
+                    } else if (parent) {
+                        display::Owned<display::DisplayObject> owned = parent->removeChild(layer);
+                        e.insertLayer(display::Owned<RegularLayer>(static_cast<RegularLayer*>(owned.release())),
+                                      position);
+                    } else {
+                        rt::trace("insertLayer - the layer is not on screen: insert it where it is made");
+                    }
+                    return none();
+                })
+        .method("addRegion",
+                [](Engine& e, Args a) {
+                    // Regions are owned by the engine that made them: one of its own is entered again.
+                    auto* region = byname::arg(a, 0).as<Region>();
+                    if (region && e.getRegion(region->ID) == region) {
+                        return ref(region);
+                    }
+                    return none();
+                })
+        .method("addTerrainRegion",
+                [](Engine& e, Args a) {
+                    auto* terrain = byname::arg(a, 0).as<Terrain>();
+                    if (terrain && e.getTerrainRegion(terrain->ID) == terrain) {
+                        return ref(terrain);
+                    }
+                    return none();
+                })
+        .method("setColorBackground", [](Engine& e, Args a) {
+            if (auto* background = dynamic_cast<Background*>(byname::arg(a, 0).asObject())) {
+                e.setColorBackground(background);
+            }
+            return none();
+        });
+}
+
+// The scene's tables and the engine's sprites. Sprites, layers and actors are owned by the display list or the
+// engine and are read only; tables of plain values and of shared objects are also written.
+void registerSceneFields(rt::ClassBuilder<Engine>& b)
+{
+    b.property(
+         "leave", [](const Engine& e) { return Dynamic::owned(e.leave); },
+         [](Engine& e, Dynamic v) { e.leave = sharedTransition(v); })
+        .property(
+            "enter", [](const Engine& e) { return Dynamic::owned(e.enter); },
+            [](Engine& e, Dynamic v) { e.enter = sharedTransition(v); })
+        .property("physicalWidth", [](const Engine& e) { return Dynamic(e.getPhysicalWidth()); })
+        .property("physicalHeight", [](const Engine& e) { return Dynamic(e.getPhysicalHeight()); })
+        .property("scene", [](const Engine& e) { return ref(e.scene); })
+        .property("channels",
+                  [](const Engine& e) {
+                      rt::DynamicList list;
+                      for (const auto& channel : e.channels) {
+                          list.push_back(Dynamic::owned(channel));
+                      }
+                      return Dynamic::list(std::move(list));
+                  })
+        .property("regions", [](const Engine& e) { return keyedMap(e.regions, [](Region* r) { return ref(r); }); })
+        .property("terrainRegions",
+                  [](const Engine& e) { return keyedMap(e.terrainRegions, [](Terrain* t) { return ref(t); }); })
+        .property("colorLayer", [](const Engine& e) { return ref(e.colorLayer); })
+        .property("master", [](const Engine& e) { return ref(e.master); })
+        .property("hudLayer", [](const Engine& e) { return ref(e.hudLayer); })
+        .property("transitionLayer", [](const Engine& e) { return ref(e.transitionLayer); })
+        .property("debugLayer", [](const Engine& e) { return ref(e.debugLayer); })
+        .property("shaderLayer", [](const Engine& e) { return ref(e.shaderLayer); })
+        .property("g", [](const Engine& e) { return ref(e.g.get()); })
+        .property("groups",
+                  [](const Engine& e) {
+                      return keyedMap(e.groups, [](const std::unique_ptr<Group>& g) { return ref(g.get()); });
+                  })
+        .property("reverseGroups",
+                  [](const Engine& e) { return keyedMap(e.reverseGroups, [](Group* g) { return ref(g); }); })
+        .property("allActors",
+                  [](const Engine& e) {
+                      auto map = std::make_shared<rt::DynamicStringMap>();
+                      for (Actor* actor : e.allActors.actors()) {
+                          map->set(std::to_string(actor->ID), ref(actor));
+                      }
+                      return Dynamic(map);
+                  })
+        .property("actorsPerLayer",
+                  [](const Engine& e) { return keyedMap(e.actorsPerLayer, [](display::Sprite* s) { return ref(s); }); })
+        .property("actorsOfType",
+                  [](const Engine& e) {
+                      return keyedMap(e.actorsOfType, [](const std::vector<Actor*>& l) { return refList(l); });
+                  })
+        .property("recycledActorsOfType",
+                  [](const Engine& e) {
+                      return keyedMap(e.recycledActorsOfType, [](const std::vector<Actor*>& l) { return refList(l); });
+                  })
+        .property("actorsToCreateInNextScene", [](const Engine& e) { return sharedList(e.actorsToCreateInNextScene); })
+        .property("layers",
+                  [](const Engine& e) {
+                      return e.layers ? keyedMap(*e.layers, [](RegularLayer* l) { return ref(l); })
+                                      : Dynamic(std::make_shared<rt::DynamicStringMap>());
+                  })
+        .property("layersByName",
+                  [](const Engine& e) { return keyedMap(e.layersByName, [](RegularLayer* l) { return ref(l); }); })
+        .property("interactiveLayers", [](const Engine& e) { return refList(e.interactiveLayers); })
+        .property("backgroundLayers", [](const Engine& e) { return refList(e.backgroundLayers); })
+        .property("dynamicTiles",
+                  [](const Engine& e) {
+                      return keyedMap(e.dynamicTiles, [](const rt::ObjectHandle& h) { return ref(h.get()); });
+                  })
+        .property("animatedTiles",
+                  [](const Engine& e) { return e.animatedTiles ? refList(*e.animatedTiles) : Dynamic::list(); })
+        .property("topLayer", [](const Engine& e) { return ref(e.topLayer); })
+        .property("middleLayer", [](const Engine& e) { return ref(e.middleLayer); })
+        .property("bottomLayer", [](const Engine& e) { return ref(e.bottomLayer); })
+        .property("layersToDraw",
+                  [](const Engine& e) { return keyedMap(e.layersToDraw, [](RegularLayer* l) { return ref(l); }); })
+        .property(
+            "loadedAtlases",
+            [](const Engine& e) { return keyedMap(e.loadedAtlases, [](int id) { return Dynamic(id); }); },
+            [](Engine& e, Dynamic v) {
+                e.loadedAtlases = intKeyed<int>(v, [](const Dynamic& d) { return d.toInt(); });
+            })
+        .property(
+            "atlasesToLoad",
+            [](const Engine& e) { return keyedMap(e.atlasesToLoad, [](int id) { return Dynamic(id); }); },
+            [](Engine& e, Dynamic v) {
+                e.atlasesToLoad = intKeyed<int>(v, [](const Dynamic& d) { return d.toInt(); });
+            })
+        .property(
+            "atlasesToUnload",
+            [](const Engine& e) { return keyedMap(e.atlasesToUnload, [](int id) { return Dynamic(id); }); },
+            [](Engine& e, Dynamic v) {
+                e.atlasesToUnload = intKeyed<int>(v, [](const Dynamic& d) { return d.toInt(); });
+            })
+        .property("actorsToCreate",
+                  [](const Engine& e) {
+                      rt::DynamicList list;
+                      for (const rt::ObjectHandle& h : e.actorsToCreate) {
+                          list.push_back(ref(h.get()));
+                      }
+                      return Dynamic::list(std::move(list));
+                  })
+        .property(
+            "collisionPairs",
+            [](const Engine& e) {
+                // Each pair seen in this step as a list of its two actors.
+                rt::DynamicList pairs;
+                if (e.collisionPairs) {
+                    for (const auto& [one, two] : *e.collisionPairs) {
+                        pairs.push_back(Dynamic::list({ref(const_cast<Actor*>(one)), ref(const_cast<Actor*>(two))}));
+                    }
+                }
+                return Dynamic::list(std::move(pairs));
+            })
+        .property(
+            "disableCollisionList",
+            [](const Engine& e) {
+                rt::DynamicList list;
+                for (const rt::ObjectHandle& h : e.disableCollisionList) {
+                    list.push_back(ref(h.get()));
+                }
+                return Dynamic::list(std::move(list));
+            },
+            [](Engine& e, Dynamic v) {
+                // Held by handle: an actor that dies before the step's end is passed over.
+                e.disableCollisionList.clear();
+                if (v.isList()) {
+                    for (const Dynamic& item : *v.asList()) {
+                        if (auto* actor = item.as<Actor>()) {
+                            e.disableCollisionList.push_back(actor->handle());
+                        }
+                    }
+                }
+            })
+        .property(
+            "whenKeyPressedListeners",
+            [](const Engine& e) {
+                auto map = std::make_shared<rt::DynamicStringMap>();
+                for (const std::string& control : e.whenKeyPressedListeners.keys()) {
+                    map->set(control, Dynamic(*e.whenKeyPressedListeners.find(control)));
+                }
+                return Dynamic(map);
+            },
+            [](Engine& e, Dynamic v) {
+                e.whenKeyPressedListeners.clear();
+                if (v.isMap()) {
+                    for (const std::string& control : v.asMap()->keys()) {
+                        e.whenKeyPressedListeners.set(control, listOf(*v.asMap()->find(control)));
+                    }
+                }
+            })
+        .property("whenTypeGroupCreatedListeners",
+                  [](const Engine& e) { return objectKeyedListeners(e.whenTypeGroupCreatedListeners); })
+        .property("whenTypeGroupDiesListeners",
+                  [](const Engine& e) { return objectKeyedListeners(e.whenTypeGroupDiesListeners); })
+        .property(
+            "typeGroupPositionListeners",
+            [](const Engine& e) {
+                return keyedMap(e.typeGroupPositionListeners, [](const ListenerList& l) { return Dynamic(l); });
+            },
+            [](Engine& e, Dynamic v) { e.typeGroupPositionListeners = intKeyed<ListenerList>(v, listOf); })
+        .property(
+            "collisionListeners",
+            [](const Engine& e) {
+                return keyedMap(e.collisionListeners, [](const std::map<int, ListenerList>& inner) {
+                    return keyedMap(inner, [](const ListenerList& l) { return Dynamic(l); });
+                });
+            },
+            [](Engine& e, Dynamic v) {
+                e.collisionListeners = intKeyed<std::map<int, ListenerList>>(
+                    v, [](const Dynamic& inner) { return intKeyed<ListenerList>(inner, listOf); });
+            })
+        .property(
+            "soundListeners",
+            [](const Engine& e) {
+                rt::DynamicList pairs;
+                for (const auto& [sound, listeners] : e.soundListeners) {
+                    pairs.push_back(Dynamic::list(
+                        {ref(const_cast<rt::Object*>(static_cast<const rt::Object*>(sound))), Dynamic(listeners)}));
+                }
+                return Dynamic::list(std::move(pairs));
+            })
+        .property(
+            "channelListeners",
+            [](const Engine& e) {
+                return keyedMap(e.channelListeners, [](const ListenerList& l) { return Dynamic(l); });
+            },
+            [](Engine& e, Dynamic v) { e.channelListeners = intKeyed<ListenerList>(v, listOf); })
+        .property(
+            "shaders", [](const Engine& e) { return sharedList(e.shaders); },
+            [](Engine& e, Dynamic v) { e.shaders = sharedFromList<PostProcess>(v); });
+}
+
 } // namespace
 
 void registerEngineByName()
@@ -306,6 +661,8 @@ void registerEngineByName()
     registerStatics(b);
     registerOperations(b);
     registerFields(b);
+    registerSceneFields(b);
+    registerSceneOperations(b);
 }
 
 } // namespace kestrum

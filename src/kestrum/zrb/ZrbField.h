@@ -4,6 +4,8 @@
 // `address` at every access, so the move applies to every view of that type.
 #pragma once
 
+#include "platform/runtime/Object.h"
+
 #include <cstdint>
 #include <string>
 
@@ -11,13 +13,13 @@ namespace kestrum {
 
 class ZrbType;
 
-class ZrbField {
+class ZrbField : public rt::Object {
 public:
     ZrbField(std::string name, const ZrbType* type, int32_t address, std::string elementName = {})
         : name(std::move(name)), type(type), address(address), elementName(std::move(elementName))
     {
     }
-    virtual ~ZrbField() = default;
+    ~ZrbField() override = default;
 
     const std::string& getName() const { return name; }
     /// The field's type (a basic type or an inline record type); null until resolved.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kestrum/zrb/ZrbRecordSpec.h"
+#include "platform/runtime/Object.h"
 
 #include <bit>
 #include <cstdint>
@@ -17,12 +18,12 @@ namespace kestrum {
 
 class ZrbType;
 
-class ZrbIO {
+class ZrbIO : public rt::Object {
 public:
     ZrbIO() = default;
     ZrbIO(const ZrbIO&) = delete;
     ZrbIO& operator=(const ZrbIO&) = delete;
-    virtual ~ZrbIO() = default;
+    ~ZrbIO() override = default;
 
     /// True when the byte at `address` is not 0.
     bool readBool(int32_t address) const { return readByte(address) != 0; }

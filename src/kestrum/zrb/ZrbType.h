@@ -3,6 +3,8 @@
 // or reader that made them.
 #pragma once
 
+#include "platform/runtime/Object.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,12 +14,12 @@ namespace kestrum {
 class ZrbIO;
 class ZrbObject;
 
-class ZrbType {
+class ZrbType : public rt::Object {
 public:
     ZrbType(std::string name, int32_t size) : name_(std::move(name)), size_(size) {}
     ZrbType(const ZrbType&) = delete;
     ZrbType& operator=(const ZrbType&) = delete;
-    virtual ~ZrbType() = default;
+    ~ZrbType() override = default;
 
     const std::string& getName() const { return name_; }
     /// Bytes one value of this type takes inside a record or a list.
@@ -28,7 +30,7 @@ public:
     virtual std::shared_ptr<ZrbObject> createInstance(ZrbIO* io) const;
 
     /// "ZrbType [name=" + name + "]".
-    std::string toString() const { return "ZrbType [name=" + name_ + "]"; }
+    std::string toString() const override { return "ZrbType [name=" + name_ + "]"; }
 
 protected:
     std::string name_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kestrum/zrb/ZrbType.h"
+#include "platform/runtime/Object.h"
 
 #include <string_view>
 #include <unordered_map>
@@ -11,13 +12,13 @@
 
 namespace kestrum {
 
-class ZrbTypedefSet {
+class ZrbTypedefSet : public rt::Object {
 public:
     /// A set of the nine basic types, with fingerprint 0.
     ZrbTypedefSet() { init(); }
     ZrbTypedefSet(const ZrbTypedefSet&) = delete;
     ZrbTypedefSet& operator=(const ZrbTypedefSet&) = delete;
-    virtual ~ZrbTypedefSet() = default;
+    ~ZrbTypedefSet() override = default;
 
     /// boolean, integer, float, string, list, dynamic, ZrbHeader, ZrbTypeInfo, ZrbFieldInfo.
     static const std::vector<const ZrbType*>& basicTypes();

@@ -14,7 +14,7 @@ public:
     }
 
     /// "ZrbField [name=" + name + ", typeName=" + typeName + ", address=" + address + "]".
-    std::string toString() const
+    std::string toString() const override
     {
         return "ZrbField [name=" + name + ", typeName=" + typeName + ", address=" + std::to_string(address) + "]";
     }
