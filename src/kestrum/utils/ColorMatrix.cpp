@@ -1,5 +1,6 @@
 #include "kestrum/utils/ColorMatrix.h"
 
+#include "kestrum/utils/ColorByte.h"
 #include "kestrum/utils/IntConversion.h"
 #include "kestrum/utils/Utils.h"
 #include "platform/display/ColorMatrixFilter.h"
@@ -12,7 +13,6 @@ namespace {
 
 // The degree conversion used throughout the class (slightly below pi/180).
 constexpr double kRad = 0.01745329251994278;
-constexpr double kFromByte = 0.00392156862745098;
 
 using Cells = double ColorMatrix::*;
 constexpr Cells kCells[20] = {
@@ -160,9 +160,9 @@ ColorMatrix& ColorMatrix::adjustAlphaContrast(double v)
 ColorMatrix& ColorMatrix::colorize(int32_t rgb, double amount)
 {
     double t = amount;
-    double cR = ((rgb >> 16) & 255) * kFromByte;
-    double cG = ((rgb >> 8) & 255) * kFromByte;
-    double cB = (rgb & 255) * kFromByte;
+    double cR = colorbyte::fromByte(rgb >> 16);
+    double cG = colorbyte::fromByte(rgb >> 8);
+    double cB = colorbyte::fromByte(rgb);
     double lR = LUMA_R, lG = LUMA_G, lB = LUMA_B;
     double keep = 1 - t;
     // clang-format off
