@@ -97,6 +97,14 @@ int Engine::paddingTop = 0;
 int Engine::paddingBottom = 0;
 std::string Engine::ngID;
 std::string Engine::ngKey;
+bool Engine::checkedWideScreen = false;
+bool Engine::isStandardIOS = false;
+bool Engine::isExtendedIOS = false;
+bool Engine::isIPhone6 = false;
+bool Engine::isIPhone6Plus = false;
+bool Engine::isIPhoneX = false;
+bool Engine::isTabletIOS = false;
+display::DisplayObject* Engine::movieClip = nullptr;
 display::Stage* Engine::stage = nullptr;
 int Engine::STEP_SIZE = 10;
 int Engine::MS_PER_SEC = 1000;
@@ -122,6 +130,9 @@ void Engine::resetStatics()
     debugGraphics_.reset();
     SCALE = 1;
     NO_PHYSICS = DEBUG_DRAW = landscape = paused = started = debug = false;
+    // isIPhoneX keeps its value.
+    checkedWideScreen = isStandardIOS = isExtendedIOS = isIPhone6 = isIPhone6Plus = isTabletIOS = false;
+    movieClip = nullptr;
     IMG_BASE.clear();
     ngID.clear();
     ngKey.clear();

@@ -24,6 +24,7 @@
 namespace kestrum {
 
 namespace display {
+class DisplayObject;
 class Graphics;
 class Sprite;
 class Shape;
@@ -107,6 +108,10 @@ public:
     static double physicsScale;
     static int paddingLeft, paddingRight, paddingTop, paddingBottom;
     static std::string ngID, ngKey;
+    /// Device-kind flags of mobile targets: always false here, and read by nothing.
+    static bool checkedWideScreen, isStandardIOS, isExtendedIOS, isIPhone6, isIPhone6Plus, isIPhoneX, isTabletIOS;
+    /// Not used by this system: always null.
+    static display::DisplayObject* movieClip;
     static display::Stage* stage;
     static int STEP_SIZE;
     static int MS_PER_SEC;

@@ -194,6 +194,16 @@ void registerStatics(rt::ClassBuilder<Engine>& b)
         .staticField("paddingBottom", &Engine::paddingBottom)
         .staticField("ngID", &Engine::ngID)
         .staticField("ngKey", &Engine::ngKey)
+        .staticField("checkedWideScreen", &Engine::checkedWideScreen)
+        .staticField("isStandardIOS", &Engine::isStandardIOS)
+        .staticField("isExtendedIOS", &Engine::isExtendedIOS)
+        .staticField("isIPhone6", &Engine::isIPhone6)
+        .staticField("isIPhone6Plus", &Engine::isIPhone6Plus)
+        .staticField("isIPhoneX", &Engine::isIPhoneX)
+        .staticField("isTabletIOS", &Engine::isTabletIOS)
+        .staticProperty(
+            "movieClip", [] { return Dynamic(static_cast<rt::Object*>(Engine::movieClip)); },
+            [](const Dynamic& v) { Engine::movieClip = v.as<display::DisplayObject>(); })
         .staticProperty(
             "stage", [] { return Dynamic(static_cast<rt::Object*>(Engine::stage)); },
             [](const Dynamic& v) { Engine::stage = v.as<display::Stage>(); })
