@@ -431,9 +431,9 @@ std::vector<Accessor> accessorsOf(const RecordSpec& layout, const ComposedType& 
 {
     std::vector<Accessor> accessors;
     for (size_t i = 0; i < layout.fields.size(); ++i) {
-        const FieldSpec& spec = layout.fields[i];
+        const FieldSpec& laidOut = layout.fields[i];
         const ZrbField* field = type.getFields()[i].get();
-        const std::string name = accessorName(spec.name);
+        const std::string name = accessorName(laidOut.name);
         // Added as unsigned: a view pointed near the top of the address range reads outside the data, as 0.
         auto at = [field](const ZrbObject& v) {
             return static_cast<int32_t>(static_cast<uint32_t>(v.getAddress()) + static_cast<uint32_t>(field->address));
@@ -441,7 +441,7 @@ std::vector<Accessor> accessorsOf(const RecordSpec& layout, const ComposedType& 
         auto add = [&](const std::string& prefix, std::function<Dynamic(ZrbObject&, Args)> call) {
             accessors.push_back({prefix + name, std::move(call)});
         };
-        switch (spec.kind) {
+        switch (laidOut.kind) {
         case FieldKind::Boolean:
             add("get", [at](ZrbObject& v, Args) { return out(v.getZrb()->readBool(at(v))); });
             add("set", [at](ZrbObject& v, Args a) {
