@@ -190,11 +190,7 @@ void registerRope()
                     p.unlink(kestrum::byname::arg(a, 0).as<Link>());
                     return Dynamic();
                 })
-        .method("solveConstraints",
-                [](PointMass& p, Args) {
-                    p.solveConstraints();
-                    return Dynamic();
-                })
+        .method("solveConstraints", &PointMass::solveConstraints)
         .method("updatePhysics", [](PointMass& p, Args a) {
             p.updatePhysics(kestrum::byname::arg(a, 0).toFloat());
             return Dynamic();
@@ -209,10 +205,7 @@ void registerRope()
         .field("stiffness", &Link::stiffness)
         .field("p1", &Link::p1)
         .field("p2", &Link::p2)
-        .method("solve", [](Link& l, Args) {
-            l.solve();
-            return Dynamic();
-        });
+        .method("solve", &Link::solve);
 }
 
 // --- The game's state, screens, effects and small sheets -------------------------------------------------------
@@ -344,10 +337,7 @@ void registerStateAndScreens()
         .method("getWidth", [](KestrumPreloader& p, Args) { return Dynamic(p.getWidth()); })
         .method("getHeight", [](KestrumPreloader& p, Args) { return Dynamic(p.getHeight()); })
         .method("getBackgroundColor", [](KestrumPreloader& p, Args) { return Dynamic(p.getBackgroundColor()); })
-        .method("onInit", [](KestrumPreloader& p, Args) {
-            p.onInit();
-            return Dynamic();
-        });
+        .method("onInit", &KestrumPreloader::onInit);
     // The four sprites are the loading screen's own children: read by name, never replaced. The listeners take
     // the display kit's events; anything else is no event and does nothing.
     kestrum::rt::ClassBuilder<KestrumPreloader>("scripts.KestrumPreloader")

@@ -217,16 +217,8 @@ void registerScriptMembers(rt::ClassBuilder<Script>& b)
                     s.forwardMessage(byname::text(a, 0));
                     return Dynamic();
                 })
-        .method("init",
-                [](Script& s, Args) {
-                    s.init();
-                    return Dynamic();
-                })
-        .method("disableThisBehavior",
-                [](Script& s, Args) {
-                    s.disableThisBehavior();
-                    return Dynamic();
-                })
+        .method("init", &Script::init)
+        .method("disableThisBehavior", &Script::disableThisBehavior)
         .method("toInternalName", [](Script& s, Args a) { return Dynamic(s.toInternalName(byname::text(a, 0))); })
         .method("clearListeners", &Script::clearListeners)
         .method("propertyChanged", &Script::propertyChanged)

@@ -42,8 +42,8 @@
 #include "kestrum/models/actor/Animation.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/Tilemap.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Tilemap.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/TextError.h"
 
@@ -76,31 +76,11 @@ void registerGraphicsClasses()
         .field("direction", &Transition::direction)
         .field("active", &Transition::active)
         .field("complete", &Transition::complete)
-        .method("start",
-                [](Transition& t, rt::Args) {
-                    t.start();
-                    return rt::Dynamic();
-                })
-        .method("cleanup",
-                [](Transition& t, rt::Args) {
-                    t.cleanup();
-                    return rt::Dynamic();
-                })
-        .method("stop",
-                [](Transition& t, rt::Args) {
-                    t.stop();
-                    return rt::Dynamic();
-                })
-        .method("reset",
-                [](Transition& t, rt::Args) {
-                    t.reset();
-                    return rt::Dynamic();
-                })
-        .method("deactivate",
-                [](Transition& t, rt::Args) {
-                    t.deactivate();
-                    return rt::Dynamic();
-                })
+        .method("start", &Transition::start)
+        .method("cleanup", &Transition::cleanup)
+        .method("stop", &Transition::stop)
+        .method("reset", &Transition::reset)
+        .method("deactivate", &Transition::deactivate)
         .method("isActive", [](Transition& t, rt::Args) { return rt::Dynamic(t.isActive()); })
         .method("isComplete", [](Transition& t, rt::Args) { return rt::Dynamic(t.isComplete()); })
         .method("getDuration", [](Transition& t, rt::Args) { return rt::Dynamic(t.getDuration()); })
@@ -227,12 +207,12 @@ void registerGraphicsClasses()
         // setFont and translateToActor as drawing goes, and only read by name.
         .property("font", [](G& g) { return rt::Dynamic(dynamic_cast<rt::Object*>(g.font.get())); })
         .property("defaultFont", [](G& g) { return rt::Dynamic(dynamic_cast<rt::Object*>(g.defaultFont.get())); })
-        .property("actor", [](G& g) { return rt::Dynamic(dynamic_cast<rt::Object*>(const_cast<DrawnActor*>(g.actor))); })
+        .property("actor",
+                  [](G& g) { return rt::Dynamic(dynamic_cast<rt::Object*>(const_cast<DrawnActor*>(g.actor))); })
         .property("blendMode", [](G& g) { return static_cast<int>(g.blendMode); })
-        .staticMethod("toARGB",
-                      [](rt::Args a) {
-                          return rt::Dynamic(G::toARGB(byname::color(a, 0).value_or(0), byname::integer(a, 1)));
-                      })
+        .staticMethod(
+            "toARGB",
+            [](rt::Args a) { return rt::Dynamic(G::toARGB(byname::color(a, 0).value_or(0), byname::integer(a, 1))); })
         .staticMethod("resetStatics", &G::resetStatics)
         // A font that is not the resource cache's own is ignored, as a null one is.
         .method("setFont",
@@ -292,16 +272,8 @@ void registerGraphicsClasses()
                     s.setProperty(byname::text(a, 0), byname::number(a, 1));
                     return rt::Dynamic();
                 })
-        .method("enable",
-                [](BasicShader& s, rt::Args) {
-                    s.enable();
-                    return rt::Dynamic();
-                })
-        .method("disable",
-                [](BasicShader& s, rt::Args) {
-                    s.disable();
-                    return rt::Dynamic();
-                })
+        .method("enable", &BasicShader::enable)
+        .method("disable", &BasicShader::disable)
         .method("setTimeScale", [](BasicShader& s, rt::Args a) {
             s.setTimeScale(byname::number(a, 0, 1));
             return rt::Dynamic();
@@ -546,7 +518,8 @@ void registerFontsByName()
                     if (!image) {
                         throw rt::TextError("Expected BitmapData argument");
                     }
-                    return rt::Dynamic(static_cast<rt::Object*>(&f.loadPixelizer(std::move(image), byname::text(a, 1))));
+                    return rt::Dynamic(
+                        static_cast<rt::Object*>(&f.loadPixelizer(std::move(image), byname::text(a, 1))));
                 })
         .method("render",
                 [](BitmapFont& f, rt::Args a) {
@@ -668,7 +641,8 @@ void registerFontsByName()
         [](Label& l, const rt::Dynamic& v) { l.set_labelY(v.toFloat()); });
     // The fields under the properties, for code that reads or sets them without the properties' steps. The
     // fonts are only read: a label always draws with one.
-    b.property("_kestrumFont", [](Label& l) { return l._kestrumFont ? rt::Dynamic::owned(l._kestrumFont) : rt::Dynamic(); })
+    b.property("_kestrumFont",
+               [](Label& l) { return l._kestrumFont ? rt::Dynamic::owned(l._kestrumFont) : rt::Dynamic(); })
         .property("_font", [](Label& l) { return rt::toDynamic(l._font); })
         .field("_text", &Label::_text)
         .field("_color", &Label::_color)
@@ -928,8 +902,7 @@ void registerGraphicsByName()
         modes.staticProperty(name, [mode] { return rt::Dynamic(mode); });
     }
     modes.staticMethod("fromString", [](rt::Args a) { return rt::Dynamic(ScaleMode::fromString(byname::text(a, 0))); })
-        .staticMethod("toString",
-                      [](rt::Args a) { return rt::Dynamic(ScaleMode::toString(byname::integer(a, 0))); })
+        .staticMethod("toString", [](rt::Args a) { return rt::Dynamic(ScaleMode::toString(byname::integer(a, 0))); })
         .staticMethod("_new", [](rt::Args a) { return rt::Dynamic(byname::integer(a, 0)); });
     // The asset scales: made by name with their value; the five shared ones readable by name.
     auto shared = [](const Scale& scale) { return rt::Dynamic(static_cast<rt::Object*>(const_cast<Scale*>(&scale))); };

@@ -35,17 +35,8 @@ rt::Dynamic instanceValue(std::shared_ptr<audio::SoundChannel> instance)
 
 template <class T> rt::ClassBuilder<T>& graphicsMethods(rt::ClassBuilder<T>& builder)
 {
-    builder
-        .method("loadGraphics",
-                [](T& r, rt::Args) {
-                    r.loadGraphics();
-                    return rt::Dynamic();
-                })
-        .method("unloadGraphics",
-                [](T& r, rt::Args) {
-                    r.unloadGraphics();
-                    return rt::Dynamic();
-                })
+    builder.method("loadGraphics", &T::loadGraphics)
+        .method("unloadGraphics", &T::unloadGraphics)
         .method("reloadGraphics",
                 [](T& r, rt::Args a) {
                     r.reloadGraphics(byname::arg(a, 0).toInt());
@@ -78,11 +69,12 @@ void registerModelClasses()
         b.extends<Resource>()
             .factory([](rt::Args a) {
                 rt::Dynamic values = byname::arg(a, 5);
-                return std::make_unique<ActorType>(
-                    byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt(), rt::fromDynamic<std::string>(byname::arg(a, 2)),
-                    byname::arg(a, 3).toInt(), byname::arg(a, 4).toInt(), values.isMap() ? values.asMap() : rt::MapPtr(),
-                    physics::RbBodyDef(), byname::arg(a, 7).toInt(), byname::arg(a, 8).toBool(),
-                    byname::arg(a, 9).toBool(), byname::arg(a, 10).toBool());
+                return std::make_unique<ActorType>(byname::arg(a, 0).toInt(), byname::arg(a, 1).toInt(),
+                                                   rt::fromDynamic<std::string>(byname::arg(a, 2)),
+                                                   byname::arg(a, 3).toInt(), byname::arg(a, 4).toInt(),
+                                                   values.isMap() ? values.asMap() : rt::MapPtr(), physics::RbBodyDef(),
+                                                   byname::arg(a, 7).toInt(), byname::arg(a, 8).toBool(),
+                                                   byname::arg(a, 9).toBool(), byname::arg(a, 10).toBool());
             })
             .field("groupID", &ActorType::groupID)
             .field("spriteID", &ActorType::spriteID)
@@ -137,11 +129,11 @@ void registerModelClasses()
              // The shape tables (arguments 3 and 4) come from the game data's shape records; one made by name
              // has none.
              return std::make_unique<Animation>(
-                 byname::arg(a, 0).toInt(), rt::fromDynamic<std::string>(byname::arg(a, 1)), byname::arg(a, 2).as<Sprite>(),
-                 std::map<int32_t, Hitbox>(), std::map<int32_t, FixtureTemplate>(), byname::arg(a, 5).toBool(),
-                 byname::arg(a, 6).toBool(), byname::arg(a, 7).toInt(), byname::arg(a, 8).toInt(),
-                 byname::arg(a, 9).toFloat(), byname::arg(a, 10).toFloat(), std::move(durations), frameCount,
-                 byname::arg(a, 13).toInt(), byname::arg(a, 14).toInt());
+                 byname::arg(a, 0).toInt(), rt::fromDynamic<std::string>(byname::arg(a, 1)),
+                 byname::arg(a, 2).as<Sprite>(), std::map<int32_t, Hitbox>(), std::map<int32_t, FixtureTemplate>(),
+                 byname::arg(a, 5).toBool(), byname::arg(a, 6).toBool(), byname::arg(a, 7).toInt(),
+                 byname::arg(a, 8).toInt(), byname::arg(a, 9).toFloat(), byname::arg(a, 10).toFloat(),
+                 std::move(durations), frameCount, byname::arg(a, 13).toInt(), byname::arg(a, 14).toInt());
          })
             .field("animID", &Animation::animID)
             .field("animName", &Animation::animName)
@@ -198,16 +190,8 @@ void registerModelClasses()
                         m.update(byname::number(a, 0));
                         return rt::Dynamic();
                     })
-            .method("loadGraphics",
-                    [](Animation& m, rt::Args) {
-                        m.loadGraphics();
-                        return rt::Dynamic();
-                    })
-            .method("unloadGraphics",
-                    [](Animation& m, rt::Args) {
-                        m.unloadGraphics();
-                        return rt::Dynamic();
-                    })
+            .method("loadGraphics", &Animation::loadGraphics)
+            .method("unloadGraphics", &Animation::unloadGraphics)
             .method("checkImageReadable", [](Animation& m, rt::Args) { return rt::Dynamic(m.checkImageReadable()); });
     }
     {
@@ -234,10 +218,7 @@ void registerModelClasses()
                     [](Sound& s, rt::Args a) {
                         return instanceValue(s.loop(optionalInt(byname::arg(a, 0)), optionalFloat(byname::arg(a, 1))));
                     })
-            .method("stopInstances", [](Sound& s, rt::Args) {
-                s.stopInstances();
-                return rt::Dynamic();
-            });
+            .method("stopInstances", &Sound::stopInstances);
         graphicsMethods(b);
     }
     {

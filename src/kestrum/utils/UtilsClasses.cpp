@@ -119,7 +119,9 @@ int32_t packed(Args a, size_t i)
 
 template <class C> void colorStatics(rt::ClassBuilder<C>& b)
 {
-    auto constant = [&b](const char* name, int32_t value) { b.staticProperty(name, [value] { return Dynamic(value); }); };
+    auto constant = [&b](const char* name, int32_t value) {
+        b.staticProperty(name, [value] { return Dynamic(value); });
+    };
     constant("BLACK", C::BLACK);
     constant("WHITE", C::WHITE);
     constant("RED", C::RED);
@@ -148,7 +150,8 @@ void registerColors()
     colorStatics(rgb);
     rgb.staticMethod("setRGBi",
                      [](Args a) {
-                         return Dynamic(RGB::setRGBi(byname::integer(a, 0), byname::integer(a, 1), byname::integer(a, 2)));
+                         return Dynamic(
+                             RGB::setRGBi(byname::integer(a, 0), byname::integer(a, 1), byname::integer(a, 2)));
                      })
         .staticMethod("setRGBf", [](Args a) { return Dynamic(RGB::setRGBf(num(a, 0), num(a, 1), num(a, 2))); });
     rt::ClassBuilder<ARGB> argb("com.kestrum.utils.ARGB");
@@ -337,10 +340,7 @@ void registerColorMatrix()
         m.mul(twenty(a));
         return Dynamic();
     });
-    b.method("initHue", [](M& m, Args) {
-        m.initHue();
-        return Dynamic();
-    });
+    b.method("initHue", &M::initHue);
     b.method("applyMatrix", [](M& m, Args a) {
         ARGB& result = object<ARGB>(a, 1, "ARGB");
         return Dynamic(static_cast<rt::Object*>(&m.applyMatrix(object<ARGB>(a, 0, "ARGB"), result)));
@@ -438,8 +438,9 @@ void registerPolyDecomp()
                           return Dynamic(P::rightOn(pointFrom(byname::arg(a, 0)), pointFrom(byname::arg(a, 1)),
                                                     pointFrom(byname::arg(a, 2))));
                       })
-        .staticMethod("sqdist",
-                      [](Args a) { return Dynamic(P::sqdist(pointFrom(byname::arg(a, 0)), pointFrom(byname::arg(a, 1)))); })
+        .staticMethod(
+            "sqdist",
+            [](Args a) { return Dynamic(P::sqdist(pointFrom(byname::arg(a, 0)), pointFrom(byname::arg(a, 1)))); })
         .staticMethod("getIntersection",
                       [](Args a) {
                           std::optional<P::Point> hit =
@@ -454,22 +455,10 @@ void registerPolyDecomp()
                     return Dynamic::owned(
                         std::make_shared<P>(p.polyFromRange(byname::integer(a, 0), byname::integer(a, 1))));
                 })
-        .method("combineClosePoints",
-                [](P& p, Args) {
-                    p.combineClosePoints();
-                    return Dynamic();
-                })
-        .method("combineColinearPoints",
-                [](P& p, Args) {
-                    p.combineColinearPoints();
-                    return Dynamic();
-                })
-        .method("makeCCW", [](P& p, Args) {
-            p.makeCCW();
-            return Dynamic();
-        });
+        .method("combineClosePoints", &P::combineClosePoints)
+        .method("combineColinearPoints", &P::combineColinearPoints)
+        .method("makeCCW", &P::makeCCW);
 }
-
 
 // A list argument; an empty list stands in for one that is missing or no list.
 rt::DynamicList& listArg(Args a, size_t i)
@@ -514,9 +503,7 @@ void registerUtils()
 {
     using U = Utils;
     rt::ClassBuilder<U> b("com.kestrum.utils.Utils");
-    auto constant = [&b](const char* name, Dynamic value) {
-        b.staticProperty(name, [value] { return value; });
-    };
+    auto constant = [&b](const char* name, Dynamic value) { b.staticProperty(name, [value] { return value; }); };
     constant("INTEGER_MAX", Dynamic(U::INTEGER_MAX));
     constant("NUMBER_MAX_VALUE", Dynamic(U::NUMBER_MAX_VALUE));
     constant("blackColor", Dynamic(U::blackColor));
@@ -557,7 +544,8 @@ void registerUtils()
                       })
         .staticMethod("anchorTo",
                       [](Args a) {
-                          U::anchorTo(object<rt::Object>(a, 0, "object"), object<rt::Object>(a, 1, "object"), num(a, 2));
+                          U::anchorTo(object<rt::Object>(a, 0, "object"), object<rt::Object>(a, 1, "object"),
+                                      num(a, 2));
                           return Dynamic();
                       })
         .staticMethod("stepTowards",
@@ -607,8 +595,7 @@ void registerUtils()
         .staticMethod("getRed", [](Args a) { return Dynamic(U::getRed(byname::color(a, 0).value_or(0))); })
         .staticMethod("getGreen", [](Args a) { return Dynamic(U::getGreen(byname::color(a, 0).value_or(0))); })
         .staticMethod("getBlue", [](Args a) { return Dynamic(U::getBlue(byname::color(a, 0).value_or(0))); })
-        .staticMethod("convertColor",
-                      [](Args a) { return Dynamic(U::convertColor(byname::color(a, 0).value_or(0))); })
+        .staticMethod("convertColor", [](Args a) { return Dynamic(U::convertColor(byname::color(a, 0).value_or(0))); })
         .staticMethod("indexOf", [](Args a) { return Dynamic(U::indexOf(listArg(a, 0), byname::arg(a, 1))); })
         .staticMethod("contains",
                       [](Args a) {
@@ -637,7 +624,8 @@ void registerUtils()
                               throw rt::TextError("Too many frames");
                           }
                           rt::DynamicList out;
-                          for (int32_t f : U::frames(byname::integer(a, 0), byname::integer(a, 1), byname::integer(a, 2))) {
+                          for (int32_t f :
+                               U::frames(byname::integer(a, 0), byname::integer(a, 1), byname::integer(a, 2))) {
                               out.emplace_back(f);
                           }
                           return Dynamic::list(std::move(out));

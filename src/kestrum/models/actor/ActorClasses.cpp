@@ -132,8 +132,7 @@ void registerActorDataFields(rt::ClassBuilder<Actor>& b)
         .property("HITBOX", [mask](Actor& a) { return mask(a.HITBOX); })
         .property("colMask", [mask](Actor& a) { return mask(a.colMask); })
         .method("get_shape", [mask](Actor& a, Args) { return mask(a._mask); })
-        .property("behaviors",
-                  [](Actor& a) { return a.behaviors ? Dynamic::owned(a.behaviors) : Dynamic(); })
+        .property("behaviors", [](Actor& a) { return a.behaviors ? Dynamic::owned(a.behaviors) : Dynamic(); })
         .property("groupsToCollideWith",
                   [](Actor& a) {
                       if (!a.groupsToCollideWith) {
@@ -542,11 +541,7 @@ void registerEngineActorMethods()
                     e.removeActor(object<Actor>(a, 0));
                     return Dynamic();
                 })
-        .method("optimizePool",
-                [](Engine& e, Args) {
-                    e.optimizePool();
-                    return Dynamic();
-                })
+        .method("optimizePool", &Engine::optimizePool)
         .method("getActor",
                 [](Engine& e, Args a) { return Dynamic(static_cast<rt::Object*>(e.getActor(byname::integer(a, 0)))); })
         .method("getActorsOfType",

@@ -48,10 +48,7 @@ void registerMasks()
                     m.assignTo(byname::arg(a, 0).as<Actor>());
                     return rt::Dynamic();
                 })
-        .method("update", [](Mask& m, rt::Args) {
-            m.update();
-            return rt::Dynamic();
-        });
+        .method("update", &Mask::update);
     rt::ClassBuilder<Hitbox>("com.kestrum.models.collision.Hitbox")
         .extends<Mask>()
         .factory([](rt::Args a) {
@@ -138,10 +135,7 @@ void registerMasks()
                     l.removeAt(byname::integer(a, 0, 0));
                     return rt::Dynamic();
                 })
-        .method("removeAll", [](Masklist& l, rt::Args) {
-            l.removeAll();
-            return rt::Dynamic();
-        });
+        .method("removeAll", &Masklist::removeAll);
     rt::ClassBuilder<CollisionInfo>("com.kestrum.models.collision.CollisionInfo")
         .defaultFactory()
         .field("max", &CollisionInfo::max)
@@ -353,11 +347,7 @@ void registerRegionClasses()
         .method("addActor", withActor(&Region::addActor))
         .method("removeActor", withActor(&Region::removeActor))
         .method("follow", withActor<Region>(&Region::follow))
-        .method("resetSize",
-                [](Region& r, rt::Args) {
-                    r.resetSize();
-                    return rt::Dynamic();
-                })
+        .method("resetSize", &Region::resetSize)
         .method("setRegionDiameter",
                 [](Region& r, rt::Args a) {
                     r.setRegionDiameter(byname::arg(a, 0).toFloat());
@@ -408,10 +398,7 @@ void registerRegionClasses()
                     t.setRegionDiameter(byname::arg(a, 0).toFloat());
                     return rt::Dynamic();
                 })
-        .method("resetSize", [](Terrain& t, rt::Args) {
-            t.resetSize();
-            return rt::Dynamic();
-        });
+        .method("resetSize", &Terrain::resetSize);
 }
 
 } // namespace kestrum
