@@ -25,6 +25,7 @@
 #include "support/FileText.h"
 #include "support/GoldenImage.h"
 #include "support/LogCapture.h"
+#include "support/MemberReach.h"
 
 #include <nlohmann/json.hpp>
 
@@ -715,9 +716,8 @@ TEST(GameClasses, TheBehavioursStateAndTheLoadingScreensListenersAnswerByName)
     for (const Member& m : members) {
         const kestrum::rt::ClassInfo* info = registry.find(m.cls);
         ASSERT_TRUE(info) << m.cls;
-        const kestrum::rt::FieldInfo* field = info->findField(m.name);
-        ASSERT_TRUE(field) << m.cls << " " << m.name;
-        EXPECT_EQ(static_cast<bool>(field->set), m.writable) << m.cls << " " << m.name;
+        EXPECT_EQ(tovrin::test::memberReach(*info, m.name), m.writable ? "field" : "read-only field")
+            << m.cls << " " << m.name;
     }
     for (const char* name : {"onUpdate", "onLoaded", "onEnterFrame", "onMouseDown"}) {
         EXPECT_TRUE(registry.find("scripts.KestrumPreloader")->findMethod(name)) << name;

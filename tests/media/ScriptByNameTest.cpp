@@ -2,6 +2,7 @@
 // operation table is in ScriptOperationTableTest.cpp); Input, the joysticks, the platform events and the actor's
 // collision state answer by name, and the input operations by name take what a device could send.
 #include "media/MediaFixture.h"
+#include "support/MemberReach.h"
 
 #include "kestrum/behavior/Script.h"
 #include "kestrum/input/Input.h"
@@ -44,20 +45,6 @@ struct Member {
     const char* name;
     Reach reach;
 };
-
-const char* describe(const kestrum::rt::ClassInfo& info, const std::string& name)
-{
-    if (const auto* f = info.findField(name)) {
-        return f->set ? "field" : "read-only field";
-    }
-    if (info.findMethod(name)) {
-        return "method";
-    }
-    if (const auto* s = info.findStatic(name)) {
-        return s->isFunction() ? "static function" : (s->set ? "static" : "read-only static");
-    }
-    return "nothing";
-}
 
 const char* expected(Reach reach)
 {
@@ -237,7 +224,7 @@ TEST_F(MediaFixture, InputJoysticksEventsAndActorCollisionsAnswerByName)
     for (const Member& m : members) {
         const kestrum::rt::ClassInfo* info = registry.find(m.cls);
         ASSERT_TRUE(info) << m.cls;
-        EXPECT_STREQ(describe(*info, m.name), expected(m.reach)) << m.cls << " " << m.name;
+        EXPECT_EQ(tovrin::test::memberReach(*info, m.name), expected(m.reach)) << m.cls << " " << m.name;
     }
     EXPECT_EQ(registry.getStatic(kEvent, "GAME_CENTER_SCORE").toInt(), 301);
     EXPECT_EQ(registry.getStatic("com.kestrum.event.EventMaster", "TYPE_KEYBOARD").toInt(), 4);

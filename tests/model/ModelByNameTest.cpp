@@ -13,6 +13,7 @@
 #include "kestrum/utils/UtilsClasses.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/TextError.h"
+#include "support/MemberReach.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,26 @@ struct Row {
     const char* name;
     Use use;
 };
+
+// The word memberReach gives for a member used so.
+const char* expected(Use use)
+{
+    switch (use) {
+    case Use::Read:
+        return "read-only field";
+    case Use::ReadWrite:
+        return "field";
+    case Use::Call:
+        return "method";
+    case Use::StaticRead:
+        return "read-only static";
+    case Use::StaticReadWrite:
+        return "static";
+    case Use::StaticCall:
+        return "static function";
+    }
+    return "nothing";
+}
 
 std::string describe(const Row& row)
 {
@@ -314,39 +335,18 @@ TEST(ModelByName, TheDesignedMembersAreThereWithTheirUse)
     for (const Row& row : rows) {
         const rt::ClassInfo* info = registry().find(row.cls);
         ASSERT_TRUE(info) << row.cls;
-        switch (row.use) {
-        case Use::Read:
-        case Use::ReadWrite: {
-            const rt::FieldInfo* field = info->findField(row.name);
-            ASSERT_TRUE(field) << describe(row);
-            EXPECT_EQ(static_cast<bool>(field->set), row.use == Use::ReadWrite) << describe(row);
-            break;
-        }
-        case Use::Call:
-            EXPECT_TRUE(info->findMethod(row.name)) << describe(row);
-            break;
-        case Use::StaticRead:
-        case Use::StaticReadWrite: {
-            const rt::StaticInfo* s = info->findStatic(row.name);
-            ASSERT_TRUE(s) << describe(row);
-            EXPECT_FALSE(s->isFunction()) << describe(row);
-            EXPECT_EQ(static_cast<bool>(s->set), row.use == Use::StaticReadWrite) << describe(row);
-            break;
-        }
-        case Use::StaticCall: {
-            const rt::StaticInfo* s = info->findStatic(row.name);
-            ASSERT_TRUE(s) << describe(row);
-            EXPECT_TRUE(s->isFunction()) << describe(row);
-            break;
-        }
-        }
+        EXPECT_EQ(tovrin::test::memberReach(*info, row.name), expected(row.use)) << describe(row);
     }
 
-    const char* creatable[] = {"com.kestrum.models.actor.ActorType", "com.kestrum.models.actor.Animation",
-                               "com.kestrum.models.Scene", "com.kestrum.models.scene.Tileset",
-                               "com.kestrum.models.scene.Tile", "com.kestrum.models.background.ImageBackground",
+    const char* creatable[] = {"com.kestrum.models.actor.ActorType",
+                               "com.kestrum.models.actor.Animation",
+                               "com.kestrum.models.Scene",
+                               "com.kestrum.models.scene.Tileset",
+                               "com.kestrum.models.scene.Tile",
+                               "com.kestrum.models.background.ImageBackground",
                                "com.kestrum.models.background.ScrollingBackground",
-                               "com.kestrum.models.scene.ScrollingBitmap", "com.kestrum.models.collision.Pixelmask"};
+                               "com.kestrum.models.scene.ScrollingBitmap",
+                               "com.kestrum.models.collision.Pixelmask"};
     for (const char* cls : creatable) {
         EXPECT_TRUE(registry().find(cls)->canCreate()) << cls;
     }
@@ -426,10 +426,10 @@ TEST(ModelByName, ModelObjectsAreMadeByNameWithTheirArguments)
 {
     auto& r = registry();
     Dynamic values = Dynamic::map();
-    std::shared_ptr<rt::Object> made = r.createShared(
-        "com.kestrum.models.actor.ActorType",
-        std::vector<Dynamic>{Dynamic(7), Dynamic(2), Dynamic("Ball"), Dynamic(3), Dynamic(11), values, Dynamic(),
-                             Dynamic(1), Dynamic(true), Dynamic(false), Dynamic(true)});
+    std::shared_ptr<rt::Object> made =
+        r.createShared("com.kestrum.models.actor.ActorType",
+                       std::vector<Dynamic>{Dynamic(7), Dynamic(2), Dynamic("Ball"), Dynamic(3), Dynamic(11), values,
+                                            Dynamic(), Dynamic(1), Dynamic(true), Dynamic(false), Dynamic(true)});
     auto* type = dynamic_cast<ActorType*>(made.get());
     ASSERT_TRUE(type);
     EXPECT_EQ(type->ID, 7);
@@ -444,11 +444,11 @@ TEST(ModelByName, ModelObjectsAreMadeByNameWithTheirArguments)
     EXPECT_TRUE(type->ignoreGravity);
 
     // An animation without its sprite shows the one placeholder frame; a count no sheet has is refused.
-    std::unique_ptr<rt::Object> animation = r.create(
-        "com.kestrum.models.actor.Animation",
-        std::vector<Dynamic>{Dynamic(4), Dynamic("run"), Dynamic(), Dynamic(), Dynamic(), Dynamic(true),
-                             Dynamic(false), Dynamic(64), Dynamic(32), Dynamic(8.0), Dynamic(16.0),
-                             Dynamic::list({Dynamic(100), Dynamic(200)}), Dynamic(2), Dynamic(2), Dynamic(1)});
+    std::unique_ptr<rt::Object> animation =
+        r.create("com.kestrum.models.actor.Animation",
+                 std::vector<Dynamic>{Dynamic(4), Dynamic("run"), Dynamic(), Dynamic(), Dynamic(), Dynamic(true),
+                                      Dynamic(false), Dynamic(64), Dynamic(32), Dynamic(8.0), Dynamic(16.0),
+                                      Dynamic::list({Dynamic(100), Dynamic(200)}), Dynamic(2), Dynamic(2), Dynamic(1)});
     ASSERT_TRUE(dynamic_cast<Animation*>(animation.get()));
     EXPECT_EQ(r.getField(*animation, "animName").toString(), "run");
     EXPECT_EQ(r.getField(*animation, "durations").toString(), "[100,200]");
@@ -456,11 +456,11 @@ TEST(ModelByName, ModelObjectsAreMadeByNameWithTheirArguments)
     EXPECT_EQ(r.getField(*animation, "originY").toFloat(), 16);
     EXPECT_TRUE(r.getField(*animation, "looping").toBool());
     EXPECT_EQ(r.getField(*animation, "frames").asList()->size(), 1u);
-    EXPECT_THROW(r.create("com.kestrum.models.actor.Animation",
-                          std::vector<Dynamic>{Dynamic(1), Dynamic("x"), Dynamic(), Dynamic(), Dynamic(), Dynamic(),
-                                               Dynamic(), Dynamic(), Dynamic(), Dynamic(), Dynamic(), Dynamic(),
-                                               Dynamic(1 << 30)}),
-                 rt::TextError);
+    EXPECT_THROW(
+        r.create("com.kestrum.models.actor.Animation",
+                 std::vector<Dynamic>{Dynamic(1), Dynamic("x"), Dynamic(), Dynamic(), Dynamic(), Dynamic(), Dynamic(),
+                                      Dynamic(), Dynamic(), Dynamic(), Dynamic(), Dynamic(), Dynamic(1 << 30)}),
+        rt::TextError);
 
     std::unique_ptr<rt::Object> tileset = r.create(
         "com.kestrum.models.scene.Tileset", std::vector<Dynamic>{Dynamic(5), Dynamic(0), Dynamic("tiles"), Dynamic(4),
