@@ -10,7 +10,9 @@
 #include "platform/app/Application.h"
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
+#include "platform/app/Clock.h"
 #include "platform/app/Paths.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Dynamic.h"
@@ -104,6 +106,26 @@ TEST_F(ManifestFixture, PreloadLinesGetTheAssetScaleAndEmptyLinesMarkNothing)
         {"last", true},
     };
     EXPECT_EQ(lib->preload, expected);
+}
+
+TEST(SoundOutput, AHeadlessRunWithAFixedFrameTimeEndsItsSoundsByTheGamesClock)
+{
+    kestrum::app::CommandLine flags;
+    flags.headless = true;
+    EXPECT_TRUE(ApplicationMain::audioOptions(flags).nullOutput);
+    EXPECT_FALSE(ApplicationMain::audioOptions(flags).clockMs) << "real time keeps the device's clock";
+    flags.frameMs = 16;
+    kestrum::app::Clock::setFixedFrameTime(16);
+    kestrum::audio::AudioOptions sound = ApplicationMain::audioOptions(flags);
+    ASSERT_TRUE(sound.clockMs);
+    const double start = sound.clockMs();
+    for (int frame = 0; frame < 10; ++frame) {
+        kestrum::app::Clock::advanceFrame();
+    }
+    EXPECT_EQ(sound.clockMs() - start, 160);
+    kestrum::app::Clock::setFixedFrameTime(0);
+    flags.headless = false;
+    EXPECT_FALSE(ApplicationMain::audioOptions(flags).clockMs) << "heard sounds play in real time";
 }
 
 TEST(Reload, ListenersAddedDuringTheWalkAreCalledInOrder)

@@ -21,6 +21,7 @@
 #include "kestrum/utils/Utils.h"
 #include "platform/app/Application.h"
 #include "platform/app/Assets.h"
+#include "platform/app/Clock.h"
 #include "platform/app/Paths.h"
 #include "platform/app/Timers.h"
 #include "platform/audio/AudioDevice.h"
@@ -68,6 +69,17 @@ void installConfigHooks()
 }
 
 } // namespace
+
+audio::AudioOptions ApplicationMain::audioOptions(const app::CommandLine& flags)
+{
+    audio::AudioOptions sound;
+    sound.nullOutput = flags.headless;
+    // Heard sounds keep the device's own clock: the speakers play in real time whatever the frames do.
+    if (flags.headless && flags.frameMs > 0) {
+        sound.clockMs = [] { return static_cast<double>(app::Clock::getTimer()); };
+    }
+    return sound;
+}
 
 rt::Dynamic ApplicationMain::buildConfig()
 {
@@ -157,9 +169,7 @@ int ApplicationMain::create(const rt::Dynamic& config)
             universal = nullptr;
         }
     } forget;
-    audio::AudioOptions sound;
-    sound.nullOutput = options.headless;
-    audio::AudioDevice::open(sound);
+    audio::AudioDevice::open(audioOptions(options));
     app->addFrameHook([](int64_t) { audio::AudioDevice::get().update(); });
     app->addEventHandler([](const SDL_Event& event) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -13,6 +13,9 @@ namespace kestrum {
 namespace app {
 class Application;
 }
+namespace audio {
+struct AudioOptions;
+}
 class Universal;
 
 class ApplicationMain {
@@ -36,6 +39,10 @@ public:
     static void markPreloadPaths(const std::string& list);
     /// The application configuration (name, fps, the one window...).
     static rt::Dynamic buildConfig();
+    /// The sound output for these flags: none when headless, and on the game's clock when headless with a fixed
+    /// frame time, so that every such run ends its sounds (freeing their channels and calling their listeners)
+    /// at the same frame however fast the machine draws.
+    static audio::AudioOptions audioOptions(const app::CommandLine& flags);
 };
 
 class ManifestResources {
