@@ -506,99 +506,9 @@ void RbWorld::solve(const RbTimeStep& step)
         if (i >= 8 && bodySlots[i - 8] != nullptr)
             __builtin_prefetch(bodySlots[i - 8]);
         RbBody* seed = bodySlots[i];
-        if (seed == nullptr || (seed->m_flags & RbBody::e_islandFlag))
+        if (seed == nullptr || (seed->m_flags & RbBody::e_islandFlag) || !startsIsland(seed))
             continue;
-
-        // The world's own activity changes, made between islands, take effect at once.
-        if (!seed->isActive() && !seed->isAlwaysActive() && touchesBounds(seed)) {
-            seed->applyActive(true);
-            seed->setAwake(true);
-        }
-        if (!seed->isAwake() || !seed->isActive())
-            continue;
-        if (seed->isPaused())
-            continue;
-        if (seed->m_type == RbBody::rb_staticBody)
-            continue;
-        if (!seed->isAlwaysActive() && outsideBounds(seed)) {
-            seed->setAwake(false);
-            seed->applyActive(false);
-            continue;
-        }
-
-        const int bodyBegin = island.m_bodyCount;
-        const int contactBegin = island.m_contactCount;
-        const int jointBegin = island.m_jointCount;
-        size_t stackSize = 0;
-        push(m_stack, stackSize++, seed);
-        seed->m_flags |= RbBody::e_islandFlag;
-
-        while (stackSize > 0) {
-            RbBody* b = m_stack[--stackSize];
-            island.addBody(b);
-            if (!b->isAwake())
-                b->setAwake(true);
-            if (b->m_type == RbBody::rb_staticBody)
-                continue;
-
-            // One test for the four flags: not yet in an island, no sensor, enabled and touching.
-            constexpr int k_walkFlags = RbContact::e_islandFlag | RbContact::e_sensorFlag | RbContact::e_enabledFlag |
-                                        RbContact::e_touchingFlag;
-            constexpr int k_walkable = RbContact::e_enabledFlag | RbContact::e_touchingFlag;
-            // The links, read from the back, give the contacts in the order of the body's list; each
-            // contact and other body lies elsewhere, so all of them are asked for before the first is read.
-            const RbContactLink* links = b->m_contactLinks;
-            for (int k = b->m_contactLinkCount; k-- > 0;) {
-                __builtin_prefetch(&links[k].contact->m_flags);
-                RbBody* other = links[k].other;
-                __builtin_prefetch(other);
-                __builtin_prefetch(&other->m_linkStore[0]);
-                __builtin_prefetch(&other->m_linkStore[RbBody::k_linkStoreSize - 1]);
-            }
-            for (int k = b->m_contactLinkCount; k-- > 0;) {
-                RbContact* contact = links[k].contact;
-                if ((contact->m_flags & k_walkFlags) != k_walkable)
-                    continue;
-                island.addContact(contact);
-                contact->m_flags |= RbContact::e_islandFlag;
-                RbBody* other = links[k].other;
-                if (other->m_flags & RbBody::e_islandFlag)
-                    continue;
-                push(m_stack, stackSize++, other);
-                other->m_flags |= RbBody::e_islandFlag;
-                // The pushed body's links are asked for now (unless they lie within it, asked for
-                // above), so that they are at hand when it is popped.
-                if (other->m_contactLinks != other->m_linkStore)
-                    __builtin_prefetch(other->m_contactLinks);
-            }
-
-            for (RbJointEdge* jn = b->m_jointList; jn != nullptr; jn = jn->next) {
-                if (jn->joint->m_islandFlag)
-                    continue;
-                RbBody* other = jn->other;
-                if (!other->isActive())
-                    continue;
-                island.addJoint(jn->joint);
-                jn->joint->m_islandFlag = true;
-                if (other->m_flags & RbBody::e_islandFlag)
-                    continue;
-                push(m_stack, stackSize++, other);
-                other->m_flags |= RbBody::e_islandFlag;
-            }
-        }
-
-        // The island is complete: its static bodies may join the next one, and its contacts and
-        // joints, which no later walk can reach again, lose their marks now.
-        for (int i = bodyBegin; i < island.m_bodyCount; ++i) {
-            RbBody* b = island.m_bodies[static_cast<size_t>(i)];
-            if (b->m_type == RbBody::rb_staticBody)
-                b->m_flags &= ~RbBody::e_islandFlag;
-        }
-        for (int i = contactBegin; i < island.m_contactCount; ++i)
-            island.m_contacts[static_cast<size_t>(i)]->m_flags &= ~RbContact::e_islandFlag;
-        for (int i = jointBegin; i < island.m_jointCount; ++i)
-            island.m_joints[static_cast<size_t>(i)]->m_islandFlag = false;
-        island.endPart();
+        gatherIsland(seed);
         if (island.m_contactCount >= k_batchContacts) {
             island.solve(step, m_gravity, m_allowSleep);
             island.clear();
@@ -614,10 +524,115 @@ void RbWorld::solve(const RbTimeStep& step)
             break;
         slot = nullptr;
     }
+    synchronizeMovedBodies();
+    m_islandFlagsClear = true;
+    m_contactManager.findNewContacts();
+}
 
+bool RbWorld::startsIsland(RbBody* seed)
+{
+    // The world's own activity changes, made between islands, take effect at once.
+    if (!seed->isActive() && !seed->isAlwaysActive() && touchesBounds(seed)) {
+        seed->applyActive(true);
+        seed->setAwake(true);
+    }
+    if (!seed->isAwake() || !seed->isActive())
+        return false;
+    if (seed->isPaused())
+        return false;
+    if (seed->m_type == RbBody::rb_staticBody)
+        return false;
+    if (!seed->isAlwaysActive() && outsideBounds(seed)) {
+        seed->setAwake(false);
+        seed->applyActive(false);
+        return false;
+    }
+    return true;
+}
+
+void RbWorld::gatherIsland(RbBody* seed)
+{
+    RbIsland& island = m_island;
+    const int bodyBegin = island.m_bodyCount;
+    const int contactBegin = island.m_contactCount;
+    const int jointBegin = island.m_jointCount;
+    size_t stackSize = 0;
+    push(m_stack, stackSize++, seed);
+    seed->m_flags |= RbBody::e_islandFlag;
+
+    while (stackSize > 0) {
+        RbBody* b = m_stack[--stackSize];
+        island.addBody(b);
+        if (!b->isAwake())
+            b->setAwake(true);
+        if (b->m_type == RbBody::rb_staticBody)
+            continue;
+
+        // One test for the four flags: not yet in an island, no sensor, enabled and touching.
+        constexpr int k_walkFlags = RbContact::e_islandFlag | RbContact::e_sensorFlag | RbContact::e_enabledFlag |
+                                    RbContact::e_touchingFlag;
+        constexpr int k_walkable = RbContact::e_enabledFlag | RbContact::e_touchingFlag;
+        // The links, read from the back, give the contacts in the order of the body's list; each
+        // contact and other body lies elsewhere, so all of them are asked for before the first is read.
+        const RbContactLink* links = b->m_contactLinks;
+        for (int k = b->m_contactLinkCount; k-- > 0;) {
+            __builtin_prefetch(&links[k].contact->m_flags);
+            RbBody* other = links[k].other;
+            __builtin_prefetch(other);
+            __builtin_prefetch(&other->m_linkStore[0]);
+            __builtin_prefetch(&other->m_linkStore[RbBody::k_linkStoreSize - 1]);
+        }
+        for (int k = b->m_contactLinkCount; k-- > 0;) {
+            RbContact* contact = links[k].contact;
+            if ((contact->m_flags & k_walkFlags) != k_walkable)
+                continue;
+            island.addContact(contact);
+            contact->m_flags |= RbContact::e_islandFlag;
+            RbBody* other = links[k].other;
+            if (other->m_flags & RbBody::e_islandFlag)
+                continue;
+            push(m_stack, stackSize++, other);
+            other->m_flags |= RbBody::e_islandFlag;
+            // The pushed body's links are asked for now (unless they lie within it, asked for
+            // above), so that they are at hand when it is popped.
+            if (other->m_contactLinks != other->m_linkStore)
+                __builtin_prefetch(other->m_contactLinks);
+        }
+
+        for (RbJointEdge* jn = b->m_jointList; jn != nullptr; jn = jn->next) {
+            if (jn->joint->m_islandFlag)
+                continue;
+            RbBody* other = jn->other;
+            if (!other->isActive())
+                continue;
+            island.addJoint(jn->joint);
+            jn->joint->m_islandFlag = true;
+            if (other->m_flags & RbBody::e_islandFlag)
+                continue;
+            push(m_stack, stackSize++, other);
+            other->m_flags |= RbBody::e_islandFlag;
+        }
+    }
+
+    // The island is complete: its static bodies may join the next one, and its contacts and
+    // joints, which no later walk can reach again, lose their marks now.
+    for (int i = bodyBegin; i < island.m_bodyCount; ++i) {
+        RbBody* b = island.m_bodies[static_cast<size_t>(i)];
+        if (b->m_type == RbBody::rb_staticBody)
+            b->m_flags &= ~RbBody::e_islandFlag;
+    }
+    for (int i = contactBegin; i < island.m_contactCount; ++i)
+        island.m_contacts[static_cast<size_t>(i)]->m_flags &= ~RbContact::e_islandFlag;
+    for (int i = jointBegin; i < island.m_jointCount; ++i)
+        island.m_joints[static_cast<size_t>(i)]->m_islandFlag = false;
+    island.endPart();
+}
+
+void RbWorld::synchronizeMovedBodies()
+{
     // In the order of the body list, as the proxies' moves are buffered in it. A body's fixtures
     // and their shapes and proxies lie apart: they are asked for in stages ahead.
-    bodySlots = m_bodySlots.data();
+    RbBody* const* bodySlots = m_bodySlots.data();
     for (ptrdiff_t i = static_cast<ptrdiff_t>(m_bodySlots.size()) - 1; i >= 0; --i) {
         if (i >= 8 && bodySlots[i - 8] != nullptr) {
             __builtin_prefetch(bodySlots[i - 8]);
@@ -639,8 +654,6 @@ void RbWorld::solve(const RbTimeStep& step)
             continue;
         b->synchronizeFixtures();
     }
-    m_islandFlagsClear = true;
-    m_contactManager.findNewContacts();
 }
 
 // --- Continuous pass --------------------------------------------------------------------------

@@ -177,6 +177,14 @@ private:
     // Bodies on a step's box tests: the active area decides only when it was set.
     bool touchesBounds(const RbBody* b) const;
     bool outsideBounds(const RbBody* b) const;
+    // The parts of the solve pass. Whether a body not yet in an island starts one: awake, active, unpaused
+    // and moving, after the world's activity changes of the active area have been applied to it.
+    bool startsIsland(RbBody* seed);
+    // Adds the island reached from the seed through touching contacts and joints to the batch, and clears
+    // the marks of its static bodies, contacts and joints.
+    void gatherIsland(RbBody* seed);
+    // Clears every body's island mark and moves the proxies of the bodies that moved.
+    void synchronizeMovedBodies();
 
     // While one of these lives, the world reports a destruction to the listeners: what they ask
     // for in the meantime is kept and carried out by flushPending.
