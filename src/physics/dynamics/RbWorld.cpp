@@ -674,42 +674,8 @@ void RbWorld::solveTOI(const RbTimeStep& step)
         j->m_islandFlag = false;
 
     for (;;) {
-        RbContact* minContact = nullptr;
         double minTOI = 1.0;
-        for (RbContact* c = m_contactList; c != nullptr; c = c->m_next) {
-            if (c->isSensor() || !c->isEnabled() || !c->isContinuous())
-                continue;
-            double toi = 1.0;
-            if (c->m_flags & RbContact::e_toiFlag) {
-                toi = c->m_toi;
-            } else {
-                RbBody* bA = c->m_fixtureA->m_body;
-                RbBody* bB = c->m_fixtureB->m_body;
-                const bool movingA = bA->m_type == RbBody::rb_dynamicBody && bA->isAwake();
-                const bool movingB = bB->m_type == RbBody::rb_dynamicBody && bB->isAwake();
-                if (!movingA && !movingB)
-                    continue;
-
-                double t0 = bA->m_sweep.t0;
-                if (bA->m_sweep.t0 < bB->m_sweep.t0) {
-                    t0 = bB->m_sweep.t0;
-                    bA->m_sweep.advance(t0);
-                } else if (bB->m_sweep.t0 < bA->m_sweep.t0) {
-                    bB->m_sweep.advance(t0);
-                }
-                toi = c->computeTOI(bA->m_sweep, bB->m_sweep);
-                RbSettings::rbAssert(0.0 <= toi && toi <= 1.0);
-                if (toi > 0.0 && toi < 1.0)
-                    toi = RbMath::min((1.0 - toi) * t0 + toi, 1.0);
-                c->m_toi = toi;
-                c->m_flags |= RbContact::e_toiFlag;
-            }
-            if (RbMath::MIN_VALUE < toi && toi < minTOI) {
-                minContact = c;
-                minTOI = toi;
-            }
-        }
-
+        RbContact* minContact = firstImpact(minTOI);
         if (minContact == nullptr || 1.0 < minTOI)
             break;
 
@@ -733,58 +699,8 @@ void RbWorld::solveTOI(const RbTimeStep& step)
         if (!minContact->isTouching())
             continue;
 
-        RbBody* seed = bA->m_type == RbBody::rb_dynamicBody ? bA : bB;
         island.clear();
-        size_t queueStart = 0, queueSize = 0;
-        push(m_queue, queueStart + queueSize++, seed);
-        seed->m_flags |= RbBody::e_islandFlag;
-
-        auto enqueue = [&](RbBody* other) {
-            if (other->m_flags & RbBody::e_islandFlag)
-                return;
-            if (other->m_type != RbBody::rb_staticBody) {
-                other->advance(minTOI);
-                other->setAwake(true);
-            }
-            push(m_queue, queueStart + queueSize++, other);
-            other->m_flags |= RbBody::e_islandFlag;
-        };
-
-        while (queueSize > 0) {
-            RbBody* b = m_queue[queueStart++];
-            --queueSize;
-            island.addBody(b);
-            if (!b->isAwake())
-                b->setAwake(true);
-            if (b->m_type != RbBody::rb_dynamicBody)
-                continue;
-
-            const RbContactLink* links = b->m_contactLinks;
-            for (int k = b->m_contactLinkCount; k-- > 0;) {
-                if (island.m_contactCount == island.m_contactCapacity)
-                    break;
-                RbContact* contact = links[k].contact;
-                if (contact->m_flags & RbContact::e_islandFlag)
-                    continue;
-                if (contact->isSensor() || !contact->isEnabled() || !contact->isTouching())
-                    continue;
-                island.addContact(contact);
-                contact->m_flags |= RbContact::e_islandFlag;
-                enqueue(links[k].other);
-            }
-            for (RbJointEdge* jEdge = b->m_jointList; jEdge != nullptr; jEdge = jEdge->next) {
-                if (island.m_jointCount == island.m_jointCapacity)
-                    continue;
-                RbJoint* joint = jEdge->joint;
-                if (joint->m_islandFlag)
-                    continue;
-                if (!jEdge->other->isActive())
-                    continue;
-                island.addJoint(joint);
-                joint->m_islandFlag = true;
-                enqueue(jEdge->other);
-            }
-        }
+        gatherImpactIsland(bA->m_type == RbBody::rb_dynamicBody ? bA : bB, minTOI);
 
         m_subStep.warmStarting = false;
         m_subStep.dt = (1.0 - minTOI) * step.dt;
@@ -794,22 +710,122 @@ void RbWorld::solveTOI(const RbTimeStep& step)
         m_subStep.positionIterations = step.positionIterations;
         island.solveTOI(m_subStep);
 
-        for (int i = 0; i < island.m_bodyCount; ++i) {
-            RbBody* b = island.m_bodies[static_cast<size_t>(i)];
-            b->m_flags &= ~RbBody::e_islandFlag;
-            if (!b->isAwake() || b->m_type != RbBody::rb_dynamicBody)
-                continue;
-            b->synchronizeFixtures();
-            for (RbContactEdge* cEdge = b->m_contactList; cEdge != nullptr; cEdge = cEdge->next)
-                cEdge->contact->m_flags &= ~RbContact::e_toiFlag;
-        }
-        for (int i = 0; i < island.m_contactCount; ++i)
-            island.m_contacts[static_cast<size_t>(i)]->m_flags &= ~(RbContact::e_islandFlag | RbContact::e_toiFlag);
-        for (int i = 0; i < island.m_jointCount; ++i)
-            island.m_joints[static_cast<size_t>(i)]->m_islandFlag = false;
-
+        releaseImpactIsland();
         m_contactManager.findNewContacts();
     }
+}
+
+RbContact* RbWorld::firstImpact(double& minTOI)
+{
+    RbContact* minContact = nullptr;
+    minTOI = 1.0;
+    for (RbContact* c = m_contactList; c != nullptr; c = c->m_next) {
+        if (c->isSensor() || !c->isEnabled() || !c->isContinuous())
+            continue;
+        double toi = 1.0;
+        if (c->m_flags & RbContact::e_toiFlag) {
+            toi = c->m_toi;
+        } else {
+            RbBody* bA = c->m_fixtureA->m_body;
+            RbBody* bB = c->m_fixtureB->m_body;
+            const bool movingA = bA->m_type == RbBody::rb_dynamicBody && bA->isAwake();
+            const bool movingB = bB->m_type == RbBody::rb_dynamicBody && bB->isAwake();
+            if (!movingA && !movingB)
+                continue;
+
+            double t0 = bA->m_sweep.t0;
+            if (bA->m_sweep.t0 < bB->m_sweep.t0) {
+                t0 = bB->m_sweep.t0;
+                bA->m_sweep.advance(t0);
+            } else if (bB->m_sweep.t0 < bA->m_sweep.t0) {
+                bB->m_sweep.advance(t0);
+            }
+            toi = c->computeTOI(bA->m_sweep, bB->m_sweep);
+            RbSettings::rbAssert(0.0 <= toi && toi <= 1.0);
+            if (toi > 0.0 && toi < 1.0)
+                toi = RbMath::min((1.0 - toi) * t0 + toi, 1.0);
+            c->m_toi = toi;
+            c->m_flags |= RbContact::e_toiFlag;
+        }
+        if (RbMath::MIN_VALUE < toi && toi < minTOI) {
+            minContact = c;
+            minTOI = toi;
+        }
+    }
+    return minContact;
+}
+
+void RbWorld::gatherImpactIsland(RbBody* seed, double minTOI)
+{
+    RbIsland& island = m_island;
+    size_t queueStart = 0, queueSize = 0;
+    push(m_queue, queueStart + queueSize++, seed);
+    seed->m_flags |= RbBody::e_islandFlag;
+
+    auto enqueue = [&](RbBody* other) {
+        if (other->m_flags & RbBody::e_islandFlag)
+            return;
+        if (other->m_type != RbBody::rb_staticBody) {
+            other->advance(minTOI);
+            other->setAwake(true);
+        }
+        push(m_queue, queueStart + queueSize++, other);
+        other->m_flags |= RbBody::e_islandFlag;
+    };
+
+    while (queueSize > 0) {
+        RbBody* b = m_queue[queueStart++];
+        --queueSize;
+        island.addBody(b);
+        if (!b->isAwake())
+            b->setAwake(true);
+        if (b->m_type != RbBody::rb_dynamicBody)
+            continue;
+
+        const RbContactLink* links = b->m_contactLinks;
+        for (int k = b->m_contactLinkCount; k-- > 0;) {
+            if (island.m_contactCount == island.m_contactCapacity)
+                break;
+            RbContact* contact = links[k].contact;
+            if (contact->m_flags & RbContact::e_islandFlag)
+                continue;
+            if (contact->isSensor() || !contact->isEnabled() || !contact->isTouching())
+                continue;
+            island.addContact(contact);
+            contact->m_flags |= RbContact::e_islandFlag;
+            enqueue(links[k].other);
+        }
+        for (RbJointEdge* jEdge = b->m_jointList; jEdge != nullptr; jEdge = jEdge->next) {
+            if (island.m_jointCount == island.m_jointCapacity)
+                continue;
+            RbJoint* joint = jEdge->joint;
+            if (joint->m_islandFlag)
+                continue;
+            if (!jEdge->other->isActive())
+                continue;
+            island.addJoint(joint);
+            joint->m_islandFlag = true;
+            enqueue(jEdge->other);
+        }
+    }
+}
+
+void RbWorld::releaseImpactIsland()
+{
+    RbIsland& island = m_island;
+    for (int i = 0; i < island.m_bodyCount; ++i) {
+        RbBody* b = island.m_bodies[static_cast<size_t>(i)];
+        b->m_flags &= ~RbBody::e_islandFlag;
+        if (!b->isAwake() || b->m_type != RbBody::rb_dynamicBody)
+            continue;
+        b->synchronizeFixtures();
+        for (RbContactEdge* cEdge = b->m_contactList; cEdge != nullptr; cEdge = cEdge->next)
+            cEdge->contact->m_flags &= ~RbContact::e_toiFlag;
+    }
+    for (int i = 0; i < island.m_contactCount; ++i)
+        island.m_contacts[static_cast<size_t>(i)]->m_flags &= ~(RbContact::e_islandFlag | RbContact::e_toiFlag);
+    for (int i = 0; i < island.m_jointCount; ++i)
+        island.m_joints[static_cast<size_t>(i)]->m_islandFlag = false;
 }
 
 // --- Queries ----------------------------------------------------------------------------------

@@ -185,6 +185,15 @@ private:
     void gatherIsland(RbBody* seed);
     // Clears every body's island mark and moves the proxies of the bodies that moved.
     void synchronizeMovedBodies();
+    // The parts of the continuous pass. The continuous contact that touches first in the step, with its time
+    // of impact in minTOI (1 when none does); each contact's time is computed once and kept until its bodies move.
+    RbContact* firstImpact(double& minTOI);
+    // The island of the first impact, reached breadth first from the seed within the island's capacities; every
+    // body it reaches is advanced to the time of impact and woken.
+    void gatherImpactIsland(RbBody* seed, double minTOI);
+    // After the impact's sub-step: clears the island's marks, moves its dynamic bodies' proxies and lets their
+    // contacts compute their times again.
+    void releaseImpactIsland();
 
     // While one of these lives, the world reports a destruction to the listeners: what they ask
     // for in the meantime is kept and carried out by flushPending.
