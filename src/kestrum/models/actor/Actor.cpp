@@ -41,8 +41,6 @@ Actor::Actor(const ActorArgs& args) : Actor(Kind::Plain, args) {}
 Actor::Actor(Kind kind, const ActorArgs& args)
 {
     ActorShape shape = args.shape;
-    bool isSensor = args.isSensor;
-    bool canRotate = args.canRotate;
 
     moveMultiplier = 0.33;
     minMove = 3;
@@ -62,7 +60,7 @@ Actor::Actor(Kind kind, const ActorArgs& args)
     display::Sprite::setY(0);
     setRotation(0);
 
-    solid = !isSensor;
+    solid = !args.isSensor;
     collidable = true;
     updateMatrix = true;
     realScaleX = realScaleY = 1;
@@ -74,16 +72,7 @@ Actor::Actor(Kind kind, const ActorArgs& args)
     drawActor = true;
     resetOrigin = true;
 
-    // The seven lists share one allocation (each keeps its own identity): a step looks into three of them for
-    // every actor, and one block is fewer cache misses than seven.
-    auto lists = std::make_shared<std::array<rt::DynamicList, 7>>();
-    mouseOverListeners = ActorListenerList(lists, &(*lists)[0]);
-    whenUpdatedListeners = ActorListenerList(lists, &(*lists)[1]);
-    whenDrawingListeners = ActorListenerList(lists, &(*lists)[2]);
-    whenCreatedListeners = ActorListenerList(lists, &(*lists)[3]);
-    whenKilledListeners = ActorListenerList(lists, &(*lists)[4]);
-    positionListeners = ActorListenerList(lists, &(*lists)[5]);
-    collisionListeners = ActorListenerList(lists, &(*lists)[6]);
+    initListenerLists();
 
     setName("Unknown");
     ID = args.ID;
@@ -101,6 +90,45 @@ Actor::Actor(Kind kind, const ActorArgs& args)
     handlesCollisions = true;
     sprite = args.sprite;
 
+    initAnimations();
+
+    initPhysics(kind, args, shape);
+
+    if (defaultAnim) {
+        switchAnimation(*defaultAnim, defaultShapeChanged());
+        if (currAnimation) {
+            currAnimation->setFrame(0);
+        }
+    }
+
+    place(args);
+
+    rt::MapPtr values = args.behaviorValues;
+    if (!values && type) {
+        values = type->behaviorValues;
+    }
+    if (args.layerID != -1 && engine) {
+        engine->moveActorToLayer(this, dynamic_cast<Layer*>(engine->getLayerById(args.layerID)));
+    }
+    initBehaviors(values);
+}
+
+void Actor::initListenerLists()
+{
+    // The seven lists share one allocation (each keeps its own identity): a step looks into three of them for
+    // every actor, and one block is fewer cache misses than seven.
+    auto lists = std::make_shared<std::array<rt::DynamicList, 7>>();
+    mouseOverListeners = ActorListenerList(lists, &(*lists)[0]);
+    whenUpdatedListeners = ActorListenerList(lists, &(*lists)[1]);
+    whenDrawingListeners = ActorListenerList(lists, &(*lists)[2]);
+    whenCreatedListeners = ActorListenerList(lists, &(*lists)[3]);
+    whenKilledListeners = ActorListenerList(lists, &(*lists)[4]);
+    positionListeners = ActorListenerList(lists, &(*lists)[5]);
+    collisionListeners = ActorListenerList(lists, &(*lists)[6]);
+}
+
+void Actor::initAnimations()
+{
     if (sprite) {
         for (const auto& [id, animation] : sprite->animations) {
             if (!animation) {
@@ -118,7 +146,12 @@ Actor::Actor(Kind kind, const ActorArgs& args)
                                                         std::vector<int32_t>{10}, 1, 1, 1);
     }
     addAnim(*recycledAnimation);
+}
 
+void Actor::initPhysics(Kind kind, const ActorArgs& args, ActorShape& shape)
+{
+    bool sensor = args.isSensor;
+    bool rotates = args.canRotate;
     if (args.bodyDef && physicsMode == PhysicsMode::NORMAL_PHYSICS) {
         initBodyFromType(*args.bodyDef);
     } else {
@@ -126,10 +159,10 @@ Actor::Actor(Kind kind, const ActorArgs& args)
             continuousCollision = args.bodyDef->bullet;
         }
         if (kind == Kind::Region) {
-            isSensor = true;
-            canRotate = false;
+            sensor = true;
+            rotates = false;
         } else if (kind == Kind::Terrain) {
-            canRotate = false;
+            rotates = false;
         }
         if (auto* mask = std::get_if<std::shared_ptr<Mask>>(&shape); mask && *mask) {
             set_shape(*mask);
@@ -139,17 +172,13 @@ Actor::Actor(Kind kind, const ActorArgs& args)
             if (std::holds_alternative<std::monostate>(shape) || std::holds_alternative<double>(shape)) {
                 shape = createBox(args.width, args.height);
             }
-            initBody(groupID, isSensor, args.isStationary, args.isKinematic, canRotate, shape);
+            initBody(groupID, sensor, args.isStationary, args.isKinematic, rotates, shape);
         }
     }
+}
 
-    if (defaultAnim) {
-        switchAnimation(*defaultAnim, defaultShapeChanged());
-        if (currAnimation) {
-            currAnimation->setFrame(0);
-        }
-    }
-
+void Actor::place(const ActorArgs& args)
+{
     if (sprite) {
         setLocation(args.x, args.y);
     } else if (isTerrain) {
@@ -163,15 +192,6 @@ Actor::Actor(Kind kind, const ActorArgs& args)
     } else if (physicsMode == PhysicsMode::NORMAL_PHYSICS && body) {
         body->setPosition(physics::RbVec2(Engine::toPhysicalUnits(args.x), Engine::toPhysicalUnits(args.y)));
     }
-
-    rt::MapPtr values = args.behaviorValues;
-    if (!values && type) {
-        values = type->behaviorValues;
-    }
-    if (args.layerID != -1 && engine) {
-        engine->moveActorToLayer(this, dynamic_cast<Layer*>(engine->getLayerById(args.layerID)));
-    }
-    initBehaviors(values);
 }
 
 Actor::~Actor()

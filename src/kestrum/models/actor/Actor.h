@@ -595,6 +595,17 @@ protected:
                                     physics::RbFixtureDef material);
 
 private:
+    // The steps of the constructor, in its order.
+    /// The seven listener lists, in one allocation.
+    void initListenerLists();
+    /// The sprite's animations, the default one noted, and the shared empty animation of recycled actors.
+    void initAnimations();
+    /// The body: from the type's body definition in normal physics, else from `shape` (a mask makes the actor
+    /// terrain; in normal physics a missing shape is the box of the actor's size).
+    void initPhysics(Kind kind, const ActorArgs& args, ActorShape& shape);
+    /// The start position: of the actor with a sprite, of the body without one, or the extent of a terrain mask.
+    void place(const ActorArgs& args);
+
     // Subsystem plug points: each is defined in the file of the subsystem that fills it in and does nothing
     // (or makes nothing) while that subsystem is absent.
     /// Simple collision: `HITBOX` and `_mask` for a new actor (a region without physics gets its hitbox, which
