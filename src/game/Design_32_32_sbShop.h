@@ -124,6 +124,13 @@ private:
     void place();
     void paint();
     void navigate();
+    /// Left and right: the previous or next card, past the end (or with Shift) the previous or next section.
+    void navigateByKeys();
+    /// The mouse over the open section `a`: a press on a button or on the strip, a release on the pressed
+    /// button, the wheel.
+    void pressOrWheel(int a, double mx, double my);
+    /// The strip of section `a` dragged by the mouse, then coasting to a stop within its bounds.
+    void scrollStrip(int a, double mx);
     void confirmAndRelease();
     bool inSection(int section, double x, double y) const;
     bool overButton(kestrum::Actor* button, double x, double y) const;

@@ -364,6 +364,28 @@ void Design_32_32_sbShop::navigate()
     if (!_open) {
         return;
     }
+    navigateByKeys();
+    const double mx = Script::getMouseX(), my = Script::getMouseY();
+    const int a = activeSection;
+    if (inSection(a, mx, my)) {
+        pressOrWheel(a, mx, my);
+    }
+    scrollStrip(a, mx);
+    // A press on a collapsed section opens it.
+    const int last = static_cast<int>(sections.size()) - 1;
+    if (Script::isMousePressed()) {
+        for (int i = 0; i <= last; ++i) {
+            if (i != activeSection && inSection(i, mx, my)) {
+                activeSection = i;
+                _customEvent_changeSection();
+                break;
+            }
+        }
+    }
+}
+
+void Design_32_32_sbShop::navigateByKeys()
+{
     const int last = static_cast<int>(sections.size()) - 1;
     auto toSection = [this, last](int next) {
         activeSection = std::clamp(next, 0, last);
@@ -387,53 +409,55 @@ void Design_32_32_sbShop::navigate()
             _customEvent_snapScroll();
         }
     }
+}
 
-    const double mx = Script::getMouseX(), my = Script::getMouseY();
-    const int a = activeSection;
-    if (inSection(a, mx, my)) {
-        if (Script::isMousePressed()) {
-            _isSelected = false;
-            if (Actor* outline = _buttonOutline.get()) {
-                outline->disableActorDrawing();
-            }
-            bool onButton = false;
-            for (const ActorRef& ref : buttons[a]) {
-                if (Actor* b = ref.get(); overButton(b, mx, my)) {
-                    b->setAnimation(b->getAnimation() + "-down");
-                    _buttonPressed = true;
-                    pressedButton = b;
-                    onButton = true;
-                    break;
-                }
-            }
-            if (!onButton) {
-                pressedButton = nullptr;
-                _scrollMouseX = mx;
-                _scrollStartX = sectScrollXs[a];
-                _scrolling = true;
-            }
-        } else if (Script::isMouseReleased()) {
-            // Only the button the press began on is pressed: a drag of the strip that ends over a button buys
-            // nothing.
-            for (size_t j = 0; j < buttons[a].size(); ++j) {
-                if (Actor* b = buttons[a][j].get(); overButton(b, mx, my)) {
-                    if (pressedButton.get() == b) {
-                        pressButton(a, static_cast<int>(j));
-                    }
-                    break;
-                }
+void Design_32_32_sbShop::pressOrWheel(int a, double mx, double my)
+{
+    if (Script::isMousePressed()) {
+        _isSelected = false;
+        if (Actor* outline = _buttonOutline.get()) {
+            outline->disableActorDrawing();
+        }
+        bool onButton = false;
+        for (const ActorRef& ref : buttons[a]) {
+            if (Actor* b = ref.get(); overButton(b, mx, my)) {
+                b->setAnimation(b->getAnimation() + "-down");
+                _buttonPressed = true;
+                pressedButton = b;
+                onButton = true;
+                break;
             }
         }
-        const int wheel = kestrum::Input::mouseWheelDelta;
-        if (std::abs(wheel) > 0.1) {
-            _isSelected = false;
-            if (Actor* outline = _buttonOutline.get()) {
-                outline->disableActorDrawing();
+        if (!onButton) {
+            pressedButton = nullptr;
+            _scrollMouseX = mx;
+            _scrollStartX = sectScrollXs[a];
+            _scrolling = true;
+        }
+    } else if (Script::isMouseReleased()) {
+        // Only the button the press began on is pressed: a drag of the strip that ends over a button buys
+        // nothing.
+        for (size_t j = 0; j < buttons[a].size(); ++j) {
+            if (Actor* b = buttons[a][j].get(); overButton(b, mx, my)) {
+                if (pressedButton.get() == b) {
+                    pressButton(a, static_cast<int>(j));
+                }
+                break;
             }
-            sectScrollXTargets[a] += 24 * (wheel > 0 ? 1 : -1) + wheel / 9.0;
         }
     }
+    const int wheel = kestrum::Input::mouseWheelDelta;
+    if (std::abs(wheel) > 0.1) {
+        _isSelected = false;
+        if (Actor* outline = _buttonOutline.get()) {
+            outline->disableActorDrawing();
+        }
+        sectScrollXTargets[a] += 24 * (wheel > 0 ? 1 : -1) + wheel / 9.0;
+    }
+}
 
+void Design_32_32_sbShop::scrollStrip(int a, double mx)
+{
     if (_scrolling) {
         if (Script::isMouseReleased()) {
             _scrolling = false;
@@ -469,16 +493,6 @@ void Design_32_32_sbShop::navigate()
     }
     sectScrollXTargets[a] = std::clamp(sectScrollXTargets[a], static_cast<double>(sectScrollMins[a]),
                                        static_cast<double>(sectScrollMaxs[a]));
-
-    if (Script::isMousePressed()) {
-        for (int i = 0; i <= last; ++i) {
-            if (i != activeSection && inSection(i, mx, my)) {
-                activeSection = i;
-                _customEvent_changeSection();
-                break;
-            }
-        }
-    }
 }
 
 void Design_32_32_sbShop::confirmAndRelease()
