@@ -3,8 +3,9 @@
 // runs), both read into a fresh buffer of the file's size that is not zeroed first, the two are interleaved
 // (alternating which goes first) and each keeps its best of the runs, so a burst of load elsewhere on the
 // machine or a slow first touch of fresh memory does not land on one of them only.
-// Each row also gives the walk again on the open file and a bare walk: the same reads written by hand without
-// the views, the floor under any walk of this format.
+// Each row also gives the walk again on the open file, a bare walk: the same reads written by hand without
+// the views, the floor under any walk of this format, and a checked walk: the bare walk with the checks that
+// a file from outside needs, the floor under any walk that can be handed a damaged file.
 // Prints one row per size, then "ratio: X": the worst size's open-and-walk time over its plain read (goal:
 // at most 1.5).
 // Usage: zrb_read [--runs N] [actor count ...]   (default: 15 runs at 20000 50000 100000 200000 500000)
@@ -203,6 +204,114 @@ double bareWalk(ZrbReader& reader)
     return static_cast<double>(ints) + floats;
 }
 
+[[noreturn, gnu::noinline, gnu::cold]] void damaged()
+{
+    throw std::runtime_error("damaged file");
+}
+
+// The bare walk with the checks that any walk of a file from outside must make, written by hand as well:
+// each list's header inside the data with its typecode known and its count within the data, each record
+// inside the data, the compiled layout still in force, and a record value's range. What the views cost
+// over this is their own machinery (the cursors' and views' state, the value objects); what this costs
+// over the bare walk is the checks. A damaged file stops the walk (the views would read it field by field
+// or throw); this file is never damaged.
+double checkedWalk(ZrbReader& reader)
+{
+    using Actor = ZrbActorInstance;
+    using Snippet = ZrbSnippet;
+    using Attribute = ZrbAttribute;
+    int64_t ints = 0;
+    double floats = 0;
+    const uint8_t* bytes = reader.bytes();
+    auto integer = [bytes](int32_t address) { return ZrbIO::loadInt(bytes + address); };
+    auto text = [&](int32_t index) { return static_cast<int64_t>(reader.stringAt(index, 0).size()); };
+    // A record of `size` bytes at `address`, read at its compiled offsets.
+    auto record = [&](int32_t address, int32_t size) {
+        if (ComposedType::compiledLayoutMoved() || !reader.holds(address, static_cast<uint32_t>(size))) {
+            damaged();
+        }
+    };
+    // Each list (0 for none): its header, its count and element size from the typecode's entry, its extent
+    // within the data, then the elements, each checked as a record of `size` bytes.
+    auto forEach = [&](int32_t list, int32_t size, auto&& visit) {
+        if (list == 0) {
+            return;
+        }
+        if (!reader.holds(list, 8)) {
+            damaged();
+        }
+        const int32_t count = integer(list);
+        const ZrbIO::TypeEntry& entry = reader.entryAt(integer(list + 4), list + 4);
+        if (static_cast<uint64_t>(static_cast<uint32_t>(list)) + 8 +
+                static_cast<uint64_t>(static_cast<uint32_t>(count)) * entry.extent >
+            reader.byteSize()) {
+            damaged();
+        }
+        for (int32_t i = 0, element = list + 8; i < count; ++i, element += entry.size) {
+            record(element, size);
+            visit(element);
+        }
+    };
+    rt::Dynamic root = reader.getRoot();
+    const int32_t scene = root.as<ZrbScene>()->getAddress();
+    record(scene, recordSize(ZrbScene::layout));
+    ints += integer(scene + at<ZrbScene::layout, "width">()) + integer(scene + at<ZrbScene::layout, "height">()) +
+            text(integer(scene + at<ZrbScene::layout, "name">()));
+    floats += ZrbIO::loadFloat(bytes + scene + at<ZrbScene::layout, "gravityY">());
+    forEach(integer(scene + at<ZrbScene::layout, "actorInstances">()), recordSize(Actor::layout), [&](int32_t actor) {
+        ints += integer(actor + at<Actor::layout, "aid">()) + (bytes[actor + at<Actor::layout, "customized">()] != 0) +
+                integer(actor + at<Actor::layout, "groupID">()) + integer(actor + at<Actor::layout, "id">()) +
+                text(integer(actor + at<Actor::layout, "name">())) + integer(actor + at<Actor::layout, "x">()) +
+                integer(actor + at<Actor::layout, "y">()) + integer(actor + at<Actor::layout, "z">());
+        floats += ZrbIO::loadFloat(bytes + actor + at<Actor::layout, "angle">()) +
+                  ZrbIO::loadFloat(bytes + actor + at<Actor::layout, "scaleX">()) +
+                  ZrbIO::loadFloat(bytes + actor + at<Actor::layout, "scaleY">());
+        forEach(integer(actor + at<Actor::layout, "snippets">()), recordSize(Snippet::layout), [&](int32_t snippet) {
+            ints += (bytes[snippet + at<Snippet::layout, "enabled">()] != 0) +
+                    integer(snippet + at<Snippet::layout, "id">());
+            forEach(integer(snippet + at<Snippet::layout, "properties">()), recordSize(Attribute::layout),
+                    [&](int32_t attribute) {
+                        const int32_t value = attribute + at<Attribute::layout, "value">();
+                        const int32_t payload = integer(value + 4);
+                        ints += integer(attribute + at<Attribute::layout, "id">()) +
+                                text(integer(attribute + at<Attribute::layout, "type">()));
+                        switch (reader.kindAt(integer(value), value)) {
+                        case FieldKind::String:
+                            ints += text(payload);
+                            break;
+                        case FieldKind::Float:
+                            floats += std::bit_cast<float>(payload);
+                            break;
+                        case FieldKind::Integer:
+                            floats += payload;
+                            break;
+                        case FieldKind::Boolean:
+                            break;
+                        default:
+                            damaged(); // a list or record value, which this file has none of
+                        }
+                    });
+        });
+    });
+    forEach(integer(scene + at<ZrbScene::layout, "regions">()), recordSize(ZrbRegion::layout), [&](int32_t region) {
+        const int32_t shape = region + at<ZrbRegion::layout, "shape">();
+        const int32_t typecode = integer(shape);
+        ints +=
+            integer(region + at<ZrbRegion::layout, "id">()) + text(integer(region + at<ZrbRegion::layout, "name">()));
+        if (reader.kindAt(typecode, shape) == FieldKind::Record) {
+            const int32_t circle = integer(shape + 4);
+            const ZrbIO::TypeEntry& entry = reader.entryAt(typecode, shape);
+            record(circle, entry.size);
+            if (entry.type != &ZrbCircle::recordType()) {
+                damaged(); // a shape of another type, which this file has none of
+            }
+            record(circle, recordSize(ZrbCircle::layout));
+            floats += ZrbIO::loadFloat(bytes + circle + at<ZrbCircle::layout, "radius">());
+        }
+    });
+    return static_cast<double>(ints) + floats;
+}
+
 // The plain read: the whole file into a fresh buffer with the system calls alone. The buffer is not zeroed
 // first, as the reader's is not.
 struct PlainBytes {
@@ -241,14 +350,14 @@ double msSince(Clock::time_point start)
 
 struct Row {
     int32_t actors;
-    double megabytes, plain, open, openAndWalk, walkAgain, bare;
+    double megabytes, plain, open, openAndWalk, walkAgain, bare, checked;
 };
 
 Row measure(int32_t count, int runs, double& check)
 {
     std::string path = (std::filesystem::temp_directory_path() / "zrb_read_bench.zrb").string();
     writeScene(path, count);
-    Row row{count, static_cast<double>(std::filesystem::file_size(path)) / 1e6, 1e30, 1e30, 1e30, 1e30, 1e30};
+    Row row{count, static_cast<double>(std::filesystem::file_size(path)) / 1e6, 1e30, 1e30, 1e30, 1e30, 1e30, 1e30};
     // Once untimed: the file is in the page cache and the process-wide record types are built.
     check += plainRead(path).middle();
     {
@@ -275,6 +384,9 @@ Row measure(int32_t count, int runs, double& check)
         auto bare = Clock::now();
         check += bareWalk(reader);
         row.bare = std::min(row.bare, msSince(bare));
+        auto checked = Clock::now();
+        check += checkedWalk(reader);
+        row.checked = std::min(row.checked, msSince(checked));
     };
     for (int run = 0; run < runs; ++run) {
         if (run % 2 == 0) {
@@ -309,15 +421,15 @@ int main(int argc, char** argv)
         counts = {20000, 50000, 100000, 200000, 500000};
     }
     std::printf("best of %d interleaved runs, file in the page cache\n", runs);
-    std::printf("%8s %8s %12s %10s %15s %12s %14s %8s\n", "actors", "MB", "plain ms", "open ms", "open+walk ms",
-                "rewalk ms", "bare walk ms", "ratio");
+    std::printf("%8s %8s %12s %10s %15s %12s %14s %12s %8s\n", "actors", "MB", "plain ms", "open ms",
+                "open+walk ms", "rewalk ms", "bare walk ms", "checked ms", "ratio");
     double check = 0, worst = 0;
     for (int32_t count : counts) {
         Row row = measure(count, runs, check);
         double ratio = row.openAndWalk / row.plain;
         worst = std::max(worst, ratio);
-        std::printf("%8d %8.1f %12.2f %10.2f %15.2f %12.2f %14.2f %8.2f\n", row.actors, row.megabytes, row.plain,
-                    row.open, row.openAndWalk, row.walkAgain, row.bare, ratio);
+        std::printf("%8d %8.1f %12.2f %10.2f %15.2f %12.2f %14.2f %12.2f %8.2f\n", row.actors, row.megabytes,
+                    row.plain, row.open, row.openAndWalk, row.walkAgain, row.bare, row.checked, ratio);
         std::fflush(stdout);
     }
     std::printf("[check %.0f]\n", check);
