@@ -2,7 +2,9 @@
 // read of the same bytes, at several sizes. Both come from the page cache (the file is read once before the
 // runs), both read into a fresh buffer of the file's size that is not zeroed first, the two are interleaved
 // (alternating which goes first) and each keeps its best of the runs, so a burst of load elsewhere on the
-// machine or a slow first touch of fresh memory does not land on one of them only.
+// machine or a slow first touch of fresh memory does not land on one of them only. A buffer past the
+// allocator's reuse limit (32 MB, so from about 250,000 actors) is fresh memory in every run, and its first
+// touch then dominates both the plain read and the open.
 // Each row also gives the walk again on the open file, a bare walk: the same reads written by hand without
 // the views, the floor under any walk of this format, and a checked walk: the bare walk with the checks that
 // a file from outside needs, the floor under any walk that can be handed a damaged file.
@@ -135,87 +137,21 @@ template <const RecordSpec& Layout, FixedName Name> consteval int32_t at()
     return fieldOffset(Layout, fieldIndex(Layout, Name.view()));
 }
 
-// The floor under any walk of this format: the same reads as walk(), written by hand at the compiled
-// offsets, with no views and no checks but the string and type tables'. What it costs is the memory and
-// the byte swaps alone; the views' cost is the difference from walk().
-double bareWalk(ZrbReader& reader)
-{
-    using Actor = ZrbActorInstance;
-    using Snippet = ZrbSnippet;
-    using Attribute = ZrbAttribute;
-    int64_t ints = 0;
-    double floats = 0;
-    const uint8_t* bytes = reader.bytes();
-    auto integer = [bytes](int32_t address) { return ZrbIO::loadInt(bytes + address); };
-    auto text = [&](int32_t index) { return static_cast<int64_t>(reader.stringAt(index, 0).size()); };
-    // Each list: its count, its element size from the typecode's entry, then the elements.
-    auto forEach = [&](int32_t list, auto&& visit) {
-        const int32_t count = integer(list);
-        const int32_t size = reader.entryAt(integer(list + 4), list).size;
-        for (int32_t i = 0, element = list + 8; i < count; ++i, element += size) {
-            visit(element);
-        }
-    };
-    rt::Dynamic root = reader.getRoot();
-    const int32_t scene = root.as<ZrbScene>()->getAddress();
-    ints += integer(scene + at<ZrbScene::layout, "width">()) + integer(scene + at<ZrbScene::layout, "height">()) +
-            text(integer(scene + at<ZrbScene::layout, "name">()));
-    floats += ZrbIO::loadFloat(bytes + scene + at<ZrbScene::layout, "gravityY">());
-    forEach(integer(scene + at<ZrbScene::layout, "actorInstances">()), [&](int32_t actor) {
-        ints += integer(actor + at<Actor::layout, "aid">()) + (bytes[actor + at<Actor::layout, "customized">()] != 0) +
-                integer(actor + at<Actor::layout, "groupID">()) + integer(actor + at<Actor::layout, "id">()) +
-                text(integer(actor + at<Actor::layout, "name">())) + integer(actor + at<Actor::layout, "x">()) +
-                integer(actor + at<Actor::layout, "y">()) + integer(actor + at<Actor::layout, "z">());
-        floats += ZrbIO::loadFloat(bytes + actor + at<Actor::layout, "angle">()) +
-                  ZrbIO::loadFloat(bytes + actor + at<Actor::layout, "scaleX">()) +
-                  ZrbIO::loadFloat(bytes + actor + at<Actor::layout, "scaleY">());
-        forEach(integer(actor + at<Actor::layout, "snippets">()), [&](int32_t snippet) {
-            ints += (bytes[snippet + at<Snippet::layout, "enabled">()] != 0) +
-                    integer(snippet + at<Snippet::layout, "id">());
-            forEach(integer(snippet + at<Snippet::layout, "properties">()), [&](int32_t attribute) {
-                const int32_t value = attribute + at<Attribute::layout, "value">();
-                const int32_t payload = integer(value + 4);
-                ints += integer(attribute + at<Attribute::layout, "id">()) +
-                        text(integer(attribute + at<Attribute::layout, "type">()));
-                switch (reader.kindAt(integer(value), value)) {
-                case FieldKind::String:
-                    ints += text(payload);
-                    break;
-                case FieldKind::Float:
-                    floats += std::bit_cast<float>(payload);
-                    break;
-                case FieldKind::Integer:
-                    floats += payload;
-                    break;
-                default:
-                    break;
-                }
-            });
-        });
-    });
-    forEach(integer(scene + at<ZrbScene::layout, "regions">()), [&](int32_t region) {
-        const int32_t shape = region + at<ZrbRegion::layout, "shape">();
-        ints +=
-            integer(region + at<ZrbRegion::layout, "id">()) + text(integer(region + at<ZrbRegion::layout, "name">()));
-        if (reader.kindAt(integer(shape), shape) == FieldKind::Record) {
-            floats += ZrbIO::loadFloat(bytes + integer(shape + 4) + at<ZrbCircle::layout, "radius">());
-        }
-    });
-    return static_cast<double>(ints) + floats;
-}
-
 [[noreturn, gnu::noinline, gnu::cold]] void damaged()
 {
     throw std::runtime_error("damaged file");
 }
 
-// The bare walk with the checks that any walk of a file from outside must make, written by hand as well:
-// each list's header inside the data with its typecode known and its count within the data, each record
-// inside the data, the compiled layout still in force, and a record value's range. What the views cost
-// over this is their own machinery (the cursors' and views' state, the value objects); what this costs
-// over the bare walk is the checks. A damaged file stops the walk (the views would read it field by field
-// or throw); this file is never damaged.
-double checkedWalk(ZrbReader& reader)
+// The same reads as walk(), written by hand at the compiled offsets, with no views.
+// Unchecked, it makes no checks but the string and type tables': the floor under any walk of this format,
+// what the memory and the byte swaps alone cost.
+// Checked, it makes the checks that any walk of a file from outside must make: each list's header inside the
+// data with its typecode known and its count within the data, each record inside the data, the compiled
+// layout still in force, and a record value's range. What the views cost over the checked walk is their own
+// machinery (the cursors' and views' state, the value objects); what the checked walk costs over the bare
+// one is the checks. A damaged file stops the checked walk (the views would read it field by field or
+// throw); this file is never damaged.
+template <bool Checked> double handWalk(ZrbReader& reader)
 {
     using Actor = ZrbActorInstance;
     using Snippet = ZrbSnippet;
@@ -227,27 +163,30 @@ double checkedWalk(ZrbReader& reader)
     auto text = [&](int32_t index) { return static_cast<int64_t>(reader.stringAt(index, 0).size()); };
     // A record of `size` bytes at `address`, read at its compiled offsets.
     auto record = [&](int32_t address, int32_t size) {
-        if (ComposedType::compiledLayoutMoved() || !reader.holds(address, static_cast<uint32_t>(size))) {
+        if (Checked && (ComposedType::compiledLayoutMoved() || !reader.holds(address, static_cast<uint32_t>(size)))) {
             damaged();
         }
     };
-    // Each list (0 for none): its header, its count and element size from the typecode's entry, its extent
-    // within the data, then the elements, each checked as a record of `size` bytes.
+    // Each list: its count and element size from the typecode's entry, then the elements, each a record of
+    // `size` bytes. Checked, a list may be 0 (none) and its header and extent lie within the data.
     auto forEach = [&](int32_t list, int32_t size, auto&& visit) {
-        if (list == 0) {
-            return;
-        }
-        if (!reader.holds(list, 8)) {
-            damaged();
+        if constexpr (Checked) {
+            if (list == 0) {
+                return;
+            }
+            if (!reader.holds(list, 8)) {
+                damaged();
+            }
         }
         const int32_t count = integer(list);
         const ZrbIO::TypeEntry& entry = reader.entryAt(integer(list + 4), list + 4);
-        if (static_cast<uint64_t>(static_cast<uint32_t>(list)) + 8 +
-                static_cast<uint64_t>(static_cast<uint32_t>(count)) * entry.extent >
-            reader.byteSize()) {
+        if (Checked && static_cast<uint64_t>(static_cast<uint32_t>(list)) + 8 +
+                               static_cast<uint64_t>(static_cast<uint32_t>(count)) * entry.extent >
+                           reader.byteSize()) {
             damaged();
         }
-        for (int32_t i = 0, element = list + 8; i < count; ++i, element += entry.size) {
+        const int32_t stride = entry.size;
+        for (int32_t i = 0, element = list + 8; i < count; ++i, element += stride) {
             record(element, size);
             visit(element);
         }
@@ -288,7 +227,9 @@ double checkedWalk(ZrbReader& reader)
                         case FieldKind::Boolean:
                             break;
                         default:
-                            damaged(); // a list or record value, which this file has none of
+                            if (Checked) {
+                                damaged(); // a list or record value, which this file has none of
+                            }
                         }
                     });
         });
@@ -300,12 +241,14 @@ double checkedWalk(ZrbReader& reader)
             integer(region + at<ZrbRegion::layout, "id">()) + text(integer(region + at<ZrbRegion::layout, "name">()));
         if (reader.kindAt(typecode, shape) == FieldKind::Record) {
             const int32_t circle = integer(shape + 4);
-            const ZrbIO::TypeEntry& entry = reader.entryAt(typecode, shape);
-            record(circle, entry.size);
-            if (entry.type != &ZrbCircle::recordType()) {
-                damaged(); // a shape of another type, which this file has none of
+            if constexpr (Checked) {
+                const ZrbIO::TypeEntry& entry = reader.entryAt(typecode, shape);
+                record(circle, entry.size);
+                if (entry.type != &ZrbCircle::recordType()) {
+                    damaged(); // a shape of another type, which this file has none of
+                }
+                record(circle, recordSize(ZrbCircle::layout));
             }
-            record(circle, recordSize(ZrbCircle::layout));
             floats += ZrbIO::loadFloat(bytes + circle + at<ZrbCircle::layout, "radius">());
         }
     });
@@ -382,10 +325,10 @@ Row measure(int32_t count, int runs, double& check)
         check += walk(reader);
         row.walkAgain = std::min(row.walkAgain, msSince(again));
         auto bare = Clock::now();
-        check += bareWalk(reader);
+        check += handWalk<false>(reader);
         row.bare = std::min(row.bare, msSince(bare));
         auto checked = Clock::now();
-        check += checkedWalk(reader);
+        check += handWalk<true>(reader);
         row.checked = std::min(row.checked, msSince(checked));
     };
     for (int run = 0; run < runs; ++run) {
