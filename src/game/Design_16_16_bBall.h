@@ -133,6 +133,23 @@ private:
     /// The drawing objects of `init`.
     void makePictures();
 
+    // The steps of listener 11.
+    /// The box the trail's line covers in the trail shape's space and the head's point in it; with no line drawn
+    /// there is no box, and the trail picture is empty.
+    struct TrailBox {
+        bool drawn = false;
+        double left = 0, top = 0, right = 0, bottom = 0;
+        double headX = 0, headY = 0;
+    };
+    /// Draws the tapering trail (longer with the hit streak) through the recorded positions into the trail shape.
+    TrailBox drawTrail(double length);
+    /// The trail picture from the trail shape, placed so that its head lies on the ball's centre (xC, yC).
+    void showTrail(const TrailBox& box, double xC, double yC);
+    /// While the ball is above the screen: the scrolling sky behind it, with the trail at a quarter size.
+    void paintSky(kestrum::Actor& self, const TrailBox& box, double xC, double yC);
+    /// The pin marker: its white point and the disc that shows the sky, at the marker's place.
+    void paintPin();
+
     double offX_ = 0;
     std::shared_ptr<kestrum::display::Shader> shader_;
     ImageHolder ballImage_;

@@ -181,14 +181,18 @@ void Design_16_16_bBall::paintTrailAndMarker()
     const double yC = self->getYCenter();
     const double hs = Script::getGameAttribute("hitStreak").toFloat();
     const double length = hs * 1.22 + 14;
+    skyScale_ = markerScale_;
+    const TrailBox box = drawTrail(length);
+    showTrail(box, xC, yC);
+    paintSky(*self, box, xC, yC);
+    paintPin();
+}
+
+Design_16_16_bBall::TrailBox Design_16_16_bBall::drawTrail(double length)
+{
     display::Graphics& trail = trailShape_->graphics();
     trail.clear();
-    skyScale_ = markerScale_;
-
-    // The trail's bounds; with no line drawn there are none, and the trail picture is empty.
-    bool drawn = false;
-    double left = 0, top = 0, right = 0, bottom = 0;
-    double headX = 0, headY = 0;
+    TrailBox box;
     const size_t n = _trailPositions ? _trailPositions->size() : 0;
     auto at = [&](size_t i, double& x, double& y) {
         const Dynamic& pair = (*_trailPositions)[i];
@@ -198,13 +202,13 @@ void Design_16_16_bBall::paintTrailAndMarker()
         y = py.toFloat() + (R - 2);
     };
     auto widen = [&](double x, double y, double pad) {
-        if (!drawn) {
-            left = x - pad, right = x + pad, top = y - pad, bottom = y + pad;
-            drawn = true;
+        if (!box.drawn) {
+            box.left = x - pad, box.right = x + pad, box.top = y - pad, box.bottom = y + pad;
+            box.drawn = true;
             return;
         }
-        left = std::min(left, x - pad), right = std::max(right, x + pad);
-        top = std::min(top, y - pad), bottom = std::max(bottom, y + pad);
+        box.left = std::min(box.left, x - pad), box.right = std::max(box.right, x + pad);
+        box.top = std::min(box.top, y - pad), box.bottom = std::max(box.bottom, y + pad);
     };
     if (_trail && n > 0) {
         const int m = kestrum::truncateToInt32(std::floor(n * 0.5)) - 1;
@@ -225,20 +229,28 @@ void Design_16_16_bBall::paintTrailAndMarker()
             trail.lineTo(x, y);
             widen(x, y, width / 2 + 4);
         }
-        at(0, headX, headY);
+        at(0, box.headX, box.headY);
     }
-    trailBitmap_ = emptySurface(right - left, bottom - top);
-    if (drawn) {
+    return box;
+}
+
+void Design_16_16_bBall::showTrail(const TrailBox& box, double xC, double yC)
+{
+    trailBitmap_ = emptySurface(box.right - box.left, box.bottom - box.top);
+    if (box.drawn) {
         display::Matrix shift;
-        shift.translate(-left, -top);
+        shift.translate(-box.left, -box.top);
         trailBitmap_->draw(*trailShape_, shift);
-        Script::setXForImage(trailImage_.get(), xC - (headX - left));
-        Script::setYForImage(trailImage_.get(), yC - (headY - top));
+        Script::setXForImage(trailImage_.get(), xC - (box.headX - box.left));
+        Script::setYForImage(trailImage_.get(), yC - (box.headY - box.top));
     }
     showIn(trailImage_.get(), trailBitmap_);
+}
 
+void Design_16_16_bBall::paintSky(Actor& self, const TrailBox& box, double xC, double yC)
+{
     const double sky = skySize_;
-    if (skyBitmap_ && self->getY(true) + self->getHeight() < 8) {
+    if (skyBitmap_ && self.getY(true) + self.getHeight() < 8) {
         _scrollY = -(yC + R + 8);
         skyBitmap_->fillRect(skyBitmap_->rect(), 0xFF3C334C);
         if (skyImage_ && sky > 0) {
@@ -249,15 +261,19 @@ void Design_16_16_bBall::paintTrailAndMarker()
                 skyBitmap_->draw(skyImage_, place);
             }
         }
-        if (_trail && drawn) {
+        if (_trail && box.drawn) {
             display::Matrix quarter;
-            quarter.translate(-(headX - left), -(headY - top));
+            quarter.translate(-(box.headX - box.left), -(box.headY - box.top));
             quarter.scale(0.25, 0.25);
             quarter.translate(sky / 2, sky / 2);
             skyBitmap_->draw(trailBitmap_, quarter);
         }
     }
+}
 
+void Design_16_16_bBall::paintPin()
+{
+    const double sky = skySize_;
     display::Graphics& pin = markerShape_->graphics();
     pin.clear();
     pin.lineStyle();

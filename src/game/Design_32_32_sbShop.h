@@ -119,6 +119,17 @@ private:
 
     // Overlay (Design_32_32_sbShopOverlay.cpp).
     void setUpOverlay();
+    /// The frame's actors: the back, the shade, the separators between sections, the button outline and the sign.
+    void makeFrame();
+    /// A card and a buy button per item of each section, both painted by the overlay rather than drawn as actors.
+    void makeCards();
+    /// Each section's place, size, scrolling and easing state, and its pictures (one attached to the layer "shop").
+    void makeSections();
+    /// The section titles' images, from title actors painted by the overlay rather than drawn.
+    void makeSectionTitles();
+    /// The per-step listeners (freezing the game while open, navigation, confirming, easing, placing), the
+    /// painting, the Shop key and the money keys.
+    void addOverlayListeners();
     void toggle();
     void smooth();
     void place();

@@ -58,6 +58,20 @@ void Design_32_32_sbShop::setUpOverlay()
     separators.clear();
     activeSection = 1;
     selectedCards.assign(sections.size(), 0);
+    makeFrame();
+    makeCards();
+    makeSections();
+    _customEvent_update();
+    makeSectionTitles();
+    _customEvent_changeSection();
+    _customEvent_snapScroll();
+    auto self = std::static_pointer_cast<Design_32_32_sbShop>(shared_from_this());
+    runLater(10, [self](kestrum::TimedTask&) { self->_customEvent_updateEquipped(); });
+    addOverlayListeners();
+}
+
+void Design_32_32_sbShop::makeFrame()
+{
     _shopX = 15;
     _shopY = Script::engine->screenHeight + 32;
     _bg = make(kTypeBack, _shopX, _shopY, "shop");
@@ -69,6 +83,10 @@ void Design_32_32_sbShop::setUpOverlay()
     _cardGap = 16;
     _buttonOutline = make(kTypeOutline, 0, _shopY, "shopTop");
     _sign = make(kTypeSign, _shopX + 107, _shopY - 14, "shopTop");
+}
+
+void Design_32_32_sbShop::makeCards()
+{
     for (size_t s = 0; s < sections.size(); ++s) {
         for (size_t i = 0; i < items[s].size(); ++i) {
             Actor* card = make(kTypeCard, 0, 0, "shop");
@@ -86,6 +104,10 @@ void Design_32_32_sbShop::setUpOverlay()
             priceImgs[s].emplace_back();
         }
     }
+}
+
+void Design_32_32_sbShop::makeSections()
+{
     const size_t n = sections.size();
     sectXs = {4, 25, 269};
     sectYs.assign(n, 8);
@@ -117,8 +139,11 @@ void Design_32_32_sbShop::setUpOverlay()
             Script::attachImageToLayer(std::move(wrapper), shopLayer, static_cast<int>((sectXs[s] + _shopX) * kZoom),
                                        static_cast<int>((sectYs[s] + _shopY) * kZoom), Script::MIDDLE));
     }
-    _customEvent_update();
-    for (size_t s = 0; s < n; ++s) {
+}
+
+void Design_32_32_sbShop::makeSectionTitles()
+{
+    for (size_t s = 0; s < sections.size(); ++s) {
         Actor* title = kestrum::ActorUtils::getRecycledActorOfTypeOnLayer(actorTypeOf(kTypeTitle), 0, 0, 0, 0,
                                                                           Dynamic(sections[s]), layerID("shop"));
         if (title) {
@@ -127,11 +152,10 @@ void Design_32_32_sbShop::setUpOverlay()
         }
         sectTitleImgs.push_back(title ? title->getCurrentImage() : nullptr);
     }
-    _customEvent_changeSection();
-    _customEvent_snapScroll();
-    auto self = std::static_pointer_cast<Design_32_32_sbShop>(shared_from_this());
-    runLater(10, [self](kestrum::TimedTask&) { self->_customEvent_updateEquipped(); });
+}
 
+void Design_32_32_sbShop::addOverlayListeners()
+{
     addWhenUpdatedListener(nullptr, listener([this](Args) {
                                if (_open) {
                                    Script::engine->setGameAttribute(Dynamic("freeze"), Dynamic(100));

@@ -970,20 +970,65 @@ void Engine::loadScene(int sceneID)
     paddingLeft = paddingTop = paddingRight = paddingBottom = 0;
 
     GameModel& model = GameModel::get();
+    Scene* next = findSceneToLoad(model, sceneID);
+    if (!next) {
+        reportSceneFailure("Could not load scene: " + std::to_string(sceneID));
+        removeEnterFrameListener();
+        return;
+    }
+    next->load();
+    scene = next;
+
+    // Unneeded atlases go before new ones load, so two scenes' images are never held at once.
+    updateLoadedAtlases(model);
+
+    sceneWidth = scene->sceneWidth;
+    sceneHeight = scene->sceneHeight;
+    behaviors = std::make_shared<BehaviorManager>();
+
+    resetActorTables(model);
+    gravityX = scene->gravityX;
+    gravityY = scene->gravityY;
+
+    resetSceneListeners();
+    animatedTiles = std::make_shared<std::vector<Tile*>>();
+    actorsPerLayer.clear();
+    joints.clear();
+    cameraX = cameraY = 0;
+
+    if (!NO_PHYSICS) {
+        initPhysics();
+    }
+
+    loadTerrain();
+    loadRegions();
+    loadTerrainRegions();
+    loadActors();
+    loadCamera();
+    // Joints come after every actor of the scene exists, so both ends can be found.
+    if (!NO_PHYSICS) {
+        loadJoints();
+    }
+    loadDeferredActors();
+    // The scene's behaviours start once its objects exist; the placed actors' behaviours start after them.
+    initBehaviors(*behaviors, scene->behaviorValues, this, this, true);
+    initActorScripts();
+}
+
+Scene* Engine::findSceneToLoad(GameModel& model, int sceneID)
+{
     auto found = sceneID == -1 ? model.scenes.end() : model.scenes.find(sceneID);
     if (found == model.scenes.end()) {
         found = model.scenes.find(Config::initSceneID);
     }
     if (found == model.scenes.end() || !found->second) {
-        reportSceneFailure("Could not load scene: " + std::to_string(sceneID));
-        removeEnterFrameListener();
-        return;
+        return nullptr;
     }
-    Scene* next = found->second.get();
-    next->load();
-    scene = next;
+    return found->second.get();
+}
 
-    // Unneeded atlases go before new ones load, so two scenes' images are never held at once.
+void Engine::updateLoadedAtlases(GameModel& model)
+{
     std::map<int, int> needed;
     for (const auto& [id, value] : loadedAtlases) {
         const Atlas* atlas = model.findAtlas(id);
@@ -1018,11 +1063,10 @@ void Engine::loadScene(int sceneID)
     }
     atlasesToLoad.clear();
     atlasesToUnload.clear();
+}
 
-    sceneWidth = scene->sceneWidth;
-    sceneHeight = scene->sceneHeight;
-    behaviors = std::make_shared<BehaviorManager>();
-
+void Engine::resetActorTables(const GameModel& model)
+{
     // The actor tables of the scene start empty (the previous scene's clean-up released their actors).
     nextID = 0;
     allActors.clear();
@@ -1043,9 +1087,10 @@ void Engine::loadScene(int sceneID)
     auto regionsGroup = std::make_unique<Group>(GameModel::REGION_ID, "Regions");
     reverseGroups["Regions"] = regionsGroup.get();
     groups[GameModel::REGION_ID] = std::move(regionsGroup);
-    gravityX = scene->gravityX;
-    gravityY = scene->gravityY;
+}
 
+void Engine::resetSceneListeners()
+{
     // Fresh listener lists for the scene's behaviours; the old scene's went with its clean-up.
     whenKeyPressedListeners = {};
     hasKeyPressedListeners = false;
@@ -1055,28 +1100,6 @@ void Engine::loadScene(int sceneID)
         *list = newListenerList();
     }
     nativeListeners = std::make_shared<rt::DynamicList>();
-    animatedTiles = std::make_shared<std::vector<Tile*>>();
-    actorsPerLayer.clear();
-    joints.clear();
-    cameraX = cameraY = 0;
-
-    if (!NO_PHYSICS) {
-        initPhysics();
-    }
-
-    loadTerrain();
-    loadRegions();
-    loadTerrainRegions();
-    loadActors();
-    loadCamera();
-    // Joints come after every actor of the scene exists, so both ends can be found.
-    if (!NO_PHYSICS) {
-        loadJoints();
-    }
-    loadDeferredActors();
-    // The scene's behaviours start once its objects exist; the placed actors' behaviours start after them.
-    initBehaviors(*behaviors, scene->behaviorValues, this, this, true);
-    initActorScripts();
 }
 
 void Engine::initLayers()

@@ -64,6 +64,7 @@ class Tile;
 class Sound;
 class SoundChannel;
 class G;
+class GameModel;
 class Transition;
 class PostProcess;
 class SpriteDebugGraphics;
@@ -641,6 +642,15 @@ private:
     void updateLayerPositions(double elapsed);
     void drawTileLayers();
     void removeEnterFrameListener();
+    // The steps of `loadScene`.
+    /// Scene `sceneID` (-1 or unknown: the configured first scene); null when there is no such scene.
+    Scene* findSceneToLoad(GameModel& model, int sceneID);
+    /// Unloads the loaded atlases the new scene does not keep, then loads those it needs that are not loaded.
+    void updateLoadedAtlases(GameModel& model);
+    /// Empties the actor tables and makes the scene's groups (the game's and "Regions").
+    void resetActorTables(const GameModel& model);
+    /// Fresh key, sound and channel listeners and listener lists for the scene's behaviours.
+    void resetSceneListeners();
     /// The physics part of a step: the active area from the camera, the world step, forces cleared, the debug
     /// view, then the changes asked for during the step.
     void stepWorld();

@@ -146,88 +146,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, const std::
             continue;
         }
         try {
-            if (w.size() < 2) {
-                throw LineError{"expected a frame number and an event"};
-            }
-            Scripted s;
-            s.frame = toInt(w[0], "frame number");
-            if (s.frame < 0) {
-                throw LineError{"frame numbers start at 0"};
-            }
-            SDL_Event& e = s.event;
-            e.common.timestamp = static_cast<uint32_t>(s.frame) * FRAME_MS;
-            const std::string& kind = w[1];
-            if (kind == "key-down" || kind == "key-up") {
-                expectArgs(w, 1, 1, "<KEY>");
-                e.type = kind == "key-down" ? SDL_KEYDOWN : SDL_KEYUP;
-                e.key.keysym.sym = toKey(w[2]);
-                e.key.timestamp = e.common.timestamp;
-            } else if (kind == "mouse-move") {
-                expectArgs(w, 2, 2, "<x> <y>");
-                e.type = SDL_MOUSEMOTION;
-                e.motion.timestamp = e.common.timestamp;
-                e.motion.x = toInt(w[2], "x");
-                e.motion.y = toInt(w[3], "y");
-            } else if (kind == "mouse-down" || kind == "mouse-up") {
-                expectArgs(w, 3, 3, "<left|right|middle> <x> <y>");
-                e.type = kind == "mouse-down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-                e.button.timestamp = e.common.timestamp;
-                e.button.button = toButton(w[2]);
-                e.button.x = toInt(w[3], "x");
-                e.button.y = toInt(w[4], "y");
-            } else if (kind == "wheel") {
-                expectArgs(w, 1, 1, "<delta>");
-                e.type = SDL_MOUSEWHEEL;
-                e.wheel.y = toInt(w[2], "wheel delta");
-            } else if (kind == "touch-down" || kind == "touch-move" || kind == "touch-up") {
-                expectArgs(w, 3, 3, "<finger> <x> <y>");
-                e.type =
-                    kind == "touch-down" ? SDL_FINGERDOWN : (kind == "touch-move" ? SDL_FINGERMOTION : SDL_FINGERUP);
-                e.tfinger.timestamp = e.common.timestamp;
-                e.tfinger.fingerId = toInt(w[2], "finger");
-                // Stored as window fractions, the way SDL reports fingers; converted back when played.
-                e.tfinger.x = static_cast<float>(toNumber(w[3], "x"));
-                e.tfinger.y = static_cast<float>(toNumber(w[4], "y"));
-            } else if (kind == "pad-add") {
-                expectArgs(w, 1, 2, "<pad> [axes]");
-                s.addPad = true;
-                e.jdevice.which = padInstance(w[2]);
-                s.axes = w.size() > 3 ? toInt(w[3], "axis count") : 4;
-                if (s.axes < 0 || s.axes > 64) {
-                    throw LineError{"axis count out of range 0..64"};
-                }
-            } else if (kind == "pad-remove") {
-                expectArgs(w, 1, 1, "<pad>");
-                e.type = SDL_JOYDEVICEREMOVED;
-                e.jdevice.which = padInstance(w[2]);
-            } else if (kind == "pad-button-down" || kind == "pad-button-up") {
-                expectArgs(w, 2, 2, "<pad> <button>");
-                e.type = kind == "pad-button-down" ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-                e.jbutton.which = padInstance(w[2]);
-                int button = toInt(w[3], "button");
-                if (button < 0 || button > 255) {
-                    throw LineError{"button out of range 0..255"};
-                }
-                e.jbutton.button = static_cast<uint8_t>(button);
-            } else if (kind == "pad-axis") {
-                expectArgs(w, 3, 3, "<pad> <axis> <value>");
-                e.type = SDL_JOYAXISMOTION;
-                e.jaxis.which = padInstance(w[2]);
-                int axis = toInt(w[3], "axis");
-                if (axis < 0 || axis > 255) {
-                    throw LineError{"axis out of range 0..255"};
-                }
-                e.jaxis.axis = static_cast<uint8_t>(axis);
-                e.jaxis.value = static_cast<Sint16>(std::clamp(toNumber(w[4], "axis value"), -1.0, 1.0) * 32767);
-            } else if (kind == "pad-hat") {
-                expectArgs(w, 2, 2, "<pad> <position>");
-                e.type = SDL_JOYHATMOTION;
-                e.jhat.which = padInstance(w[2]);
-                e.jhat.value = toHat(w[3]);
-            } else {
-                throw LineError{"unknown event \"" + kind + "\""};
-            }
-            script.events_.push_back(s);
+            script.events_.push_back(parseLine(w));
         } catch (const LineError& bad) {
             error = "Input script " + source + " line " + std::to_string(lineNumber) + ": " + bad.message;
             return std::nullopt;
@@ -236,6 +155,109 @@ std::optional<InputScript> InputScript::parse(std::string_view text, const std::
     std::stable_sort(script.events_.begin(), script.events_.end(),
                      [](const Scripted& a, const Scripted& b) { return a.frame < b.frame; });
     return script;
+}
+
+InputScript::Scripted InputScript::parseLine(const std::vector<std::string>& w)
+{
+    if (w.size() < 2) {
+        throw LineError{"expected a frame number and an event"};
+    }
+    Scripted s;
+    s.frame = toInt(w[0], "frame number");
+    if (s.frame < 0) {
+        throw LineError{"frame numbers start at 0"};
+    }
+    SDL_Event& e = s.event;
+    e.common.timestamp = static_cast<uint32_t>(s.frame) * FRAME_MS;
+    if (!parseKeyOrPointerEvent(w, e) && !parsePadEvent(w, s)) {
+        throw LineError{"unknown event \"" + w[1] + "\""};
+    }
+    return s;
+}
+
+bool InputScript::parseKeyOrPointerEvent(const std::vector<std::string>& w, SDL_Event& e)
+{
+    const std::string& kind = w[1];
+    if (kind == "key-down" || kind == "key-up") {
+        expectArgs(w, 1, 1, "<KEY>");
+        e.type = kind == "key-down" ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = toKey(w[2]);
+        e.key.timestamp = e.common.timestamp;
+    } else if (kind == "mouse-move") {
+        expectArgs(w, 2, 2, "<x> <y>");
+        e.type = SDL_MOUSEMOTION;
+        e.motion.timestamp = e.common.timestamp;
+        e.motion.x = toInt(w[2], "x");
+        e.motion.y = toInt(w[3], "y");
+    } else if (kind == "mouse-down" || kind == "mouse-up") {
+        expectArgs(w, 3, 3, "<left|right|middle> <x> <y>");
+        e.type = kind == "mouse-down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.timestamp = e.common.timestamp;
+        e.button.button = toButton(w[2]);
+        e.button.x = toInt(w[3], "x");
+        e.button.y = toInt(w[4], "y");
+    } else if (kind == "wheel") {
+        expectArgs(w, 1, 1, "<delta>");
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = toInt(w[2], "wheel delta");
+    } else if (kind == "touch-down" || kind == "touch-move" || kind == "touch-up") {
+        expectArgs(w, 3, 3, "<finger> <x> <y>");
+        e.type = kind == "touch-down" ? SDL_FINGERDOWN : (kind == "touch-move" ? SDL_FINGERMOTION : SDL_FINGERUP);
+        e.tfinger.timestamp = e.common.timestamp;
+        e.tfinger.fingerId = toInt(w[2], "finger");
+        // Stored as window fractions, the way SDL reports fingers; converted back when played.
+        e.tfinger.x = static_cast<float>(toNumber(w[3], "x"));
+        e.tfinger.y = static_cast<float>(toNumber(w[4], "y"));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool InputScript::parsePadEvent(const std::vector<std::string>& w, Scripted& s)
+{
+    const std::string& kind = w[1];
+    SDL_Event& e = s.event;
+    if (kind == "pad-add") {
+        expectArgs(w, 1, 2, "<pad> [axes]");
+        s.addPad = true;
+        e.jdevice.which = padInstance(w[2]);
+        s.axes = w.size() > 3 ? toInt(w[3], "axis count") : 4;
+        if (s.axes < 0 || s.axes > 64) {
+            throw LineError{"axis count out of range 0..64"};
+        }
+    } else if (kind == "pad-remove") {
+        expectArgs(w, 1, 1, "<pad>");
+        e.type = SDL_JOYDEVICEREMOVED;
+        e.jdevice.which = padInstance(w[2]);
+    } else if (kind == "pad-button-down" || kind == "pad-button-up") {
+        expectArgs(w, 2, 2, "<pad> <button>");
+        e.type = kind == "pad-button-down" ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        e.jbutton.which = padInstance(w[2]);
+        int button = toInt(w[3], "button");
+        if (button < 0 || button > 255) {
+            throw LineError{"button out of range 0..255"};
+        }
+        e.jbutton.button = static_cast<uint8_t>(button);
+    } else if (kind == "pad-axis") {
+        expectArgs(w, 3, 3, "<pad> <axis> <value>");
+        e.type = SDL_JOYAXISMOTION;
+        e.jaxis.which = padInstance(w[2]);
+        int axis = toInt(w[3], "axis");
+        if (axis < 0 || axis > 255) {
+            throw LineError{"axis out of range 0..255"};
+        }
+        e.jaxis.axis = static_cast<uint8_t>(axis);
+        e.jaxis.value = static_cast<Sint16>(std::clamp(toNumber(w[4], "axis value"), -1.0, 1.0) * 32767);
+    } else if (kind == "pad-hat") {
+        expectArgs(w, 2, 2, "<pad> <position>");
+        e.type = SDL_JOYHATMOTION;
+        e.jhat.which = padInstance(w[2]);
+        e.jhat.value = toHat(w[3]);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void InputScript::playFrame(int frame) const

@@ -52,6 +52,14 @@ private:
         int axes = 0;
     };
     std::vector<Scripted> events_;
+
+    // The steps of `parse`; each throws the line's error.
+    /// The event of one line's words: the frame, the event kind and its arguments.
+    static Scripted parseLine(const std::vector<std::string>& w);
+    /// Fills in a key, mouse, wheel or touch event; false for any other kind.
+    static bool parseKeyOrPointerEvent(const std::vector<std::string>& w, SDL_Event& e);
+    /// Fills in a scripted controller's event (pad-add, -remove, -button, -axis, -hat); false for any other kind.
+    static bool parsePadEvent(const std::vector<std::string>& w, Scripted& s);
 };
 
 } // namespace kestrum

@@ -243,19 +243,8 @@ void PolyDecompBayazit::decompose(const PieceCallback& callback) const
     if (n < 3) {
         return;
     }
-    // An outline that touches itself at a point is two loops joined there; each is decomposed on its own (both
-    // have fewer points, so this ends). Cutting across the joint instead would cover area outside the outline.
-    for (int a = 0; a < n; ++a) {
-        for (int b = a + 2; b < n; ++b) {
-            if (points[a] == points[b] && !(a == 0 && b == n - 1)) {
-                std::vector<Point> first(points.begin() + a, points.begin() + b);
-                std::vector<Point> second(points.begin() + b, points.end());
-                second.insert(second.end(), points.begin(), points.begin() + a);
-                PolyDecompBayazit(std::move(first)).decompose(callback);
-                PolyDecompBayazit(std::move(second)).decompose(callback);
-                return;
-            }
-        }
+    if (decomposeLoopsAtJoint(callback)) {
+        return;
     }
 
     int i = 0;
@@ -267,71 +256,8 @@ void PolyDecompBayazit::decompose(const PieceCallback& callback) const
         return;
     }
 
-    // The nearest edges hit by the two edges at i, extended beyond i.
-    double lowerDist = kMaxDistance, upperDist = kMaxDistance;
-    int lowerIndex = 0, upperIndex = 0;
-    std::optional<Point> lowerPoint, upperPoint;
-    for (int j = 0; j < n; ++j) {
-        if (left(at(i - 1), at(i), at(j)) && rightOn(at(i - 1), at(i), at(j - 1))) {
-            std::optional<Point> p = getIntersection(at(i - 1), at(i), at(j), at(j - 1));
-            if (p && right(at(i + 1), at(i), *p)) {
-                double d = sqdist(*p, at(i));
-                if (d < lowerDist) {
-                    lowerDist = d;
-                    lowerPoint = p;
-                    lowerIndex = j;
-                }
-            }
-        }
-        if (left(at(i + 1), at(i), at(j + 1)) && rightOn(at(i + 1), at(i), at(j))) {
-            std::optional<Point> p = getIntersection(at(i + 1), at(i), at(j), at(j + 1));
-            if (p && left(at(i - 1), at(i), *p)) {
-                double d = sqdist(*p, at(i));
-                if (d < upperDist) {
-                    upperDist = d;
-                    upperPoint = p;
-                    upperIndex = j;
-                }
-            }
-        }
-    }
-
     std::optional<PolyDecompBayazit> lowerPoly, upperPoly;
-    if (lowerIndex == (upperIndex + 1) % n) {
-        // Both hits lie on one edge with no vertex between them: cut to its midpoint.
-        if (lowerPoint && upperPoint) {
-            // The cut point joins each range before the clean-up and orientation run: on the range alone they
-            // see another polygon, which may wind the other way, and a piece reversed before the point is
-            // appended crosses itself.
-            Point s((lowerPoint->x + upperPoint->x) / 2, (lowerPoint->y + upperPoint->y) / 2);
-            std::vector<Point> lower = pointsInRange(i, upperIndex);
-            lower.push_back(s);
-            lowerPoly.emplace(std::move(lower));
-            std::vector<Point> upper = pointsInRange(lowerIndex, i);
-            upper.push_back(s);
-            upperPoly.emplace(std::move(upper));
-        }
-    } else {
-        // Cut to the nearest vertex between the hits that the diagonal can reach.
-        if (lowerIndex > upperIndex) {
-            upperIndex += n;
-        }
-        double closestDist = kMaxDistance;
-        int closestIndex = -1;
-        for (int j = lowerIndex; j <= upperIndex; ++j) {
-            if (leftOn(at(i - 1), at(i), at(j)) && rightOn(at(i + 1), at(i), at(j))) {
-                double d = sqdist(at(j), at(i));
-                if (d < closestDist && canSee(i, j % n)) {
-                    closestDist = d;
-                    closestIndex = j % n;
-                }
-            }
-        }
-        if (closestIndex >= 0) {
-            lowerPoly = polyFromRange(i, closestIndex);
-            upperPoly = polyFromRange(closestIndex, i);
-        }
-    }
+    cutAtReflex(i, lowerPoly, upperPoly);
 
     // Every sound cut resolves the reflex vertex it handles, so the pieces hold fewer reflex vertices between
     // them than this polygon. An outline that crosses or touches itself can defeat the searches (no hit, or a
@@ -348,6 +274,106 @@ void PolyDecompBayazit::decompose(const PieceCallback& callback) const
         upperPoly->decompose(callback);
         lowerPoly->decompose(callback);
     }
+}
+
+// An outline that touches itself at a point is two loops joined there; each is decomposed on its own (both have
+// fewer points, so this ends). Cutting across the joint instead would cover area outside the outline.
+bool PolyDecompBayazit::decomposeLoopsAtJoint(const PieceCallback& callback) const
+{
+    int n = size();
+    for (int a = 0; a < n; ++a) {
+        for (int b = a + 2; b < n; ++b) {
+            if (points[a] == points[b] && !(a == 0 && b == n - 1)) {
+                std::vector<Point> first(points.begin() + a, points.begin() + b);
+                std::vector<Point> second(points.begin() + b, points.end());
+                second.insert(second.end(), points.begin(), points.begin() + a);
+                PolyDecompBayazit(std::move(first)).decompose(callback);
+                PolyDecompBayazit(std::move(second)).decompose(callback);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void PolyDecompBayazit::cutAtReflex(int i, std::optional<PolyDecompBayazit>& lowerPoly,
+                                    std::optional<PolyDecompBayazit>& upperPoly) const
+{
+    int n = size();
+    EdgeHit lower, upper;
+    findEdgeHits(i, lower, upper);
+    if (lower.index == (upper.index + 1) % n) {
+        // Both hits lie on one edge with no vertex between them: cut to its midpoint.
+        if (lower.point && upper.point) {
+            // The cut point joins each range before the clean-up and orientation run: on the range alone they
+            // see another polygon, which may wind the other way, and a piece reversed before the point is
+            // appended crosses itself.
+            Point s((lower.point->x + upper.point->x) / 2, (lower.point->y + upper.point->y) / 2);
+            std::vector<Point> lowerPoints = pointsInRange(i, upper.index);
+            lowerPoints.push_back(s);
+            lowerPoly.emplace(std::move(lowerPoints));
+            std::vector<Point> upperPoints = pointsInRange(lower.index, i);
+            upperPoints.push_back(s);
+            upperPoly.emplace(std::move(upperPoints));
+        }
+    } else {
+        // Cut to the nearest vertex between the hits that the diagonal can reach.
+        int closestIndex = closestVisibleVertex(i, lower.index, upper.index);
+        if (closestIndex >= 0) {
+            lowerPoly = polyFromRange(i, closestIndex);
+            upperPoly = polyFromRange(closestIndex, i);
+        }
+    }
+}
+
+void PolyDecompBayazit::findEdgeHits(int i, EdgeHit& lower, EdgeHit& upper) const
+{
+    int n = size();
+    double lowerDist = kMaxDistance, upperDist = kMaxDistance;
+    for (int j = 0; j < n; ++j) {
+        if (left(at(i - 1), at(i), at(j)) && rightOn(at(i - 1), at(i), at(j - 1))) {
+            std::optional<Point> p = getIntersection(at(i - 1), at(i), at(j), at(j - 1));
+            if (p && right(at(i + 1), at(i), *p)) {
+                double d = sqdist(*p, at(i));
+                if (d < lowerDist) {
+                    lowerDist = d;
+                    lower.point = p;
+                    lower.index = j;
+                }
+            }
+        }
+        if (left(at(i + 1), at(i), at(j + 1)) && rightOn(at(i + 1), at(i), at(j))) {
+            std::optional<Point> p = getIntersection(at(i + 1), at(i), at(j), at(j + 1));
+            if (p && left(at(i - 1), at(i), *p)) {
+                double d = sqdist(*p, at(i));
+                if (d < upperDist) {
+                    upperDist = d;
+                    upper.point = p;
+                    upper.index = j;
+                }
+            }
+        }
+    }
+}
+
+int PolyDecompBayazit::closestVisibleVertex(int i, int lowerIndex, int upperIndex) const
+{
+    int n = size();
+    if (lowerIndex > upperIndex) {
+        upperIndex += n;
+    }
+    double closestDist = kMaxDistance;
+    int closestIndex = -1;
+    for (int j = lowerIndex; j <= upperIndex; ++j) {
+        if (leftOn(at(i - 1), at(i), at(j)) && rightOn(at(i + 1), at(i), at(j))) {
+            double d = sqdist(at(j), at(i));
+            if (d < closestDist && canSee(i, j % n)) {
+                closestDist = d;
+                closestIndex = j % n;
+            }
+        }
+    }
+    return closestIndex;
 }
 
 // Ear clipping, the fallback for outlines the cut search cannot handle: each step removes one corner, so it

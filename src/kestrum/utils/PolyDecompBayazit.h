@@ -58,6 +58,25 @@ private:
     std::vector<Point> pointsInRange(int lower, int upper) const;
     bool canSee(int i, int j) const;
     void triangulate(const PieceCallback& callback) const;
+
+    // The steps of `decompose`.
+    /// Where an edge at a reflex point, extended beyond it, first meets the outline: the point and the index j of
+    /// the edge met (j - 1 to j for the lower hit, j to j + 1 for the upper).
+    struct EdgeHit {
+        int index = 0;
+        std::optional<Point> point;
+    };
+    /// Decomposes each loop on its own when the outline touches itself at a point; false when it does not.
+    bool decomposeLoopsAtJoint(const PieceCallback& callback) const;
+    /// The two pieces of the cut from reflex point i: to the midpoint of the edge hits when both lie on one edge,
+    /// else to the nearest vertex between them that the diagonal reaches. Neither is set when there is no cut.
+    void cutAtReflex(int i, std::optional<PolyDecompBayazit>& lowerPoly,
+                     std::optional<PolyDecompBayazit>& upperPoly) const;
+    /// The nearest hits of the edge into point i (lower) and the edge out of it (upper), extended beyond i.
+    void findEdgeHits(int i, EdgeHit& lower, EdgeHit& upper) const;
+    /// The nearest vertex from lowerIndex to upperIndex (wrapping) in the cone at reflex point i that a diagonal
+    /// from i can reach; -1 when there is none.
+    int closestVisibleVertex(int i, int lowerIndex, int upperIndex) const;
 };
 
 } // namespace kestrum

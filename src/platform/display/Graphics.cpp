@@ -222,6 +222,47 @@ bool fastSolidRect(cairo_t* cr, const Graphics::Command& rect, const Graphics::S
     return true;
 }
 
+// Strokes a path in its line style.
+void strokePath(cairo_t* cr, const std::vector<Graphics::Command>& ops, const Graphics::LineStyle& style)
+{
+    cairo_new_path(cr);
+    for (const auto& c : ops) {
+        emit(cr, c);
+    }
+    applyLineStyle(cr, style);
+    cairo_stroke(cr);
+}
+
+// Fills a path by the even-odd rule; a lone rectangle of a solid colour goes straight into the pixels when it can.
+void fillPath(cairo_t* cr, const std::vector<Graphics::Command>& ops, const Graphics::Fill& fill)
+{
+    const auto* solid = std::get_if<Graphics::SolidFill>(&fill);
+    if (solid && ops.size() == 1 && ops[0].op == Graphics::Op::Rect && fastSolidRect(cr, ops[0], *solid)) {
+        return;
+    }
+    if (ops.empty()) {
+        return;
+    }
+    cairo_new_path(cr);
+    for (const auto& c : ops) {
+        emit(cr, c);
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    std::shared_ptr<BitmapData> holder;
+    if (setFillSource(cr, fill, holder)) {
+        cairo_fill(cr);
+    }
+}
+
+// Adds a line or a curve to a path; an empty path first moves to the pen, where the segment starts.
+void appendSegment(std::vector<Graphics::Command>& ops, const Graphics::Command& c, double penX, double penY)
+{
+    if (ops.empty()) {
+        ops.push_back(Graphics::Command{Graphics::Op::MoveTo, {penX, penY, 0, 0, 0, 0}, -1});
+    }
+    ops.push_back(c);
+}
+
 } // namespace
 
 Graphics::Graphics() = default;
@@ -426,20 +467,12 @@ void Graphics::paint(cairo_t* cr) const
     int fill = -1;
     double penX = 0, penY = 0;
 
-    auto strokeRun = [&](const StrokeRun& r) {
-        cairo_new_path(cr);
-        for (const auto& c : r.ops) {
-            emit(cr, c);
-        }
-        applyLineStyle(cr, r.style);
-        cairo_stroke(cr);
-    };
     auto flushStroke = [&]() {
         if (run && !run->ops.empty()) {
             if (fill >= 0) {
                 pendingStrokes.push_back(std::move(*run));
             } else {
-                strokeRun(*run);
+                strokePath(cr, run->ops, run->style);
             }
         }
         run.reset();
@@ -449,24 +482,12 @@ void Graphics::paint(cairo_t* cr) const
     };
     auto finishFill = [&]() {
         flushStroke();
-        const auto* solid = fill >= 0 ? std::get_if<SolidFill>(&fills_[static_cast<size_t>(fill)]) : nullptr;
-        if (solid && fillOps.size() == 1 && fillOps[0].op == Op::Rect && fastSolidRect(cr, fillOps[0], *solid)) {
-            fillOps.clear();
-        }
-        if (fill >= 0 && !fillOps.empty()) {
-            cairo_new_path(cr);
-            for (const auto& c : fillOps) {
-                emit(cr, c);
-            }
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            std::shared_ptr<BitmapData> holder;
-            if (setFillSource(cr, fills_[static_cast<size_t>(fill)], holder)) {
-                cairo_fill(cr);
-            }
+        if (fill >= 0) {
+            fillPath(cr, fillOps, fills_[static_cast<size_t>(fill)]);
         }
         cairo_new_path(cr);
         for (const auto& r : pendingStrokes) {
-            strokeRun(r);
+            strokePath(cr, r.ops, r.style);
         }
         pendingStrokes.clear();
         fillOps.clear();
@@ -503,16 +524,10 @@ void Graphics::paint(cairo_t* cr) const
         case Op::LineTo:
         case Op::CurveTo:
             if (fill >= 0) {
-                if (fillOps.empty()) {
-                    fillOps.push_back(Command{Op::MoveTo, {penX, penY, 0, 0, 0, 0}, -1});
-                }
-                fillOps.push_back(c);
+                appendSegment(fillOps, c, penX, penY);
             }
             if (run) {
-                if (run->ops.empty()) {
-                    run->ops.push_back(Command{Op::MoveTo, {penX, penY, 0, 0, 0, 0}, -1});
-                }
-                run->ops.push_back(c);
+                appendSegment(run->ops, c, penX, penY);
             }
             penX = c.op == Op::LineTo ? c.v[0] : c.v[2];
             penY = c.op == Op::LineTo ? c.v[1] : c.v[3];
