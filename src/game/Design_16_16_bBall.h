@@ -172,10 +172,6 @@ private:
     double skyScale_ = 1;
     int markerX_ = 0;
     int markerY_ = 0;
-    double trailLeft_ = 0;
-    double trailTop_ = 0;
-    double trailHeadX_ = 0;
-    double trailHeadY_ = 0;
 };
 
 } // namespace scripts
