@@ -716,7 +716,7 @@ TEST(GameClasses, TheBehavioursStateAndTheLoadingScreensListenersAnswerByName)
     for (const Member& m : members) {
         const kestrum::rt::ClassInfo* info = registry.find(m.cls);
         ASSERT_TRUE(info) << m.cls;
-        EXPECT_EQ(tovrin::test::memberReach(*info, m.name), m.writable ? "field" : "read-only field")
+        EXPECT_EQ(memberReach(*info, m.name), m.writable ? Reach::Field : Reach::ReadOnlyField)
             << m.cls << " " << m.name;
     }
     for (const char* name : {"onUpdate", "onLoaded", "onEnterFrame", "onMouseDown"}) {

@@ -36,36 +36,11 @@ Dynamic joystick(const std::string& name, std::vector<Dynamic> args = {})
     return kestrum::rt::ClassRegistry::instance().callStatic("com.kestrum.models.Joystick", name, args);
 }
 
-// How a member is reachable: a writable or read-only field, a method, a static function, a writable or read-only
-// static variable, or not at all (a compile-time constant).
-enum class Reach { Field, ReadOnlyField, Method, StaticFunction, Static, ReadOnlyStatic, None };
-
 struct Member {
     const char* cls;
     const char* name;
     Reach reach;
 };
-
-const char* expected(Reach reach)
-{
-    switch (reach) {
-    case Reach::Field:
-        return "field";
-    case Reach::ReadOnlyField:
-        return "read-only field";
-    case Reach::Method:
-        return "method";
-    case Reach::StaticFunction:
-        return "static function";
-    case Reach::Static:
-        return "static";
-    case Reach::ReadOnlyStatic:
-        return "read-only static";
-    case Reach::None:
-        break;
-    }
-    return "nothing";
-}
 
 } // namespace
 
@@ -224,7 +199,7 @@ TEST_F(MediaFixture, InputJoysticksEventsAndActorCollisionsAnswerByName)
     for (const Member& m : members) {
         const kestrum::rt::ClassInfo* info = registry.find(m.cls);
         ASSERT_TRUE(info) << m.cls;
-        EXPECT_EQ(tovrin::test::memberReach(*info, m.name), expected(m.reach)) << m.cls << " " << m.name;
+        EXPECT_EQ(memberReach(*info, m.name), m.reach) << m.cls << " " << m.name;
     }
     EXPECT_EQ(registry.getStatic(kEvent, "GAME_CENTER_SCORE").toInt(), 301);
     EXPECT_EQ(registry.getStatic("com.kestrum.event.EventMaster", "TYPE_KEYBOARD").toInt(), 4);
