@@ -135,10 +135,10 @@ void registerGraphicsClasses()
         .field("width", &RectangleTransition::width)
         .field("height", &RectangleTransition::height)
         .field("color", &RectangleTransition::color)
-        .property("beginWidth", [](RectangleTransition& t) { return t.beginWidth; })
-        .property("endWidth", [](RectangleTransition& t) { return t.endWidth; })
-        .property("beginHeight", [](RectangleTransition& t) { return t.beginHeight; })
-        .property("endHeight", [](RectangleTransition& t) { return t.endHeight; });
+        .property("beginWidth", &RectangleTransition::beginWidth)
+        .property("endWidth", &RectangleTransition::endWidth)
+        .property("beginHeight", &RectangleTransition::beginHeight)
+        .property("endHeight", &RectangleTransition::endHeight);
     rt::ClassBuilder<CircleTransition>("com.kestrum.graphics.transitions.CircleTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
@@ -147,8 +147,8 @@ void registerGraphicsClasses()
         })
         .field("radius", &CircleTransition::radius)
         .field("color", &CircleTransition::color)
-        .property("beginRadius", [](CircleTransition& t) { return t.beginRadius; })
-        .property("endRadius", [](CircleTransition& t) { return t.endRadius; });
+        .property("beginRadius", &CircleTransition::beginRadius)
+        .property("endRadius", &CircleTransition::endRadius);
     rt::ClassBuilder<BlindsTransition>("com.kestrum.graphics.transitions.BlindsTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
@@ -157,9 +157,9 @@ void registerGraphicsClasses()
         })
         .field("blindWidth", &BlindsTransition::blindWidth)
         .field("color", &BlindsTransition::color)
-        .property("numBlinds", [](BlindsTransition& t) { return t.numBlinds; })
-        .property("beginBlindWidth", [](BlindsTransition& t) { return t.beginBlindWidth; })
-        .property("endBlindWidth", [](BlindsTransition& t) { return t.endBlindWidth; });
+        .property("numBlinds", &BlindsTransition::numBlinds)
+        .property("beginBlindWidth", &BlindsTransition::beginBlindWidth)
+        .property("endBlindWidth", &BlindsTransition::endBlindWidth);
     rt::ClassBuilder<PixelizeTransition>("com.kestrum.graphics.transitions.PixelizeTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
@@ -167,13 +167,13 @@ void registerGraphicsClasses()
                                                         byname::integer(a, 2, 0));
         })
         .field("pixelSize", &PixelizeTransition::pixelSize)
-        .property("beginPixelSize", [](PixelizeTransition& t) { return t.beginPixelSize; })
-        .property("endPixelSize", [](PixelizeTransition& t) { return t.endPixelSize; })
-        .property("c", [](PixelizeTransition& t) { return t.c; })
-        .property("r", [](PixelizeTransition& t) { return t.r; })
-        .property("xOverflow", [](PixelizeTransition& t) { return t.xOverflow; })
-        .property("yOverflow", [](PixelizeTransition& t) { return t.yOverflow; })
-        .property("halfSize", [](PixelizeTransition& t) { return t.halfSize; });
+        .property("beginPixelSize", &PixelizeTransition::beginPixelSize)
+        .property("endPixelSize", &PixelizeTransition::endPixelSize)
+        .property("c", &PixelizeTransition::c)
+        .property("r", &PixelizeTransition::r)
+        .property("xOverflow", &PixelizeTransition::xOverflow)
+        .property("yOverflow", &PixelizeTransition::yOverflow)
+        .property("halfSize", &PixelizeTransition::halfSize);
     rt::ClassBuilder<BubblesTransition>("com.kestrum.graphics.transitions.BubblesTransition")
         .extends<Transition>()
         .factory([](rt::Args a) {
@@ -182,11 +182,11 @@ void registerGraphicsClasses()
         })
         .field("radius", &BubblesTransition::radius)
         .field("color", &BubblesTransition::color)
-        .property("numBubbles", [](BubblesTransition& t) { return t.numBubbles; })
-        .property("beginRadius", [](BubblesTransition& t) { return t.beginRadius; })
-        .property("endRadius", [](BubblesTransition& t) { return t.endRadius; })
-        .property("screenWidth", [](BubblesTransition& t) { return t.screenWidth; })
-        .property("screenHeight", [](BubblesTransition& t) { return t.screenHeight; });
+        .property("numBubbles", &BubblesTransition::numBubbles)
+        .property("beginRadius", &BubblesTransition::beginRadius)
+        .property("endRadius", &BubblesTransition::endRadius)
+        .property("screenWidth", &BubblesTransition::screenWidth)
+        .property("screenHeight", &BubblesTransition::screenHeight);
 
     rt::ClassBuilder<G>("com.kestrum.graphics.G")
         .defaultFactory()
