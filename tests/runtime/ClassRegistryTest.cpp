@@ -42,6 +42,14 @@ public:
     static int twice(int v) { return 2 * v + counter; }
 };
 
+// Takes its texts as views and references, as the input operations do.
+class Texts : public Object {
+public:
+    std::string last;
+    static std::string joined(std::string_view a, const std::string& b) { return std::string(a) + "|" + b; }
+    void keep(std::string_view text) { last = text; }
+};
+
 void registerTestClasses()
 {
     ClassBuilder<Base>("test.Base").field("hits", &Base::hits).property("count", &Base::count);
@@ -59,6 +67,7 @@ void registerTestClasses()
         .staticMethod("twice", &WithStatics::twice)
         .staticProperty("readOnly", [] { return Dynamic("fixed"); });
     ClassBuilder<Shared>("test.Shared").staticMethod("grown", &Shared::grown);
+    ClassBuilder<Texts>("test.Texts").staticMethod("joined", &Texts::joined).method("keep", &Texts::keep);
 }
 
 struct RegistryTest : ::testing::Test {
@@ -167,6 +176,20 @@ TEST_F(RegistryTest, StaticsReadWriteAndCallByName)
     EXPECT_THROW(registry.setStatic(cls, "FRONT", Dynamic(1)), TextError);
     WithStatics::counter = 0;
     WithStatics::scale = 1;
+}
+
+TEST_F(RegistryTest, TextParametersTakeTextsOfTheirOwnForTheCall)
+{
+    auto& registry = ClassRegistry::instance();
+    Dynamic args[] = {Dynamic("left"), Dynamic(7)};
+    EXPECT_EQ(registry.callStatic("test.Texts", "joined", args).toString(), "left|7");
+    EXPECT_EQ(registry.callStatic("test.Texts", "joined").toString(), "|") << "missing texts read empty";
+    Texts texts;
+    // A text long enough to live outside the string object, so a view of a text freed too early would read
+    // freed memory.
+    Dynamic longText[] = {Dynamic(std::string(64, 'x'))};
+    registry.call(texts, "keep", longText);
+    EXPECT_EQ(texts.last, std::string(64, 'x'));
 }
 
 TEST_F(RegistryTest, MemberReadsYieldNullForUnknownNames)

@@ -132,11 +132,11 @@ void registerInputStatics()
                        return Dynamic();
                    })
         .staticMethod("getControlMap", [](Args) { return controlMapValue(Input::getControlMap()); })
-        .staticMethod("check", [](Args a) { return Dynamic(Input::check(byname::text(a, 0))); })
+        .staticMethod("check", &Input::check)
         .staticMethod("checkKey", [](Args a) { return Dynamic(Input::checkKey(byname::integer(a, 0))); })
-        .staticMethod("pressed", [](Args a) { return Dynamic(Input::pressed(byname::text(a, 0))); })
+        .staticMethod("pressed", &Input::pressed)
         .staticMethod("pressedKey", [](Args a) { return Dynamic(Input::pressedKey(byname::integer(a, 0))); })
-        .staticMethod("released", [](Args a) { return Dynamic(Input::released(byname::text(a, 0))); })
+        .staticMethod("released", &Input::released)
         .staticMethod("releasedKey", [](Args a) { return Dynamic(Input::releasedKey(byname::integer(a, 0))); })
         .staticMethod(
             "indexOf",
@@ -179,15 +179,8 @@ void registerInputStatics()
                           }
                           return Dynamic();
                       })
-        .staticMethod("simulateKeyPress",
-                      [](Args a) {
-                          Input::simulateKeyPress(byname::text(a, 0));
-                          return Dynamic();
-                      })
-        .staticMethod("simulateKeyRelease", [](Args a) {
-            Input::simulateKeyRelease(byname::text(a, 0));
-            return Dynamic();
-        });
+        .staticMethod("simulateKeyPress", &Input::simulateKeyPress)
+        .staticMethod("simulateKeyRelease", &Input::simulateKeyRelease);
 
     // Mouse, touch and swipes.
     b.staticMethod("onMouseDown", &Input::onMouseDown)
@@ -250,39 +243,15 @@ void registerInputStatics()
                           }
                           return Dynamic();
                       })
-        .staticMethod("joyPress",
-                      [](Args a) {
-                          Input::joyPress(byname::text(a, 0));
-                          return Dynamic();
-                      })
-        .staticMethod("joyRelease",
-                      [](Args a) {
-                          Input::joyRelease(byname::text(a, 0));
-                          return Dynamic();
-                      })
-        .staticMethod("mapJoystickButton",
-                      [](Args a) {
-                          Input::mapJoystickButton(byname::text(a, 0), byname::text(a, 1));
-                          return Dynamic();
-                      })
-        .staticMethod("unMapJoystickButton",
-                      [](Args a) {
-                          Input::unMapJoystickButton(byname::text(a, 0));
-                          return Dynamic();
-                      })
-        .staticMethod("unMapControl",
-                      [](Args a) {
-                          Input::unMapControl(byname::text(a, 0));
-                          return Dynamic();
-                      })
+        .staticMethod("joyPress", &Input::joyPress)
+        .staticMethod("joyRelease", &Input::joyRelease)
+        .staticMethod("mapJoystickButton", &Input::mapJoystickButton)
+        .staticMethod("unMapJoystickButton", &Input::unMapJoystickButton)
+        .staticMethod("unMapControl", &Input::unMapControl)
         .staticMethod("clearJoystickConfig", &Input::clearJoystickConfig)
-        .staticMethod("getButtonPressure", [](Args a) { return Dynamic(Input::getButtonPressure(byname::text(a, 0))); })
-        .staticMethod("saveJoystickConfig",
-                      [](Args a) { return Dynamic(Input::saveJoystickConfig(byname::text(a, 0))); })
-        .staticMethod("loadJoystickConfig", [](Args a) {
-            Input::loadJoystickConfig(byname::text(a, 0));
-            return Dynamic();
-        });
+        .staticMethod("getButtonPressure", &Input::getButtonPressure)
+        .staticMethod("saveJoystickConfig", &Input::saveJoystickConfig)
+        .staticMethod("loadJoystickConfig", &Input::loadJoystickConfig);
 }
 
 // The key-code constants are compile-time constants and are not reachable by name; the name table is.
@@ -297,7 +266,7 @@ void registerKeyStatics()
                           }
                           return map;
                       })
-        .staticMethod("keyFromName", [](Args a) { return Dynamic(Key::keyFromName(byname::text(a, 0))); })
+        .staticMethod("keyFromName", &Key::keyFromName)
         .staticMethod("nameOfKey", [](Args a) {
             std::optional<std::string> name = Key::nameOfKey(byname::integer(a, 0));
             return name ? Dynamic(*name) : Dynamic();

@@ -679,8 +679,8 @@ void registerUtils()
                           U::demouse(object<display::DisplayObjectContainer>(a, 0, "container"));
                           return Dynamic();
                       })
-        .staticMethod("getConfigText", [](Args a) { return Dynamic(U::getConfigText(byname::text(a, 0))); })
-        .staticMethod("loadText", [](Args a) { return Dynamic(U::loadText(byname::text(a, 0))); })
+        .staticMethod("getConfigText", &U::getConfigText)
+        .staticMethod("loadText", &U::loadText)
         .staticMethod("get_volume", [](Args) { return Dynamic(U::get_volume()); })
         .staticMethod("set_volume", [](Args a) { return Dynamic(U::set_volume(num(a, 0))); })
         .staticMethod("get_pan", [](Args) { return Dynamic(U::get_pan()); })

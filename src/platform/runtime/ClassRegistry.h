@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -325,15 +326,26 @@ private:
         return invokeWith(self, fn, args, std::index_sequence_for<A...>{});
     }
 
+    /// An argument converted for a parameter of type A. A text view is handed a text of its own, which lives until
+    /// the call returns.
+    template <class A> static auto argument(const Dynamic& d)
+    {
+        if constexpr (std::is_same_v<std::decay_t<A>, std::string_view>) {
+            return fromDynamic<std::string>(d);
+        } else {
+            return fromDynamic<A>(d);
+        }
+    }
+
     template <class R, class... A, size_t... I>
     static Dynamic invokeWith(T& self, R (T::*fn)(A...), Args args, std::index_sequence<I...>)
     {
         auto arg = [&](size_t i) -> Dynamic { return i < args.size() ? args[i] : Dynamic(); };
         if constexpr (std::is_void_v<R>) {
-            (self.*fn)(fromDynamic<A>(arg(I))...);
+            (self.*fn)(argument<A>(arg(I))...);
             return Dynamic();
         } else {
-            return toDynamic((self.*fn)(fromDynamic<A>(arg(I))...));
+            return toDynamic((self.*fn)(argument<A>(arg(I))...));
         }
     }
 
@@ -342,10 +354,10 @@ private:
     {
         auto arg = [&](size_t i) -> Dynamic { return i < args.size() ? args[i] : Dynamic(); };
         if constexpr (std::is_void_v<R>) {
-            fn(fromDynamic<A>(arg(I))...);
+            fn(argument<A>(arg(I))...);
             return Dynamic();
         } else {
-            return toDynamic(fn(fromDynamic<A>(arg(I))...));
+            return toDynamic(fn(argument<A>(arg(I))...));
         }
     }
 
