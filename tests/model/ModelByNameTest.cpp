@@ -340,6 +340,13 @@ TEST(ModelByName, TheDesignedMembersAreThereWithTheirUse)
 
 TEST(ModelByName, StaticOperationsGiveTheirResultsByName)
 {
+    auto point = [](double x, double y) {
+        Dynamic p = Dynamic::map();
+        p.asMap()->set("x", Dynamic(x));
+        p.asMap()->set("y", Dynamic(y));
+        return p;
+    };
+    const std::vector<Dynamic> turnLeft = {point(0, 0), point(2, 0), point(0, 2)};
     struct Case {
         const char* cls;
         const char* name;
@@ -368,6 +375,9 @@ TEST(ModelByName, StaticOperationsGiveTheirResultsByName)
         {"com.kestrum.graphics.ScaleMode", "fromString", {Dynamic("STRETCH_TO_FIT")}, Dynamic(2)},
         {"com.kestrum.graphics.ScaleMode", "toString", {Dynamic(9)}, Dynamic("NO_SCALING")},
         {"com.kestrum.graphics.transitions.SlideTransition", "SLIDE_LEFT", {}, Dynamic("left")},
+        {"com.kestrum.utils.PolyDecompBayazit", "area", turnLeft, Dynamic(4.0)},
+        {"com.kestrum.utils.PolyDecompBayazit", "left", turnLeft, Dynamic(true)},
+        {"com.kestrum.utils.PolyDecompBayazit", "rightOn", turnLeft, Dynamic(false)},
     };
     for (const Case& c : cases) {
         const rt::StaticInfo* s = registry().find(c.cls)->findStatic(c.name);

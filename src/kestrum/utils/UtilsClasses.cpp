@@ -382,6 +382,12 @@ Dynamic pointTo(const PolyDecompBayazit::Point& p)
     return map;
 }
 
+// A geometry function of three points, called with three points given by name.
+template <auto F> Dynamic ofThreePoints(Args a)
+{
+    return Dynamic(F(pointFrom(byname::arg(a, 0)), pointFrom(byname::arg(a, 1)), pointFrom(byname::arg(a, 2))));
+}
+
 void registerPolyDecomp()
 {
     using P = PolyDecompBayazit;
@@ -413,31 +419,11 @@ void registerPolyDecomp()
                     });
                     return Dynamic();
                 })
-        .staticMethod("area",
-                      [](Args a) {
-                          return Dynamic(P::area(pointFrom(byname::arg(a, 0)), pointFrom(byname::arg(a, 1)),
-                                                 pointFrom(byname::arg(a, 2))));
-                      })
-        .staticMethod("left",
-                      [](Args a) {
-                          return Dynamic(P::left(pointFrom(byname::arg(a, 0)), pointFrom(byname::arg(a, 1)),
-                                                 pointFrom(byname::arg(a, 2))));
-                      })
-        .staticMethod("leftOn",
-                      [](Args a) {
-                          return Dynamic(P::leftOn(pointFrom(byname::arg(a, 0)), pointFrom(byname::arg(a, 1)),
-                                                   pointFrom(byname::arg(a, 2))));
-                      })
-        .staticMethod("right",
-                      [](Args a) {
-                          return Dynamic(P::right(pointFrom(byname::arg(a, 0)), pointFrom(byname::arg(a, 1)),
-                                                  pointFrom(byname::arg(a, 2))));
-                      })
-        .staticMethod("rightOn",
-                      [](Args a) {
-                          return Dynamic(P::rightOn(pointFrom(byname::arg(a, 0)), pointFrom(byname::arg(a, 1)),
-                                                    pointFrom(byname::arg(a, 2))));
-                      })
+        .staticFunction("area", ofThreePoints<&P::area>)
+        .staticFunction("left", ofThreePoints<&P::left>)
+        .staticFunction("leftOn", ofThreePoints<&P::leftOn>)
+        .staticFunction("right", ofThreePoints<&P::right>)
+        .staticFunction("rightOn", ofThreePoints<&P::rightOn>)
         .staticMethod(
             "sqdist",
             [](Args a) { return Dynamic(P::sqdist(pointFrom(byname::arg(a, 0)), pointFrom(byname::arg(a, 1)))); })
