@@ -203,6 +203,39 @@ TEST_F(InputControlsTest, SimulatedPressCallsKeyStateListenersOnlyAfterThePoll)
     EXPECT_FALSE(Input::released("action1"));
 }
 
+TEST_F(InputControlsTest, ListenersThatSimulateKeysEndAndTheNestedKeysStillCount)
+{
+    Input::define("jump", {Key::SPACE});
+    Input::define("fire", {Key::X});
+    host.pollOccurred = true;
+    int anyKeyCalls = 0, jumpCalls = 0;
+    host.lists[InputListeners::AnyKeyPressed]->push_back(rt::Dynamic(rt::Function::make([&](rt::Args) {
+        ++anyKeyCalls;
+        Input::simulateKeyPress("fire");
+        return rt::Dynamic();
+    })));
+    auto jumpListeners = host.keyLists["jump"] = std::make_shared<rt::DynamicList>();
+    jumpListeners->push_back(rt::Dynamic(rt::Function::make([&](rt::Args) {
+        ++jumpCalls;
+        Input::simulateKeyRelease("jump");
+        Input::simulateKeyPress("jump");
+        return rt::Dynamic();
+    })));
+
+    // A real key: its any-key call simulates "fire", whose own any-key call simulates "fire" again, quietly.
+    down(Key::B);
+    EXPECT_EQ(anyKeyCalls, 2);
+    EXPECT_TRUE(Input::check("fire"));
+
+    // A simulated key whose listeners simulate keys: each listener runs once for the outer key.
+    anyKeyCalls = 0;
+    Input::simulateKeyPress("jump");
+    EXPECT_EQ(anyKeyCalls, 1);
+    EXPECT_EQ(jumpCalls, 1);
+    EXPECT_TRUE(Input::check("jump"));
+    EXPECT_TRUE(Input::released("jump"));
+}
+
 TEST_F(InputControlsTest, ListenerWalkSurvivesSelfRemovalAndThrownText)
 {
     std::vector<std::string> log;

@@ -300,7 +300,9 @@ void Input::onKeyDown(const std::shared_ptr<KeyEvent>& event)
         ++_pressNum;
     }
 
-    invokeListeners(hostListeners(InputListeners::AnyKeyPressed), {owned(event)});
+    if (!nestedSimulation()) {
+        invokeListeners(hostListeners(InputListeners::AnyKeyPressed), {owned(event)});
+    }
 }
 
 void Input::onKeyUp(const std::shared_ptr<KeyEvent>& event)
@@ -320,7 +322,9 @@ void Input::onKeyUp(const std::shared_ptr<KeyEvent>& event)
         }
         ++_releaseNum;
     }
-    invokeListeners(hostListeners(InputListeners::AnyKeyReleased), {owned(event)});
+    if (!nestedSimulation()) {
+        invokeListeners(hostListeners(InputListeners::AnyKeyReleased), {owned(event)});
+    }
 }
 
 void Input::simulateKey(std::string_view control, bool down)
@@ -331,6 +335,13 @@ void Input::simulateKey(std::string_view control, bool down)
     if (!keys || keys->empty() || keys->front() < 0) {
         return;
     }
+    // A listener called for a simulated key may simulate keys in turn: an any-key listener that presses a
+    // control, or a control's listener that presses it again. Such a nested key changes the key state but
+    // calls no listener, so listeners that simulate keys cannot call one another without end.
+    ++simulationDepth_;
+    struct Leave {
+        ~Leave() { --simulationDepth_; }
+    } leave;
     auto event = std::make_shared<KeyEvent>(down ? KeyEvent::KEY_DOWN : KeyEvent::KEY_UP, keys->front());
     if (down) {
         onKeyDown(event);
@@ -338,7 +349,7 @@ void Input::simulateKey(std::string_view control, bool down)
         onKeyUp(event);
     }
     // After this step's key poll the engine will not look again, so the listeners are called here.
-    if (host()->keyPollOccurred()) {
+    if (host()->keyPollOccurred() && !nestedSimulation()) {
         invokeListeners(host()->keyStateListeners(std::string(control)), {down, !down});
     }
 }

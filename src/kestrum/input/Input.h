@@ -196,8 +196,11 @@ private:
     static rt::ListPtr hostListeners(InputListeners which);
     static const std::vector<int>* controlKeys(std::string_view control);
     static void simulateKey(std::string_view control, bool down);
+    /// True while a key simulated by a listener of another simulated key is being raised.
+    static bool nestedSimulation() { return simulationDepth_ > 1; }
 
     static inline InputHost* host_ = nullptr;
+    static inline int simulationDepth_ = 0; ///< Simulated keys being raised, the outermost one included.
     static inline ScreenTransform screen_;
     static inline double stagePointerX_ = 0, stagePointerY_ = 0;
 
