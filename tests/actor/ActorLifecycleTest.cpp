@@ -137,7 +137,7 @@ TEST_F(ActorFixture, AnActorItsOwnUpdateListenerTakesOutOfPlayReportsNoScreenSta
 TEST_F(ActorFixture, AnActorDiesOnceWhateverItsKilledListenersDo)
 {
     // A killed listener that kills its own actor again, two actors whose killed listeners kill each other, a
-    // death after a recycling: each actor is reported dead once, and the walk ends.
+    // death after a recycling, a recycling after a death: each actor is reported dead once, and the walk ends.
     start();
     Actor* a = make(BOX);
     Actor* b = make(BOX);
@@ -167,6 +167,9 @@ TEST_F(ActorFixture, AnActorDiesOnceWhateverItsKilledListenersDo)
     c->die();
     EXPECT_EQ(typed, 3) << "a recycled actor is out of play";
     EXPECT_FALSE(c->isDying());
+    engine->recycleActor(a);
+    EXPECT_EQ(typed, 3) << "a dying actor has reported its death already";
+    EXPECT_TRUE(a->recycled);
     const int idA = a->ID, idB = b->ID;
     frame(16);
     EXPECT_EQ(engine->getActor(idA), nullptr);

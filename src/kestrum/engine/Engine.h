@@ -468,6 +468,8 @@ public:
     Actor* getRecycledActorOfType(ActorType* type, double x, double y, int order);
     /// Takes an actor out of play into its type's pool (nothing for null or an already recycled one).
     void recycleActor(Actor* actor);
+    /// Calls the actor's killed listeners, then those of its type and of its group, with the actor.
+    void reportDeath(Actor* actor);
     /// Ends an actor: out of every table and its layer, destroyed, freed at the end of the step.
     void removeActor(Actor* actor);
     /// Removes every recycled actor of every pool.

@@ -381,23 +381,9 @@ Actor* Engine::getRecycledActorOfType(ActorType* type, double x, double y, int o
     return getRecycledActorOfTypeOnLayer(type, x, y, layer ? layer->ID : -1);
 }
 
-void Engine::recycleActor(Actor* a)
+void Engine::reportDeath(Actor* a)
 {
-    if (!a || a->recycled || a->destroyed) {
-        return;
-    }
-    // A killed listener may recycle the actor again while this runs: that call does nothing.
-    if (std::find(recycling_.begin(), recycling_.end(), a) != recycling_.end()) {
-        return;
-    }
-    recycling_.push_back(a);
-    struct Done {
-        std::vector<const Actor*>& list;
-        const Actor* actor;
-        ~Done() { std::erase(list, actor); }
-    } done{recycling_, a};
-    const rt::ObjectHandle alive = a->handle();
-
+    // Both lists are taken before anything is called: a listener may register more.
     ListenerList typeList, groupList;
     if (ActorType* type = a->getType()) {
         if (auto it = whenTypeGroupDiesListeners.find(type); it != whenTypeGroupDiesListeners.end()) {
@@ -414,6 +400,28 @@ void Engine::recycleActor(Actor* a)
     const rt::Dynamic self(static_cast<rt::Object*>(a));
     invokeListeners2(typeList, self);
     invokeListeners2(groupList, self);
+}
+
+void Engine::recycleActor(Actor* a)
+{
+    if (!a || a->recycled || a->destroyed) {
+        return;
+    }
+    // A killed listener may recycle the actor again while this runs: that call does nothing.
+    if (std::find(recycling_.begin(), recycling_.end(), a) != recycling_.end()) {
+        return;
+    }
+    recycling_.push_back(a);
+    struct Done {
+        std::vector<const Actor*>& list;
+        const Actor* actor;
+        ~Done() { std::erase(list, actor); }
+    } done{recycling_, a};
+    const rt::ObjectHandle alive = a->handle();
+    // A dying actor has reported its death already; recycling it only parks it.
+    if (!a->isDying()) {
+        reportDeath(a);
+    }
     // A listener may have removed the actor from play meanwhile: it is gone, not recycled.
     if (!alive || a->isOutOfPlay()) {
         return;

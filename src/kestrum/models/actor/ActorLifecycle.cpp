@@ -74,27 +74,12 @@ void Actor::die()
         return;
     }
     dying = true;
-    // Both engine lists are taken before anything is called: a listener may register more.
-    ListenerList typeList, groupList;
     if (engine) {
-        if (type) {
-            if (auto it = engine->whenTypeGroupDiesListeners.find(type);
-                it != engine->whenTypeGroupDiesListeners.end()) {
-                typeList = it->second;
-            }
-        }
-        if (Group* group = getGroup()) {
-            if (auto it = engine->whenTypeGroupDiesListeners.find(group);
-                it != engine->whenTypeGroupDiesListeners.end()) {
-                groupList = it->second;
-            }
-        }
+        engine->reportDeath(this);
+    } else {
+        ActorListenerList own = whenKilledListeners;
+        Engine::invokeListeners(own);
     }
-    ActorListenerList own = whenKilledListeners;
-    Engine::invokeListeners(own);
-    const rt::Dynamic self(static_cast<rt::Object*>(this));
-    Engine::invokeListeners2(typeList, self);
-    Engine::invokeListeners2(groupList, self);
     removeAllListeners();
 }
 
