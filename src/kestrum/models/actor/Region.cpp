@@ -1,4 +1,5 @@
 #include "kestrum/models/actor/Region.h"
+#include "kestrum/models/actor/RegionBody.h"
 
 #include "kestrum/engine/Engine.h"
 #include "kestrum/input/Input.h"
@@ -43,14 +44,6 @@ ActorArgs regionArgs(Engine* engine, double x, double y, const ShapeList& shapes
     }
     args.autoScale = Engine::NO_PHYSICS;
     return args;
-}
-
-/// Removes every fixture of `body`.
-void destroyFixtures(physics::RbBody& body)
-{
-    while (physics::RbFixture* fixture = body.getFixtureList()) {
-        body.DestroyFixture(fixture);
-    }
 }
 
 } // namespace
@@ -221,21 +214,11 @@ void Region::setRegionSize(double width, double height)
     const double w = Engine::toPhysicalUnits(width);
     const double h = Engine::toPhysicalUnits(height);
     if (body && body->getFixtureList()) {
-        std::unique_ptr<physics::RbShape> shape;
-        if (isCircle) {
-            shape = std::make_unique<physics::RbCircleShape>(w / 2);
-        } else {
-            auto box = std::make_unique<physics::RbPolygonShape>();
-            box->setAsBox(w / 2, h / 2);
-            shape = std::move(box);
-        }
-        physics::RbFixtureDef def;
-        def.shape = shape.get();
-        def.isSensor = true;
-        def.userData = static_cast<rt::Object*>(this);
-        def.groupID = GameModel::INHERIT_ID;
-        destroyFixtures(*body);
-        body->createFixture(def);
+        physics::RbFixtureDef sensor;
+        sensor.isSensor = true;
+        sensor.userData = static_cast<rt::Object*>(this);
+        sensor.groupID = GameModel::INHERIT_ID;
+        reshapeRegionBody(*body, isCircle, w, h, sensor);
         regionWidth = cacheWidth = Engine::toPixelUnits(w);
         regionHeight = cacheHeight = Engine::toPixelUnits(h);
     }

@@ -1,4 +1,5 @@
 #include "kestrum/models/actor/Terrain.h"
+#include "kestrum/models/actor/RegionBody.h"
 
 #include "kestrum/engine/Engine.h"
 #include "physics/collision/RbAABB.h"
@@ -106,23 +107,8 @@ void Terrain::setRegionSize(double width, double height)
     const double w = Engine::toPhysicalUnits(width);
     const double h = Engine::toPhysicalUnits(height);
     if (body && body->getFixtureList()) {
-        std::unique_ptr<physics::RbShape> shape;
-        if (isCircle) {
-            auto circle = std::make_unique<physics::RbCircleShape>();
-            circle->m_radius = w * 0.5;
-            shape = std::move(circle);
-        } else {
-            auto box = std::make_unique<physics::RbPolygonShape>();
-            box->setAsBox(w * 0.5, h * 0.5);
-            shape = std::move(box);
-        }
-        while (physics::RbFixture* fixture = body->getFixtureList()) {
-            body->DestroyFixture(fixture);
-        }
         // The same material as the pieces it replaces: a resized terrain stays ground, not a sensor.
-        physics::RbFixtureDef def = pieceMaterial();
-        def.shape = shape.get();
-        body->createFixture(def);
+        reshapeRegionBody(*body, isCircle, w, h, pieceMaterial());
         regionWidth = cacheWidth = Engine::toPixelUnits(w);
         regionHeight = cacheHeight = Engine::toPixelUnits(h);
     }
