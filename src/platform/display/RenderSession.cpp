@@ -384,6 +384,20 @@ void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& stat
     }
 }
 
+void RenderSession::submitQuad(gl::Texture& texture, gl::Vertex corners[4], const RenderState& state, bool smoothing,
+                               gl::ShaderBinding* shader, bool repeat)
+{
+    gl::DrawState draw;
+    draw.texture = &texture;
+    draw.smoothing = smoothing;
+    draw.repeat = repeat;
+    draw.blend = state.blend;
+    draw.clip = state.clip;
+    draw.shader = shader;
+    fillVertexColor(corners, state, draw);
+    device_.drawQuad(draw, corners);
+}
+
 void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, const Rectangle& target,
                                 const RenderState& state, bool smoothing, gl::ShaderBinding* shader, bool snapToPixels,
                                 bool repeat)
@@ -426,15 +440,7 @@ void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, c
         put(v[2], x1, y1, u1, v1);
         put(v[3], x0, y1, u0, v1);
     }
-    gl::DrawState draw;
-    draw.texture = &texture;
-    draw.smoothing = smoothing;
-    draw.repeat = repeat;
-    draw.blend = state.blend;
-    draw.clip = state.clip;
-    draw.shader = shader;
-    fillVertexColor(v, state, draw);
-    device_.drawQuad(draw, v);
+    submitQuad(texture, v, state, smoothing, shader, repeat);
 }
 
 void RenderSession::drawTextureQuad(gl::Texture& texture, const Point corners[4], const float uv[8],
@@ -452,15 +458,7 @@ void RenderSession::drawTextureQuad(gl::Texture& texture, const Point corners[4]
         v[i].u = uv[i * 2];
         v[i].v = uv[i * 2 + 1];
     }
-    gl::DrawState draw;
-    draw.texture = &texture;
-    draw.smoothing = smoothing;
-    draw.repeat = repeat;
-    draw.blend = state.blend;
-    draw.clip = state.clip;
-    draw.shader = shader;
-    fillVertexColor(v, state, draw);
-    device_.drawQuad(draw, v);
+    submitQuad(texture, v, state, smoothing, shader, repeat);
 }
 
 } // namespace kestrum::display

@@ -45,6 +45,9 @@ private:
     /// Draws a "layer" object: its subtree is composited alone off-screen first, then drawn as one picture.
     void renderLayer(DisplayObject& object, const RenderState& state, gl::BlendMode parentBlend);
     void fillVertexColor(gl::Vertex* corners, const RenderState& state, gl::DrawState& draw) const;
+    /// Hands one textured quad, its corners placed, to the device with the state's blend, clip and colour.
+    void submitQuad(gl::Texture& texture, gl::Vertex corners[4], const RenderState& state, bool smoothing,
+                    gl::ShaderBinding* shader, bool repeat);
 
     gl::RenderDevice& device_;
 };
