@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace kestrum {
@@ -632,6 +633,9 @@ public:
     int64_t stepsRun = 0;
 
 private:
+    /// The lists of `table` for the actor's type and for its group (empty where it has none).
+    static std::pair<ListenerList, ListenerList> typeAndGroupListeners(
+        const std::map<const rt::Object*, ListenerList>& table, const Actor& actor);
     /// The engine-wide listener lists that belong to a scene: made anew by each load, dropped by clean-up.
     std::array<ListenerList*, 19> sceneListenerLists();
     void addStageListeners();

@@ -290,23 +290,23 @@ Actor* Engine::createActorFromType(ActorType* type, double x, double y, int laye
     return createActor(instance, true);
 }
 
+std::pair<ListenerList, ListenerList> Engine::typeAndGroupListeners(
+    const std::map<const rt::Object*, ListenerList>& table, const Actor& actor)
+{
+    auto listOf = [&table](const rt::Object* key) {
+        auto it = key ? table.find(key) : table.end();
+        return it == table.end() ? ListenerList() : it->second;
+    };
+    return {listOf(actor.getType()), listOf(actor.getGroup())};
+}
+
 void Engine::invokeCreatedListeners(Actor* actor)
 {
     if (!actor) {
         return;
     }
     // Both lists are looked up before either runs.
-    ListenerList typeList, groupList;
-    if (ActorType* type = actor->getType()) {
-        if (auto it = whenTypeGroupCreatedListeners.find(type); it != whenTypeGroupCreatedListeners.end()) {
-            typeList = it->second;
-        }
-    }
-    if (Group* group = actor->getGroup()) {
-        if (auto it = whenTypeGroupCreatedListeners.find(group); it != whenTypeGroupCreatedListeners.end()) {
-            groupList = it->second;
-        }
-    }
+    auto [typeList, groupList] = typeAndGroupListeners(whenTypeGroupCreatedListeners, *actor);
     // An actor that its start, or a listener before, took out of play again (removed or recycled) is reported to
     // no one more: it is not in play to be created.
     const rt::Dynamic self(static_cast<rt::Object*>(actor));
@@ -384,17 +384,7 @@ Actor* Engine::getRecycledActorOfType(ActorType* type, double x, double y, int o
 void Engine::reportDeath(Actor* a)
 {
     // Both lists are taken before anything is called: a listener may register more.
-    ListenerList typeList, groupList;
-    if (ActorType* type = a->getType()) {
-        if (auto it = whenTypeGroupDiesListeners.find(type); it != whenTypeGroupDiesListeners.end()) {
-            typeList = it->second;
-        }
-    }
-    if (Group* group = a->getGroup()) {
-        if (auto it = whenTypeGroupDiesListeners.find(group); it != whenTypeGroupDiesListeners.end()) {
-            groupList = it->second;
-        }
-    }
+    auto [typeList, groupList] = typeAndGroupListeners(whenTypeGroupDiesListeners, *a);
     ListenerList own = a->whenKilledListeners;
     invokeListeners(own);
     const rt::Dynamic self(static_cast<rt::Object*>(a));
