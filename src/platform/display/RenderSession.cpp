@@ -39,7 +39,7 @@ public:
 
     gl::ShaderProgram* program() override
     {
-        if (!program_.valid() && !program_.build(vertex, fragment)) {
+        if (!program_.valid() && !program_.build(gl::RenderDevice::copyVertexSource, fragment)) {
             rt::trace("The blend-mode program failed to build: " + program_.log());
             return nullptr;
         }
@@ -59,16 +59,6 @@ public:
     bool replacesDestination() const override { return true; }
 
 private:
-    static constexpr const char* vertex = R"(
-attribute vec4 kit_Position;
-attribute vec2 kit_TextureCoord;
-varying vec2 kit_TextureCoordv;
-uniform mat4 kit_Matrix;
-void main() {
-    kit_TextureCoordv = kit_TextureCoord;
-    gl_Position = kit_Matrix * kit_Position;
-}
-)";
     static constexpr const char* fragment = R"(
 varying vec2 kit_TextureCoordv;
 uniform sampler2D kit_Texture;

@@ -31,17 +31,6 @@ void main() {
 }
 )";
 
-constexpr const char* copyVertexSource = R"(
-attribute vec4 kit_Position;
-attribute vec2 kit_TextureCoord;
-varying vec2 kit_TextureCoordv;
-uniform mat4 kit_Matrix;
-void main() {
-    kit_TextureCoordv = kit_TextureCoord;
-    gl_Position = kit_Matrix * kit_Position;
-}
-)";
-
 // Most quads carry no colour change at all: the texture alone is the cheapest per pixel.
 constexpr const char* copyFragment = R"(
 varying vec2 kit_TextureCoordv;

@@ -66,6 +66,19 @@ struct FrameStats {
 
 class RenderDevice {
 public:
+    /// The vertex stage of the passes that only copy texels: the position through `kit_Matrix`, the texture
+    /// coordinate handed on as `kit_TextureCoordv`.
+    static constexpr const char* copyVertexSource = R"(
+attribute vec4 kit_Position;
+attribute vec2 kit_TextureCoord;
+varying vec2 kit_TextureCoordv;
+uniform mat4 kit_Matrix;
+void main() {
+    kit_TextureCoordv = kit_TextureCoord;
+    gl_Position = kit_Matrix * kit_Position;
+}
+)";
+
     RenderDevice();
     ~RenderDevice();
     RenderDevice(const RenderDevice&) = delete;
