@@ -341,4 +341,84 @@ TEST_F(TweensTest, AccessorsMayStopOrOverwriteTheirOwnTween)
     }
 }
 
+// Getters and setters are game code as much as handlers are: a text they throw is traced, the tweens after them
+// still move, and the throwing tween still reaches its end instead of failing again at every step.
+TEST_F(TweensTest, AThrownTextInAGetterOrSetterIsTracedAndOthersGoOn)
+{
+    const auto fails = [] { throw kestrum::rt::TextError("broken accessor"); };
+    struct Case {
+        const char* name;
+        std::function<double()> get;
+        std::function<void(double)> set;
+    };
+    const Case cases[] = {
+        {"getter", [&]() -> double { fails(); return 0; }, [](double) {}},
+        {"setter", [] { return 0.0; }, [&](double) { fails(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tovrin::test::LogCapture traces;
+        Box other;
+        bool completed = false;
+        kit.tween(box, 0.1, {Accessor{"broken", c.get, c.set, 1}}).onComplete([&] { completed = true; });
+        kit.tween(other, 0.1, {{"x", 1}}).onComplete([&] { log.push_back("other"); });
+        step(10);
+        EXPECT_EQ(other.x, 1);
+        EXPECT_EQ(log, (std::vector<std::string>{"other"}));
+        EXPECT_TRUE(completed);
+        EXPECT_EQ(kit.size(), 0u);
+        ASSERT_FALSE(traces.lines().empty());
+        EXPECT_NE(traces.lines()[0].find("broken accessor"), std::string::npos);
+        log.clear();
+    }
+}
+
+// A getter called when a tween starts may destroy the target or stop the tween: no accessor is called after that,
+// and the tween ends without completing.
+TEST_F(TweensTest, AGetterThatEndsItsTweenStopsTheWalk)
+{
+    struct Case {
+        const char* name;
+        bool destroy;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"destroys the target", true, 1},
+        {"stops the tween", false, 1},
+        {"destroys the target of a tween applied at once", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = std::make_unique<Box>();
+        Box* raw = target.get();
+        int calls = 0;
+        const auto ending = [&, raw] {
+            ++calls;
+            if (c.destroy) {
+                target.reset();
+            } else {
+                kit.stop(*raw);
+            }
+            return 0.0;
+        };
+        // Each accessor reads and writes the target itself, as accessors do.
+        const auto reads = [&, raw] {
+            ++calls;
+            return raw->y;
+        };
+        const auto writes = [&, raw](double v) {
+            ++calls;
+            raw->y = v;
+        };
+        bool completed = false;
+        kit.tween(*raw, c.seconds, {Accessor{"a", ending, writes, 1}, Accessor{"b", reads, writes, 1}})
+            .onComplete([&] { completed = true; });
+        step(3);
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(completed);
+        EXPECT_EQ(kit.size(), 0u);
+        kit.reset();
+    }
+}
+
 } // namespace
