@@ -345,7 +345,7 @@ TEST_F(TweensTest, AccessorsMayStopOrOverwriteTheirOwnTween)
 // after them still move, and the throwing tween still reaches its end instead of failing again at every step.
 TEST_F(TweensTest, AThrownTextInAnAccessorOrEasingIsTracedAndOthersGoOn)
 {
-    const auto fails = [] { throw kestrum::rt::TextError("broken accessor"); };
+    const auto fails = []() -> double { throw kestrum::rt::TextError("broken accessor"); };
     struct Case {
         const char* name;
         std::function<double()> get;
@@ -353,9 +353,9 @@ TEST_F(TweensTest, AThrownTextInAnAccessorOrEasingIsTracedAndOthersGoOn)
         Easing ease;
     };
     const Case cases[] = {
-        {"getter", [&]() -> double { fails(); return 0; }, [](double) {}, {}},
+        {"getter", fails, [](double) {}, {}},
         {"setter", [] { return 0.0; }, [&](double) { fails(); }, {}},
-        {"easing", [] { return 0.0; }, [](double) {}, [&](double) -> double { fails(); return 0; }},
+        {"easing", [] { return 0.0; }, [](double) {}, [&](double) { return fails(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
