@@ -108,4 +108,27 @@ TEST_F(ActorFixture, PausedActorsHoldTheirTweens)
     EXPECT_GT(a->getX(), x);
 }
 
+TEST_F(ActorFixture, ARecycledActorComesBackFreeOfItsEarlierTweens)
+{
+    start();
+    Actor* a = make(GHOST, 0, 0);
+    a->moveTo(300, 300, 1.0);
+    a->spinTo(90, 1.0);
+    a->growTo(3, 3, 1.0);
+    a->fadeTo(0, 1.0);
+    frame(200);
+    engine->recycleActor(a);
+    Actor* again = engine->getRecycledActorOfType(type(GHOST), 50, 60, 0);
+    ASSERT_EQ(again, a);
+    for (int i = 0; i < 10; ++i) {
+        frame(100);
+    }
+    EXPECT_EQ(again->getX(), 50);
+    EXPECT_EQ(again->getY(), 60);
+    EXPECT_EQ(again->realAngle, 0);
+    EXPECT_EQ(again->realScaleX, 1);
+    EXPECT_EQ(again->alpha(), 1);
+    EXPECT_EQ(again->activePositionTweens, 0);
+}
+
 } // namespace tovrin::test

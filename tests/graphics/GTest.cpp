@@ -219,3 +219,17 @@ TEST_F(GTest, AlphaBeyondItsRangeDrawsTextAndImagesWithoutFault)
     EXPECT_EQ(tovrin::test::pixelAt(render(), 11, 11), tovrin::test::pixelAt(render(), 100, 100));
     G::visitStringCache();
 }
+
+TEST_F(GTest, FontScalesBeyondAnyPictureDrawNoText)
+{
+    // A font's scale is game data, written by name: any number reaches the text's measures.
+    const auto blank = render();
+    for (double scale : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -2.0}) {
+        SCOPED_TRACE(scale);
+        surface->graphics().clear();
+        g->font = std::make_shared<FontFace>(70, g->defaultFont->font, scale);
+        g->drawString("Score", 0, 0);
+        EXPECT_EQ(render(), blank);
+    }
+    G::resetStatics();
+}

@@ -341,4 +341,97 @@ TEST_F(TweensTest, AccessorsMayStopOrOverwriteTheirOwnTween)
     }
 }
 
+// Getters, setters and easings are game code as much as handlers are: a text they throw is traced, the tweens
+// after them still move, and the throwing tween still reaches its end instead of failing again at every step.
+TEST_F(TweensTest, AThrownTextInAnAccessorOrEasingIsTracedAndOthersGoOn)
+{
+    const auto fails = []() -> double { throw kestrum::rt::TextError("broken accessor"); };
+    struct Case {
+        const char* name;
+        std::function<double()> get;
+        std::function<void(double)> set;
+        Easing ease;
+    };
+    const Case cases[] = {
+        {"getter", fails, [](double) {}, {}},
+        {"setter", [] { return 0.0; }, [&](double) { fails(); }, {}},
+        {"easing", [] { return 0.0; }, [](double) {}, [&](double) { return fails(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tovrin::test::LogCapture traces;
+        Box other;
+        bool completed = false;
+        kit.tween(box, 0.1, {Accessor{"broken", c.get, c.set, 1}}).ease(c.ease).onComplete([&] { completed = true; });
+        kit.tween(other, 0.1, {{"x", 1}}).onComplete([&] { log.push_back("other"); });
+        step(10);
+        EXPECT_EQ(other.x, 1);
+        EXPECT_EQ(log, (std::vector<std::string>{"other"}));
+        EXPECT_TRUE(completed);
+        EXPECT_EQ(kit.size(), 0u);
+        ASSERT_FALSE(traces.lines().empty());
+        EXPECT_NE(traces.lines()[0].find("broken accessor"), std::string::npos);
+        log.clear();
+    }
+}
+
+// Getters and easings are game code that may destroy the target or stop the tween before the setters run: no
+// setter is called after that, and the tween ends without completing.
+TEST_F(TweensTest, GameCodeThatEndsATweenBeforeItsSettersStopsTheWalk)
+{
+    struct Case {
+        const char* name;
+        bool inEasing; // else in the first getter
+        bool destroy;  // else stop
+        double seconds;
+    };
+    const Case cases[] = {
+        {"a getter destroys the target", false, true, 1},
+        {"a getter stops the tween", false, false, 1},
+        {"a getter destroys the target of a tween applied at once", false, true, 0},
+        {"the easing destroys the target", true, true, 1},
+        {"the easing stops the tween", true, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = std::make_unique<Box>();
+        Box* raw = target.get();
+        const auto ending = [&, raw] {
+            if (c.destroy) {
+                target.reset();
+            } else {
+                kit.stop(*raw);
+            }
+        };
+        // Each accessor reads and writes the target itself, as accessors do.
+        int writes = 0;
+        const auto reads = [raw] { return raw->y; };
+        const auto write = [&writes, raw](double v) {
+            ++writes;
+            raw->y = v;
+        };
+        const auto firstRead = [&, reads] {
+            const double value = reads();
+            if (!c.inEasing) {
+                ending();
+            }
+            return value;
+        };
+        bool completed = false;
+        Tween& tween = kit.tween(*raw, c.seconds, {Accessor{"a", firstRead, write, 1}, Accessor{"b", reads, write, 1}})
+                           .onComplete([&] { completed = true; });
+        if (c.inEasing) {
+            tween.ease([&](double k) {
+                ending();
+                return k;
+            });
+        }
+        step(3);
+        EXPECT_EQ(writes, 0);
+        EXPECT_FALSE(completed);
+        EXPECT_EQ(kit.size(), 0u);
+        kit.reset();
+    }
+}
+
 } // namespace

@@ -303,7 +303,8 @@ void G::drawString(const std::string& text, double px, double py)
     } else if (font->font) {
         const BitmapFont& bitmapFont = *font->font;
         const int w = bitmapFont.getTextWidth(text, font->letterSpacing, font->fontScale);
-        const int h = static_cast<int>(bitmapFont.getFontHeight() * font->fontScale);
+        // A font's scale is game data (any number, NaN included): the height saturates like the width.
+        const int h = truncateToInt32(bitmapFont.getFontHeight() * font->fontScale);
         if (w >= 1 && h >= 1) {
             image = std::make_shared<display::BitmapData>(w, h, true, 0);
             font->font->renderToImg(*image, text, 0, alpha, 0, 0, font->letterSpacing, font->fontScale, 0, false);

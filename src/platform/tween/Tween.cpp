@@ -77,20 +77,25 @@ void Tween::dropRemoved()
     std::erase_if(properties_, [](const Property& p) { return p.removed; });
 }
 
-// Getters and setters run game code, which may stop or overwrite properties of the tween they belong to: while
-// they are called (walking_) the properties stay in place, and those taken away are dropped when the walk ends.
+// Getters and setters run game code, which may stop or overwrite properties of the tween they belong to, stop the
+// tween or destroy its target: while they are called (walking_) the properties stay in place, and those taken
+// away are dropped when the walk ends. No accessor is called once the target is gone or the tween has stopped.
+// A getter that throws leaves the tween started, with the starts not yet read at 0.
 void Tween::captureStart()
 {
+    started_ = true;
     {
         const rt::ScopedFlag walk(walking_);
         for (auto& p : properties_) {
+            if (!target_ || finished_) {
+                break;
+            }
             if (!p.removed) {
                 p.start = p.access.get();
             }
         }
     }
     dropRemoved();
-    started_ = true;
 }
 
 void Tween::apply(double progress)
@@ -99,6 +104,9 @@ void Tween::apply(double progress)
     {
         const rt::ScopedFlag walk(walking_);
         for (auto& p : properties_) {
+            if (!target_ || finished_) {
+                break; // an accessor destroyed the target or stopped the tween
+            }
             if (p.removed) {
                 continue;
             }
@@ -108,9 +116,6 @@ void Tween::apply(double progress)
                 value = std::floor(value + 0.5);
             }
             p.access.set(value);
-            if (!target_ || finished_) {
-                break; // a setter destroyed the target or stopped the tween
-            }
         }
     }
     dropRemoved();

@@ -13,16 +13,21 @@ namespace {
 
 constexpr double kTimeEpsilon = 1e-9;
 
-// Handlers run game code; a thrown text is traced and the other tweens still move this step, as with listeners.
+// Handlers, getters and setters run game code; a thrown text is traced and the other tweens still move this step,
+// as with listeners.
+template <class Code> void runGameCode(const Code& code, const char* what)
+{
+    try {
+        code();
+    } catch (const rt::TextError& e) {
+        rt::trace(std::string("Error in tween ") + what + ": " + e.text());
+    }
+}
+
 void runHandler(const Tween::Handler& handler, const char* what)
 {
-    if (!handler) {
-        return;
-    }
-    try {
-        handler();
-    } catch (const rt::TextError& e) {
-        rt::trace(std::string("Error in tween ") + what + " handler: " + e.text());
+    if (handler) {
+        runGameCode(handler, what);
     }
 }
 
@@ -173,24 +178,28 @@ void Tweens::update()
         if (tween.paused_ || elapsed < 0) {
             continue;
         }
-        if (!tween.started_) {
-            tween.captureStart();
-        }
         // Clock times are decimal fractions of seconds that binary floats miss by a hair; a tween of 0.1 s must
         // still end on the tenth 10 ms step.
         const double progress =
             elapsed >= tween.duration_ - kTimeEpsilon ? 1 : std::min(1.0, elapsed / tween.duration_);
-        if (!(progress >= 1 && tween.appliedAtOnce_)) {
-            tween.apply(progress);
-        }
+        runGameCode(
+            [&] {
+                if (!tween.started_) {
+                    tween.captureStart();
+                }
+                if (!(progress >= 1 && tween.appliedAtOnce_)) {
+                    tween.apply(progress);
+                }
+            },
+            "property");
         if (tween.target_) {
-            runHandler(tween.onUpdate_, "update");
+            runHandler(tween.onUpdate_, "update handler");
         }
         // A handler may have stopped or overwritten this tween, or destroyed its target.
         if (progress >= 1 && !tween.finished_) {
             tween.finished_ = true;
             if (tween.target_) {
-                runHandler(tween.onComplete_, "completion");
+                runHandler(tween.onComplete_, "completion handler");
             }
         }
     }

@@ -51,6 +51,7 @@ public:
     double time() const { return time_; }
     /// Advances every tween to the clock's time, in creation order, then runs its handlers. Handlers may start,
     /// stop, pause and resume tweens: new ones first move at the next update; stopped ones do not move again.
+    /// A text thrown by a handler, getter or setter is traced and the pass goes on.
     void update();
 
     /// The number of active tweens.
