@@ -446,3 +446,20 @@ TEST_F(SharedObjectTest, DataWithoutASavedFormFailsTheFlushAndKeepsTheOldSave)
     EXPECT_TRUE(sameValue(*reread.data().asMap()->find("bad"), nestedLists(kestrum::rt::kMaxJsonDepth - 1)));
 }
 
+// Opening a store clears what killed flushes of that store left behind, and nothing else: another store whose name
+// merely begins the same way keeps its file.
+TEST_F(SharedObjectTest, OpeningAStoreRemovesOnlyItsOwnLeftoverTemporaries)
+{
+    writeFile(folder / "mySave.json.tmp.Ab3xYz", "{\"half\": ");
+    SharedObject& other = SharedObject::getLocal("mySave.json.tmp.backup");
+    other.data().asMap()->set("money", 5);
+    ASSERT_EQ(other.flush(), SharedObject::FlushStatus::Flushed);
+
+    (void)SharedObject::getLocal("mySave");
+    EXPECT_FALSE(fs::exists(folder / "mySave.json.tmp.Ab3xYz"));
+    ASSERT_TRUE(fs::exists(other.path()));
+    restart();
+    const Dynamic* money = SharedObject::getLocal("mySave.json.tmp.backup").data().asMap()->find("money");
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->toInt(), 5);
+}
