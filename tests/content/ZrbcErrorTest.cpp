@@ -143,10 +143,11 @@ TEST_P(ZrbcBrokenSource, FailsNamingTheFileAndTheEntry)
     if (c.write) {
         EXPECT_NE(output.find("sprte"), std::string::npos) << output;
     }
-    // Nothing half-written is left behind by a failed run.
+    // A failed run writes nothing: no half-written file, and none of the files it could make before the refusal,
+    // which would sit beside the previous build's others.
     if (fs::exists(dir / "out")) {
         for (const auto& e : fs::recursive_directory_iterator(dir / "out")) {
-            EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+            EXPECT_FALSE(e.is_regular_file()) << e.path();
         }
     }
 }
