@@ -1,6 +1,6 @@
 // The real program, headless, under random scripted input: the short form of the soak (make soak runs the full
 // one) through the same script, and a replay of one script of random play twice, which must give the same last
-// frame and the same save.
+// frame and the same save; and inputgen, which makes the scripts, on a configuration it cannot use.
 #include "platform/runtime/DynamicJson.h"
 #include "support/FileText.h"
 #include "support/ShellRun.h"
@@ -50,6 +50,33 @@ TEST(SoakTest, AShortRandomRunEndsCleanlyQuietAndSmall)
 // from an empty save folder with the same seed and frame time. The play reaches the ball: the save it leaves holds
 // hits, a distance and the money they earned. Both runs leave the same save, byte for byte, and the same last
 // frame; the hashes of both are printed.
+// inputgen on a configuration it cannot use: a clear message that names the file, and no script.
+TEST(InputgenTest, AConfigurationItCannotUseIsNamedInTheError)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tovrin-inputgen-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::pair<const char*, std::string> cases[] = {
+        {"malformed", "{\"keys\": "},
+        {"tooDeep", std::string(300, '[') + std::string(300, ']')},
+        {"noControls", "{\"keys\": {\"left\": []}}"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path config = dir / (std::string(name) + ".json");
+        std::FILE* f = std::fopen(config.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        const fs::path out = dir / (std::string(name) + ".txt");
+        const ShellRun made = runShell(std::string(TOVRIN_BIN) + "/inputgen --config " + config.string() +
+                                       " --frames 10 --out " + out.string());
+        EXPECT_EQ(made.exitCode(), 1) << made.output;
+        EXPECT_NE(made.output.find("inputgen: " + config.string()), std::string::npos) << made.output;
+        EXPECT_FALSE(fs::exists(out));
+    }
+    fs::remove_all(dir);
+}
+
 TEST(ReplayTest, TheSameSeedFrameTimeAndInputGiveTheSameFrameAndSave)
 {
     const fs::path work = fs::temp_directory_path() / ("tovrin-replay-" + std::to_string(::getpid()));

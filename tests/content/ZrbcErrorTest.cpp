@@ -97,6 +97,12 @@ const BrokenCase kCases[] = {
      "layer 1 \"shopMoney\": the layer ID is used twice"},
     {"instance layer", "scene-0.json", [](Json& j) { j["actorInstances"][0]["z"] = 500; },
      "actor instance 1: z 500 is no layer of the scene"},
+    {"scene grid past the cells a scene holds", "scene-0.json",
+     [](Json& j) {
+         j["width"] = 60000;
+         j["height"] = 60000;
+     },
+     "scene 0: the grid of 3750 x 3750 tiles in "},
     {"game group below 4", "game.json", [](Json& j) { j["groups"][0]["id"] = 2; }, "group 2: game groups start at 4"},
     {"collision pair", "game.json", [](Json& j) { j["cgroups"][0]["group2"] = 99; },
      "cgroups[0]: group2 99 is no group"},
@@ -143,10 +149,11 @@ TEST_P(ZrbcBrokenSource, FailsNamingTheFileAndTheEntry)
     if (c.write) {
         EXPECT_NE(output.find("sprte"), std::string::npos) << output;
     }
-    // Nothing half-written is left behind by a failed run.
+    // A failed run writes nothing: no half-written file, and none of the files it could make before the refusal,
+    // which would sit beside the previous build's others.
     if (fs::exists(dir / "out")) {
         for (const auto& e : fs::recursive_directory_iterator(dir / "out")) {
-            EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+            EXPECT_FALSE(e.is_regular_file()) << e.path();
         }
     }
 }

@@ -143,3 +143,16 @@ TEST_F(URLLoaderTest, OnlyWebAddressesAndKnownMethodsLoad)
     EXPECT_THROW(net::URLLoader::make()->load(put), rt::TextError);
     EXPECT_EQ(net::HttpClient::shared().pending(), 0u);
 }
+
+TEST_F(URLLoaderTest, AnAddressTooLongToSendFailsAsIoError)
+{
+    // Past what the transfer library takes as an address (8 MB): it is never sent, and the loader still hears.
+    Outcome outcome;
+    auto loader = watched(outcome);
+    loader->load(net::URLRequest("http://127.0.0.1:1/" + std::string(9u << 20, 'a')));
+    ASSERT_TRUE(pumpUntil([&] { return !outcome.events.empty(); }));
+    EXPECT_EQ(outcome.events, std::vector<std::string>{"ioError"});
+    EXPECT_FALSE(loader->error.empty());
+    EXPECT_FALSE(loader->loading());
+    EXPECT_EQ(net::HttpClient::shared().pending(), 0u);
+}

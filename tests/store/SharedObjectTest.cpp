@@ -1,5 +1,6 @@
 #include "platform/store/SharedObject.h"
 
+#include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/TextError.h"
 
 #include "support/FileText.h"
@@ -401,4 +402,64 @@ TEST_F(SharedObjectTest, FlushAllReportsAStoreItCouldNotWrite)
     EXPECT_FALSE(SharedObject::flushAll());
     EXPECT_TRUE(traces.contains("could not write the save"));
     EXPECT_TRUE(SharedObject::getLocal("mySave").hasUnsavedChanges());
+}
+
+// Data nested deeper than a save may be read back, or a list that holds itself, has no saved form: the flush fails
+// with a clear error and leaves the file as it was, rather than writing a save the next run reads as damaged (or
+// running out of stack).
+TEST_F(SharedObjectTest, DataWithoutASavedFormFailsTheFlushAndKeepsTheOldSave)
+{
+    auto nestedLists = [](int depth) {
+        Dynamic value = 1;
+        for (int i = 0; i < depth; ++i) {
+            value = Dynamic::list({value});
+        }
+        return value;
+    };
+    Dynamic selfHolding = Dynamic::list({1});
+    selfHolding.asList()->push_back(selfHolding);
+    const std::vector<std::pair<std::string, Dynamic>> cases = {
+        {"nested deeper than a save is read", nestedLists(kestrum::rt::kMaxJsonDepth)},
+        {"a list that holds itself", selfHolding},
+    };
+    SharedObject& save = SharedObject::getLocal("mySave");
+    save.data().asMap()->set("money", 7);
+    ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+    const std::string before = fileText(save.path());
+    for (const auto& [name, value] : cases) {
+        SCOPED_TRACE(name);
+        save.data().asMap()->set("bad", value);
+        EXPECT_THROW((void)save.flush(), kestrum::rt::TextError);
+        EXPECT_TRUE(save.hasUnsavedChanges());
+        EXPECT_FALSE(SharedObject::flushAll());
+        EXPECT_EQ(fileText(save.path()), before);
+        EXPECT_FALSE(tovrin::test::flushTemporaryIn(folder));
+    }
+    selfHolding.asList()->clear(); // breaks the cycle so the list can be freed
+
+    // The deepest data that reads back is saved and read whole.
+    save.data().asMap()->set("bad", nestedLists(kestrum::rt::kMaxJsonDepth - 1));
+    ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+    restart();
+    SharedObject& reread = SharedObject::getLocal("mySave");
+    EXPECT_FALSE(reread.damaged());
+    EXPECT_TRUE(sameValue(*reread.data().asMap()->find("bad"), nestedLists(kestrum::rt::kMaxJsonDepth - 1)));
+}
+
+// Opening a store clears what killed flushes of that store left behind, and nothing else: another store whose name
+// merely begins the same way keeps its file.
+TEST_F(SharedObjectTest, OpeningAStoreRemovesOnlyItsOwnLeftoverTemporaries)
+{
+    writeFile(folder / "mySave.json.tmp.Ab3xYz", "{\"half\": ");
+    SharedObject& other = SharedObject::getLocal("mySave.json.tmp.backup");
+    other.data().asMap()->set("money", 5);
+    ASSERT_EQ(other.flush(), SharedObject::FlushStatus::Flushed);
+
+    (void)SharedObject::getLocal("mySave");
+    EXPECT_FALSE(fs::exists(folder / "mySave.json.tmp.Ab3xYz"));
+    ASSERT_TRUE(fs::exists(other.path()));
+    restart();
+    const Dynamic* money = SharedObject::getLocal("mySave.json.tmp.backup").data().asMap()->find("money");
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->toInt(), 5);
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -106,4 +107,30 @@ TEST_F(SavedDataTest, MapsRoundTripThroughNamedStores)
     EXPECT_EQ(loaded, true) << "an empty store still reports true";
     EXPECT_TRUE(empty.empty());
     Utils::loadMap(empty, "neverSaved", nullptr);
+}
+
+TEST_F(SavedDataTest, AMapHoldingAListThatHoldsItselfFailsToSaveAndLeavesTheFile)
+{
+    rt::DynamicStringMap first;
+    first.set("coins", Dynamic(3));
+    std::optional<bool> saved;
+    Utils::saveMap(first, "controls", [&](bool ok) { saved = ok; });
+    ASSERT_EQ(saved, true);
+    const fs::path file = SharedObject::getLocal("controls").path();
+    std::ifstream in(file);
+    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    // The map's values go to the store as they are: the list reaches it holding itself.
+    Dynamic loop = Dynamic::list({Dynamic(1)});
+    loop.asList()->push_back(loop);
+    rt::DynamicStringMap second;
+    second.set("loop", loop);
+    saved.reset();
+    Utils::saveMap(second, "controls", [&](bool ok) { saved = ok; });
+    EXPECT_EQ(saved, false);
+    ASSERT_FALSE(traces.empty());
+    EXPECT_EQ(traces.back().rfind("Error: Failed to flush save file: ", 0), 0u) << traces.back();
+    std::ifstream again(file);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), before);
+    loop.asList()->clear(); // lets the list be freed
 }

@@ -11,7 +11,9 @@
 #include "platform/runtime/FileIO.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <functional>
 
 namespace artgen {
 
@@ -97,18 +99,38 @@ bool ArtGenerator::paint(std::string& error)
             error = "game-config.json: scales: only the \"1x\" folder is painted, not \"" + scale + "\"";
             return false;
         }
-    for (const auto& sprite : catalog_.sprites)
-        if (!paintSprite(sprite, error))
+    // An image the painters cannot make (too large to hold) is told against the resource it is for.
+    auto paintOf = [&error](const std::string& resource, const std::function<void()>& paintIt) {
+        try {
+            paintIt();
+            return true;
+        } catch (const std::exception& e) {
+            error = "resources.json: " + resource + ": " + e.what();
             return false;
+        }
+    };
+    for (const auto& sprite : catalog_.sprites) {
+        bool painted = false;
+        if (!paintOf("ZrbSprite " + std::to_string(sprite.id) + " \"" + sprite.name + "\"",
+                     [&] { painted = paintSprite(sprite, error); }) ||
+            !painted)
+            return false;
+    }
     for (const auto& scale : catalog_.scales) {
         for (const auto& t : catalog_.tilesets)
-            images_.push_back({"assets/graphics/" + scale + "/tileset-" + std::to_string(t.id) + ".png",
-                               SceneryArt::tiles(t.across, t.down, t.tileWidth)});
+            if (!paintOf("ZrbTileset " + std::to_string(t.id), [&] {
+                    images_.push_back({"assets/graphics/" + scale + "/tileset-" + std::to_string(t.id) + ".png",
+                                       SceneryArt::tiles(t.across, t.down, t.tileWidth)});
+                }))
+                return false;
         for (const auto& b : catalog_.backgrounds)
             for (int f = 0; f < b.frames; ++f)
-                images_.push_back({"assets/graphics/" + scale + "/background-" + std::to_string(b.id) + "-" +
-                                       std::to_string(f) + ".png",
-                                   SceneryArt::backdrop(b.width, b.height)});
+                if (!paintOf("ZrbBackground " + std::to_string(b.id), [&] {
+                        images_.push_back({"assets/graphics/" + scale + "/background-" + std::to_string(b.id) + "-" +
+                                               std::to_string(f) + ".png",
+                                           SceneryArt::backdrop(b.width, b.height)});
+                    }))
+                    return false;
     }
     images_.push_back({"assets/data/sky.png", SceneryArt::sky(320)});
 
@@ -116,10 +138,13 @@ bool ArtGenerator::paint(std::string& error)
     for (const auto& scale : catalog_.scales)
         for (const auto& f : catalog_.fonts) {
             const std::string stem = "font-" + std::to_string(f.id);
-            BakedFont baked = baker.bake(f.style, kFontFace, stem + ".png");
-            const std::string dir = "assets/graphics/" + scale + "/";
-            images_.push_back({dir + stem + ".png", std::move(baked.sheet)});
-            texts_.push_back({dir + stem + ".fnt", baked.xml});
+            if (!paintOf("ZrbFont " + std::to_string(f.id) + " \"" + f.name + "\"", [&] {
+                    BakedFont baked = baker.bake(f.style, kFontFace, stem + ".png");
+                    const std::string dir = "assets/graphics/" + scale + "/";
+                    images_.push_back({dir + stem + ".png", std::move(baked.sheet)});
+                    texts_.push_back({dir + stem + ".fnt", baked.xml});
+                }))
+                return false;
         }
     // The engine's own default font lives outside the scale folders.
     FontStyle plain;

@@ -33,6 +33,10 @@ bool readJson(const std::string& path, json& out, std::string& error)
     return true;
 }
 
+// The smallest side of a painted tile or background: the painters work in design pixels a quarter of the size
+// and place details at least two design pixels apart.
+constexpr int kMinPaintedSide = 8;
+
 uint32_t parseColour(const std::string& text)
 {
     // "#RRGGBB"
@@ -90,9 +94,20 @@ bool ContentCatalog::load(const std::string& contentDir, std::string& error)
             } else if (type == "ZrbTileset") {
                 tilesets.push_back({id, r.at("across").get<int>(), r.at("down").get<int>(),
                                     r.at("tileWidth").get<int>(), r.at("tileHeight").get<int>()});
+                // The painter draws a tile as a square of design pixels a quarter of its width, with a pebble
+                // in from its edge: two design pixels at least.
+                const TilesetEntry& t = tilesets.back();
+                if (t.across <= 0 || t.down <= 0 || t.tileWidth < kMinPaintedSide)
+                    throw std::runtime_error("a painted tileset needs at least 1 x 1 tiles of " +
+                                             std::to_string(kMinPaintedSide) + " pixels or more");
             } else if (type == "ZrbBackground") {
                 backgrounds.push_back(
                     {id, r.at("width").get<int>(), r.at("height").get<int>(), std::max(1, r.value("numFrames", 1))});
+                const BackgroundEntry& b = backgrounds.back();
+                if (b.width < kMinPaintedSide || b.height < kMinPaintedSide)
+                    throw std::runtime_error("a painted background needs at least " +
+                                             std::to_string(kMinPaintedSide) + " x " +
+                                             std::to_string(kMinPaintedSide) + " pixels");
             }
         }
     } catch (const std::exception& e) {
@@ -108,8 +123,13 @@ bool ContentCatalog::load(const std::string& contentDir, std::string& error)
         error = configPath + ": \"scales\" must list at least one image folder";
         return false;
     }
-    for (const auto& s : config["scales"])
+    for (const auto& s : config["scales"]) {
+        if (!s.is_string()) {
+            error = configPath + ": \"scales\" must list folder names, not " + s.dump();
+            return false;
+        }
         scales.push_back(s.get<std::string>());
+    }
     return true;
 }
 

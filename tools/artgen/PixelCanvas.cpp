@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace artgen {
@@ -11,6 +13,14 @@ PixelCanvas::PixelCanvas(int width, int height)
     : width_(width), height_(height), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
       cr_(cairo_create(surface_))
 {
+    // Cairo hands back an inert surface without pixels for a size it cannot make (negative, past 32767 pixels a
+    // side, or more than memory holds); painting on it would write through a null pointer.
+    if (const cairo_status_t status = cairo_surface_status(surface_); status != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+        throw std::runtime_error("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
+                                 " image: " + cairo_status_to_string(status));
+    }
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
 }
 

@@ -18,7 +18,7 @@ struct Rgb {
 
 class PixelCanvas {
 public:
-    // A transparent canvas of width x height pixels.
+    // A transparent canvas of width x height pixels; throws std::runtime_error for a size cairo cannot make.
     PixelCanvas(int width, int height);
     ~PixelCanvas();
     PixelCanvas(PixelCanvas&& other) noexcept;

@@ -75,7 +75,12 @@ std::vector<Control> readControls(const std::string& configPath)
     if (!kestrum::rt::readFile(configPath, text)) {
         throw kestrum::rt::TextError("cannot read " + configPath);
     }
-    kestrum::rt::Dynamic config = kestrum::rt::parseJson(text);
+    kestrum::rt::Dynamic config;
+    try {
+        config = kestrum::rt::parseJson(text);
+    } catch (const kestrum::rt::TextError& e) {
+        throw kestrum::rt::TextError(configPath + ": " + e.text());
+    }
     std::vector<Control> controls;
     kestrum::rt::Dynamic keys = config.member("keys");
     if (keys.isMap()) {

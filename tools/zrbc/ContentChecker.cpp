@@ -2,7 +2,9 @@
 
 #include "ContentError.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -14,6 +16,7 @@ namespace {
 const std::map<int, std::string> kFixedGroups = {
     {-2, "Regions"}, {0, "Players"}, {1, "Terrain"}, {2, "Doodads"}, {3, "Actors"}};
 constexpr int kInheritGroup = -1000;
+constexpr int64_t kMaxTileCells = int64_t{1} << 24;
 const std::set<std::string> kResourceTypes = {"ZrbBackground", "ZrbFont",   "ZrbMusic",
                                               "ZrbActorType",  "ZrbSprite", "ZrbTileset"};
 const std::set<std::string> kAttributeTypes = {
@@ -369,6 +372,17 @@ private:
         for (const char* k : {"width", "height", "tileWidth", "tileHeight"})
             if (integer(sc, k, f, e0) <= 0)
                 throw ContentError(f, e0, std::string(k) + " must be above 0");
+        // The game holds a cell for every tile of the grid in each layer record and each tile layer, and refuses a
+        // scene past kMaxTileCells of them: such a scene is refused here, before gigabytes are spent writing it.
+        const int64_t cols = std::max(1, sc["width"].get<int>() / sc["tileWidth"].get<int>());
+        const int64_t rows = std::max(1, sc["height"].get<int>() / sc["tileHeight"].get<int>());
+        const int64_t tileLayers = sc.contains("tiles") && sc["tiles"].is_object() ? sc["tiles"].size() : 0;
+        const int64_t layerCount = std::max<int64_t>(1, array(sc, "layers", f, e0).size() + tileLayers);
+        if (static_cast<double>(cols) * rows * layerCount > kMaxTileCells)
+            throw ContentError(f, e0,
+                               "the grid of " + std::to_string(cols) + " x " + std::to_string(rows) + " tiles in " +
+                                   std::to_string(layerCount) + " layers is more than the " +
+                                   std::to_string(kMaxTileCells) + " tile cells a scene may hold");
         checkEventSheet(sc, "scene", f, e0);
         checkSnippets(array(sc, "snippets", f, e0), "scene", f, e0);
         std::map<std::string, int> layerIds;

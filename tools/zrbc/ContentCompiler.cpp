@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace zrbc {
 
@@ -76,6 +78,10 @@ std::string entryLabel(const Json& j)
     return out;
 }
 
+// The files of one run, kept until every one of them is made: a refusal then leaves the output folder as it was,
+// never new files beside the previous run's others.
+using Outputs = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+
 void saveBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -84,10 +90,10 @@ void saveBytes(const std::string& path, const std::vector<uint8_t>& bytes)
     }
 }
 
-// Writes one file whose root is `root`. Each of `entries` (source form) is first written alone, as a record of
+// Makes one file whose root is `root`. Each of `entries` (source form) is first written alone, as a record of
 // `elementType` or, when that is empty, as the typed record it names, so that a refusal names the source entry.
-void writeZrb(const std::string& outPath, const Json& root, const Json* entries, const std::string& elementType,
-              const std::string& sourceFile, const std::string& wholeLabel)
+void writeZrb(Outputs& outputs, const std::string& outPath, const Json& root, const Json* entries,
+              const std::string& elementType, const std::string& sourceFile, const std::string& wholeLabel)
 {
     using kestrum::ZrbWriter;
     if (entries)
@@ -105,7 +111,7 @@ void writeZrb(const std::string& outPath, const Json& root, const Json* entries,
     try {
         ZrbWriter writer(kestrum::Typedefs::get());
         writer.setRoot(kestrum::rt::fromJson(root));
-        saveBytes(outPath, writer.finish());
+        outputs.emplace_back(outPath, writer.finish());
     } catch (const kestrum::rt::TextError& error) {
         throw ContentError(sourceFile, wholeLabel, error.what());
     }
@@ -158,13 +164,9 @@ void ContentCompiler::check() const
 
 void ContentCompiler::write(const std::string& outDir) const
 {
+    Outputs outputs;
     const fs::path dataDir = fs::path(outDir) / "assets" / "data";
     const fs::path configDir = fs::path(outDir) / "config";
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    fs::create_directories(configDir, ec);
-    if (ec)
-        throw ContentError(outDir, "", "the output folders cannot be made: " + ec.message());
 
     // game.zrb: the atlases' "*" stands for every resource of the atlas.
     Json game = writerForm(sources_.game);
@@ -177,17 +179,17 @@ void ContentCompiler::write(const std::string& outDir) const
             atlas["members"] = members;
         }
     game["$type"] = "ZrbGame";
-    writeZrb((dataDir / "game.zrb").string(), game, nullptr, "", sources_.gameFile, "ZrbGame");
+    writeZrb(outputs, (dataDir / "game.zrb").string(), game, nullptr, "", sources_.gameFile, "ZrbGame");
 
     Json scenes = {{"$list", "ZrbSceneHeader"}, {"items", writerForm(sources_.scenes["scenes"])}};
-    writeZrb((dataDir / "scenes.zrb").string(), scenes, &sources_.scenes["scenes"], "ZrbSceneHeader",
+    writeZrb(outputs, (dataDir / "scenes.zrb").string(), scenes, &sources_.scenes["scenes"], "ZrbSceneHeader",
              sources_.scenesFile, "scene headers");
 
-    writeZrb((dataDir / "resources.zrb").string(), writerForm(sources_.resources["resources"]),
+    writeZrb(outputs, (dataDir / "resources.zrb").string(), writerForm(sources_.resources["resources"]),
              &sources_.resources["resources"], "", sources_.resourcesFile, "resources");
 
     Json behaviors = {{"$list", "ZrbSnippetDef"}, {"items", writerForm(sources_.behaviors["behaviors"])}};
-    writeZrb((dataDir / "behaviors.zrb").string(), behaviors, &sources_.behaviors["behaviors"], "ZrbSnippetDef",
+    writeZrb(outputs, (dataDir / "behaviors.zrb").string(), behaviors, &sources_.behaviors["behaviors"], "ZrbSnippetDef",
              sources_.behaviorsFile, "behaviours");
 
     for (const auto& [id, source] : sources_.sceneData) {
@@ -221,9 +223,9 @@ void ContentCompiler::write(const std::string& outDir) const
         scene.erase("tiles");
         scene["depth"] = scn.depth();
         scene["$type"] = "ZrbScene";
-        writeZrb((dataDir / ("scene-" + std::to_string(id) + ".zrb")).string(), scene, nullptr, "", file,
+        writeZrb(outputs, (dataDir / ("scene-" + std::to_string(id) + ".zrb")).string(), scene, nullptr, "", file,
                  "scene " + std::to_string(id));
-        saveBytes((dataDir / ("scene-" + std::to_string(id) + ".scn")).string(), scn.bytes());
+        outputs.emplace_back((dataDir / ("scene-" + std::to_string(id) + ".scn")).string(), scn.bytes());
     }
 
     for (const char* name : {"game-config.json", "preloadPaths.txt"}) {
@@ -231,8 +233,17 @@ void ContentCompiler::write(const std::string& outDir) const
         const std::string s = readText(from.string());
         if (std::string(name) == "game-config.json")
             (void)parseSource(from.string(), s);
-        saveBytes((configDir / name).string(), std::vector<uint8_t>(s.begin(), s.end()));
+        outputs.emplace_back((configDir / name).string(), std::vector<uint8_t>(s.begin(), s.end()));
     }
+
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (!ec)
+        fs::create_directories(configDir, ec);
+    if (ec)
+        throw ContentError(outDir, "", "the output folders cannot be made: " + ec.message());
+    for (const auto& [path, bytes] : outputs)
+        saveBytes(path, bytes);
 }
 
 } // namespace zrbc

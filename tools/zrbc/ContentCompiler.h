@@ -22,7 +22,8 @@ public:
     void load(const std::string& contentDir, const SourceReader& read);
     /// Checks every reference between the sources; throws ContentError naming the file and the entry.
     void check() const;
-    /// Writes assets/data/*.zrb and scene-<id>.scn, and copies config/ (each file whole or not at all).
+    /// Writes assets/data/*.zrb and scene-<id>.scn, and copies config/ (each file whole or not at all); every file
+    /// is made before the first is written, so a refused source writes nothing.
     /// Throws ContentError naming the source file and the entry the writer refused.
     void write(const std::string& outDir) const;
 

@@ -57,8 +57,17 @@ Dynamic fromJson(const nlohmann::ordered_json& json)
     return Dynamic();
 }
 
-nlohmann::ordered_json toJson(const Dynamic& value)
+namespace {
+
+// `depth` counts the lists and maps around `value`; one more than a reader takes has no JSON form the program could
+// read back, and the count also ends the walk of a list or map that holds itself.
+nlohmann::ordered_json toJsonAt(const Dynamic& value, int depth)
 {
+    const bool container = value.type() == Dynamic::Type::List || value.type() == Dynamic::Type::Map;
+    if (container && depth >= kMaxJsonDepth) {
+        throw TextError("the data is nested deeper than " + std::to_string(kMaxJsonDepth) +
+                        " levels, or holds itself");
+    }
     switch (value.type()) {
     case Dynamic::Type::Bool:
         return value.toBool();
@@ -74,20 +83,27 @@ nlohmann::ordered_json toJson(const Dynamic& value)
     case Dynamic::Type::List: {
         auto out = nlohmann::ordered_json::array();
         for (const auto& item : *value.asList()) {
-            out.push_back(toJson(item));
+            out.push_back(toJsonAt(item, depth + 1));
         }
         return out;
     }
     case Dynamic::Type::Map: {
         auto out = nlohmann::ordered_json::object();
         for (const auto& [key, item] : *value.asMap()) {
-            out[key] = toJson(item);
+            out[key] = toJsonAt(item, depth + 1);
         }
         return out;
     }
     default:
         return nullptr;
     }
+}
+
+} // namespace
+
+nlohmann::ordered_json toJson(const Dynamic& value)
+{
+    return toJsonAt(value, 0);
 }
 
 namespace {

@@ -15,7 +15,8 @@ namespace kestrum::rt {
 Dynamic fromJson(const nlohmann::ordered_json& json);
 
 /// A Dynamic as JSON. Floats are written so that they read back as floats ("1.0", not "1");
-/// functions, object references, NaN and infinities have no JSON form and are written as null.
+/// functions, object references, NaN and infinities have no JSON form and are written as null. Throws TextError for
+/// lists and maps nested deeper than `kMaxJsonDepth` (a list that holds itself among them): no reader takes them.
 nlohmann::ordered_json toJson(const Dynamic& value);
 
 /// The deepest nesting of arrays and objects any JSON the program or its tools read may have. No file they

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -183,13 +185,19 @@ std::string SharedObject::encode(const rt::Dynamic& data)
 }
 
 // A process killed during a flush leaves its temporary file behind; the store is opened once per process, so any
-// temporary present now belongs to no running write.
+// temporary present now belongs to no running write. A temporary is the file name, ".tmp." and the six letters or
+// digits mkstemp chose; the files of other stores whose names begin the same way end in ".json" and are left.
 void SharedObject::removeStaleTemporaries()
 {
     const std::string prefix = path_.filename().string() + ".tmp.";
+    auto isTemporary = [&prefix](const std::string& file) {
+        return file.size() == prefix.size() + 6 && file.starts_with(prefix) &&
+               std::all_of(file.begin() + static_cast<std::ptrdiff_t>(prefix.size()), file.end(),
+                           [](unsigned char c) { return std::isalnum(c) != 0; });
+    };
     std::error_code ec;
     for (fs::directory_iterator it(path_.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().filename().string().starts_with(prefix)) {
+        if (isTemporary(it->path().filename().string())) {
             std::error_code ignored;
             fs::remove(it->path(), ignored);
         }

@@ -1,0 +1,125 @@
+// artgen on sources it cannot paint from: each must fail with a message that names the file and the resource,
+// never crash on an image too small for its painter or too large to make.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+fs::path artgenBuildDir()
+{
+    const char* build = std::getenv("TOVRIN_BUILD_DIR");
+    return build ? fs::path(build) : fs::current_path();
+}
+
+fs::path artgenSourceDir()
+{
+    const char* src = std::getenv("TOVRIN_SOURCE_DIR");
+    return src ? fs::path(src) : fs::current_path();
+}
+
+struct ArtgenOutcome {
+    bool exited = false; // false: ended by a signal
+    int status = -1;
+    std::string output;
+};
+
+ArtgenOutcome runArtgen(const std::string& arguments)
+{
+    ArtgenOutcome outcome;
+    const std::string command = (artgenBuildDir() / "bin" / "artgen").string() + " " + arguments + " 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return outcome;
+    std::array<char, 512> buffer;
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        outcome.output += buffer.data();
+    const int status = pclose(pipe);
+    outcome.exited = WIFEXITED(status);
+    outcome.status = outcome.exited ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+Json& resourceById(Json& resources, int id)
+{
+    for (Json& r : resources["resources"])
+        if (r["id"] == id)
+            return r;
+    throw std::runtime_error("no resource " + std::to_string(id));
+}
+
+struct UnpaintableCase {
+    const char* name;
+    const char* file; // below content/
+    std::function<void(Json&)> breakIt;
+    const char* expected; // part of the message
+};
+
+const UnpaintableCase kUnpaintable[] = {
+    {"tiles too small for the painter", "data/resources.json",
+     [](Json& j) { resourceById(j, 88)["tileWidth"] = 0; },
+     "resources.json: ZrbTileset 88 \"ground\": a painted tileset needs at least 1 x 1 tiles of 8 pixels"},
+    {"tileset too wide to make", "data/resources.json", [](Json& j) { resourceById(j, 88)["across"] = 100000; },
+     "resources.json: ZrbTileset 88: cannot make a 400000 x 4 image"},
+    {"background too small for the painter", "data/resources.json",
+     [](Json& j) { resourceById(j, 89)["height"] = 4; },
+     "resources.json: ZrbBackground 89 \"hills\": a painted background needs at least 8 x 8 pixels"},
+    {"background too wide to make", "data/resources.json", [](Json& j) { resourceById(j, 89)["width"] = 100000; },
+     "resources.json: ZrbBackground 89: cannot make a 100000 x 720 image"},
+    {"font too large to make", "data/resources.json",
+     [](Json& j) { resourceById(j, 17)["_art"]["pixelSize"] = 100000; },
+     "resources.json: ZrbFont 17 \"fStreakShadow\": cannot make a "},
+    {"image folder that is no name", "config/game-config.json", [](Json& j) { j["scales"] = {1}; },
+     "game-config.json: \"scales\" must list folder names, not 1"},
+};
+
+class ArtgenUnpaintableSource : public testing::TestWithParam<UnpaintableCase> {};
+
+TEST_P(ArtgenUnpaintableSource, FailsNamingTheFileAndTheResource)
+{
+    const UnpaintableCase& c = GetParam();
+    std::string tag = c.name;
+    for (char& ch : tag)
+        if (ch == ' ')
+            ch = '-';
+    const fs::path dir = artgenBuildDir() / "tests" / "artgen-broken" / tag;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(artgenSourceDir() / "content", dir / "content", fs::copy_options::recursive);
+    const fs::path file = dir / "content" / c.file;
+    Json j;
+    {
+        std::ifstream in(file);
+        j = Json::parse(in);
+    }
+    c.breakIt(j);
+    std::ofstream(file) << j.dump(1);
+
+    const ArtgenOutcome outcome =
+        runArtgen("--content " + (dir / "content").string() + " --out " + (dir / "out").string());
+    ASSERT_TRUE(outcome.exited) << "artgen was ended by a signal\n" << outcome.output;
+    EXPECT_EQ(outcome.status, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find(c.expected), std::string::npos) << outcome.output;
+    EXPECT_FALSE(fs::exists(dir / "out" / "assets")) << "nothing is written from sources that cannot be painted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArtgenUnpaintableSource, testing::ValuesIn(kUnpaintable), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
+
+} // namespace
