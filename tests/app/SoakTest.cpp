@@ -46,10 +46,6 @@ TEST(SoakTest, AShortRandomRunEndsCleanlyQuietAndSmall)
     EXPECT_NE(run.output.find("resident size start"), std::string::npos) << run.output;
 }
 
-// One script of random play (inputgen --play: a walk to the ball, steps both ways, swings and jumps), played twice
-// from an empty save folder with the same seed and frame time. The play reaches the ball: the save it leaves holds
-// hits, a distance and the money they earned. Both runs leave the same save, byte for byte, and the same last
-// frame; the hashes of both are printed.
 // inputgen on a configuration it cannot use: a clear message that names the file, and no script.
 TEST(InputgenTest, AConfigurationItCannotUseIsNamedInTheError)
 {
@@ -77,6 +73,10 @@ TEST(InputgenTest, AConfigurationItCannotUseIsNamedInTheError)
     fs::remove_all(dir);
 }
 
+// One script of random play (inputgen --play: a walk to the ball, steps both ways, swings and jumps), played twice
+// from an empty save folder with the same seed and frame time. The play reaches the ball: the save it leaves holds
+// hits, a distance and the money they earned. Both runs leave the same save, byte for byte, and the same last
+// frame; the hashes of both are printed.
 TEST(ReplayTest, TheSameSeedFrameTimeAndInputGiveTheSameFrameAndSave)
 {
     const fs::path work = fs::temp_directory_path() / ("tovrin-replay-" + std::to_string(::getpid()));

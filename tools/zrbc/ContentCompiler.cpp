@@ -189,8 +189,8 @@ void ContentCompiler::write(const std::string& outDir) const
              &sources_.resources["resources"], "", sources_.resourcesFile, "resources");
 
     Json behaviors = {{"$list", "ZrbSnippetDef"}, {"items", writerForm(sources_.behaviors["behaviors"])}};
-    writeZrb(outputs, (dataDir / "behaviors.zrb").string(), behaviors, &sources_.behaviors["behaviors"], "ZrbSnippetDef",
-             sources_.behaviorsFile, "behaviours");
+    writeZrb(outputs, (dataDir / "behaviors.zrb").string(), behaviors, &sources_.behaviors["behaviors"],
+             "ZrbSnippetDef", sources_.behaviorsFile, "behaviours");
 
     for (const auto& [id, source] : sources_.sceneData) {
         const std::string file = sources_.sceneFiles.at(id);
