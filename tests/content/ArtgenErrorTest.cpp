@@ -1,16 +1,15 @@
 // artgen on sources it cannot paint from: each must fail with a message that names the file and the resource,
 // never crash on an image too small for its painter or too large to make.
+#include "support/ShellRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -29,26 +28,10 @@ fs::path artgenSourceDir()
     return src ? fs::path(src) : fs::current_path();
 }
 
-struct ArtgenOutcome {
-    bool exited = false; // false: ended by a signal
-    int status = -1;
-    std::string output;
-};
-
-ArtgenOutcome runArtgen(const std::string& arguments)
+// artgen with `arguments`, as the build runs it.
+tovrin::test::ShellRun runArtgen(const std::string& arguments)
 {
-    ArtgenOutcome outcome;
-    const std::string command = (artgenBuildDir() / "bin" / "artgen").string() + " " + arguments + " 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return outcome;
-    std::array<char, 512> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-        outcome.output += buffer.data();
-    const int status = pclose(pipe);
-    outcome.exited = WIFEXITED(status);
-    outcome.status = outcome.exited ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return tovrin::test::runShell((artgenBuildDir() / "bin" / "artgen").string() + " " + arguments);
 }
 
 Json& resourceById(Json& resources, int id)
@@ -67,13 +50,11 @@ struct UnpaintableCase {
 };
 
 const UnpaintableCase kUnpaintable[] = {
-    {"tiles too small for the painter", "data/resources.json",
-     [](Json& j) { resourceById(j, 88)["tileWidth"] = 0; },
+    {"tiles too small for the painter", "data/resources.json", [](Json& j) { resourceById(j, 88)["tileWidth"] = 0; },
      "resources.json: ZrbTileset 88 \"ground\": a painted tileset needs at least 1 x 1 tiles of 8 pixels"},
     {"tileset too wide to make", "data/resources.json", [](Json& j) { resourceById(j, 88)["across"] = 100000; },
      "resources.json: ZrbTileset 88: cannot make a 400000 x 4 image"},
-    {"background too small for the painter", "data/resources.json",
-     [](Json& j) { resourceById(j, 89)["height"] = 4; },
+    {"background too small for the painter", "data/resources.json", [](Json& j) { resourceById(j, 89)["height"] = 4; },
      "resources.json: ZrbBackground 89 \"hills\": a painted background needs at least 8 x 8 pixels"},
     {"background too wide to make", "data/resources.json", [](Json& j) { resourceById(j, 89)["width"] = 100000; },
      "resources.json: ZrbBackground 89: cannot make a 100000 x 720 image"},
@@ -106,10 +87,9 @@ TEST_P(ArtgenUnpaintableSource, FailsNamingTheFileAndTheResource)
     c.breakIt(j);
     std::ofstream(file) << j.dump(1);
 
-    const ArtgenOutcome outcome =
+    const tovrin::test::ShellRun outcome =
         runArtgen("--content " + (dir / "content").string() + " --out " + (dir / "out").string());
-    ASSERT_TRUE(outcome.exited) << "artgen was ended by a signal\n" << outcome.output;
-    EXPECT_EQ(outcome.status, 1) << outcome.output;
+    ASSERT_EQ(outcome.exitCode(), 1) << "artgen must fail, not crash\n" << outcome.output;
     EXPECT_NE(outcome.output.find(c.expected), std::string::npos) << outcome.output;
     EXPECT_FALSE(fs::exists(dir / "out" / "assets")) << "nothing is written from sources that cannot be painted";
 }

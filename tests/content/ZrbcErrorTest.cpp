@@ -1,9 +1,9 @@
 // zrbc on deliberately broken sources: each must fail with a message that names the source file and the entry.
+#include "support/ShellRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,20 +25,6 @@ fs::path sourceDir()
 {
     const char* src = std::getenv("TOVRIN_SOURCE_DIR");
     return src ? fs::path(src) : fs::current_path();
-}
-
-// Runs a command, returning its exit status and what it printed on either stream.
-int run(const std::string& command, std::string& output)
-{
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return -1;
-    std::array<char, 512> buffer;
-    output.clear();
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-        output += buffer.data();
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 Json& findById(Json& list, int id)
@@ -139,12 +125,12 @@ TEST_P(ZrbcBrokenSource, FailsNamingTheFileAndTheEntry)
     } else {
         std::ofstream(file, std::ios::app) << "{ trailing";
     }
-    std::string output;
     const std::string zrbc = (buildDir() / "bin" / "zrbc").string();
-    const int status = run(zrbc + " --content " + (dir / "content").string() + " --out " + (dir / "out").string() +
-                               (c.write ? "" : " --check"),
-                           output);
-    EXPECT_EQ(status, 1) << output;
+    const tovrin::test::ShellRun run =
+        tovrin::test::runShell(zrbc + " --content " + (dir / "content").string() + " --out " + (dir / "out").string() +
+                               (c.write ? "" : " --check"));
+    const std::string& output = run.output;
+    EXPECT_EQ(run.exitCode(), 1) << output;
     EXPECT_NE(output.find(file.string() + ": " + c.expected), std::string::npos) << output;
     if (c.write) {
         EXPECT_NE(output.find("sprte"), std::string::npos) << output;
@@ -168,11 +154,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZrbcBrokenSource, testing::ValuesIn(kCases), [](
 
 TEST(Zrbc, TheProjectsOwnSourcesPassTheChecks)
 {
-    std::string output;
-    EXPECT_EQ(run((buildDir() / "bin" / "zrbc").string() + " --check --content " + (sourceDir() / "content").string(),
-                  output),
-              0)
-        << output;
+    const tovrin::test::ShellRun run = tovrin::test::runShell(
+        (buildDir() / "bin" / "zrbc").string() + " --check --content " + (sourceDir() / "content").string());
+    EXPECT_TRUE(run.ok()) << run.output;
 }
 
 } // namespace
