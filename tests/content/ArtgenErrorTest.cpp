@@ -1,11 +1,11 @@
 // artgen on sources it cannot paint from: each must fail with a message that names the file and the resource,
 // never crash on an image too small for its painter or too large to make.
 #include "support/ShellRun.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,22 +16,10 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-fs::path artgenBuildDir()
-{
-    const char* build = std::getenv("TOVRIN_BUILD_DIR");
-    return build ? fs::path(build) : fs::current_path();
-}
-
-fs::path artgenSourceDir()
-{
-    const char* src = std::getenv("TOVRIN_SOURCE_DIR");
-    return src ? fs::path(src) : fs::current_path();
-}
-
 // artgen with `arguments`, as the build runs it.
 tovrin::test::ShellRun runArtgen(const std::string& arguments)
 {
-    return tovrin::test::runShell((artgenBuildDir() / "bin" / "artgen").string() + " " + arguments);
+    return tovrin::test::runShell((tovrin::test::buildDir() / "bin" / "artgen").string() + " " + arguments);
 }
 
 Json& resourceById(Json& resources, int id)
@@ -74,10 +62,10 @@ TEST_P(ArtgenUnpaintableSource, FailsNamingTheFileAndTheResource)
     for (char& ch : tag)
         if (ch == ' ')
             ch = '-';
-    const fs::path dir = artgenBuildDir() / "tests" / "artgen-broken" / tag;
+    const fs::path dir = tovrin::test::buildDir() / "tests" / "artgen-broken" / tag;
     fs::remove_all(dir);
     fs::create_directories(dir);
-    fs::copy(artgenSourceDir() / "content", dir / "content", fs::copy_options::recursive);
+    fs::copy(tovrin::test::sourceDir() / "content", dir / "content", fs::copy_options::recursive);
     const fs::path file = dir / "content" / c.file;
     Json j;
     {

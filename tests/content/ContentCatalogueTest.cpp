@@ -12,6 +12,7 @@
 #include "kestrum/zrb/ZrbDynamicList.h"
 #include "kestrum/zrb/ZrbList.h"
 #include "kestrum/zrb/ZrbReader.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,8 +32,7 @@ namespace {
 
 fs::path binDir()
 {
-    const char* build = std::getenv("TOVRIN_BUILD_DIR");
-    return fs::path(build ? build : ".") / "bin";
+    return tovrin::test::buildDir() / "bin";
 }
 
 // Width and height from a PNG's header; {0, 0} when the file is no PNG.

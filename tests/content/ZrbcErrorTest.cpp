@@ -1,10 +1,10 @@
 // zrbc on deliberately broken sources: each must fail with a message that names the source file and the entry.
 #include "support/ShellRun.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,17 +15,8 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-fs::path buildDir()
-{
-    const char* build = std::getenv("TOVRIN_BUILD_DIR");
-    return build ? fs::path(build) : fs::current_path();
-}
-
-fs::path sourceDir()
-{
-    const char* src = std::getenv("TOVRIN_SOURCE_DIR");
-    return src ? fs::path(src) : fs::current_path();
-}
+using tovrin::test::buildDir;
+using tovrin::test::sourceDir;
 
 Json& findById(Json& list, int id)
 {

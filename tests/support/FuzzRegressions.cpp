@@ -1,11 +1,11 @@
 #include "support/FuzzRegressions.h"
 
 #include "support/FileText.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 
 namespace tovrin::test {
@@ -13,8 +13,7 @@ namespace tovrin::test {
 std::vector<FuzzInput> fuzzRegressions(const std::string& harness)
 {
     namespace fs = std::filesystem;
-    const char* source = std::getenv("TOVRIN_SOURCE_DIR");
-    const fs::path folder = fs::path(source ? source : ".") / "tests" / "regressions" / harness;
+    const fs::path folder = sourceDir() / "tests" / "regressions" / harness;
     std::vector<FuzzInput> inputs;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -1,5 +1,7 @@
 #include "support/GoldenImage.h"
 
+#include "support/TestPaths.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -72,8 +74,8 @@ bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int 
     if (pixels.size() != static_cast<size_t>(width) * height || width <= 0 || height <= 0) {
         return ::testing::AssertionFailure() << "image '" << name << "' has no pixels or a wrong size";
     }
-    const fs::path source = envOr("TOVRIN_SOURCE_DIR", ".");
-    const fs::path build = envOr("TOVRIN_BUILD_DIR", ".");
+    const fs::path source = sourceDir();
+    const fs::path build = buildDir();
     const std::string golden = (source / "tests" / "golden" / (name + ".png")).string();
     const std::string actualPath = (build / "golden-out" / (name + ".actual.png")).string();
     const std::string diffPath = (build / "golden-out" / (name + ".diff.png")).string();
