@@ -80,18 +80,19 @@ void ImageBackground::drawRepeated(BackgroundLayer*, int width, int height)
         return;
     }
     // Counted wide: a screen zoomed far out is nearly the whole integer range across.
-    const int64_t tiledW = w < width ? int64_t{width} + w - width % w : w;
-    const int64_t tiledH = h < height ? int64_t{height} + h - height % h : h;
-    auto tiled = std::make_shared<display::BitmapData>(static_cast<int>(std::min<int64_t>(tiledW, INT32_MAX)),
-                                                       static_cast<int>(std::min<int64_t>(tiledH, INT32_MAX)));
+    const int64_t tiledW = w < width ? int64_t{width} + w - width % w : width;
+    const int64_t tiledH = h < height ? int64_t{height} + h - height % h : height;
+    auto tiled = std::make_shared<display::BitmapData>(
+        static_cast<int>(std::min<int64_t>(std::max<int64_t>(w, tiledW), INT32_MAX)),
+        static_cast<int>(std::min<int64_t>(std::max<int64_t>(h, tiledH), INT32_MAX)));
     // A screen too large for one surface keeps the image as it is, rather than copying it into no pixels
     // for as long as the screen is wide.
     if (tiled->width() <= 0 || tiled->height() <= 0) {
         repeated = true;
         return;
     }
-    width = tiled->width();
-    height = tiled->height();
+    width = static_cast<int>(tiledW);
+    height = static_cast<int>(tiledH);
     for (int i = 0; i <= height / h; ++i) {
         for (int j = 0; j <= width / w; ++j) {
             tiled->copyPixels(*img, img->rect(), display::Point(j * w, i * h));
