@@ -10,9 +10,11 @@
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/scene/ColorBackground.h"
 #include "kestrum/models/scene/GradientBackground.h"
+#include "kestrum/models/scene/ImageBackground.h"
 #include "kestrum/models/scene/Layer.h"
 #include "kestrum/models/scene/Scene.h"
 #include "kestrum/models/scene/ScrollingBitmap.h"
+#include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
 #include "physics/dynamics/RbDebugDraw.h"
 #include "physics/dynamics/RbWorld.h"
@@ -20,6 +22,9 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
 #include "support/LogCapture.h"
+
+#include <cmath>
+#include <limits>
 
 using namespace kestrum;
 using tovrin::test::LogCapture;
@@ -264,4 +269,90 @@ TEST_F(ScriptLayers, GravityWithoutTheWorldIsOneVectorThatFollowsTheLatestSettin
     EXPECT_EQ(first, &Script::dummyVec);
     EXPECT_DOUBLE_EQ(second->x, 2);
     EXPECT_DOUBLE_EQ(second->y, 7);
+}
+
+// Scroll factors and camera places that are no number or far beyond any scene: the tile layers are still drawn
+// (from a saturated view), and a layer given a plain factor again follows the camera as before.
+TEST_F(ScriptLayers, TileLayersSurviveScrollFactorsAndCameraPlacesBeyondAnyScene)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double factor, camera;
+    };
+    for (const Case& c : {Case{nan, 100}, Case{inf, 100}, Case{-inf, 100}, Case{1e300, 100}, Case{-1e12, 100},
+                          Case{1, nan}, Case{1, inf}, Case{1, -1e300}, Case{1, 3e9}}) {
+        SCOPED_TRACE(std::to_string(c.factor) + " at " + std::to_string(c.camera));
+        start();
+        engine->limitCameraToScene = false;
+        Script::setTileAt(1, 1, front(), kTileset, 1);
+        Script::setScrollFactorForLayer(front(), c.factor, c.factor);
+        engine->moveCamera(c.camera, c.camera);
+        frame();
+        Script::setTileAt(1, 2, front(), kTileset, 1); // a changed cell draws the layer again
+        frame();
+
+        Script::setScrollFactorForLayer(front(), 0, 0);
+        Script::setTileAt(1, 3, front(), kTileset, 1);
+        frame();
+        int shown = 0;
+        for (const auto& [tileset, map] : front()->tiles->tilemaps) {
+            shown += map->numTiles();
+        }
+        EXPECT_EQ(shown, 3) << "a still layer shows its cells from the scene's corner";
+        TearDown();
+        SetUp();
+    }
+}
+
+// A scrolling background given a speed that is no number or infinite keeps a place, and scrolls again once
+// the speed is a number.
+TEST_F(ScriptLayers, AScrollingBackgroundRecoversFromASpeedThatIsNoNumber)
+{
+    start();
+    Script::addBackground("clouds", "weather", 1);
+    auto* weather = dynamic_cast<BackgroundLayer*>(engine->getLayerByName("weather"));
+    ASSERT_NE(weather, nullptr);
+    auto* scrolling = dynamic_cast<ScrollingBitmap*>(weather->getBitmap());
+    ASSERT_NE(scrolling, nullptr);
+    ASSERT_GT(scrolling->numChildren(), 0);
+    for (double speed : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(speed);
+        Script::setScrollSpeedForBackground(weather, speed, -speed);
+        frame();
+        frame();
+        Script::setScrollSpeedForBackground(weather, -10, 0);
+        frame();
+        EXPECT_TRUE(std::isfinite(scrolling->getChildAt(0)->x()));
+        EXPECT_TRUE(std::isfinite(scrolling->getChildAt(0)->y()));
+        const double before = scrolling->getChildAt(0)->x();
+        frame(40);
+        EXPECT_LT(scrolling->getChildAt(0)->x(), before) << "it scrolls left again";
+    }
+}
+
+// A view zoomed far out on a screen of more than one pixel a unit: its size in pixels is beyond the integer
+// range, yet colour backgrounds are painted over it, and a repeating background added then keeps its image
+// instead of copying it into a surface that cannot be made.
+TEST_F(ScriptLayers, AViewZoomedFarOutAtTwicePixelScalePaintsItsBackgrounds)
+{
+    for (double zoom : {1e-300, 1e-9}) {
+        SCOPED_TRACE(zoom);
+        start();
+        Engine::SCALE = 2;
+        engine->setZoom(zoom);
+        frame();
+        Script::setColorBackground(0x123456, 0x654321);
+        Script::addBackgroundFromImage(std::make_shared<display::BitmapData>(8, 8), true, "pattern", 1);
+        auto* pattern = dynamic_cast<BackgroundLayer*>(engine->getLayerByName("pattern"));
+        ASSERT_NE(pattern, nullptr);
+        ASSERT_NE(pattern->model, nullptr);
+        EXPECT_TRUE(pattern->model->repeated);
+        EXPECT_EQ(pattern->model->img->width(), 8);
+        frame();
+        Engine::SCALE = 1;
+        engine->setZoom(1);
+        TearDown();
+        SetUp();
+    }
 }

@@ -3,6 +3,7 @@
 // a placed tile and falls once it is gone), no ghost collision left by a replaced tile, and the layer fades.
 #include "behavior/ScriptWorldFixture.h"
 
+#include "kestrum/behavior/ActorScript.h"
 #include "kestrum/behavior/Script.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/collision/Collision.h"
@@ -304,4 +305,54 @@ TEST_F(ScriptTiles, LayersHideShowAndFadeKeepingTheirCollision)
         frame(100);
     }
     EXPECT_NEAR(back()->alpha(), 0.75, 0.02);
+}
+
+// A collision listener that takes away the very tile its actor stands on and puts it back, fills the cell the
+// actor is in and empties cells twice, every contact, while the world (or the simple collision) steps: each
+// cell ends with one tile and one collision, and the actor still stands on the row.
+TEST_F(ScriptTiles, CollisionListenersChangeTheTileTheyTouchWhileTheWorldSteps)
+{
+    for (bool simplePhysics : {false, true}) {
+        SCOPED_TRACE(simplePhysics ? "simple physics" : "the world");
+        start(simplePhysics, 20);
+        const int row = 10;
+        for (int col = 0; col < 20; ++col) {
+            Script::setTileAt(row, col, front(), kTileset, kSolid);
+        }
+        Actor* crateActor = Script::createActor(crate(), 32, row * 16 - 40, kFrontLayer);
+        ASSERT_NE(crateActor, nullptr);
+        auto script = std::make_shared<ActorScript>(crateActor);
+        int contacts = 0;
+        script->addCollisionListener(crateActor, script->listener([&](rt::Args a) {
+            auto* record = a.empty() ? nullptr : a[0].as<Collision>();
+            if (!record || (!record->thisCollidedWithTile && !record->otherCollidedWithTile)) {
+                return rt::Dynamic();
+            }
+            ++contacts;
+            const int col = Script::getTilePosition(0, crateActor->getX() + 8);
+            Script::removeTileAt(row, col, front());
+            Script::setTileAt(row, col, front(), kTileset, kSolid);
+            Script::setTileAt(row, col, front(), kTileset, kSolid);
+            Script::removeTileAt(row, col + 5, front());
+            Script::removeTileAt(row, col + 5, front());
+            Script::setTileAt(row - 3, col + 8, front(), kTileset, kSolid);
+            return rt::Dynamic();
+        }));
+        step(200);
+        EXPECT_GT(contacts, 0);
+        const int col = Script::getTilePosition(0, crateActor->getX() + 8);
+        EXPECT_EQ(Script::getTileIDAt(row, col, front()), kSolid);
+        EXPECT_FALSE(Script::tileExistsAt(row, col + 5, front()));
+        if (!simplePhysics) {
+            EXPECT_NE(dynamicTile(Script::dynamicTileKey(col * 16, row * 16, kFrontLayer)), nullptr);
+            EXPECT_EQ(dynamicTile(Script::dynamicTileKey((col + 5) * 16, row * 16, kFrontLayer)), nullptr);
+        } else {
+            EXPECT_TRUE(front()->tiles->grid->getTile(col, row));
+            EXPECT_FALSE(front()->tiles->grid->getTile(col + 5, row));
+        }
+        EXPECT_NEAR(crateActor->getY() + 16, row * 16, 2) << "it stands on the row";
+        script.reset();
+        TearDown();
+        SetUp();
+    }
 }

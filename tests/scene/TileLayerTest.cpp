@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 using namespace kestrum;
 
 namespace {
@@ -151,6 +155,57 @@ TEST_F(TileLayerTest, AnimatedTileFramesOverTime)
     EXPECT_EQ(layer.tilemaps.front().first, animated->data.get());
     EXPECT_EQ(layer.tilemaps.front().second->getTileAt(0)->id(), 1);
     EXPECT_FALSE(animated->updateSource);
+}
+
+// Frame lengths a damaged tileset can bring: one of no or negative length lasts no time, so each step turns the
+// frame; one that never ends holds its frame while the time saturates instead of overflowing.
+TEST_F(TileLayerTest, AnimatedTilesWithOddFrameLengthsStayInStep)
+{
+    struct Case {
+        std::vector<int32_t> durations;
+        int steps;
+        int frame;
+    };
+    const Case cases[] = {
+        {{INT32_MIN, 5}, 1, 1}, {{-5, -5}, 3, 1}, {{0, 0}, 4, 0}, {{INT32_MAX, 1}, 1000, 0}, {{5, INT32_MIN}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.durations[0]) + ", " + std::to_string(c.durations[1]));
+        Tile animated(1, -1, "", 0, c.durations, nullptr, nullptr, &tileset);
+        for (int i = 0; i < c.steps; ++i) {
+            animated.update(10);
+        }
+        EXPECT_EQ(animated.currFrame, c.frame);
+        EXPECT_GE(animated.currTime, 0);
+    }
+
+    Tile endless(1, -1, "", 0, {INT32_MAX, 100}, nullptr, nullptr, &tileset);
+    endless.currTime = INT32_MAX - 5;
+    endless.update(1e300); // a step past any length: saturated, then beyond the frame's length
+    EXPECT_EQ(endless.currFrame, 1);
+    EXPECT_GE(endless.currTime, 0);
+}
+
+// Views at the ends of the integer range over cells of one pixel, and a screen zoomed out past the range: the
+// window of cells ends at the layer's edge instead of overflowing.
+TEST_F(TileLayerTest, DrawFromViewsAtTheEndsOfTheIntegerRange)
+{
+    scene.tileWidth = scene.tileHeight = 1;
+    struct Case {
+        int screen;
+        int view;
+        int shown;
+    };
+    for (const Case& c : {Case{640, INT32_MAX, 0}, Case{640, INT32_MAX - 100, 0}, Case{640, INT32_MIN, 0},
+                          Case{INT32_MAX, 0, 2}, Case{INT32_MAX, INT32_MAX, 0}, Case{INT32_MAX, -30, 2}}) {
+        SCOPED_TRACE(std::to_string(c.screen) + " at " + std::to_string(c.view));
+        Engine::screenWidth = Engine::screenHeight = c.screen;
+        TileLayer layer(1, 0, &scene, 40, 40);
+        layer.setTileAt(3, 3, tile(0));
+        layer.setTileAt(39, 39, tile(0));
+        layer.draw(c.view, c.view);
+        EXPECT_EQ(tilesShown(layer), c.shown);
+    }
 }
 
 TEST_F(TileLayerTest, AutotileVariantFollowsTheNeighbours)

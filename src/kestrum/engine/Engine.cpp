@@ -658,8 +658,9 @@ void Engine::drawTileLayers()
     // A tile layer is rebuilt only when the camera entered another cell of it or an animated tile changed.
     for (Layer* layer : interactiveLayers) {
         if ((layer->cameraMoved || tileUpdated) && layer->tiles) {
-            layer->tiles->draw(static_cast<int>(layer->scrollFactorX * cameraX),
-                               static_cast<int>(layer->scrollFactorY * cameraY));
+            // A scroll factor or camera position that is no number, or far beyond any scene, saturates.
+            layer->tiles->draw(truncateToInt32(layer->scrollFactorX * cameraX),
+                               truncateToInt32(layer->scrollFactorY * cameraY));
             layer->cameraMoved = false;
         }
     }
@@ -799,8 +800,8 @@ void Engine::setColorBackground(Background* background)
     if (!colorLayer || !background) {
         return;
     }
-    background->draw(colorLayer->graphics(), 0, 0, static_cast<int>(screenWidth * SCALE),
-                     static_cast<int>(screenHeight * SCALE));
+    background->draw(colorLayer->graphics(), 0, 0, truncateToInt32(screenWidth * SCALE),
+                     truncateToInt32(screenHeight * SCALE));
 }
 
 void Engine::addTask(const TimedTaskPtr& task)
@@ -1105,8 +1106,8 @@ void Engine::resetSceneListeners()
 void Engine::initLayers()
 {
     if (scene->colorBackground) {
-        scene->colorBackground->draw(colorLayer->graphics(), 0, 0, static_cast<int>(screenWidth * SCALE),
-                                     static_cast<int>(screenHeight * SCALE));
+        scene->colorBackground->draw(colorLayer->graphics(), 0, 0, truncateToInt32(screenWidth * SCALE),
+                                     truncateToInt32(screenHeight * SCALE));
     }
     animatedTiles = scene->animatedTiles;
     if (animatedTiles) {

@@ -13,6 +13,7 @@
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/Scene.h"
+#include "kestrum/utils/IntConversion.h"
 #include "kestrum/utils/Utils.h"
 #include "physics/dynamics/RbDebugDraw.h"
 #include "platform/display/Event.h"
@@ -157,8 +158,8 @@ void Engine::reloadScreen()
 
     if (scene && scene->colorBackground && colorLayer) {
         colorLayer->graphics().clear();
-        scene->colorBackground->draw(colorLayer->graphics(), 0, 0, static_cast<int>(screenWidth * SCALE),
-                                     static_cast<int>(screenHeight * SCALE));
+        scene->colorBackground->draw(colorLayer->graphics(), 0, 0, truncateToInt32(screenWidth * SCALE),
+                                     truncateToInt32(screenHeight * SCALE));
     }
 
     const bool scaleChanged = SCALE != oldScale;

@@ -3,6 +3,7 @@
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/scene/ImageAssets.h"
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
+#include "kestrum/utils/IntConversion.h"
 
 #include <algorithm>
 
@@ -31,8 +32,8 @@ void ImageBackground::loadGraphics()
         display::BitmapDataPtr image = ImageAssets::getBitmapData(base + std::to_string(i) + ".png");
         if (repeats && image) {
             img = image;
-            drawRepeated(nullptr, static_cast<int>(Engine::screenWidth * Engine::SCALE),
-                         static_cast<int>(Engine::screenHeight * Engine::SCALE));
+            drawRepeated(nullptr, truncateToInt32(Engine::screenWidth * Engine::SCALE),
+                         truncateToInt32(Engine::screenHeight * Engine::SCALE));
             image = img;
         }
         frames.push_back(image);
@@ -78,13 +79,20 @@ void ImageBackground::drawRepeated(BackgroundLayer*, int width, int height)
         repeated = true;
         return;
     }
-    if (w < width) {
-        width = width + w - (width % w);
+    // Counted wide: a screen zoomed far out is nearly the whole integer range across.
+    const int64_t tiledW = w < width ? int64_t{width} + w - width % w : width;
+    const int64_t tiledH = h < height ? int64_t{height} + h - height % h : height;
+    auto tiled = std::make_shared<display::BitmapData>(
+        static_cast<int>(std::min<int64_t>(std::max<int64_t>(w, tiledW), INT32_MAX)),
+        static_cast<int>(std::min<int64_t>(std::max<int64_t>(h, tiledH), INT32_MAX)));
+    // A screen too large for one surface keeps the image as it is, rather than copying it into no pixels
+    // for as long as the screen is wide.
+    if (tiled->width() <= 0 || tiled->height() <= 0) {
+        repeated = true;
+        return;
     }
-    if (h < height) {
-        height = height + h - (height % h);
-    }
-    auto tiled = std::make_shared<display::BitmapData>(std::max(w, width), std::max(h, height));
+    width = static_cast<int>(tiledW);
+    height = static_cast<int>(tiledH);
     for (int i = 0; i <= height / h; ++i) {
         for (int j = 0; j <= width / w; ++j) {
             tiled->copyPixels(*img, img->rect(), display::Point(j * w, i * h));

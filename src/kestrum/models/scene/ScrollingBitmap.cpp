@@ -65,6 +65,13 @@ void ScrollingBitmap::update(double x, double y, double)
     if (scrolling && running) {
         xP += xVelocity / 10 * Engine::SCALE;
         yP += yVelocity / 10 * Engine::SCALE;
+        // A speed that is no number or infinite would leave the offset there for good, whatever speed came next.
+        if (!std::isfinite(xP)) {
+            xP = 0;
+        }
+        if (!std::isfinite(yP)) {
+            yP = 0;
+        }
         if (repeats) {
             if (xP < -cacheWidth || xP > cacheWidth) {
                 xP = 0;

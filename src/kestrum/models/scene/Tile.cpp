@@ -6,7 +6,9 @@
 #include "kestrum/models/scene/ImageAssets.h"
 #include "kestrum/models/scene/TileLayer.h"
 #include "kestrum/models/scene/Tileset.h"
+#include "kestrum/utils/IntConversion.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrum {
@@ -44,17 +46,20 @@ void Tile::update(double elapsedTime)
     if (durations.size() < 2 || Engine::paused) {
         return;
     }
-    currTime += static_cast<int32_t>(std::floor(elapsedTime));
-    const int32_t duration =
-        currFrame >= 0 && static_cast<size_t>(currFrame) < durations.size() ? durations[currFrame] : 0;
-    if (currTime > duration) {
-        currTime -= duration;
+    // Counted wide and held within the range: a frame of negative length (damaged data) lasts no time, and
+    // one that never ends lets the time saturate rather than overflow.
+    int64_t time = int64_t{currTime} + truncateToInt32(std::floor(elapsedTime));
+    const int64_t duration = std::max<int64_t>(
+        0, currFrame >= 0 && static_cast<size_t>(currFrame) < durations.size() ? durations[currFrame] : 0);
+    if (time > duration) {
+        time -= duration;
         updateSource = true;
         ++currFrame;
         if (static_cast<size_t>(currFrame) >= durations.size()) {
             currFrame = 0;
         }
     }
+    currTime = static_cast<int32_t>(std::clamp<int64_t>(time, INT32_MIN, INT32_MAX));
 }
 
 display::Rectangle Tile::getSource(int tileWidth, int tileHeight) const

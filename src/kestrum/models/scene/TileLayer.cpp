@@ -73,8 +73,10 @@ void TileLayer::draw(int viewX, int viewY)
     }
     const int startCol = static_cast<int>(viewX / Engine::SCALE / tw);
     const int startRow = static_cast<int>(viewY / Engine::SCALE / th);
-    const int endCol = std::min(startCol + Engine::screenWidth / tw + 2, numCols);
-    const int endRow = std::min(startRow + Engine::screenHeight / th + 2, numRows);
+    // Counted wide: a view at the end of the integer range, or one zoomed far out over cells of a pixel, is past
+    // the last cell rather than an overflow.
+    const int endCol = static_cast<int>(std::min<int64_t>(int64_t{startCol} + Engine::screenWidth / tw + 2, numCols));
+    const int endRow = static_cast<int>(std::min<int64_t>(int64_t{startRow} + Engine::screenHeight / th + 2, numRows));
     // The tile maps keep what they show: the same window of still tiles, unchanged since, is left alone.
     if (shown_.valid && !shown_.animated && shown_.generation == graphicsGeneration_ && shown_.startRow == startRow &&
         shown_.endRow == endRow && shown_.startCol == startCol && shown_.endCol == endCol) {

@@ -5,6 +5,7 @@
 #include "kestrum/models/Data.h"
 #include "kestrum/models/scene/ScrollingBackground.h"
 #include "kestrum/models/scene/ScrollingBitmap.h"
+#include "kestrum/utils/IntConversion.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
@@ -63,8 +64,8 @@ void BackgroundLayer::load()
     currTime = 0;
     frameCount = static_cast<int32_t>(model->frames.size());
     isAnimated = frameCount > 1;
-    const int screenW = static_cast<int>(Engine::screenWidth * Engine::SCALE);
-    const int screenH = static_cast<int>(Engine::screenHeight * Engine::SCALE);
+    const int screenW = truncateToInt32(Engine::screenWidth * Engine::SCALE);
+    const int screenH = truncateToInt32(Engine::screenHeight * Engine::SCALE);
     if (model->repeats && !model->repeated) {
         model->drawRepeated(this, screenW, screenH);
     }
@@ -181,8 +182,8 @@ void BackgroundLayer::updateAnimation(double elapsed)
     currIndex = currIndex + 1 >= frameCount ? 0 : currIndex + 1;
     if (dynamic_cast<ScrollingBitmap*>(bgChild) && model->repeats) {
         cacheIndex = currIndex;
-        model->drawRepeated(this, static_cast<int>(Engine::screenWidth * Engine::SCALE),
-                            static_cast<int>(Engine::screenHeight * Engine::SCALE));
+        model->drawRepeated(this, truncateToInt32(Engine::screenWidth * Engine::SCALE),
+                            truncateToInt32(Engine::screenHeight * Engine::SCALE));
         currIndex = cacheIndex;
     }
     showFrame(currIndex);
