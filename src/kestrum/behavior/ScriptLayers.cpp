@@ -120,8 +120,7 @@ void Script::setColorBackground(int32_t color, std::optional<int32_t> color2)
             background = std::make_shared<GradientBackground>(color, bottom);
         }
         // Over the whole screen, as the scene's own background is painted.
-        background->draw(engine->colorLayer->graphics(), 0, 0, truncateToInt32(Engine::screenWidth * Engine::SCALE),
-                         truncateToInt32(Engine::screenHeight * Engine::SCALE));
+        engine->setColorBackground(background.get());
     }
     // Kept by the scene, so that a new window size repaints this background rather than the scene's first.
     if (engine->scene) {

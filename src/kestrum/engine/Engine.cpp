@@ -800,8 +800,18 @@ void Engine::setColorBackground(Background* background)
     if (!colorLayer || !background) {
         return;
     }
-    background->draw(colorLayer->graphics(), 0, 0, truncateToInt32(screenWidth * SCALE),
-                     truncateToInt32(screenHeight * SCALE));
+    background->draw(colorLayer->graphics(), 0, 0, screenPixelWidth(), screenPixelHeight());
+}
+
+// A view zoomed far out is nearly the whole integer range across: the pixel sizes saturate.
+int Engine::screenPixelWidth()
+{
+    return truncateToInt32(screenWidth * SCALE);
+}
+
+int Engine::screenPixelHeight()
+{
+    return truncateToInt32(screenHeight * SCALE);
 }
 
 void Engine::addTask(const TimedTaskPtr& task)
@@ -1105,10 +1115,7 @@ void Engine::resetSceneListeners()
 
 void Engine::initLayers()
 {
-    if (scene->colorBackground) {
-        scene->colorBackground->draw(colorLayer->graphics(), 0, 0, truncateToInt32(screenWidth * SCALE),
-                                     truncateToInt32(screenHeight * SCALE));
-    }
+    setColorBackground(scene->colorBackground.get());
     animatedTiles = scene->animatedTiles;
     if (animatedTiles) {
         for (Tile* tile : *animatedTiles) {

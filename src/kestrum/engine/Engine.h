@@ -99,6 +99,9 @@ public:
     static double unzoomedScaleX, unzoomedScaleY;
     static int screenOffsetX, screenOffsetY;
     static int screenWidth, screenHeight;
+    /// The screen's size in display pixels: its size in game pixels times SCALE.
+    static int screenPixelWidth();
+    static int screenPixelHeight();
     static int sceneWidth, sceneHeight;
     static int screenWidthHalf, screenHeightHalf;
     static bool paused;

@@ -13,7 +13,6 @@
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/scene/Background.h"
 #include "kestrum/models/scene/Scene.h"
-#include "kestrum/utils/IntConversion.h"
 #include "kestrum/utils/Utils.h"
 #include "physics/dynamics/RbDebugDraw.h"
 #include "platform/display/Event.h"
@@ -158,8 +157,7 @@ void Engine::reloadScreen()
 
     if (scene && scene->colorBackground && colorLayer) {
         colorLayer->graphics().clear();
-        scene->colorBackground->draw(colorLayer->graphics(), 0, 0, truncateToInt32(screenWidth * SCALE),
-                                     truncateToInt32(screenHeight * SCALE));
+        setColorBackground(scene->colorBackground.get());
     }
 
     const bool scaleChanged = SCALE != oldScale;

@@ -3,7 +3,6 @@
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/scene/ImageAssets.h"
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
-#include "kestrum/utils/IntConversion.h"
 
 #include <algorithm>
 
@@ -32,8 +31,7 @@ void ImageBackground::loadGraphics()
         display::BitmapDataPtr image = ImageAssets::getBitmapData(base + std::to_string(i) + ".png");
         if (repeats && image) {
             img = image;
-            drawRepeated(nullptr, truncateToInt32(Engine::screenWidth * Engine::SCALE),
-                         truncateToInt32(Engine::screenHeight * Engine::SCALE));
+            drawRepeated(nullptr, Engine::screenPixelWidth(), Engine::screenPixelHeight());
             image = img;
         }
         frames.push_back(image);

@@ -5,7 +5,6 @@
 #include "kestrum/models/Data.h"
 #include "kestrum/models/scene/ScrollingBackground.h"
 #include "kestrum/models/scene/ScrollingBitmap.h"
-#include "kestrum/utils/IntConversion.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
@@ -64,8 +63,8 @@ void BackgroundLayer::load()
     currTime = 0;
     frameCount = static_cast<int32_t>(model->frames.size());
     isAnimated = frameCount > 1;
-    const int screenW = truncateToInt32(Engine::screenWidth * Engine::SCALE);
-    const int screenH = truncateToInt32(Engine::screenHeight * Engine::SCALE);
+    const int screenW = Engine::screenPixelWidth();
+    const int screenH = Engine::screenPixelHeight();
     if (model->repeats && !model->repeated) {
         model->drawRepeated(this, screenW, screenH);
     }
@@ -182,8 +181,7 @@ void BackgroundLayer::updateAnimation(double elapsed)
     currIndex = currIndex + 1 >= frameCount ? 0 : currIndex + 1;
     if (dynamic_cast<ScrollingBitmap*>(bgChild) && model->repeats) {
         cacheIndex = currIndex;
-        model->drawRepeated(this, truncateToInt32(Engine::screenWidth * Engine::SCALE),
-                            truncateToInt32(Engine::screenHeight * Engine::SCALE));
+        model->drawRepeated(this, Engine::screenPixelWidth(), Engine::screenPixelHeight());
         currIndex = cacheIndex;
     }
     showFrame(currIndex);
