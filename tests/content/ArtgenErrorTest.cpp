@@ -58,14 +58,7 @@ class ArtgenUnpaintableSource : public testing::TestWithParam<UnpaintableCase> {
 TEST_P(ArtgenUnpaintableSource, FailsNamingTheFileAndTheResource)
 {
     const UnpaintableCase& c = GetParam();
-    std::string tag = c.name;
-    for (char& ch : tag)
-        if (ch == ' ')
-            ch = '-';
-    const fs::path dir = tovrin::test::buildDir() / "tests" / "artgen-broken" / tag;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy(tovrin::test::sourceDir() / "content", dir / "content", fs::copy_options::recursive);
+    const fs::path dir = tovrin::test::freshContentCopy("artgen-broken", c.name);
     const fs::path file = dir / "content" / c.file;
     Json j;
     {
@@ -82,12 +75,7 @@ TEST_P(ArtgenUnpaintableSource, FailsNamingTheFileAndTheResource)
     EXPECT_FALSE(fs::exists(dir / "out" / "assets")) << "nothing is written from sources that cannot be painted";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ArtgenUnpaintableSource, testing::ValuesIn(kUnpaintable), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, ArtgenUnpaintableSource, testing::ValuesIn(kUnpaintable),
+                         [](const auto& info) { return tovrin::test::parameterName(info.param.name); });
 
 } // namespace

@@ -97,14 +97,7 @@ class ZrbcBrokenSource : public testing::TestWithParam<BrokenCase> {};
 TEST_P(ZrbcBrokenSource, FailsNamingTheFileAndTheEntry)
 {
     const BrokenCase& c = GetParam();
-    std::string tag = c.name;
-    for (char& ch : tag)
-        if (ch == ' ')
-            ch = '-';
-    const fs::path dir = buildDir() / "tests" / "zrbc-broken" / tag;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy(sourceDir() / "content", dir / "content", fs::copy_options::recursive);
+    const fs::path dir = tovrin::test::freshContentCopy("zrbc-broken", c.name);
     const fs::path file = dir / "content" / "data" / c.file;
     if (c.nesting) {
         std::ofstream(file) << std::string(c.nesting, '[') << std::string(c.nesting, ']');
@@ -135,13 +128,8 @@ TEST_P(ZrbcBrokenSource, FailsNamingTheFileAndTheEntry)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ZrbcBrokenSource, testing::ValuesIn(kCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, ZrbcBrokenSource, testing::ValuesIn(kCases),
+                         [](const auto& info) { return tovrin::test::parameterName(info.param.name); });
 
 TEST(Zrbc, TheProjectsOwnSourcesPassTheChecks)
 {
