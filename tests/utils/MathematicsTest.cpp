@@ -99,6 +99,26 @@ TEST(LazyMapTest, LoaderErrorsPassOnAndStoreNothing)
     }
 }
 
+TEST(LazyMapTest, ALoaderMayReplaceOrDropItselfWhileItRuns)
+{
+    auto lazy = std::make_shared<DynamicLazyMap>(std::make_shared<rt::DynamicStringMap>());
+    DynamicLazyMap* map = lazy.get();
+    const std::string prefix(64, 'p'); // held by the running loader
+    map->setInitializer(rt::Function::make([map, prefix](rt::Args a) {
+        map->setInitializer(rt::Function::make([](rt::Args) { return Dynamic("second"); }));
+        return Dynamic(prefix + a[0].toString());
+    }));
+    EXPECT_EQ(map->get("k").toString(), prefix + "k");
+    EXPECT_EQ(map->get("other").toString(), "second");
+
+    map->setInitializer(rt::Function::make([map](rt::Args) {
+        map->setInitializer(Dynamic());
+        return Dynamic(1);
+    }));
+    EXPECT_EQ(map->get("last").toInt(), 1);
+    EXPECT_THROW(map->get("none"), rt::TextError) << "no loader left";
+}
+
 TEST(LazyMapTest, ReflectedFormCallsADynamicLoaderByName)
 {
     auto& registry = rt::ClassRegistry::instance();

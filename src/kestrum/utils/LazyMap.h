@@ -96,7 +96,9 @@ public:
         if (!initializer) {
             throw rt::TextError("Null Function Pointer");
         }
-        Value loaded = initializer(key);
+        // A copy runs: the loader may replace itself (or the map's loader) while it runs.
+        const Initializer load = initializer;
+        Value loaded = load(key);
         lazymap::set(table(), key, loaded);
         return loaded;
     }
