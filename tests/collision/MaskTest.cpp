@@ -7,6 +7,7 @@
 #include "kestrum/models/collision/Masklist.h"
 #include "kestrum/models/collision/Pixelmask.h"
 #include "platform/display/BitmapData.h"
+#include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/TextError.h"
 #include "support/LogCapture.h"
 
@@ -274,6 +275,30 @@ TEST_F(MaskTest, AMaskListRefusesMembersItCannotHoldAndStaysUsable)
     EXPECT_TRUE(outer->collide(target));
     outer->removeAll();
     inner->removeAll();
+}
+
+TEST_F(MaskTest, AMaskListForgetsAHitByAMemberThatLeavesIt)
+{
+    auto a = boxActor(0, 0, 20, 20);
+    auto b = boxActor(0, 0, 20, 20);
+    Hitbox target(20, 20);
+    target.assignTo(b.get());
+    auto& registry = rt::ClassRegistry::instance();
+    using Removal = void (*)(Masklist&);
+    for (Removal removal : {Removal([](Masklist& l) { l.remove(l.getMask(1)); }),
+                            Removal([](Masklist& l) { l.removeAt(1); }), Removal([](Masklist& l) { l.removeAll(); })}) {
+        Masklist list({std::make_shared<Hitbox>(2, 2, 30, 30), std::make_shared<Hitbox>(4, 4)}, a.get());
+        ASSERT_TRUE(list.collide(target));
+        ASSERT_EQ(list.lastCheckedMask, list.getMask(1));
+        removal(list); // the member that hit is freed with it
+        EXPECT_EQ(list.lastCheckedMask, nullptr);
+        EXPECT_TRUE(registry.getField(list, "lastCheckedMask").isNull());
+    }
+    // A hit by a member that stays is kept.
+    Masklist list({std::make_shared<Hitbox>(2, 2, 30, 30), std::make_shared<Hitbox>(4, 4)}, a.get());
+    ASSERT_TRUE(list.collide(target));
+    list.removeAt(0);
+    EXPECT_EQ(list.lastCheckedMask, list.getMask(0));
 }
 
 TEST_F(MaskTest, AMaskListsBoxStandsAtTheIntegerLimitsForHugeMembers)

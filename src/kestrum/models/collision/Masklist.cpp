@@ -215,6 +215,7 @@ MaskPtr Masklist::remove(Mask* mask)
     _masks.erase(it);
     removed->list = nullptr;
     removed->parent = nullptr;
+    forget(removed.get());
     --_count;
     // After the member is gone, so that the box no longer includes it.
     update();
@@ -233,6 +234,7 @@ void Masklist::removeAt(int32_t index)
     if (removed) {
         removed->list = nullptr;
     }
+    forget(removed.get());
     --_count;
     update();
 }
@@ -244,9 +246,17 @@ void Masklist::removeAll()
             mask->list = nullptr;
         }
     }
+    lastCheckedMask = nullptr;
     _count = 0;
     _masks.clear();
     update();
+}
+
+void Masklist::forget(const Mask* member)
+{
+    if (lastCheckedMask == member) {
+        lastCheckedMask = nullptr;
+    }
 }
 
 Mask* Masklist::getMask(int32_t index) const
