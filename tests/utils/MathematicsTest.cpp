@@ -119,6 +119,35 @@ TEST(LazyMapTest, ALoaderMayReplaceOrDropItselfWhileItRuns)
     EXPECT_THROW(map->get("none"), rt::TextError) << "no loader left";
 }
 
+TEST(LazyMapTest, ALoaderThatAsksForItsOwnKeyIsRefusedAndOthersStillLoad)
+{
+    auto store = std::make_shared<std::map<int, std::shared_ptr<int>>>();
+    LazyMap<int, std::shared_ptr<int>>* self = nullptr;
+    LazyMap<int, std::shared_ptr<int>> map(store, [&](const int& key) -> std::shared_ptr<int> {
+        if (key == 0) {
+            return std::make_shared<int>(0);
+        }
+        if (key == 5) {
+            self->set(5, std::make_shared<int>(50)); // stored first, so asking again finds it
+            return self->get(5);
+        }
+        // Each key is made from the one below it; 3 asks for itself.
+        return std::make_shared<int>(key == 3 ? *self->get(3) : *self->get(key - 1) + 1);
+    });
+    self = &map;
+    EXPECT_EQ(*map.get(2), 2) << "a loader may ask for other keys";
+    try {
+        map.get(4);
+        FAIL() << "no error";
+    } catch (const rt::TextError& e) {
+        EXPECT_STREQ(e.text(), "LazyMap - the loader asked for the value it is loading");
+    }
+    EXPECT_FALSE(map.exists(3));
+    EXPECT_FALSE(map.exists(4));
+    EXPECT_EQ(*map.get(5), 50);
+    EXPECT_EQ(*map.get(1), 1);
+}
+
 TEST(LazyMapTest, ReflectedFormCallsADynamicLoaderByName)
 {
     auto& registry = rt::ClassRegistry::instance();
