@@ -120,6 +120,28 @@ TEST_F(MaskTest, AMaskWithoutParentCannotBeTested)
     }
 }
 
+TEST_F(MaskTest, AMaskKeptPastItsActorsLifeHasNoParent)
+{
+    auto a = boxActor(0, 0, 10, 10);
+    auto gone = boxActor(0, 0, 10, 10);
+    Mask other;
+    other.assignTo(a.get());
+    Hitbox box(4, 4);
+    Masklist list({std::make_shared<Hitbox>(4, 4)}, gone.get());
+    box.assignTo(gone.get());
+    gone.reset();
+
+    auto& registry = rt::ClassRegistry::instance();
+    for (Mask* kept : {static_cast<Mask*>(&box), static_cast<Mask*>(&list), list.getMask(0)}) {
+        EXPECT_TRUE(registry.getField(*kept, "parent").isNull()) << kept->toString();
+        EXPECT_THROW(kept->collide(other), rt::TextError) << kept->toString();
+        EXPECT_THROW(other.collide(*kept), rt::TextError) << kept->toString();
+    }
+    // Attached again, it tests as before.
+    list.assignTo(a.get());
+    EXPECT_TRUE(list.collide(other));
+}
+
 TEST_F(MaskTest, GridsNeverMeetGridsAndPixelMasksNeverCollide)
 {
     auto a = boxActor(0, 0, 64, 64);
