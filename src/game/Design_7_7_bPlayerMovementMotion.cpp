@@ -82,7 +82,7 @@ void Design_7_7_bPlayerMovement::runAndJump()
 
 void Design_7_7_bPlayerMovement::onLanding(kestrum::Collision& collision)
 {
-    if (isOfType(collision.otherActor, 26) || !collision.thisFromBottom) {
+    if (isOfType(collision.otherActor.get(), 26) || !collision.thisFromBottom) {
         return;
     }
     if (_ground <= 0) {

@@ -5,6 +5,8 @@
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/Region.h"
 #include "kestrum/models/collision/Collision.h"
+#include "kestrum/models/collision/Mask.h"
+#include "platform/runtime/ClassRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,35 @@ TEST_F(CollisionDispatch, CopiesGoBackToThePoolUnlessAListenerKeepsThem)
     EXPECT_EQ(Collision::recycledCollisions.size(), before + 1);
 }
 
+TEST_F(CollisionDispatch, AKeptRecordReadsNullForActorsAndMasksThatAreGone)
+{
+    start();
+    Actor* a = make(Crate, 0, 0);
+    Actor* b = make(Wall, 40, 0);
+    on(Crate, Wall, "type");
+    on(Wall, Crate, "typeMirrored");
+    CollisionPtr record = touch(a, b);
+    auto mask = std::make_shared<kestrum::Mask>();
+    record->maskA = record->maskB = mask.get();
+    engine->handleCollision(a, record);
+    ASSERT_EQ(records.size(), 2u);
+    record.reset();
+    mask.reset();
+    engine->beginCollisionStep();
+    engine->removeActor(a);
+    engine->removeActor(b);
+    step(2); // the removed actors are freed
+
+    auto& registry = kestrum::rt::ClassRegistry::instance();
+    for (const CollisionPtr& kept : records) {
+        for (const char* field : {"thisActor", "otherActor", "actorA", "actorB", "maskA", "maskB"}) {
+            EXPECT_TRUE(registry.getField(*kept, field).isNull()) << field;
+        }
+        EXPECT_FALSE(kept->thisActor);
+        EXPECT_TRUE(kept->thisFromRight || kept->thisFromLeft) << "the rest of the record is as it was";
+    }
+}
+
 } // namespace
 } // namespace tovrin::test
 
@@ -199,7 +230,7 @@ TEST_F(CollisionDispatch, AListenerThatRecyclesAnActorEndsTheDispatchOfItsRecord
     types = kestrum::newListenerList();
     int recycled = 0;
     types->push_back(Function::make([&](Args a) {
-        engine->recycleActor(a[0].as<Collision>()->thisActor);
+        engine->recycleActor(a[0].as<Collision>()->thisActor.get());
         ++recycled;
         return Dynamic();
     }));

@@ -7,11 +7,14 @@
 #include "kestrum/models/collision/Masklist.h"
 #include "kestrum/models/collision/Pixelmask.h"
 #include "platform/display/BitmapData.h"
+#include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/TextError.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
 #include <memory>
 
 namespace kestrum {
@@ -115,6 +118,28 @@ TEST_F(MaskTest, AMaskWithoutParentCannotBeTested)
             EXPECT_STREQ(e.text(), "Mask must be attached to a parent Entity");
         }
     }
+}
+
+TEST_F(MaskTest, AMaskKeptPastItsActorsLifeHasNoParent)
+{
+    auto a = boxActor(0, 0, 10, 10);
+    auto gone = boxActor(0, 0, 10, 10);
+    Mask other;
+    other.assignTo(a.get());
+    Hitbox box(4, 4);
+    Masklist list({std::make_shared<Hitbox>(4, 4)}, gone.get());
+    box.assignTo(gone.get());
+    gone.reset();
+
+    auto& registry = rt::ClassRegistry::instance();
+    for (Mask* kept : {static_cast<Mask*>(&box), static_cast<Mask*>(&list), list.getMask(0)}) {
+        EXPECT_TRUE(registry.getField(*kept, "parent").isNull()) << kept->toString();
+        EXPECT_THROW(kept->collide(other), rt::TextError) << kept->toString();
+        EXPECT_THROW(other.collide(*kept), rt::TextError) << kept->toString();
+    }
+    // Attached again, it tests as before.
+    list.assignTo(a.get());
+    EXPECT_TRUE(list.collide(other));
 }
 
 TEST_F(MaskTest, GridsNeverMeetGridsAndPixelMasksNeverCollide)
@@ -231,6 +256,89 @@ TEST_F(MaskTest, AMaskListsBoxFollowsItsMembers)
     EXPECT_EQ(list.getMask(0), left.get());
     EXPECT_EQ(list.getMask(1), right.get());
     EXPECT_EQ(list.getMask(3), right.get());
+}
+
+TEST_F(MaskTest, AMaskListRefusesMembersItCannotHoldAndStaysUsable)
+{
+    auto a = boxActor(0, 0, 20, 20);
+    auto b = boxActor(5, 5, 20, 20);
+    Hitbox target(4, 4);
+    target.assignTo(b.get());
+    auto outer = std::make_shared<Masklist>(std::vector<MaskPtr>{std::make_shared<Hitbox>(8, 8)}, a.get());
+    auto inner = std::make_shared<Masklist>(std::vector<MaskPtr>{std::make_shared<Hitbox>(6, 6, 4, 4)}, a.get());
+    outer->add(inner);
+
+    // A plain mask, the list itself, or a list that holds it (directly or further down) would make every
+    // later update throw, or update and test without end.
+    struct Case {
+        Masklist& list;
+        MaskPtr member;
+        const char* error;
+    };
+    for (const Case& c : {Case{*outer, std::make_shared<Mask>(), "Invalid Cast"},
+                          Case{*outer, outer, "A mask list cannot hold itself"},
+                          Case{*inner, outer, "A mask list cannot hold itself"},
+                          Case{*inner, inner, "A mask list cannot hold itself"}}) {
+        const int32_t count = c.list.get_count();
+        try {
+            c.list.add(c.member);
+            ADD_FAILURE() << "no error for " << c.error;
+        } catch (const rt::TextError& e) {
+            EXPECT_STREQ(e.text(), c.error);
+        }
+        EXPECT_EQ(c.list.get_count(), count) << c.error;
+    }
+    EXPECT_EQ(inner->list, outer.get());
+    EXPECT_EQ(outer->list, nullptr);
+
+    // Both lists still update, grow and test.
+    outer->add(std::make_shared<Hitbox>(2, 2, 30, 0));
+    EXPECT_EQ(outer->get_width(), 32);
+    EXPECT_TRUE(outer->collide(target));
+    outer->removeAll();
+    inner->removeAll();
+}
+
+TEST_F(MaskTest, AMaskListForgetsAHitByAMemberThatLeavesIt)
+{
+    auto a = boxActor(0, 0, 20, 20);
+    auto b = boxActor(0, 0, 20, 20);
+    Hitbox target(20, 20);
+    target.assignTo(b.get());
+    auto& registry = rt::ClassRegistry::instance();
+    using Removal = void (*)(Masklist&);
+    for (Removal removal : {Removal([](Masklist& l) { l.remove(l.getMask(1)); }),
+                            Removal([](Masklist& l) { l.removeAt(1); }), Removal([](Masklist& l) { l.removeAll(); })}) {
+        Masklist list({std::make_shared<Hitbox>(2, 2, 30, 30), std::make_shared<Hitbox>(4, 4)}, a.get());
+        ASSERT_TRUE(list.collide(target));
+        ASSERT_EQ(list.lastCheckedMask, list.getMask(1));
+        removal(list); // the member that hit is freed with it
+        EXPECT_EQ(list.lastCheckedMask, nullptr);
+        EXPECT_TRUE(registry.getField(list, "lastCheckedMask").isNull());
+    }
+    // A hit by a member that stays is kept.
+    Masklist list({std::make_shared<Hitbox>(2, 2, 30, 30), std::make_shared<Hitbox>(4, 4)}, a.get());
+    ASSERT_TRUE(list.collide(target));
+    list.removeAt(0);
+    EXPECT_EQ(list.lastCheckedMask, list.getMask(0));
+}
+
+TEST_F(MaskTest, AMaskListsBoxStandsAtTheIntegerLimitsForHugeMembers)
+{
+    auto a = boxActor(0, 0, 20, 20);
+    auto wide = std::make_shared<Hitbox>(4, 4, -5, -5);
+    Masklist list({wide}, a.get());
+    wide->set_width(INT32_MAX);
+    wide->set_height(INT32_MAX);
+    EXPECT_EQ(list.get_x(), -5);
+    EXPECT_EQ(list.get_width(), INT32_MAX) << "the box would be wider than the integer range";
+    wide->set_x(10);
+    EXPECT_EQ(list.get_width(), INT32_MAX) << "its far edge lies beyond the range";
+    // The box always reaches 0 (where the bounds start), so one far to the left is as wide as the range allows.
+    wide->set_x(INT32_MIN);
+    wide->set_width(1);
+    EXPECT_EQ(list.get_x(), INT32_MIN);
+    EXPECT_EQ(list.get_width(), INT32_MAX);
 }
 
 TEST_F(MaskTest, AMaskListGivesInheritingMembersTheParentsGroupAndGathersWhatTheyMeet)
@@ -377,6 +485,56 @@ TEST(GridTest, AHitboxTestsOnlyTheCellsUnderItsBox)
     mover->colX = -10;
     box.set_width(8);
     EXPECT_FALSE(grid.collide(box));
+}
+
+TEST(GridTest, RectanglesReachingPastTheIntegerRangeSetOnlyTheirCellsInTheGrid)
+{
+    struct Case {
+        int32_t column, row, width, height;
+        int solid;
+    };
+    for (const Case c : {Case{INT32_MAX - 1, 0, 10, 1, 0}, Case{0, INT32_MAX - 1, 1, 10, 0},
+                         Case{-2000000000, -2000000000, 2000000002, 2000000001, 2}, Case{2, 3, INT32_MAX, INT32_MAX, 2},
+                         Case{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0}}) {
+        Grid grid(64, 64, 16, 16);
+        grid.setRect(c.column, c.row, c.width, c.height);
+        int solid = 0;
+        for (int r = 0; r < 4; ++r) {
+            for (int col = 0; col < 4; ++col) {
+                solid += grid.getTile(col, r);
+            }
+        }
+        EXPECT_EQ(solid, c.solid) << c.column << ", " << c.row << " size " << c.width << " x " << c.height;
+    }
+}
+
+TEST(GridTest, BoxesAtPositionsBeyondTheIntegerRangeOrNaNMeetOnlyTheCellsTheyCover)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto owner = boxActor(0, 0, 64, 64, GameModel::TERRAIN_ID);
+    Grid grid(64, 64, 16, 16);
+    grid.setTile(1, 1);
+    grid.assignTo(owner.get());
+    struct Case {
+        double x, y, w, h;
+        bool hit;
+    };
+    for (const Case c : {Case{nan, 16, 16, 16, false}, Case{16, nan, 16, 16, false}, Case{16, 16, nan, 16, false},
+                         Case{1e12, 16, 16, 16, false}, Case{-1e12, 16, 16, 16, false},
+                         Case{-1e12, -1e12, 3e12, 3e12, true}, Case{-1e300, 20, 1e301, 1, true}}) {
+        auto mover = boxActor(c.x, c.y, c.w, c.h);
+        Mask box;
+        box.assignTo(mover.get());
+        EXPECT_EQ(grid.collide(box), c.hit) << c.x << ", " << c.y << " size " << c.w << " x " << c.h;
+    }
+    auto mover = boxActor(nan, 1e300, 16, 16);
+    Hitbox box(16, 16);
+    box.assignTo(mover.get());
+    EXPECT_FALSE(grid.collide(box));
+    mover->colX = mover->colY = -1e15;
+    box.set_width(INT32_MAX);
+    box.set_height(INT32_MAX);
+    EXPECT_FALSE(grid.collide(box)) << "still short of the grid";
 }
 
 TEST(GridTest, APixelMaskAgainstAGridIsTracedOnce)

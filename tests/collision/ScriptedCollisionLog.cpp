@@ -35,8 +35,8 @@ Dynamic ScriptedCollisionLog::recorder(const std::string& name)
         Call call;
         call.name = name;
         call.record = record->shared_from_this();
-        call.thisActor = record->thisActor;
-        call.otherActor = record->otherActor;
+        call.thisActor = record->thisActor.get();
+        call.otherActor = record->otherActor.get();
         call.thisSides =
             sides(record->thisFromTop, record->thisFromLeft, record->thisFromBottom, record->thisFromRight);
         call.otherSides =

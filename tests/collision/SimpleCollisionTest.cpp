@@ -23,7 +23,7 @@ using kestrum::rt::Dynamic;
 /// What a collision record said when a listener was handed it (records are reused afterwards).
 struct Seen {
     explicit Seen(const Collision& c)
-        : thisActor(c.thisActor), otherActor(c.otherActor), thisFromTop(c.thisFromTop), thisFromLeft(c.thisFromLeft),
+        : thisActor(c.thisActor.get()), otherActor(c.otherActor.get()), thisFromTop(c.thisFromTop), thisFromLeft(c.thisFromLeft),
           thisFromBottom(c.thisFromBottom), thisFromRight(c.thisFromRight), otherFromTop(c.otherFromTop),
           tile(c.thisCollidedWithTile), remove(c.remove), points(c.points->size()), bounds(c.bounds)
     {

@@ -51,6 +51,23 @@ TEST(DisplayHelpersTest, ApplyToAllChildrenVisitsDescendantsBeforeTheirParent)
         }
     });
     EXPECT_EQ(calls, 2);
+
+    // A function that takes away the container of the object it was given: that container, which it is
+    // handed next, lives until the walk ends.
+    Sprite root;
+    Sprite* inner = addSprite(root, "inner");
+    addSprite(*inner, "leaf");
+    rt::ObjectHandle innerHandle = inner->handle();
+    order.clear();
+    Utils::applyToAllChildren(root, [&](DisplayObject& o) {
+        order.push_back(o.name());
+        if (o.name() == "leaf") {
+            root.removeChildren();
+        }
+    });
+    EXPECT_EQ(order, (std::vector<std::string>{"leaf", "inner"}));
+    EXPECT_EQ(root.numChildren(), 0);
+    EXPECT_FALSE(innerHandle) << "freed once the walk is over";
 }
 
 TEST(DisplayHelpersTest, RemoveAllChildrenEmptiesNestedContainers)

@@ -99,6 +99,55 @@ TEST(LazyMapTest, LoaderErrorsPassOnAndStoreNothing)
     }
 }
 
+TEST(LazyMapTest, ALoaderMayReplaceOrDropItselfWhileItRuns)
+{
+    auto lazy = std::make_shared<DynamicLazyMap>(std::make_shared<rt::DynamicStringMap>());
+    DynamicLazyMap* map = lazy.get();
+    const std::string prefix(64, 'p'); // held by the running loader
+    map->setInitializer(rt::Function::make([map, prefix](rt::Args a) {
+        map->setInitializer(rt::Function::make([](rt::Args) { return Dynamic("second"); }));
+        return Dynamic(prefix + a[0].toString());
+    }));
+    EXPECT_EQ(map->get("k").toString(), prefix + "k");
+    EXPECT_EQ(map->get("other").toString(), "second");
+
+    map->setInitializer(rt::Function::make([map](rt::Args) {
+        map->setInitializer(Dynamic());
+        return Dynamic(1);
+    }));
+    EXPECT_EQ(map->get("last").toInt(), 1);
+    EXPECT_THROW(map->get("none"), rt::TextError) << "no loader left";
+}
+
+TEST(LazyMapTest, ALoaderThatAsksForItsOwnKeyIsRefusedAndOthersStillLoad)
+{
+    auto store = std::make_shared<std::map<int, std::shared_ptr<int>>>();
+    LazyMap<int, std::shared_ptr<int>>* self = nullptr;
+    LazyMap<int, std::shared_ptr<int>> map(store, [&](const int& key) -> std::shared_ptr<int> {
+        if (key == 0) {
+            return std::make_shared<int>(0);
+        }
+        if (key == 5) {
+            self->set(5, std::make_shared<int>(50)); // stored first, so asking again finds it
+            return self->get(5);
+        }
+        // Each key is made from the one below it; 3 asks for itself.
+        return std::make_shared<int>(key == 3 ? *self->get(3) : *self->get(key - 1) + 1);
+    });
+    self = &map;
+    EXPECT_EQ(*map.get(2), 2) << "a loader may ask for other keys";
+    try {
+        map.get(4);
+        FAIL() << "no error";
+    } catch (const rt::TextError& e) {
+        EXPECT_STREQ(e.text(), "LazyMap - the loader asked for the value it is loading");
+    }
+    EXPECT_FALSE(map.exists(3));
+    EXPECT_FALSE(map.exists(4));
+    EXPECT_EQ(*map.get(5), 50);
+    EXPECT_EQ(*map.get(1), 1);
+}
+
 TEST(LazyMapTest, ReflectedFormCallsADynamicLoaderByName)
 {
     auto& registry = rt::ClassRegistry::instance();

@@ -100,7 +100,7 @@ void Engine::handleCollision(Actor* a, const CollisionPtr& record)
     if (!a || !record || !record->otherActor) {
         return;
     }
-    Actor* other = record->otherActor;
+    Actor* other = record->otherActor.get();
     const int32_t type1 = a->typeID;
     const int32_t type2 = other->typeID;
     int32_t group1, group2;
@@ -108,7 +108,7 @@ void Engine::handleCollision(Actor* a, const CollisionPtr& record)
         group1 = record->thisActor ? record->thisActor->groupID : a->groupID;
         group2 = other->groupID;
     } else {
-        group1 = sideGroup(record->thisShape, record->thisActor ? record->thisActor : a);
+        group1 = sideGroup(record->thisShape, record->thisActor ? record->thisActor.get() : a);
         group2 = sideGroup(record->otherShape, other);
     }
     const int32_t gkey1 = group1 + Actor::GROUP_OFFSET;

@@ -6,6 +6,7 @@
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/TextError.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,7 +88,9 @@ public:
     }
 
     /// The value under `key`; when it is missing or null, the loader's value for it, which is then stored.
-    /// A null loader throws "Null Function Pointer"; an error from the loader passes on and stores nothing.
+    /// A null loader throws "Null Function Pointer"; an error from the loader passes on and stores nothing, and a
+    /// loader that asks for the key it is loading gets the thrown text "LazyMap - the loader asked for the value it
+    /// is loading".
     Value get(const Key& key)
     {
         if (const Value* v = lazymap::find(table(), key); v && !lazymap::isNull(*v)) {
@@ -96,7 +99,18 @@ public:
         if (!initializer) {
             throw rt::TextError("Null Function Pointer");
         }
-        Value loaded = initializer(key);
+        // A loader that asks for the key it is loading would call itself until the stack runs out.
+        if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+            throw rt::TextError("LazyMap - the loader asked for the value it is loading");
+        }
+        loading_.push_back(key);
+        struct Done {
+            std::vector<Key>& keys;
+            ~Done() { keys.pop_back(); }
+        } done{loading_};
+        // A copy runs: the loader may replace itself (or the map's loader) while it runs.
+        const Initializer load = initializer;
+        Value loaded = load(key);
         lazymap::set(table(), key, loaded);
         return loaded;
     }
@@ -126,6 +140,9 @@ public:
     Initializer initializer;  ///< The loader called for a missing key.
 
 private:
+    /// The keys whose loaders are running, innermost last.
+    std::vector<Key> loading_;
+
     /// The map; a lazy map left without one throws "Null Object Reference" on use.
     Map& table() const
     {

@@ -396,6 +396,9 @@ void Utils::applyToAllChildren(display::DisplayObjectContainer& container,
                                const std::function<void(display::DisplayObject&)>& function)
 {
     // The count is read once: a function that removes children ends the walk early rather than skipping.
+    // Objects it removes are freed after the walk, so the child (or container) whose descendants it was
+    // called for is still there to be passed on.
+    display::WalkGuard guard;
     int count = container.numChildren();
     for (int i = 0; i < count; ++i) {
         display::DisplayObject* child = container.getChildAt(i);

@@ -405,13 +405,13 @@ std::shared_ptr<Collision> Actor::addCollision(const std::shared_ptr<Collision>&
     if (!info) {
         return info;
     }
-    const int32_t k = alreadyCollided(info->maskA, info->maskB);
+    const int32_t k = alreadyCollided(info->maskA.get(), info->maskB.get());
     if (k == -1) {
         // The records this one replaces for good (a touch of the ground from above or below never reuses the
         // pair's record) are dropped, so that an actor resting on the ground keeps one record, not one per step.
         for (auto it = simpleCollisions.begin(); it != simpleCollisions.end();) {
             const CollisionPtr& old = it->second;
-            if (old && old->remove && (samePair(*old, info->maskA, info->maskB) || !old->linked())) {
+            if (old && old->remove && (samePair(*old, info->maskA.get(), info->maskB.get()) || !old->linked())) {
                 retire(old);
                 it = simpleCollisions.erase(it);
             } else {

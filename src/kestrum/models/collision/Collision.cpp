@@ -1,7 +1,9 @@
 #include "kestrum/models/collision/Collision.h"
 
+#include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
 #include "kestrum/models/actor/Group.h"
+#include "kestrum/models/collision/Mask.h"
 #include "physics/contacts/RbContact.h"
 #include "physics/dynamics/RbBody.h"
 #include "physics/dynamics/RbFixture.h"

@@ -1,7 +1,8 @@
 // A collision between two actors as the collision listeners see it, the pool its records come from, and the
 // game-wide table of collision responses between groups (com.kestrum.models.actor.Collision).
 // Lifetime: records are shared (CollisionPtr); the pool holds spare ones until `resetStatics`. A record and
-// its mirror share one point list; the actors, fixtures and masks it names are borrowed for the step.
+// its mirror share one point list; the fixtures it names are borrowed for the step, and the actors and masks
+// are held by handle, so that a record kept past the step reads null for those that are gone.
 #pragma once
 
 #include "kestrum/models/collision/CollisionPoint.h"
@@ -83,14 +84,14 @@ public:
 
     /// Contact points with their normals; shared with the mirror record after `switchData`.
     std::shared_ptr<CollisionPointList> points;
-    Actor* thisActor = nullptr;               ///< The actor whose listeners receive the record.
-    Actor* otherActor = nullptr;              ///< The actor it collided with.
+    rt::Ref<Actor> thisActor;                 ///< The actor whose listeners receive the record.
+    rt::Ref<Actor> otherActor;                ///< The actor it collided with.
     physics::RbFixture* thisShape = nullptr;  ///< Body contacts: this actor's fixture.
     physics::RbFixture* otherShape = nullptr; ///< Body contacts: the other actor's fixture.
-    Actor* actorA = nullptr;                  ///< The first actor of the contact or test (never swapped).
-    Actor* actorB = nullptr;                  ///< The second one.
-    Mask* maskA = nullptr;                    ///< Simple collision: the tester's mask.
-    Mask* maskB = nullptr;                    ///< Simple collision: the mask that was hit.
+    rt::Ref<Actor> actorA;                    ///< The first actor of the contact or test (never swapped).
+    rt::Ref<Actor> actorB;                    ///< The second one.
+    rt::Ref<Mask> maskA;                      ///< Simple collision: the tester's mask.
+    rt::Ref<Mask> maskB;                      ///< Simple collision: the mask that was hit.
     int32_t groupA = 0;                       ///< Simple collision: the group of the tester's mask that hit.
     int32_t groupB = 0;                       ///< Simple collision: the group the test recorded for the other.
     display::Rectangle bounds;                ///< Simple collision: the bounds of what was hit.

@@ -2,6 +2,7 @@
 
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/actor/Actor.h"
+#include "kestrum/utils/IntConversion.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
@@ -21,9 +22,12 @@ const Mask::TestTable gridTests = {
 };
 
 /// The cell of a pixel coordinate. Rounded down, so that a box left of or above the grid reaches no cell.
+/// Coordinates beyond the integer range give the cells at its ends, and NaN the lowest one: none of them lies
+/// in the grid, and a box that starts there ends before column 0.
 int32_t cellOf(double pixels, double cellSize)
 {
-    return static_cast<int32_t>(std::floor(pixels / cellSize));
+    const double cell = std::floor(pixels / cellSize);
+    return std::isnan(cell) ? INT32_MIN : truncateToInt32(cell);
 }
 
 } // namespace
@@ -103,10 +107,14 @@ void Grid::setRect(int32_t column, int32_t row, int32_t width, int32_t height, b
         width = static_cast<int32_t>(width / _tile.width);
         height = static_cast<int32_t>(height / _tile.height);
     }
-    // Set as cells: converting them a second time would shrink the rectangle towards the corner.
-    for (int32_t y = row; y < row + height; ++y) {
-        for (int32_t x = column; x < column + width; ++x) {
-            setCell(x, y, solid);
+    // Set as cells: converting them a second time would shrink the rectangle towards the corner. Only the part
+    // over the grid is visited; the ends are taken in 64 bits so that a rectangle reaching past the integer
+    // range neither wraps nor runs through cells that do not exist.
+    const int64_t lastRow = std::min<int64_t>(int64_t(row) + height, rows) - 1;
+    const int64_t lastColumn = std::min<int64_t>(int64_t(column) + width, columns) - 1;
+    for (int64_t y = std::max(row, 0); y <= lastRow; ++y) {
+        for (int64_t x = std::max(column, 0); x <= lastColumn; ++x) {
+            setCell(static_cast<int32_t>(x), static_cast<int32_t>(y), solid);
         }
     }
 }

@@ -35,7 +35,7 @@ Actor& Mask::requireParent() const
     if (!parent) {
         throw rt::TextError("Mask must be attached to a parent Entity");
     }
-    return *parent;
+    return *parent.get();
 }
 
 bool Mask::collide(Mask& other)

@@ -2,7 +2,8 @@
 // A plain Mask stands for the whole collision box of its actor. A test dispatches on the other mask's kind and
 // leaves the hit's bounds and groups on the masks, where the actor's collision code reads them at once.
 // Lifetime: a mask is owned by whoever made it (an actor its own box and its animations' mask lists, a mask
-// list its members, a tile layer its grid); `parent` and `list` are borrowed and must outlive the mask's tests.
+// list its members, a tile layer its grid); `list` is borrowed, and `parent` is held by handle, so a mask kept
+// past its actor's life reads no parent (and its tests throw as for one never attached).
 #pragma once
 
 #include "platform/display/Rectangle.h"
@@ -64,7 +65,7 @@ public:
     /// The dotted class name of the mask's own class.
     const char* className() const { return _class; }
 
-    Actor* parent = nullptr;         ///< The owner actor; null until assigned.
+    rt::Ref<Actor> parent;           ///< The owner actor, by handle; null until assigned and once it is gone.
     int32_t groupID = 0;             ///< -1000: the parent's group, filled in on the first list test.
     Masklist* list = nullptr;        ///< The list that holds this mask.
     display::Rectangle lastBounds;   ///< The bounds of the last hit this mask recorded.

@@ -29,6 +29,26 @@ bool groupsCollide(int32_t a, int32_t b)
     return static_cast<size_t>(b) < row.size() && row[static_cast<size_t>(b)];
 }
 
+int32_t saturate32(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+/// Whether `list` is `target` or holds it, directly or through lists it holds.
+bool holds(const Masklist& list, const Masklist* target)
+{
+    if (&list == target) {
+        return true;
+    }
+    for (int32_t i = 0; i < list.get_count(); ++i) {
+        const Mask* member = list.getMask(i);
+        if (member && member->kind() == MaskKind::Masklist && holds(static_cast<const Masklist&>(*member), target)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Masklist::Masklist(std::vector<MaskPtr> masks, Actor* parent)
@@ -126,7 +146,8 @@ void Masklist::assignTo(Actor* actor)
 
 void Masklist::update()
 {
-    int32_t left = 100000, top = 100000, right = 0, bottom = 0;
+    // In 64 bits: a member's far edge or the box's size may lie beyond the 32-bit range, and then stands at its end.
+    int64_t left = 100000, top = 100000, right = 0, bottom = 0;
     for (auto i = static_cast<int32_t>(_count) - 1; i >= 0; --i) {
         Mask* mask = static_cast<size_t>(i) < _masks.size() ? _masks[static_cast<size_t>(i)].get() : nullptr;
         if (!mask) {
@@ -136,15 +157,15 @@ void Masklist::update()
             throw rt::TextError("Invalid Cast");
         }
         const auto& h = static_cast<const Hitbox&>(*mask);
-        left = std::min(left, h._x);
-        top = std::min(top, h._y);
-        right = std::max(right, h._x + h._width);
-        bottom = std::max(bottom, h._y + h._height);
+        left = std::min<int64_t>(left, h._x);
+        top = std::min<int64_t>(top, h._y);
+        right = std::max(right, int64_t(h._x) + h._width);
+        bottom = std::max(bottom, int64_t(h._y) + h._height);
     }
-    _x = left;
-    _y = top;
-    _width = right - left;
-    _height = bottom - top;
+    _x = static_cast<int32_t>(left);
+    _y = static_cast<int32_t>(top);
+    _width = saturate32(right - left);
+    _height = saturate32(bottom - top);
     Hitbox::update();
 }
 
@@ -152,6 +173,14 @@ Mask* Masklist::add(MaskPtr mask)
 {
     if (!mask) {
         return nullptr;
+    }
+    // Refused before the list changes: the box of a list is made of hitboxes, and a list inside itself would
+    // update and test itself without end.
+    if (mask->kind() == MaskKind::Mask) {
+        throw rt::TextError("Invalid Cast");
+    }
+    if (mask->kind() == MaskKind::Masklist && holds(static_cast<const Masklist&>(*mask), this)) {
+        throw rt::TextError("A mask list cannot hold itself");
     }
     Mask* m = mask.get();
     _masks.push_back(std::move(mask));
@@ -186,6 +215,7 @@ MaskPtr Masklist::remove(Mask* mask)
     _masks.erase(it);
     removed->list = nullptr;
     removed->parent = nullptr;
+    forget(removed.get());
     --_count;
     // After the member is gone, so that the box no longer includes it.
     update();
@@ -204,6 +234,7 @@ void Masklist::removeAt(int32_t index)
     if (removed) {
         removed->list = nullptr;
     }
+    forget(removed.get());
     --_count;
     update();
 }
@@ -215,9 +246,17 @@ void Masklist::removeAll()
             mask->list = nullptr;
         }
     }
+    lastCheckedMask = nullptr;
     _count = 0;
     _masks.clear();
     update();
+}
+
+void Masklist::forget(const Mask* member)
+{
+    if (lastCheckedMask == member) {
+        lastCheckedMask = nullptr;
+    }
 }
 
 Mask* Masklist::getMask(int32_t index) const

@@ -43,6 +43,8 @@ public:
 private:
     /// Gives a member of group -1000 its parent's group.
     static void resolveGroup(Mask& m);
+    /// Drops the record of the last hit when `member`, which is leaving the list, produced it.
+    void forget(const Mask* member);
 
     int32_t _count = 0;
     std::vector<MaskPtr> _masks;
