@@ -14,6 +14,7 @@
 #include "platform/app/Paths.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/display/Event.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Dynamic.h"
 
@@ -189,4 +190,61 @@ TEST(Reload, ANewRootSpriteAndANewEngineOnTheSameApplication)
     kestrum::GameModel::resetStatics();
     kestrum::Data::resetStatics();
     kestrum::Config::data = {};
+}
+
+TEST(Reload, AReloadWhileTheLoadingScreenWaitsLeavesOneEngineOnTheStage)
+{
+    tovrin::test::GameFileTexts game;
+    tovrin::test::TempGameRoot assets(&game);
+    assets.addFile("manifest/default.json", R"({"name": "default", "assets": []})");
+    Assets::libraryPaths["default"] = assets.dir.string() + "/manifest/default.json";
+    kestrum::Config::loadFromString(R"({"stageWidth": 320, "stageHeight": 180, "gameScale": 1})", false);
+    kestrum::app::RunOptions run;
+    run.headless = true;
+    run.frames = 6;
+    run.frameMs = 16;
+    kestrum::app::Application application(ApplicationMain::buildConfig(), run);
+    std::string error;
+    ASSERT_TRUE(application.create(error)) << error;
+    ApplicationMain::app = &application;
+    kestrum::Universal::initWindow(&application.window());
+    ApplicationMain::universal = application.stage().addChild(std::make_unique<kestrum::Universal>());
+
+    // The loading screen holds on past "complete"; a reload is asked for while it waits, and then it lets go.
+    auto owned = std::make_unique<kestrum::display::Sprite>();
+    kestrum::display::Sprite* screen = owned.get();
+    int frames = 0;
+    screen->addEventListener(kestrum::display::Event::COMPLETE, [](kestrum::display::Event& e) { e.preventDefault(); });
+    screen->addEventListener(kestrum::display::Event::ENTER_FRAME, [&](kestrum::display::Event&) {
+        ++frames;
+        if (frames == 1) {
+            ApplicationMain::reloadGame();
+        } else if (frames == 3) {
+            kestrum::display::Event unload(kestrum::display::Event::UNLOAD);
+            screen->dispatchEvent(unload);
+        }
+    });
+    application.setPreloaderDisplay(std::move(owned));
+    application.setPreloaderComplete([] { ApplicationMain::universal->preloaderComplete(); });
+    application.preloadLibrary("default");
+    EXPECT_EQ(application.exec(), 0);
+
+    ASSERT_NE(Engine::engine, nullptr);
+    EXPECT_EQ(Engine::engine, ApplicationMain::universal->engine());
+    // Every stage event reaches the one engine there is, never one already gone.
+    for (const char* type : {kestrum::display::Event::RESIZE, kestrum::display::Event::ACTIVATE,
+                             kestrum::display::Event::DEACTIVATE, kestrum::display::Event::ENTER_FRAME}) {
+        kestrum::display::Event event(type);
+        application.stage().dispatchEvent(event);
+    }
+
+    Engine::resetStatics();
+    application.stage().removeChild(ApplicationMain::universal);
+    ApplicationMain::universal = nullptr;
+    ApplicationMain::app = nullptr;
+    kestrum::Universal::window = nullptr;
+    kestrum::GameModel::resetStatics();
+    kestrum::Data::resetStatics();
+    kestrum::Config::data = {};
+    Assets::reset();
 }
