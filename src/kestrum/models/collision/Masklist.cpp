@@ -2,6 +2,7 @@
 
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/actor/Actor.h"
+#include "kestrum/utils/IntConversion.h"
 #include "platform/runtime/TextError.h"
 
 #include <algorithm>
@@ -126,7 +127,8 @@ void Masklist::assignTo(Actor* actor)
 
 void Masklist::update()
 {
-    int32_t left = 100000, top = 100000, right = 0, bottom = 0;
+    // In 64 bits, the box then saturated: a sprite's boxes may reach the ends of the integer range.
+    int64_t left = 100000, top = 100000, right = 0, bottom = 0;
     for (auto i = static_cast<int32_t>(_count) - 1; i >= 0; --i) {
         Mask* mask = static_cast<size_t>(i) < _masks.size() ? _masks[static_cast<size_t>(i)].get() : nullptr;
         if (!mask) {
@@ -136,15 +138,15 @@ void Masklist::update()
             throw rt::TextError("Invalid Cast");
         }
         const auto& h = static_cast<const Hitbox&>(*mask);
-        left = std::min(left, h._x);
-        top = std::min(top, h._y);
-        right = std::max(right, h._x + h._width);
-        bottom = std::max(bottom, h._y + h._height);
+        left = std::min<int64_t>(left, h._x);
+        top = std::min<int64_t>(top, h._y);
+        right = std::max(right, int64_t{h._x} + h._width);
+        bottom = std::max(bottom, int64_t{h._y} + h._height);
     }
-    _x = left;
-    _y = top;
-    _width = right - left;
-    _height = bottom - top;
+    _x = static_cast<int32_t>(left);
+    _y = static_cast<int32_t>(top);
+    _width = truncateToInt32(static_cast<double>(right - left));
+    _height = truncateToInt32(static_cast<double>(bottom - top));
     Hitbox::update();
 }
 
