@@ -17,6 +17,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Dynamic.h"
+#include "platform/runtime/TextError.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -247,4 +249,48 @@ TEST(Reload, AReloadWhileTheLoadingScreenWaitsLeavesOneEngineOnTheStage)
     kestrum::Data::resetStatics();
     kestrum::Config::data = {};
     Assets::reset();
+}
+
+TEST(Startup, AStartAskedForWhileTheApplicationRunsIsRefusedAndLeavesItAlone)
+{
+    tovrin::test::GameFileTexts game;
+    tovrin::test::TempGameRoot assets(&game);
+    kestrum::Config::loadFromString(R"({"stageWidth": 320, "stageHeight": 180, "gameScale": 1})", false);
+    kestrum::app::RunOptions run;
+    run.headless = true;
+    run.frames = 2;
+    run.frameMs = 16;
+    kestrum::app::Application application(ApplicationMain::buildConfig(), run);
+    std::string error;
+    ASSERT_TRUE(application.create(error)) << error;
+    ApplicationMain::app = &application;
+    kestrum::Universal::initWindow(&application.window());
+    ApplicationMain::universal = application.stage().addChild(std::make_unique<kestrum::Universal>());
+    kestrum::Universal* root = ApplicationMain::universal;
+    const kestrum::app::CommandLine optionsBefore = ApplicationMain::options;
+    ApplicationMain::options.headless = true;
+    ApplicationMain::options.frames = 2;
+    ApplicationMain::options.root = assets.dir.string() + "/";
+
+    // A behaviour may reach both by name; a second application over the running one would take its statics.
+    for (const auto& start :
+         {std::function<int()>([] { return ApplicationMain::create(ApplicationMain::buildConfig()); }),
+          std::function<int()>([] { return ApplicationMain::main(); })}) {
+        try {
+            start();
+            ADD_FAILURE() << "started";
+        } catch (const kestrum::rt::TextError& e) {
+            EXPECT_EQ(std::string(e.text()), "ApplicationMain - The application is already running.");
+        }
+        EXPECT_EQ(ApplicationMain::app, &application);
+        EXPECT_EQ(ApplicationMain::universal, root);
+        EXPECT_EQ(application.stage().numChildren(), 1);
+    }
+
+    ApplicationMain::options = optionsBefore;
+    application.stage().removeChild(ApplicationMain::universal);
+    ApplicationMain::universal = nullptr;
+    ApplicationMain::app = nullptr;
+    kestrum::Universal::window = nullptr;
+    kestrum::Config::data = {};
 }

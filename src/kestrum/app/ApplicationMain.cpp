@@ -68,6 +68,14 @@ void installConfigHooks()
     };
 }
 
+// A second application over the running one would replace its statics and leave them cleared when it ended.
+void refuseWhileRunning()
+{
+    if (ApplicationMain::app) {
+        throw rt::TextError("ApplicationMain - The application is already running.");
+    }
+}
+
 } // namespace
 
 audio::AudioOptions ApplicationMain::audioOptions(const app::CommandLine& flags)
@@ -122,6 +130,7 @@ rt::Dynamic ApplicationMain::buildConfig()
 
 int ApplicationMain::main()
 {
+    refuseWhileRunning();
     installConfigHooks();
     Universal::setupTracing(true);
     // The configuration lives below the asset root, which the manifest registration settles; settle the
@@ -150,6 +159,7 @@ void ManifestResources::init(const rt::Dynamic& config)
 
 int ApplicationMain::create(const rt::Dynamic& config)
 {
+    refuseWhileRunning();
     app::RunOptions run;
     run.headless = options.headless;
     run.frames = options.frames;
