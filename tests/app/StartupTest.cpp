@@ -12,6 +12,7 @@
 #include "platform/app/Assets.h"
 #include "platform/app/Clock.h"
 #include "platform/app/Paths.h"
+#include "platform/app/Timers.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/display/Event.h"
 #include "platform/display/Sprite.h"
@@ -293,4 +294,26 @@ TEST(Startup, AStartAskedForWhileTheApplicationRunsIsRefusedAndLeavesItAlone)
     ApplicationMain::app = nullptr;
     kestrum::Universal::window = nullptr;
     kestrum::Config::data = {};
+}
+
+TEST(Reload, AReloadAskedForByAReloadListenerWaitsForTheNextFrame)
+{
+    int calls = 0;
+    ApplicationMain::reloadListeners.clear();
+    ApplicationMain::reloadListeners.push_back([&] {
+        ++calls;
+        if (calls < 3) {
+            ApplicationMain::reloadGame();
+            ApplicationMain::reloadGame();
+        }
+    });
+    ApplicationMain::reloadGame();
+    EXPECT_EQ(calls, 1) << "not inside the reload that runs";
+    kestrum::app::Timers::fireDue();
+    EXPECT_EQ(calls, 2) << "once at the next frame for both requests";
+    kestrum::app::Timers::fireDue();
+    kestrum::app::Timers::fireDue();
+    EXPECT_EQ(calls, 3);
+    ApplicationMain::reloadListeners.clear();
+    kestrum::app::Timers::clear();
 }

@@ -44,6 +44,8 @@ namespace {
 
 /// The latest reload asked for; a reload that waits runs only while it is still the latest.
 int reloadTicket = 0;
+/// True while a reload runs: one asked for meanwhile (by a reload listener) waits for the next frame.
+bool reloading = false;
 
 void loadInputConfig()
 {
@@ -252,7 +254,7 @@ void ApplicationMain::reloadGame()
     // the next frame: the code still running below the caller belongs to the old engine and reaches its actors, its
     // scene and the game data, all of which the reset frees. Requests made before it runs give one reload.
     const int ticket = ++reloadTicket;
-    if (display::WalkGuard::active()) {
+    if (display::WalkGuard::active() || reloading) {
         app::Timers::post([ticket] {
             if (ticket == reloadTicket) {
                 reloadGame();
@@ -260,6 +262,12 @@ void ApplicationMain::reloadGame()
         });
         return;
     }
+    // A reload asked for by what runs below (a reload listener) would otherwise start over inside this one, and
+    // again inside that, until the stack ran out.
+    struct Reloading {
+        Reloading() { reloading = true; }
+        ~Reloading() { reloading = false; }
+    } running;
     // By index: a listener may register further listeners while the list is walked.
     for (size_t i = 0; i < reloadListeners.size(); ++i) {
         std::function<void()> listener = reloadListeners[i];

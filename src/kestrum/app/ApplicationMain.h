@@ -33,7 +33,8 @@ public:
     /// while an application runs.
     static int create(const rt::Dynamic& config);
     /// The full game reload: statics reset, a new root sprite and a new engine, no new window. Asked for while a
-    /// walk runs (a frame, a listener, the engine's start), it runs once at the next frame instead.
+    /// walk runs (a frame, a listener, the engine's start) or while a reload runs (a reload listener), it runs once
+    /// at the next frame instead.
     static void reloadGame();
     /// Marks every non-empty line of the preload list `list` for the preloader in each library of
     /// `ManifestResources::preloadLibraries`, with the asset scale folder in place of "IMG_BASE".
