@@ -12,10 +12,13 @@
 #include "platform/app/Assets.h"
 #include "platform/app/Clock.h"
 #include "platform/app/Paths.h"
+#include "platform/app/Timers.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/display/Event.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Dynamic.h"
+#include "platform/runtime/TextError.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -189,4 +193,127 @@ TEST(Reload, ANewRootSpriteAndANewEngineOnTheSameApplication)
     kestrum::GameModel::resetStatics();
     kestrum::Data::resetStatics();
     kestrum::Config::data = {};
+}
+
+TEST(Reload, AReloadWhileTheLoadingScreenWaitsLeavesOneEngineOnTheStage)
+{
+    tovrin::test::GameFileTexts game;
+    tovrin::test::TempGameRoot assets(&game);
+    assets.addFile("manifest/default.json", R"({"name": "default", "assets": []})");
+    Assets::libraryPaths["default"] = assets.dir.string() + "/manifest/default.json";
+    kestrum::Config::loadFromString(R"({"stageWidth": 320, "stageHeight": 180, "gameScale": 1})", false);
+    kestrum::app::RunOptions run;
+    run.headless = true;
+    run.frames = 6;
+    run.frameMs = 16;
+    kestrum::app::Application application(ApplicationMain::buildConfig(), run);
+    std::string error;
+    ASSERT_TRUE(application.create(error)) << error;
+    ApplicationMain::app = &application;
+    kestrum::Universal::initWindow(&application.window());
+    ApplicationMain::universal = application.stage().addChild(std::make_unique<kestrum::Universal>());
+
+    // The loading screen holds on past "complete"; a reload is asked for while it waits, and then it lets go.
+    auto owned = std::make_unique<kestrum::display::Sprite>();
+    kestrum::display::Sprite* screen = owned.get();
+    int frames = 0;
+    screen->addEventListener(kestrum::display::Event::COMPLETE, [](kestrum::display::Event& e) { e.preventDefault(); });
+    screen->addEventListener(kestrum::display::Event::ENTER_FRAME, [&](kestrum::display::Event&) {
+        ++frames;
+        if (frames == 1) {
+            ApplicationMain::reloadGame();
+        } else if (frames == 3) {
+            kestrum::display::Event unload(kestrum::display::Event::UNLOAD);
+            screen->dispatchEvent(unload);
+        }
+    });
+    application.setPreloaderDisplay(std::move(owned));
+    application.setPreloaderComplete([] { ApplicationMain::universal->preloaderComplete(); });
+    application.preloadLibrary("default");
+    EXPECT_EQ(application.exec(), 0);
+
+    ASSERT_NE(Engine::engine, nullptr);
+    EXPECT_EQ(Engine::engine, ApplicationMain::universal->engine());
+    // Every stage event reaches the one engine there is, never one already gone.
+    for (const char* type : {kestrum::display::Event::RESIZE, kestrum::display::Event::ACTIVATE,
+                             kestrum::display::Event::DEACTIVATE, kestrum::display::Event::ENTER_FRAME}) {
+        kestrum::display::Event event(type);
+        application.stage().dispatchEvent(event);
+    }
+
+    Engine::resetStatics();
+    application.stage().removeChild(ApplicationMain::universal);
+    ApplicationMain::universal = nullptr;
+    ApplicationMain::app = nullptr;
+    kestrum::Universal::window = nullptr;
+    kestrum::GameModel::resetStatics();
+    kestrum::Data::resetStatics();
+    kestrum::Config::data = {};
+    Assets::reset();
+}
+
+TEST(Startup, AStartAskedForWhileTheApplicationRunsIsRefusedAndLeavesItAlone)
+{
+    tovrin::test::GameFileTexts game;
+    tovrin::test::TempGameRoot assets(&game);
+    kestrum::Config::loadFromString(R"({"stageWidth": 320, "stageHeight": 180, "gameScale": 1})", false);
+    kestrum::app::RunOptions run;
+    run.headless = true;
+    run.frames = 2;
+    run.frameMs = 16;
+    kestrum::app::Application application(ApplicationMain::buildConfig(), run);
+    std::string error;
+    ASSERT_TRUE(application.create(error)) << error;
+    ApplicationMain::app = &application;
+    kestrum::Universal::initWindow(&application.window());
+    ApplicationMain::universal = application.stage().addChild(std::make_unique<kestrum::Universal>());
+    kestrum::Universal* root = ApplicationMain::universal;
+    const kestrum::app::CommandLine optionsBefore = ApplicationMain::options;
+    ApplicationMain::options.headless = true;
+    ApplicationMain::options.frames = 2;
+    ApplicationMain::options.root = assets.dir.string() + "/";
+
+    // A behaviour may reach both by name; a second application over the running one would take its statics.
+    for (const auto& start :
+         {std::function<int()>([] { return ApplicationMain::create(ApplicationMain::buildConfig()); }),
+          std::function<int()>([] { return ApplicationMain::main(); })}) {
+        try {
+            start();
+            ADD_FAILURE() << "started";
+        } catch (const kestrum::rt::TextError& e) {
+            EXPECT_EQ(std::string(e.text()), "ApplicationMain - The application is already running.");
+        }
+        EXPECT_EQ(ApplicationMain::app, &application);
+        EXPECT_EQ(ApplicationMain::universal, root);
+        EXPECT_EQ(application.stage().numChildren(), 1);
+    }
+
+    ApplicationMain::options = optionsBefore;
+    application.stage().removeChild(ApplicationMain::universal);
+    ApplicationMain::universal = nullptr;
+    ApplicationMain::app = nullptr;
+    kestrum::Universal::window = nullptr;
+    kestrum::Config::data = {};
+}
+
+TEST(Reload, AReloadAskedForByAReloadListenerWaitsForTheNextFrame)
+{
+    int calls = 0;
+    ApplicationMain::reloadListeners.clear();
+    ApplicationMain::reloadListeners.push_back([&] {
+        ++calls;
+        if (calls < 3) {
+            ApplicationMain::reloadGame();
+            ApplicationMain::reloadGame();
+        }
+    });
+    ApplicationMain::reloadGame();
+    EXPECT_EQ(calls, 1) << "not inside the reload that runs";
+    kestrum::app::Timers::fireDue();
+    EXPECT_EQ(calls, 2) << "once at the next frame for both requests";
+    kestrum::app::Timers::fireDue();
+    kestrum::app::Timers::fireDue();
+    EXPECT_EQ(calls, 3);
+    ApplicationMain::reloadListeners.clear();
+    kestrum::app::Timers::clear();
 }

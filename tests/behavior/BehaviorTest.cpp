@@ -109,6 +109,33 @@ TEST_F(BehaviorFixture, AttributesNotGivenKeepTheScriptsOwnValuesAndListsAreNeve
     EXPECT_EQ(behaviorLog().size(), 2u) << "each script runs its own init";
 }
 
+
+TEST_F(BehaviorFixture, ValuesNestedInASceneFileAreCopiedOutBeforeTheFileIsReleased)
+{
+    // The scene's file is released once the scene has loaded: nothing a behaviour keeps may still read it.
+    writeScene(0, "[" + snippet(1, R"([{"id": 5, "type": "list", "value": [[1, [2]], {"k": "v"}, 3]},
+        {"id": 6, "type": "map", "value": {"$list": "ZrbMapElement", "items": [
+            {"key": "ints", "value": {"$list": "integer", "items": [4, 5]}},
+            {"key": "texts", "value": {"$list": "string", "items": ["a", "b"]}}]}},
+        {"id": 3, "type": "text", "value": {"$type": "ZrbPoint", "x": 1, "y": 2}}])") + "]");
+    LogCapture log;
+    start();
+    Behavior* behavior = sceneBehavior("Recorder");
+    Recorder* script = recorderOf(behavior);
+    ASSERT_TRUE(script && script->_items && script->_table);
+    ASSERT_EQ(script->_items->size(), 3u);
+    const rt::Dynamic& pair = script->_items->at(0);
+    ASSERT_TRUE(pair.isList());
+    EXPECT_EQ(pair.toString(), "[1,[2]]");
+    ASSERT_TRUE(script->_items->at(1).isMap());
+    EXPECT_EQ(script->_items->at(1).asMap()->find("k")->toString(), "v");
+    ASSERT_TRUE(script->_table->find("ints")->isList());
+    EXPECT_EQ(script->_table->find("ints")->toString(), "[4,5]");
+    EXPECT_EQ(script->_table->find("texts")->toString(), "[a,b]");
+    // A record has no value of its own to copy: it is left out.
+    EXPECT_TRUE(behavior->attributes->find("3")->as<Attribute>()->value.isNull());
+    EXPECT_TRUE(log.contains("AttributeValues - A ZrbPoint record stands where a value is stored; left out."));
+}
 TEST_F(BehaviorFixture, UnusableClassesAndWrongOwnersGiveAnEmptySceneScript)
 {
     struct Case {

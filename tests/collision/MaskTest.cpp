@@ -555,5 +555,25 @@ TEST(GridTest, APixelMaskAgainstAGridIsTracedOnce)
                               "implemented in the display kit.");
 }
 
+// A sprite's boxes saturate at the ends of the integer range when the game data puts their points beyond it: the
+// list around them and the place a mover snaps to are worked out without overflowing.
+TEST_F(MaskTest, BoxesAtTheEndsOfTheIntegerRangeGiveASaturatedListAndSnapPlace)
+{
+    auto a = boxActor(0, 0, 20, 20);
+    auto far = std::make_shared<Hitbox>(INT32_MAX, 8, INT32_MAX, 0);
+    auto list = std::make_shared<Masklist>(
+        std::vector<MaskPtr>{std::make_shared<Hitbox>(INT32_MAX, 8, INT32_MIN, INT32_MIN), far}, a.get());
+    EXPECT_EQ(list->get_x(), INT32_MIN);
+    EXPECT_EQ(list->get_y(), INT32_MIN);
+    EXPECT_EQ(list->get_width(), INT32_MAX);
+    EXPECT_EQ(list->get_height(), INT32_MAX);
+
+    a->_mask = list;
+    list->lastCheckedMask = far.get();
+    EXPECT_DOUBLE_EQ(a->adjustByWidth(true), 10 - (20 - (2.0 * INT32_MAX)));
+    EXPECT_DOUBLE_EQ(a->adjustByHeight(true), 10 - (20 - 8.0));
+    a->_mask = nullptr;
+}
+
 } // namespace
 } // namespace kestrum

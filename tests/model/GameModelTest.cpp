@@ -10,6 +10,7 @@
 #include "kestrum/zrb/ZrbReader.h"
 #include "physics/shapes/RbPolygonShape.h"
 #include "platform/runtime/TextError.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <fstream>
@@ -131,6 +132,26 @@ TEST_F(ModelTest, AGameAttributeMapThatHoldsItselfIsReportedAsDamage)
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     EXPECT_THROW(GameModel::get(), rt::TextError);
+}
+
+TEST_F(ModelTest, NamedShapesNoPolygonCanTakeAreSkippedAndTheGameLoads)
+{
+    GameFileTexts t;
+    t.game = R"({"$type": "ZrbGame", "shapes": [
+        {"id": 1, "points": []},
+        {"id": 2, "points": [{"x": 4, "y": 4}]},
+        {"id": 3, "points": [{"x": 0, "y": 0}, {"x": 10, "y": 0}, {"x": 10, "y": 0}, {"x": 0, "y": 10}]},
+        {"id": 4, "points": [{"x": 0, "y": 0}, {"x": 10, "y": 0}, {"x": 0, "y": 10}]}]})";
+    useGame(&t);
+    tovrin::test::LogCapture log;
+    GameModel& model = GameModel::get();
+    ASSERT_EQ(model.shapes.size(), 1u);
+    EXPECT_EQ(model.shapes.at(4)->getVertexCount(), 3);
+    for (const char* id : {"1", "2", "3"}) {
+        EXPECT_TRUE(log.contains(std::string("GameModel - Shape ") + id +
+                                 " has fewer than 2 points or a repeated point; skipped."))
+            << id;
+    }
 }
 
 TEST_F(ModelTest, ShapesAtlasesFormatsAndScenes)

@@ -44,6 +44,8 @@ namespace {
 
 /// The latest reload asked for; a reload that waits runs only while it is still the latest.
 int reloadTicket = 0;
+/// True while a reload runs: one asked for meanwhile (by a reload listener) waits for the next frame.
+bool reloading = false;
 
 void loadInputConfig()
 {
@@ -66,6 +68,14 @@ void installConfigHooks()
             Engine::engine->setStatsVisible(visible);
         }
     };
+}
+
+// A second application over the running one would replace its statics and leave them cleared when it ended.
+void refuseWhileRunning()
+{
+    if (ApplicationMain::app) {
+        throw rt::TextError("ApplicationMain - The application is already running.");
+    }
 }
 
 } // namespace
@@ -122,6 +132,7 @@ rt::Dynamic ApplicationMain::buildConfig()
 
 int ApplicationMain::main()
 {
+    refuseWhileRunning();
     installConfigHooks();
     Universal::setupTracing(true);
     // The configuration lives below the asset root, which the manifest registration settles; settle the
@@ -150,6 +161,7 @@ void ManifestResources::init(const rt::Dynamic& config)
 
 int ApplicationMain::create(const rt::Dynamic& config)
 {
+    refuseWhileRunning();
     app::RunOptions run;
     run.headless = options.headless;
     run.frames = options.frames;
@@ -242,7 +254,7 @@ void ApplicationMain::reloadGame()
     // the next frame: the code still running below the caller belongs to the old engine and reaches its actors, its
     // scene and the game data, all of which the reset frees. Requests made before it runs give one reload.
     const int ticket = ++reloadTicket;
-    if (display::WalkGuard::active()) {
+    if (display::WalkGuard::active() || reloading) {
         app::Timers::post([ticket] {
             if (ticket == reloadTicket) {
                 reloadGame();
@@ -250,6 +262,12 @@ void ApplicationMain::reloadGame()
         });
         return;
     }
+    // A reload asked for by what runs below (a reload listener) would otherwise start over inside this one, and
+    // again inside that, until the stack ran out.
+    struct Reloading {
+        Reloading() { reloading = true; }
+        ~Reloading() { reloading = false; }
+    } running;
     // By index: a listener may register further listeners while the list is walked.
     for (size_t i = 0; i < reloadListeners.size(); ++i) {
         std::function<void()> listener = reloadListeners[i];

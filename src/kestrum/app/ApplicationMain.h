@@ -27,12 +27,14 @@ public:
     static app::CommandLine options;
 
     /// Loads the configuration, builds the application configuration and runs the game; returns the exit code.
-    /// Start-up failures are thrown.
+    /// Start-up failures are thrown, and so is a start while an application runs.
     static int main();
-    /// Creates the application from `config` and runs it until it quits; returns the loop's exit code.
+    /// Creates the application from `config` and runs it until it quits; returns the loop's exit code. Throws
+    /// while an application runs.
     static int create(const rt::Dynamic& config);
     /// The full game reload: statics reset, a new root sprite and a new engine, no new window. Asked for while a
-    /// walk runs (a frame, a listener, the engine's start), it runs once at the next frame instead.
+    /// walk runs (a frame, a listener, the engine's start) or while a reload runs (a reload listener), it runs once
+    /// at the next frame instead.
     static void reloadGame();
     /// Marks every non-empty line of the preload list `list` for the preloader in each library of
     /// `ManifestResources::preloadLibraries`, with the asset scale folder in place of "IMG_BASE".

@@ -143,6 +143,12 @@ void Universal::initScreen(bool fullScreen)
 
 void Universal::preloaderComplete()
 {
+    // The engine on this sprite is the running one (a full reload made it while the loading screen still held
+    // on, or a script asked again): a second would start over the game data the first has read and released.
+    if (engine_ && Engine::engine == engine_.get()) {
+        rt::trace("Universal - The engine is already running; preloaderComplete ignored.");
+        return;
+    }
     // The start runs the first scene's behaviours: what they end or ask for (a full reload) waits until it is over.
     display::WalkGuard starting;
     try {

@@ -24,7 +24,8 @@ public:
 
     /// The screen set-up: asset scale, root scale and placement, logical game size.
     void initScreen(bool fullScreen);
-    /// Creates the engine on this sprite (preloading is done), then sends the first "resize".
+    /// Creates the engine on this sprite (preloading is done), then sends the first "resize". Does nothing while
+    /// the engine it made before is the running one.
     void preloaderComplete();
     /// Does nothing; kept so it can be called by name.
     void initServices() {}

@@ -5,9 +5,15 @@
 #include "kestrum/io/zrb/snippet/ZrbAttributeDef.h"
 #include "kestrum/io/zrb/snippet/ZrbMapElement.h"
 #include "kestrum/io/zrb/snippet/ZrbSnippet.h"
+#include "kestrum/zrb/ZrbBoolList.h"
 #include "kestrum/zrb/ZrbDynamicList.h"
+#include "kestrum/zrb/ZrbFloatList.h"
+#include "kestrum/zrb/ZrbIntList.h"
 #include "kestrum/zrb/ZrbList.h"
+#include "kestrum/zrb/ZrbStringList.h"
+#include "kestrum/zrb/ZrbType.h"
 #include "platform/runtime/TextError.h"
+#include "platform/runtime/Trace.h"
 
 #include <string>
 
@@ -58,17 +64,73 @@ rt::Dynamic AttributeValues::readTyped(std::string_view type, const rt::Dynamic&
         auto* list = stored.as<ZrbList>();
         return list ? rt::Dynamic(readMap(list)) : rt::Dynamic();
     }
+    return copyOut(stored, 0);
+}
+
+namespace {
+
+void checkDepth(int depth)
+{
+    if (depth >= AttributeValues::maxMapDepth) {
+        // A list or map whose element points back at it would otherwise recurse until the stack runs out.
+        throw rt::TextError("AttributeValues - Lists and maps nest deeper than " +
+                            std::to_string(AttributeValues::maxMapDepth) + " levels; the game data is damaged.");
+    }
+}
+
+template <class Cursor, class Read> rt::Dynamic valuesOf(Cursor& cursor, Read read)
+{
+    auto result = std::make_shared<rt::DynamicList>();
+    for (int32_t i = 0; i < cursor.length(); ++i) {
+        result->push_back(rt::Dynamic(read(cursor)));
+    }
+    return rt::Dynamic(result);
+}
+
+} // namespace
+
+rt::Dynamic AttributeValues::copyOut(const rt::Dynamic& stored, int depth)
+{
+    if (auto* values = stored.as<ZrbDynamicList>()) {
+        return rt::Dynamic(readList(values, depth + 1));
+    }
+    if (auto* records = stored.as<ZrbList>()) {
+        return rt::Dynamic(readMap(records, depth + 1));
+    }
+    if (auto* ints = stored.as<ZrbIntList>()) {
+        return valuesOf(*ints, [](ZrbIntList& c) { return static_cast<int>(c.readInt()); });
+    }
+    if (auto* floats = stored.as<ZrbFloatList>()) {
+        return valuesOf(*floats, [](ZrbFloatList& c) { return c.readFloat(); });
+    }
+    if (auto* bools = stored.as<ZrbBoolList>()) {
+        return valuesOf(*bools, [](ZrbBoolList& c) { return c.readBool(); });
+    }
+    if (auto* strings = stored.as<ZrbStringList>()) {
+        return valuesOf(*strings, [](ZrbStringList& c) { return std::string(c.readString()); });
+    }
+    if (auto* record = stored.as<ZrbObject>()) {
+        rt::trace("AttributeValues - A " + record->getZrbType().getName() +
+                  " record stands where a value is stored; left out.");
+        return {};
+    }
     return stored;
 }
 
 rt::ListPtr AttributeValues::readList(ZrbDynamicList* list)
 {
+    return readList(list, 0);
+}
+
+rt::ListPtr AttributeValues::readList(ZrbDynamicList* list, int depth)
+{
     if (!list) {
         return nullptr;
     }
+    checkDepth(depth);
     auto result = std::make_shared<rt::DynamicList>();
     for (int32_t i = 0; i < list->length(); ++i) {
-        result->push_back(list->readObject());
+        result->push_back(copyOut(list->readObject(), depth));
     }
     return result;
 }
@@ -83,11 +145,7 @@ rt::MapPtr AttributeValues::readMap(ZrbList* list, int depth)
     if (!list) {
         return nullptr;
     }
-    if (depth >= maxMapDepth) {
-        // A map whose element points back at it would otherwise recurse until the stack runs out.
-        throw rt::TextError("AttributeValues - Maps nest deeper than " + std::to_string(maxMapDepth) +
-                            " levels; the game data is damaged.");
-    }
+    checkDepth(depth);
     auto result = std::make_shared<rt::DynamicStringMap>();
     for (int32_t i = 0; i < list->length(); ++i) {
         auto* element = dynamic_cast<ZrbMapElement*>(&list->getNextObject());
@@ -96,13 +154,7 @@ rt::MapPtr AttributeValues::readMap(ZrbList* list, int depth)
             return result;
         }
         std::string key(element->getKey());
-        rt::Dynamic value = element->getValue();
-        if (auto* values = value.as<ZrbDynamicList>()) {
-            value = rt::Dynamic(readList(values));
-        } else if (auto* nested = value.as<ZrbList>()) {
-            value = rt::Dynamic(readMap(nested, depth + 1));
-        }
-        result->set(key, std::move(value));
+        result->set(key, copyOut(element->getValue(), depth));
     }
     return result;
 }

@@ -27,18 +27,24 @@ public:
     static rt::Dynamic readAttribute(std::string_view type, const ZrbAttribute& attribute);
     /// The same for the default value of an attribute definition.
     static rt::Dynamic readAttributeDef(std::string_view type, const ZrbAttributeDef& definition);
-    /// The decoded values of a dynamic list, in order; null for no list.
+    /// The decoded values of a dynamic list, in order, nested lists and maps decoded too; null for no list.
+    /// Throws a TextError for lists and maps nested deeper than `maxMapDepth`.
     static rt::ListPtr readList(ZrbDynamicList* list);
     /// A string map of map-element records, nested lists and maps decoded too; null for no list. Throws a
-    /// TextError for maps nested deeper than `maxMapDepth`.
+    /// TextError for lists and maps nested deeper than `maxMapDepth`.
     static rt::MapPtr readMap(ZrbList* list);
 
-    /// How deep maps may nest: a file whose maps go deeper, or hold themselves, is damaged.
+    /// How deep lists and maps may nest: a file whose values go deeper, or hold themselves, is damaged.
     static constexpr int maxMapDepth = 64;
 
 private:
     static rt::Dynamic readTyped(std::string_view type, const rt::Dynamic& stored);
+    static rt::ListPtr readList(ZrbDynamicList* list, int depth);
     static rt::MapPtr readMap(ZrbList* list, int depth);
+    /// `stored` with nothing left that reads the game data, which may be released once its values are read: a
+    /// list of dynamic values becomes a list, one of records a map, one of plain values a list of them; a record
+    /// has no such form and is left out (null), traced.
+    static rt::Dynamic copyOut(const rt::Dynamic& stored, int depth);
 };
 
 } // namespace kestrum

@@ -9,8 +9,10 @@
 #include "kestrum/models/scene/AutotileFormat.h"
 #include "kestrum/models/scene/Scene.h"
 #include "kestrum/zrb/ZrbReader.h"
+#include "physics/common/RbMath.h"
 #include "physics/shapes/RbPolygonShape.h"
 #include "platform/runtime/TextError.h"
+#include "platform/runtime/Trace.h"
 
 #include <algorithm>
 
@@ -135,6 +137,18 @@ std::map<int32_t, std::shared_ptr<physics::RbPolygonShape>> GameModel::readShape
         for (const display::Point& p : ShapeReader::readPoints(record.getPoints())) {
             // Named shapes are drawn at a fixed 3.1 scale, whatever the physics scale.
             vertices.emplace_back(p.x * 3.1, p.y * 3.1);
+        }
+        // A polygon needs two points at least and no edge without length; a shape that has neither is damaged
+        // data and is left out, as a sprite's is, rather than stopping the game.
+        const size_t n = vertices.size();
+        bool usable = n >= 2;
+        for (size_t k = 0; usable && k < n; ++k) {
+            usable = (vertices[(k + 1) % n] - vertices[k]).lengthSquared() > physics::RbMath::MIN_VALUE;
+        }
+        if (!usable) {
+            rt::trace("GameModel - Shape " + std::to_string(record.getId()) +
+                      " has fewer than 2 points or a repeated point; skipped.");
+            continue;
         }
         ShapeReader::EnsureCorrectVertexDirection(vertices);
         auto shape = std::make_shared<physics::RbPolygonShape>();

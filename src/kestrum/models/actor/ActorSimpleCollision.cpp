@@ -225,7 +225,7 @@ double Actor::adjustByWidth(bool right)
         return cacheWidth * 0.5;
     }
     const auto& h = static_cast<const Hitbox&>(*hit);
-    return right ? cacheWidth * 0.5 - (cacheWidth - (h._x + h._width)) : cacheWidth * 0.5 - h._x;
+    return right ? cacheWidth * 0.5 - (cacheWidth - (static_cast<double>(h._x) + h._width)) : cacheWidth * 0.5 - h._x;
 }
 
 double Actor::adjustByHeight(bool down)
@@ -235,7 +235,8 @@ double Actor::adjustByHeight(bool down)
         return cacheHeight * 0.5;
     }
     const auto& h = static_cast<const Hitbox&>(*hit);
-    return down ? cacheHeight * 0.5 - (cacheHeight - (h._y + h._height)) : cacheHeight * 0.5 - h._y;
+    return down ? cacheHeight * 0.5 - (cacheHeight - (static_cast<double>(h._y) + h._height))
+                : cacheHeight * 0.5 - h._y;
 }
 
 // --- Overlap queries --------------------------------------------------------------------------------------------
