@@ -180,3 +180,26 @@ TEST(DynamicJson, NestingBeyondTheLimitAndNumbersBeyondADoubleAreTextErrors)
         }
     }
 }
+
+TEST(Dynamic, AListOrMapThatHoldsItselfPrintsRefusesCopyAndJsonAndComparesByIdentity)
+{
+    Dynamic list = Dynamic::list({Dynamic(1)});
+    list.asList()->push_back(list);
+    Dynamic map = Dynamic::map();
+    map.asMap()->set("self", map);
+    map.asMap()->set("list", list);
+    // Met twice beside each other, not inside itself, a list prints in full both times.
+    Dynamic twice = Dynamic::list({list, list});
+    EXPECT_EQ(list.toString(), "[1,[...]]");
+    EXPECT_EQ(map.toString(), "{self => {...}, list => [1,[...]]}");
+    EXPECT_EQ(twice.toString(), "[[1,[...]],[1,[...]]]");
+    for (const Dynamic& value : {list, map, twice}) {
+        EXPECT_THROW((void)value.clone(), kestrum::rt::TextError) << value.toString();
+        EXPECT_THROW((void)kestrum::rt::toJson(value), kestrum::rt::TextError) << value.toString();
+        EXPECT_EQ(value, Dynamic(value));
+    }
+    EXPECT_NE(list, map);
+    // Let go of the loops, or they would outlive the test.
+    list.asList()->clear();
+    map.asMap()->clear();
+}

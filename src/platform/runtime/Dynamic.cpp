@@ -136,6 +136,51 @@ std::string Dynamic::formatFloat(double value)
     return std::string(buf, end);
 }
 
+namespace {
+
+// The text form of `value`. `path` holds the lists and maps being written on the way to this value: one met again
+// inside itself is written as "[...]" or "{...}" rather than without end.
+std::string textOf(const Dynamic& value, std::vector<const void*>& path)
+{
+    const void* container = value.isList()  ? static_cast<const void*>(value.asList().get())
+                            : value.isMap() ? static_cast<const void*>(value.asMap().get())
+                                            : nullptr;
+    if (!container) {
+        return value.toString();
+    }
+    if (std::find(path.begin(), path.end(), container) != path.end()) {
+        return value.isList() ? "[...]" : "{...}";
+    }
+    path.push_back(container);
+    std::string out;
+    bool first = true;
+    if (value.isList()) {
+        out = "[";
+        for (const auto& item : *value.asList()) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            out += textOf(item, path);
+        }
+        out += "]";
+    } else {
+        out = "{";
+        for (const auto& [key, item] : *value.asMap()) {
+            if (!first) {
+                out += ", ";
+            }
+            first = false;
+            out += key + " => " + textOf(item, path);
+        }
+        out += "}";
+    }
+    path.pop_back();
+    return out;
+}
+
+} // namespace
+
 std::string Dynamic::toString() const
 {
     switch (type()) {
@@ -149,29 +194,10 @@ std::string Dynamic::toString() const
         return formatFloat(std::get<double>(value_));
     case Type::String:
         return std::get<std::string>(value_);
-    case Type::List: {
-        std::string out = "[";
-        bool first = true;
-        for (const auto& item : *std::get<ListPtr>(value_)) {
-            if (!first) {
-                out += ',';
-            }
-            first = false;
-            out += item.toString();
-        }
-        return out + "]";
-    }
+    case Type::List:
     case Type::Map: {
-        std::string out = "{";
-        bool first = true;
-        for (const auto& [key, item] : *std::get<MapPtr>(value_)) {
-            if (!first) {
-                out += ", ";
-            }
-            first = false;
-            out += key + " => " + item.toString();
-        }
-        return out + "}";
+        std::vector<const void*> path;
+        return textOf(*this, path);
     }
     case Type::Function:
         return "<function>";

@@ -81,7 +81,7 @@ public:
     /// True for `true`; numbers are true when non-zero; everything else false.
     bool toBool() const;
     /// The text form: null "null", ints as digits, floats in shortest form (1.0 is "1"), lists "[a,b]",
-    /// maps "{k => v}", objects by their `toString`.
+    /// maps "{k => v}", objects by their `toString`; a list or map inside itself is written "[...]" or "{...}".
     std::string toString() const;
 
     // Typed access: a value of another type throws TextError "Invalid Cast", which listener guards trace.
