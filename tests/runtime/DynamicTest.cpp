@@ -203,3 +203,25 @@ TEST(Dynamic, AListOrMapThatHoldsItselfPrintsRefusesCopyAndJsonAndComparesByIden
     list.asList()->clear();
     map.asMap()->clear();
 }
+
+TEST(Dynamic, ListsAndMapsNestedVeryDeepAreReleasedWithoutExhaustingTheStack)
+{
+    // A list grown by wrapping it in a new one, once a frame for half an hour, and a map chain of the same depth.
+    for (bool maps : {false, true}) {
+        Dynamic chain = Dynamic::list({Dynamic(0)});
+        Dynamic shared = chain;
+        for (int i = 0; i < 200000; ++i) {
+            Dynamic next = maps ? Dynamic::map() : Dynamic::list({Dynamic(i)});
+            if (maps) {
+                next.asMap()->set("rest", chain);
+            } else {
+                next.asList()->push_back(chain);
+            }
+            chain = next;
+        }
+        chain = Dynamic();
+        // A level still held elsewhere stays whole.
+        ASSERT_EQ(shared.asList()->size(), 1u);
+        EXPECT_EQ(shared.asList()->front(), Dynamic(0));
+    }
+}

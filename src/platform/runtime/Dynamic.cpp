@@ -39,6 +39,48 @@ Dynamic::Dynamic(Object* object)
     }
 }
 
+namespace {
+
+// Moves the lists and maps inside `value` to `out` when `value` holds the last reference to its own list or map, so
+// that they are released by the caller's loop rather than by the container's destructor.
+void takeNestedContainers(Dynamic& value, std::vector<Dynamic>& out)
+{
+    auto take = [&out](Dynamic& item) {
+        // A list or map already taken out is left holding nothing.
+        if ((item.isList() && item.asList()) || (item.isMap() && item.asMap())) {
+            out.push_back(std::move(item));
+        }
+    };
+    if (value.isList() && value.asList().use_count() == 1) {
+        for (Dynamic& item : *value.asList()) {
+            take(item);
+        }
+    } else if (value.isMap() && value.asMap().use_count() == 1) {
+        for (auto& entry : *value.asMap()) {
+            take(entry.second);
+        }
+    }
+}
+
+} // namespace
+
+Dynamic::~Dynamic()
+{
+    // Freed by their destructors, lists nested a hundred thousand deep (a list that a behaviour grows by wrapping it
+    // in a new one every frame) would recurse once per level and overflow the stack: the levels are taken apart here
+    // one at a time instead.
+    if (type() != Type::List && type() != Type::Map) {
+        return;
+    }
+    std::vector<Dynamic> pending;
+    takeNestedContainers(*this, pending);
+    while (!pending.empty()) {
+        Dynamic next = std::move(pending.back());
+        pending.pop_back();
+        takeNestedContainers(next, pending);
+    }
+}
+
 Dynamic Dynamic::owned(std::shared_ptr<Object> object)
 {
     Dynamic d;

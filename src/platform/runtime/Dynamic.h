@@ -41,6 +41,12 @@ public:
     enum class Type { Null, Bool, Int, Float, String, List, Map, Function, Object };
 
     Dynamic() = default;
+    Dynamic(const Dynamic&) = default;
+    Dynamic(Dynamic&&) noexcept = default;
+    Dynamic& operator=(const Dynamic&) = default;
+    Dynamic& operator=(Dynamic&&) noexcept = default;
+    /// Releases a chain of lists and maps held only here level by level, however deep it is nested.
+    ~Dynamic();
     Dynamic(std::nullptr_t) {}
     Dynamic(bool b) : value_(b) {}
     Dynamic(int i) : value_(static_cast<int32_t>(i)) {}
