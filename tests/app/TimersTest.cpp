@@ -1,4 +1,5 @@
-// Delayed calls: order, cancelling, delays at the ends of the range, and calls handed over from other threads.
+// Delayed calls: order, cancelling (also from a call firing), delays at the ends of the range and across the clock's
+// wrap, and calls handed over from other threads.
 #include "platform/app/Timers.h"
 #include "platform/app/Clock.h"
 
@@ -30,6 +31,50 @@ TEST(Timers, CallsFallDueInOrderAndLongDelaysWait)
     setSimulatedTime(INT32_MAX - 1);
     Timers::fireDue();
     EXPECT_EQ(calls, "ab") << "the longest delay does not wrap around";
+    Timers::clear();
+    setSimulatedTime(0);
+}
+
+TEST(Timers, ACallCancelledByAnotherThatFellDueWithItDoesNotRun)
+{
+    Timers::clear();
+    setSimulatedTime(0);
+    std::string calls;
+    int first = 0;
+    int second = 0;
+    first = Timers::delay(5, [&] {
+        calls += 'a';
+        Timers::cancel(second);
+        Timers::cancel(first); // already running: nothing to stop
+    });
+    second = Timers::delay(10, [&] { calls += 'b'; });
+    Timers::delay(15, [&] {
+        calls += 'c';
+        Timers::delay(0, [&] { calls += 'd'; }); // added while firing: runs at the next firing
+    });
+    setSimulatedTime(20);
+    Timers::fireDue();
+    EXPECT_EQ(calls, "ac");
+    Timers::fireDue();
+    EXPECT_EQ(calls, "acd");
+    Timers::clear();
+    setSimulatedTime(0);
+}
+
+TEST(Timers, CallsFallDueAcrossTheClocksWrap)
+{
+    Timers::clear();
+    setSimulatedTime(INT32_MAX - 10);
+    std::string calls;
+    Timers::delay(100, [&] { calls += 'b'; });
+    Timers::delay(5, [&] { calls += 'a'; });
+    Timers::delay(INT32_MAX, [&] { calls += 'z'; });
+    setSimulatedTime(INT32_MIN + 50); // 61 ms later
+    Timers::fireDue();
+    EXPECT_EQ(calls, "a");
+    setSimulatedTime(INT32_MIN + 89);
+    Timers::fireDue();
+    EXPECT_EQ(calls, "ab");
     Timers::clear();
     setSimulatedTime(0);
 }

@@ -207,3 +207,43 @@ TEST(LoadingScreen, AScreenThatCancelsCompleteStaysUntilItSendsUnload)
     EXPECT_GE(completedAt, 2) << "not before the screen let go";
     EXPECT_EQ(application.stage().numChildren(), 0);
 }
+
+TEST(LoadingScreen, AScreenThatTakesItselfAwayEndsThePreloaderAllTheSame)
+{
+    // The screen leaves the stage and is dropped from inside one of its own listeners.
+    const char* const moments[] = {"enterFrame", "progress", "complete", "unload", "later"};
+    for (const std::string moment : moments) {
+        SharedContextBack contextBack;
+        TempLibrary library;
+        kestrum::app::Application application(kestrum::ApplicationMain::buildConfig(), headlessFrames(6));
+        std::string error;
+        ASSERT_TRUE(application.create(error)) << error;
+        auto owned = std::make_unique<kestrum::display::Sprite>();
+        kestrum::display::Sprite* screen = owned.get();
+        auto leave = [&application, screen](kestrum::display::Event&) {
+            if (screen->parent()) {
+                (void)application.stage().removeChild(screen);
+            }
+        };
+        int frames = 0;
+        if (moment == "later") {
+            // Cancels "complete" and goes away two frames on without sending "unload".
+            screen->addEventListener(kestrum::display::Event::COMPLETE,
+                                     [](kestrum::display::Event& e) { e.preventDefault(); });
+            screen->addEventListener(kestrum::display::Event::ENTER_FRAME, [&, leave](kestrum::display::Event& e) {
+                if (++frames == 3) {
+                    leave(e);
+                }
+            });
+        } else {
+            screen->addEventListener(moment, leave);
+        }
+        application.setPreloaderDisplay(std::move(owned));
+        int completions = 0;
+        application.setPreloaderComplete([&] { ++completions; });
+        application.preloadLibrary("default");
+        EXPECT_EQ(application.exec(), 0) << moment;
+        EXPECT_EQ(completions, 1) << moment;
+        EXPECT_EQ(application.stage().numChildren(), 0) << moment;
+    }
+}

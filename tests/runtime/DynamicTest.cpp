@@ -180,3 +180,48 @@ TEST(DynamicJson, NestingBeyondTheLimitAndNumbersBeyondADoubleAreTextErrors)
         }
     }
 }
+
+TEST(Dynamic, AListOrMapThatHoldsItselfPrintsRefusesCopyAndJsonAndComparesByIdentity)
+{
+    Dynamic list = Dynamic::list({Dynamic(1)});
+    list.asList()->push_back(list);
+    Dynamic map = Dynamic::map();
+    map.asMap()->set("self", map);
+    map.asMap()->set("list", list);
+    // Met twice beside each other, not inside itself, a list prints in full both times.
+    Dynamic twice = Dynamic::list({list, list});
+    EXPECT_EQ(list.toString(), "[1,[...]]");
+    EXPECT_EQ(map.toString(), "{self => {...}, list => [1,[...]]}");
+    EXPECT_EQ(twice.toString(), "[[1,[...]],[1,[...]]]");
+    for (const Dynamic& value : {list, map, twice}) {
+        EXPECT_THROW((void)value.clone(), kestrum::rt::TextError) << value.toString();
+        EXPECT_THROW((void)kestrum::rt::toJson(value), kestrum::rt::TextError) << value.toString();
+        EXPECT_EQ(value, Dynamic(value));
+    }
+    EXPECT_NE(list, map);
+    // Let go of the loops, or they would outlive the test.
+    list.asList()->clear();
+    map.asMap()->clear();
+}
+
+TEST(Dynamic, ListsAndMapsNestedVeryDeepAreReleasedWithoutExhaustingTheStack)
+{
+    // A list grown by wrapping it in a new one, once a frame for half an hour, and a map chain of the same depth.
+    for (bool maps : {false, true}) {
+        Dynamic chain = Dynamic::list({Dynamic(0)});
+        Dynamic shared = chain;
+        for (int i = 0; i < 200000; ++i) {
+            Dynamic next = maps ? Dynamic::map() : Dynamic::list({Dynamic(i)});
+            if (maps) {
+                next.asMap()->set("rest", chain);
+            } else {
+                next.asList()->push_back(chain);
+            }
+            chain = next;
+        }
+        chain = Dynamic();
+        // A level still held elsewhere stays whole.
+        ASSERT_EQ(shared.asList()->size(), 1u);
+        EXPECT_EQ(shared.asList()->front(), Dynamic(0));
+    }
+}

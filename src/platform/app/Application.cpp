@@ -153,17 +153,19 @@ void Application::pumpEvents()
 void Application::runPreloader()
 {
     if (loaded_) {
-        // The loading screen cancelled "complete": it stays until it sends "unload" itself.
-        if (unloadAsked_) {
+        // The loading screen cancelled "complete": it stays until it sends "unload" itself, or until it is gone and
+        // no one is left to send it.
+        if (unloadAsked_ || !loadingShown_) {
             finishPreloader();
         }
         return;
     }
     if (loadingDisplay_) {
-        loadingShown_ = stage_->addChild(std::move(loadingDisplay_));
-        loadingShown_->addEventListener(display::Event::UNLOAD, [this](display::Event&) { unloadAsked_ = true; });
+        display::DisplayObject* screen = stage_->addChild(std::move(loadingDisplay_));
+        loadingShown_ = screen;
+        screen->addEventListener(display::Event::UNLOAD, [this](display::Event&) { unloadAsked_ = true; });
         display::Event started(display::Event::ENTER_FRAME);
-        loadingShown_->dispatchEvent(started);
+        screen->dispatchEvent(started);
     }
     // The manifests first, so the total is known before the first file is read.
     struct File {
@@ -192,9 +194,9 @@ void Application::runPreloader()
     preloadQueue_.clear();
     double loaded = 0;
     auto progress = [&](bool draw) {
-        if (loadingShown_) {
+        if (display::DisplayObject* screen = loadingShown_.get()) {
             display::ProgressEvent event(display::ProgressEvent::PROGRESS, loaded, total);
-            loadingShown_->dispatchEvent(event);
+            screen->dispatchEvent(event);
         }
         if (preloaderProgress_) {
             preloaderProgress_(loaded, total);
@@ -217,8 +219,8 @@ void Application::runPreloader()
     }
     loaded_ = true;
     display::Event complete(display::Event::COMPLETE, false, true);
-    if (loadingShown_) {
-        loadingShown_->dispatchEvent(complete);
+    if (display::DisplayObject* screen = loadingShown_.get()) {
+        screen->dispatchEvent(complete);
     }
     if (!complete.isDefaultPrevented() || unloadAsked_) {
         finishPreloader();
@@ -227,12 +229,15 @@ void Application::runPreloader()
 
 void Application::finishPreloader()
 {
-    if (loadingShown_) {
-        display::DisplayObject* screen = loadingShown_;
-        loadingShown_ = nullptr;
+    if (display::DisplayObject* screen = loadingShown_.get()) {
+        const rt::Ref<display::DisplayObject> shown = loadingShown_;
+        loadingShown_ = {};
         display::Event unload(display::Event::UNLOAD);
         screen->dispatchEvent(unload);
-        (void)stage_->removeChild(screen);
+        // Its "unload" listener may have taken it away already.
+        if (shown && shown->parent() == stage_.get()) {
+            (void)stage_->removeChild(screen);
+        }
     }
     preloading_ = false;
     loaded_ = false;

@@ -87,7 +87,8 @@ private:
     std::function<void()> preloaderComplete_;
     std::function<void(double, double)> preloaderProgress_;
     std::unique_ptr<display::DisplayObject> loadingDisplay_;
-    display::DisplayObject* loadingShown_ = nullptr; ///< The loading screen while it is on the stage.
+    /// The loading screen while it is on the stage; null once it is gone, also when its own listener dropped it.
+    rt::Ref<display::DisplayObject> loadingShown_;
     bool preloading_ = false;
     bool loaded_ = false;      ///< Every queued file is read; waiting for "unload" after a cancelled "complete".
     bool unloadAsked_ = false; ///< The loading screen sent "unload" itself.

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace kestrum::app {
 
 namespace {
@@ -116,11 +118,30 @@ const AssetEntry* AssetLibrary::find(const std::string& id) const
 std::string AssetLibrary::pathOf(const std::string& id) const
 {
     const AssetEntry* entry = find(id);
+    if (!entry && !staysBelowRoot(id)) {
+        return {};
+    }
     const std::string& relative = entry ? entry->path : id;
     if (!relative.empty() && relative.front() == '/') {
         return relative;
     }
     return rootPath_ + relative;
+}
+
+bool AssetLibrary::staysBelowRoot(const std::string& id)
+{
+    // Names come from game data and behaviours; only the manifest may point elsewhere.
+    if (id.find('\0') != std::string::npos || (!id.empty() && id.front() == '/')) {
+        return false;
+    }
+    for (size_t start = 0; start <= id.size();) {
+        const size_t end = std::min(id.find('/', start), id.size());
+        if (id.compare(start, end - start, "..") == 0) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 std::vector<std::string> AssetLibrary::list() const

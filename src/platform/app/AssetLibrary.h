@@ -31,8 +31,12 @@ public:
     /// The entry for `id`, or null when the manifest does not list it.
     const AssetEntry* find(const std::string& id) const;
     bool exists(const std::string& id) const { return find(id) != nullptr; }
-    /// The file of `id`: the listed path, or (for unlisted ids) the id itself below the root.
+    /// The file of `id`: the listed path, or (for unlisted ids) the id itself below the root. An unlisted id that
+    /// would lead out of the root (see `staysBelowRoot`) has no file: the empty text.
     std::string pathOf(const std::string& id) const;
+    /// Whether `id`, read as a path below a root, stays there: false for an absolute path, one with a ".." part
+    /// and one holding a NUL (which would cut the name short).
+    static bool staysBelowRoot(const std::string& id);
     std::vector<std::string> list() const;
 
     /// Paths marked for the preloader.

@@ -2,6 +2,7 @@
 
 #include "platform/app/Paths.h"
 #include "platform/runtime/FileIO.h"
+#include "platform/runtime/Trace.h"
 
 #include <filesystem>
 
@@ -52,7 +53,7 @@ std::string Assets::getPath(const std::string& id)
     if (AssetLibrary* lib = getLibrary("default")) {
         return lib->pathOf(id);
     }
-    return defaultRootPath + id;
+    return AssetLibrary::staysBelowRoot(id) ? defaultRootPath + id : std::string();
 }
 
 bool Assets::exists(const std::string& id)
@@ -73,7 +74,12 @@ bool Assets::getBytes(const std::string& id, std::string& out)
             return true;
         }
     }
-    return rt::readFile(getPath(id), out);
+    const std::string path = getPath(id);
+    if (path.empty()) {
+        rt::trace("Assets - \"" + id + "\" names no file below the asset folder");
+        return false;
+    }
+    return rt::readFile(path, out);
 }
 
 std::string Assets::getConfigText(const std::string& path)

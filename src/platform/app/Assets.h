@@ -26,9 +26,11 @@ public:
 
     /// Whether the default library lists `id`, or a file exists for it below the root.
     static bool exists(const std::string& id);
-    /// The file path of `id` in the default library (or below the root when no library lists it).
+    /// The file path of `id` in the default library (or below the root when no library lists it); the empty text
+    /// for an unlisted id that would lead out of the root.
     static std::string getPath(const std::string& id);
-    /// The bytes of `id` (those the preloader kept, else the file's); false when the asset is missing or unreadable.
+    /// The bytes of `id` (those the preloader kept, else the file's); false when the asset is missing or unreadable,
+    /// or is an unlisted id leading out of the root (traced).
     [[nodiscard]] static bool getBytes(const std::string& id, std::string& out);
     /// The text of a configuration file below the root; a missing file reads as the empty text.
     static std::string getConfigText(const std::string& path);

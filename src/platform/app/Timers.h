@@ -9,7 +9,7 @@ namespace kestrum::app::Timers {
 
 /// Calls `fn` once, at the first frame at least `delayMs` after now. Returns an id for `cancel`.
 int delay(int32_t delayMs, std::function<void()> fn);
-/// Cancels a pending call; unknown ids are ignored.
+/// Cancels a pending call, also one that fell due together with the call now running; unknown ids are ignored.
 void cancel(int id);
 /// Hands `fn` to the main thread: it runs at the next `fireDue`, after the due timers. Safe from any thread;
 /// calls posted together run in the order they were posted.

@@ -39,6 +39,48 @@ Dynamic::Dynamic(Object* object)
     }
 }
 
+namespace {
+
+// Moves the lists and maps inside `value` to `out` when `value` holds the last reference to its own list or map, so
+// that they are released by the caller's loop rather than by the container's destructor.
+void takeNestedContainers(Dynamic& value, std::vector<Dynamic>& out)
+{
+    auto take = [&out](Dynamic& item) {
+        // A list or map already taken out is left holding nothing.
+        if ((item.isList() && item.asList()) || (item.isMap() && item.asMap())) {
+            out.push_back(std::move(item));
+        }
+    };
+    if (value.isList() && value.asList().use_count() == 1) {
+        for (Dynamic& item : *value.asList()) {
+            take(item);
+        }
+    } else if (value.isMap() && value.asMap().use_count() == 1) {
+        for (auto& entry : *value.asMap()) {
+            take(entry.second);
+        }
+    }
+}
+
+} // namespace
+
+Dynamic::~Dynamic()
+{
+    // Freed by their destructors, lists nested a hundred thousand deep (a list that a behaviour grows by wrapping it
+    // in a new one every frame) would recurse once per level and overflow the stack: the levels are taken apart here
+    // one at a time instead.
+    if (type() != Type::List && type() != Type::Map) {
+        return;
+    }
+    std::vector<Dynamic> pending;
+    takeNestedContainers(*this, pending);
+    while (!pending.empty()) {
+        Dynamic next = std::move(pending.back());
+        pending.pop_back();
+        takeNestedContainers(next, pending);
+    }
+}
+
 Dynamic Dynamic::owned(std::shared_ptr<Object> object)
 {
     Dynamic d;
@@ -136,6 +178,51 @@ std::string Dynamic::formatFloat(double value)
     return std::string(buf, end);
 }
 
+namespace {
+
+// The text form of `value`. `path` holds the lists and maps being written on the way to this value: one met again
+// inside itself is written as "[...]" or "{...}" rather than without end.
+std::string textOf(const Dynamic& value, std::vector<const void*>& path)
+{
+    const void* container = value.isList()  ? static_cast<const void*>(value.asList().get())
+                            : value.isMap() ? static_cast<const void*>(value.asMap().get())
+                                            : nullptr;
+    if (!container) {
+        return value.toString();
+    }
+    if (std::find(path.begin(), path.end(), container) != path.end()) {
+        return value.isList() ? "[...]" : "{...}";
+    }
+    path.push_back(container);
+    std::string out;
+    bool first = true;
+    if (value.isList()) {
+        out = "[";
+        for (const auto& item : *value.asList()) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            out += textOf(item, path);
+        }
+        out += "]";
+    } else {
+        out = "{";
+        for (const auto& [key, item] : *value.asMap()) {
+            if (!first) {
+                out += ", ";
+            }
+            first = false;
+            out += key + " => " + textOf(item, path);
+        }
+        out += "}";
+    }
+    path.pop_back();
+    return out;
+}
+
+} // namespace
+
 std::string Dynamic::toString() const
 {
     switch (type()) {
@@ -149,29 +236,10 @@ std::string Dynamic::toString() const
         return formatFloat(std::get<double>(value_));
     case Type::String:
         return std::get<std::string>(value_);
-    case Type::List: {
-        std::string out = "[";
-        bool first = true;
-        for (const auto& item : *std::get<ListPtr>(value_)) {
-            if (!first) {
-                out += ',';
-            }
-            first = false;
-            out += item.toString();
-        }
-        return out + "]";
-    }
+    case Type::List:
     case Type::Map: {
-        std::string out = "{";
-        bool first = true;
-        for (const auto& [key, item] : *std::get<MapPtr>(value_)) {
-            if (!first) {
-                out += ", ";
-            }
-            first = false;
-            out += key + " => " + item.toString();
-        }
-        return out + "}";
+        std::vector<const void*> path;
+        return textOf(*this, path);
     }
     case Type::Function:
         return "<function>";

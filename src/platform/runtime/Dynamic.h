@@ -41,6 +41,12 @@ public:
     enum class Type { Null, Bool, Int, Float, String, List, Map, Function, Object };
 
     Dynamic() = default;
+    Dynamic(const Dynamic&) = default;
+    Dynamic(Dynamic&&) noexcept = default;
+    Dynamic& operator=(const Dynamic&) = default;
+    Dynamic& operator=(Dynamic&&) noexcept = default;
+    /// Releases a chain of lists and maps held only here level by level, however deep it is nested.
+    ~Dynamic();
     Dynamic(std::nullptr_t) {}
     Dynamic(bool b) : value_(b) {}
     Dynamic(int i) : value_(static_cast<int32_t>(i)) {}
@@ -81,7 +87,7 @@ public:
     /// True for `true`; numbers are true when non-zero; everything else false.
     bool toBool() const;
     /// The text form: null "null", ints as digits, floats in shortest form (1.0 is "1"), lists "[a,b]",
-    /// maps "{k => v}", objects by their `toString`.
+    /// maps "{k => v}", objects by their `toString`; a list or map inside itself is written "[...]" or "{...}".
     std::string toString() const;
 
     // Typed access: a value of another type throws TextError "Invalid Cast", which listener guards trace.

@@ -42,8 +42,10 @@ void traceAt(std::string_view text, const TracePosition& pos)
     if (s.sink) {
         s.sink(text, pos);
     } else {
+        // Written by length: a NUL inside the text must not cut off the rest of it.
         std::string line = Trace::format(text, pos);
-        std::fprintf(stderr, "%s\n", line.c_str());
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
 }
 
