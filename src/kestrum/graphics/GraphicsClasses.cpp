@@ -304,11 +304,7 @@ namespace {
 
 rt::Dynamic intList(const std::vector<int32_t>& values)
 {
-    rt::DynamicList list;
-    for (int32_t v : values) {
-        list.push_back(rt::Dynamic(v));
-    }
-    return rt::Dynamic::list(std::move(list));
+    return rt::Dynamic::list(rt::DynamicList(values.begin(), values.end()));
 }
 
 std::vector<int32_t> intsOf(const rt::Dynamic& v)
@@ -765,11 +761,8 @@ void registerShadersByName()
         .method("detach", &PostProcess::detach)
         .staticProperty("UNIFORM_NOT_FOUND", [] { return rt::Dynamic(PostProcess::UNIFORM_NOT_FOUND); })
         .staticMethod("get_vertices", [](rt::Args) {
-            rt::DynamicList list;
-            for (float v : PostProcess::get_vertices()) {
-                list.push_back(rt::Dynamic(static_cast<double>(v)));
-            }
-            return rt::Dynamic::list(std::move(list));
+            const auto& vertices = PostProcess::get_vertices();
+            return rt::Dynamic::list(rt::DynamicList(vertices.begin(), vertices.end()));
         });
 
     // Members every effect shares; the effects add their constructors and their own setters.

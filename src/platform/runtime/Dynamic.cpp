@@ -64,14 +64,11 @@ void takeNestedContainers(Dynamic& value, std::vector<Dynamic>& out)
 
 } // namespace
 
-Dynamic::~Dynamic()
+void Dynamic::releaseNested()
 {
     // Freed by their destructors, lists nested a hundred thousand deep (a list that a behaviour grows by wrapping it
     // in a new one every frame) would recurse once per level and overflow the stack: the levels are taken apart here
     // one at a time instead.
-    if (type() != Type::List && type() != Type::Map) {
-        return;
-    }
     std::vector<Dynamic> pending;
     takeNestedContainers(*this, pending);
     while (!pending.empty()) {

@@ -46,7 +46,12 @@ public:
     Dynamic& operator=(const Dynamic&) = default;
     Dynamic& operator=(Dynamic&&) noexcept = default;
     /// Releases a chain of lists and maps held only here level by level, however deep it is nested.
-    ~Dynamic();
+    ~Dynamic()
+    {
+        if (isList() || isMap()) {
+            releaseNested();
+        }
+    }
     Dynamic(std::nullptr_t) {}
     Dynamic(bool b) : value_(b) {}
     Dynamic(int i) : value_(static_cast<int32_t>(i)) {}
@@ -126,6 +131,9 @@ public:
     static std::string formatFloat(double value);
 
 private:
+    /// The destructor's work for a list or map: the levels below it are released one at a time.
+    void releaseNested();
+
     using Storage = std::variant<std::monostate, bool, int32_t, double, std::string, ListPtr, MapPtr, FunctionPtr,
                                  ObjectRef>;
     Storage value_;
