@@ -64,6 +64,55 @@ struct ManifestFixture : ::testing::Test {
     }
 };
 
+// A headless application running `frames` frames over the game files in place, with a root sprite on its stage
+// as the shell makes them once `start` has opened its window. The statics it fills are cleared when it goes.
+class HeadlessApplication {
+public:
+    explicit HeadlessApplication(int frames) : application(configuredGame(), frameCount(frames)) {}
+    ~HeadlessApplication()
+    {
+        Engine::resetStatics();
+        if (ApplicationMain::universal) {
+            application.stage().removeChild(ApplicationMain::universal);
+        }
+        ApplicationMain::universal = nullptr;
+        ApplicationMain::app = nullptr;
+        kestrum::Universal::window = nullptr;
+        kestrum::GameModel::resetStatics();
+        kestrum::Data::resetStatics();
+        kestrum::Config::data = {};
+    }
+
+    /// Opens the window and puts the root sprite on the stage; false, with `error`, when the window fails.
+    bool start(std::string& error)
+    {
+        if (!application.create(error)) {
+            return false;
+        }
+        ApplicationMain::app = &application;
+        kestrum::Universal::initWindow(&application.window());
+        ApplicationMain::universal = application.stage().addChild(std::make_unique<kestrum::Universal>());
+        return true;
+    }
+
+    kestrum::app::Application application;
+
+private:
+    static Dynamic configuredGame()
+    {
+        kestrum::Config::loadFromString(R"({"stageWidth": 320, "stageHeight": 180, "gameScale": 1})", false);
+        return ApplicationMain::buildConfig();
+    }
+    static kestrum::app::RunOptions frameCount(int frames)
+    {
+        kestrum::app::RunOptions run;
+        run.headless = true;
+        run.frames = frames;
+        run.frameMs = 16;
+        return run;
+    }
+};
+
 } // namespace
 
 TEST_F(ManifestFixture, TheManifestPathFollowsTheRootPath)
@@ -154,17 +203,10 @@ TEST(Reload, ANewRootSpriteAndANewEngineOnTheSameApplication)
 {
     tovrin::test::GameFileTexts game;
     tovrin::test::TempGameRoot assets(&game);
-    kestrum::Config::loadFromString(R"({"stageWidth": 320, "stageHeight": 180, "gameScale": 1})", false);
-    kestrum::app::RunOptions run;
-    run.headless = true;
-    run.frames = 2;
-    run.frameMs = 16;
-    kestrum::app::Application application(ApplicationMain::buildConfig(), run);
+    HeadlessApplication headless(2);
+    kestrum::app::Application& application = headless.application;
     std::string error;
-    ASSERT_TRUE(application.create(error)) << error;
-    ApplicationMain::app = &application;
-    kestrum::Universal::initWindow(&application.window());
-    ApplicationMain::universal = application.stage().addChild(std::make_unique<kestrum::Universal>());
+    ASSERT_TRUE(headless.start(error)) << error;
     ApplicationMain::universal->preloaderComplete();
     ASSERT_NE(Engine::engine, nullptr);
     EXPECT_EQ(Engine::engine->root, ApplicationMain::universal);
@@ -185,14 +227,6 @@ TEST(Reload, ANewRootSpriteAndANewEngineOnTheSameApplication)
     // The stage runs on without the old engine (this game has no scene, so the new one stops its own loop).
     EXPECT_EQ(application.exec(), 0);
 
-    Engine::resetStatics();
-    application.stage().removeChild(ApplicationMain::universal);
-    ApplicationMain::universal = nullptr;
-    ApplicationMain::app = nullptr;
-    kestrum::Universal::window = nullptr;
-    kestrum::GameModel::resetStatics();
-    kestrum::Data::resetStatics();
-    kestrum::Config::data = {};
 }
 
 TEST(Reload, AReloadWhileTheLoadingScreenWaitsLeavesOneEngineOnTheStage)
@@ -201,17 +235,10 @@ TEST(Reload, AReloadWhileTheLoadingScreenWaitsLeavesOneEngineOnTheStage)
     tovrin::test::TempGameRoot assets(&game);
     assets.addFile("manifest/default.json", R"({"name": "default", "assets": []})");
     Assets::libraryPaths["default"] = assets.dir.string() + "/manifest/default.json";
-    kestrum::Config::loadFromString(R"({"stageWidth": 320, "stageHeight": 180, "gameScale": 1})", false);
-    kestrum::app::RunOptions run;
-    run.headless = true;
-    run.frames = 6;
-    run.frameMs = 16;
-    kestrum::app::Application application(ApplicationMain::buildConfig(), run);
+    HeadlessApplication headless(6);
+    kestrum::app::Application& application = headless.application;
     std::string error;
-    ASSERT_TRUE(application.create(error)) << error;
-    ApplicationMain::app = &application;
-    kestrum::Universal::initWindow(&application.window());
-    ApplicationMain::universal = application.stage().addChild(std::make_unique<kestrum::Universal>());
+    ASSERT_TRUE(headless.start(error)) << error;
 
     // The loading screen holds on past "complete"; a reload is asked for while it waits, and then it lets go.
     auto owned = std::make_unique<kestrum::display::Sprite>();
@@ -241,14 +268,6 @@ TEST(Reload, AReloadWhileTheLoadingScreenWaitsLeavesOneEngineOnTheStage)
         application.stage().dispatchEvent(event);
     }
 
-    Engine::resetStatics();
-    application.stage().removeChild(ApplicationMain::universal);
-    ApplicationMain::universal = nullptr;
-    ApplicationMain::app = nullptr;
-    kestrum::Universal::window = nullptr;
-    kestrum::GameModel::resetStatics();
-    kestrum::Data::resetStatics();
-    kestrum::Config::data = {};
     Assets::reset();
 }
 
@@ -256,17 +275,10 @@ TEST(Startup, AStartAskedForWhileTheApplicationRunsIsRefusedAndLeavesItAlone)
 {
     tovrin::test::GameFileTexts game;
     tovrin::test::TempGameRoot assets(&game);
-    kestrum::Config::loadFromString(R"({"stageWidth": 320, "stageHeight": 180, "gameScale": 1})", false);
-    kestrum::app::RunOptions run;
-    run.headless = true;
-    run.frames = 2;
-    run.frameMs = 16;
-    kestrum::app::Application application(ApplicationMain::buildConfig(), run);
+    HeadlessApplication headless(2);
+    kestrum::app::Application& application = headless.application;
     std::string error;
-    ASSERT_TRUE(application.create(error)) << error;
-    ApplicationMain::app = &application;
-    kestrum::Universal::initWindow(&application.window());
-    ApplicationMain::universal = application.stage().addChild(std::make_unique<kestrum::Universal>());
+    ASSERT_TRUE(headless.start(error)) << error;
     kestrum::Universal* root = ApplicationMain::universal;
     const kestrum::app::CommandLine optionsBefore = ApplicationMain::options;
     ApplicationMain::options.headless = true;
@@ -289,11 +301,6 @@ TEST(Startup, AStartAskedForWhileTheApplicationRunsIsRefusedAndLeavesItAlone)
     }
 
     ApplicationMain::options = optionsBefore;
-    application.stage().removeChild(ApplicationMain::universal);
-    ApplicationMain::universal = nullptr;
-    ApplicationMain::app = nullptr;
-    kestrum::Universal::window = nullptr;
-    kestrum::Config::data = {};
 }
 
 TEST(Reload, AReloadAskedForByAReloadListenerWaitsForTheNextFrame)
