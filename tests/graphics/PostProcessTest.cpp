@@ -4,6 +4,7 @@
 #include "support/GoldenImage.h"
 #include "support/LogCapture.h"
 
+#include "kestrum/app/Universal.h"
 #include "kestrum/graphics/shaders/BloomShader.h"
 #include "kestrum/graphics/shaders/BlurShader.h"
 #include "kestrum/graphics/shaders/CSBShader.h"
@@ -22,6 +23,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -150,6 +152,28 @@ TEST_F(PostProcessTest, AnyProgramAndUniformLeaveNoGlErrorBehind)
     mixed.enable();
     EXPECT_EQ(channel(pixelAt(frame(), 10, 10), 16), 128);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Game code can write the window's size by name: a pass made then still gets a surface and leaves no GL error.
+TEST_F(PostProcessTest, WindowSizesThatAreNoSizeStillGiveThePassASurface)
+{
+    const double width = Universal::windowWidth;
+    const double height = Universal::windowHeight;
+    for (const double side : {std::nan(""), -5.0, 0.0}) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        Universal::windowWidth = side;
+        Universal::windowHeight = side;
+        InlineShader flat("void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }");
+        ASSERT_FALSE(flat.model->failed());
+        flat.enable();
+        paintScene(0x336699, 0x336699);
+        (void)frame();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << side;
+        engine->clearShaders();
+    }
+    Universal::windowWidth = width;
+    Universal::windowHeight = height;
 }
 
 TEST_F(PostProcessTest, EngineKeepsOneScreenPassAndChains)

@@ -2,6 +2,7 @@
 
 #include "kestrum/app/Universal.h"
 #include "kestrum/engine/Engine.h"
+#include "kestrum/utils/IntConversion.h"
 #include "platform/app/Assets.h"
 #include "platform/display/OpenGLView.h"
 #include "platform/display/Stage.h"
@@ -31,14 +32,23 @@ void main() {
 
 namespace {
 
+// A side of the window in pixels as the pass's surface takes it. Game code can write the window's size by name:
+// NaN, 0 or a negative size gives one pixel, and one larger than the context can make a texture of stops there.
+int surfaceSide(double windowSide)
+{
+    const gl::GlContext* context = gl::GlContext::current();
+    const int largest = context && context->maxTextureSize() > 0 ? context->maxTextureSize() : INT32_MAX;
+    return std::clamp(truncateToInt32(windowSide), 1, largest);
+}
+
 int windowWidth()
 {
-    return static_cast<int>(Universal::windowWidth);
+    return surfaceSide(Universal::windowWidth);
 }
 
 int windowHeight()
 {
-    return static_cast<int>(Universal::windowHeight);
+    return surfaceSide(Universal::windowHeight);
 }
 
 // How many floats the program's uniform `name` (a float or an array of floats) holds; 0 for any other kind.
