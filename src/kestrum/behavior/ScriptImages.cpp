@@ -7,6 +7,7 @@
 #include "kestrum/models/Font.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/scene/ImageAssets.h"
+#include "platform/app/AssetLibrary.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
@@ -56,26 +57,6 @@ Script::Image blankImage(int width, int height)
     return std::make_shared<BitmapData>(width, height, true, 0);
 }
 
-// Names of files below "assets/data/": no way out of the folder.
-bool staysInDataFolder(const std::string& name)
-{
-    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) {
-        return false;
-    }
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) {
-            end = name.size();
-        }
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
-
 // A decimal integer at the start of a piece of text; 0 when there is none.
 int64_t leadingInteger(const std::string& piece)
 {
@@ -122,7 +103,8 @@ Script::Image Script::getImageForActor(Actor* actor)
 
 Script::Image Script::getExternalImage(const std::string& fileName)
 {
-    if (!staysInDataFolder(fileName)) {
+    // Names of files below "assets/data/": no way out of the folder.
+    if (fileName.empty() || !app::AssetLibrary::staysBelowRoot(fileName)) {
         rt::trace("getExternalImage - refused a file name outside the game's data folder: " + fileName);
         return nullptr;
     }
