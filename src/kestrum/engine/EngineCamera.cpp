@@ -118,8 +118,7 @@ void Engine::applyScreenShake()
         return;
     }
     // Counted in 64 bits: a shake of saturated negative length must end, not wrap round to weeks of shaking.
-    shakeTimer =
-        static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(shakeTimer) - STEP_SIZE, INT32_MIN, INT32_MAX));
+    shakeTimer = saturateToInt32(static_cast<int64_t>(shakeTimer) - STEP_SIZE);
     if (shakeTimer <= 0) {
         stopShakingScreen();
         return;

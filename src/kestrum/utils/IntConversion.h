@@ -24,6 +24,12 @@ inline int32_t truncateToInt32(double value)
     return static_cast<int32_t>(value);
 }
 
+/// `value` held to the 32-bit range: a sum or difference worked out in 64 bits stands at the range's ends.
+inline int32_t saturateToInt32(int64_t value)
+{
+    return static_cast<int32_t>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+}
+
 /// `value` shifted left by `bits` (0..31) with 32-bit wrap, as the program's integer shifts behave.
 inline int32_t shiftLeft32(int32_t value, int bits)
 {

@@ -2,6 +2,7 @@
 
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/actor/Actor.h"
+#include "kestrum/utils/IntConversion.h"
 #include "platform/runtime/TextError.h"
 
 #include <algorithm>
@@ -27,11 +28,6 @@ bool groupsCollide(int32_t a, int32_t b)
     }
     const auto& row = table[static_cast<size_t>(a)];
     return static_cast<size_t>(b) < row.size() && row[static_cast<size_t>(b)];
-}
-
-int32_t saturate32(int64_t value)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 /// Whether `list` is `target` or holds it, directly or through lists it holds.
@@ -164,8 +160,8 @@ void Masklist::update()
     }
     _x = static_cast<int32_t>(left);
     _y = static_cast<int32_t>(top);
-    _width = saturate32(right - left);
-    _height = saturate32(bottom - top);
+    _width = saturateToInt32(right - left);
+    _height = saturateToInt32(bottom - top);
     Hitbox::update();
 }
 

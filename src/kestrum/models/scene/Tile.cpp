@@ -59,7 +59,7 @@ void Tile::update(double elapsedTime)
             currFrame = 0;
         }
     }
-    currTime = static_cast<int32_t>(std::clamp<int64_t>(time, INT32_MIN, INT32_MAX));
+    currTime = saturateToInt32(time);
 }
 
 display::Rectangle Tile::getSource(int tileWidth, int tileHeight) const
