@@ -3,6 +3,7 @@
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/scene/ImageAssets.h"
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
+#include "kestrum/utils/IntConversion.h"
 
 #include <algorithm>
 
@@ -80,9 +81,8 @@ void ImageBackground::drawRepeated(BackgroundLayer*, int width, int height)
     // Counted wide: a screen zoomed far out is nearly the whole integer range across.
     const int64_t tiledW = w < width ? int64_t{width} + w - width % w : width;
     const int64_t tiledH = h < height ? int64_t{height} + h - height % h : height;
-    auto tiled = std::make_shared<display::BitmapData>(
-        static_cast<int>(std::min<int64_t>(std::max<int64_t>(w, tiledW), INT32_MAX)),
-        static_cast<int>(std::min<int64_t>(std::max<int64_t>(h, tiledH), INT32_MAX)));
+    auto tiled = std::make_shared<display::BitmapData>(saturateToInt32(std::max<int64_t>(w, tiledW)),
+                                                       saturateToInt32(std::max<int64_t>(h, tiledH)));
     // A screen too large for one surface keeps the image as it is, rather than copying it into no pixels
     // for as long as the screen is wide.
     if (tiled->width() <= 0 || tiled->height() <= 0) {
