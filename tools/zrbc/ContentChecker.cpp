@@ -419,29 +419,56 @@ private:
                 throw ContentError(f, e0,
                                    "layer orders must be 0.." + std::to_string(layers - 1) +
                                        " without gaps: " + std::to_string(o) + " is missing");
-        std::set<int> aids;
+        std::set<int> aids, instances;
         for (const Json& in : array(sc, "actorInstances", f, e0)) {
             const int aid = integer(in, "aid", f, "actor instance");
             const std::string e = "actor instance " + std::to_string(aid);
             where(f, e);
             if (aid == -1 || (aid != 100000000 && !aids.insert(aid).second))
                 throw ContentError(f, e, "aid must be unique and not -1");
+            instances.insert(aid);
             const auto t = resources_.find(integer(in, "id", f, e));
             if (t == resources_.end() || (*t->second)["_type"] != "ZrbActorType")
                 throw ContentError(f, e, "id " + std::to_string(in["id"].get<int>()) + " is no actor type");
             if (!ids.count(integer(in, "z", f, e)))
                 throw ContentError(f, e, "z " + std::to_string(in["z"].get<int>()) + " is no layer of the scene");
         }
-        for (const char* listName : {"regions", "terrainRegions"})
+        // The game keeps a scene's regions, its terrain regions and its joints by ID: of two with one ID, one is lost.
+        for (const char* listName : {"regions", "terrainRegions"}) {
+            std::set<int> regionIds;
             for (const Json& rg : array(sc, listName, f, e0)) {
                 const std::string e = std::string(listName) + " " + std::to_string(rg.value("id", -1)) + " \"" +
                                       rg.value("name", "") + "\"";
+                where(f, e);
+                if (!regionIds.insert(integer(rg, "id", f, e)).second)
+                    throw ContentError(f, e, "the ID is used twice");
                 if (!rg.contains("shape"))
                     throw ContentError(f, e, "the shape is missing");
                 checkShape(rg["shape"], true, f, e);
                 if (std::string(listName) == "terrainRegions" && !groupExists(rg.value("groupID", 1)))
                     throw ContentError(f, e, "groupID " + std::to_string(rg.value("groupID", 1)) + " is no group");
             }
+        }
+        std::set<int> jointIds;
+        for (const Json& jt : array(sc, "joints", f, e0)) {
+            const std::string kind = jt.value("_type", "");
+            const std::string e =
+                "joint " + std::to_string(integer(jt, "id", f, "joint")) + " \"" + jt.value("name", "") + "\"";
+            where(f, e);
+            if (kind != "ZrbStickJoint" && kind != "ZrbHingeJoint" && kind != "ZrbSlidingJoint")
+                throw ContentError(f, e, "unknown joint kind \"" + kind + "\"");
+            if (!jointIds.insert(jt["id"].get<int>()).second)
+                throw ContentError(f, e, "the ID is used twice");
+            // A hinge or a slide whose second actor is -1 holds on to the scene itself; a stick needs two actors.
+            for (const char* k : {"actor1", "actor2"}) {
+                const int actor = jt.value(k, 0);
+                if (actor == -1 && std::string(k) == "actor2" && kind != "ZrbStickJoint")
+                    continue;
+                if (!instances.count(actor))
+                    throw ContentError(
+                        f, e, std::string(k) + " " + std::to_string(actor) + " is no actor instance of the scene");
+            }
+        }
         for (const Json& a : array(sc, "atlasMembers", f, e0))
             if (!a.is_number_integer() || !atlases_.count(a.get<int>()))
                 throw ContentError(f, e0, "atlasMembers: " + a.dump() + " is no atlas");
