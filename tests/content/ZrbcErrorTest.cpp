@@ -104,6 +104,15 @@ const BrokenCase kCases[] = {
      "group 2: game groups start at 4"},
     {"collision pair", "data/game.json", [](Json& j) { j["cgroups"][0]["group2"] = 99; },
      "cgroups[0]: group2 99 is no group"},
+    {"first scene missing", "config/game-config.json", [](Json& j) { j["initSceneID"] = 7; },
+     "initSceneID: 7 names no scene of "},
+    {"scale mode misspelt", "config/game-config.json", [](Json& j) { j["scaleMode"] = "SCALE_TO_FIT_LETTERBOXX"; },
+     "scaleMode: unknown scale mode \"SCALE_TO_FIT_LETTERBOXX\""},
+    {"key name misspelt", "config/game-config.json",
+     [](Json& j) {
+         j["keys"]["left"] = {"LEFTT", "A"};
+     },
+     "keys \"left\": \"LEFTT\" is no key name"},
     {"unknown field", "data/resources.json", [](Json& j) { findById(j["resources"], 2)["sprte"] = 3; },
      "ZrbActorType 2 \"aPlayer\": ", true},
     {"value of the wrong kind", "data/resources.json",

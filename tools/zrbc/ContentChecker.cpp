@@ -2,6 +2,9 @@
 
 #include "ContentError.h"
 
+#include "kestrum/graphics/ScaleMode.h"
+#include "kestrum/input/Key.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -105,6 +108,8 @@ public:
             checkResources();
             where(s_.scenesFile, "");
             checkScenes();
+            where(s_.configFile, "");
+            checkConfig();
         } catch (const Json::exception& e) {
             throw ContentError(file_, entry_, std::string("a value has the wrong kind (") + e.what() + ")");
         }
@@ -509,10 +514,9 @@ private:
     void checkScenes()
     {
         const std::string& f = s_.scenesFile;
-        std::set<int> seen;
         for (const Json& h : array(s_.scenes, "scenes", f, "")) {
             const int id = integer(h, "id", f, "scene");
-            if (!seen.insert(id).second)
+            if (!sceneIds_.insert(id).second)
                 throw ContentError(f, "scene " + std::to_string(id), "the ID is used twice");
             const auto file = s_.sceneFiles.find(id);
             const auto data = s_.sceneData.find(id);
@@ -520,6 +524,44 @@ private:
                 throw ContentError(f, "scene " + std::to_string(id), "its scene file is missing");
             interactive_.clear();
             checkScene(id, data->second, file->second);
+        }
+    }
+
+    // The configuration's names the game reads as they stand: a misspelt one is not refused there but taken as the
+    // default (no scaling, normal physics, a key that never is down), and a first scene that does not exist leaves
+    // the window black.
+    void checkConfig()
+    {
+        const std::string& f = s_.configFile;
+        const Json& c = s_.config;
+        if (!c.is_object())
+            throw ContentError(f, "", "the configuration must be an object");
+        const int first = c.contains("initSceneID") ? integer(c, "initSceneID", f, "") : 0;
+        if (!sceneIds_.count(first))
+            throw ContentError(f, "initSceneID", std::to_string(first) + " names no scene of " + s_.scenesFile);
+        if (c.contains("scaleMode")) {
+            const std::string mode = text(c, "scaleMode", f, "");
+            if (kestrum::ScaleMode::toString(kestrum::ScaleMode::fromString(mode)) != mode)
+                throw ContentError(f, "scaleMode", "unknown scale mode \"" + mode + "\"");
+        }
+        if (c.contains("physicsMode")) {
+            const std::string mode = text(c, "physicsMode", f, "");
+            if (mode != "NORMAL_PHYSICS" && mode != "SIMPLE_PHYSICS" && mode != "MINIMAL_PHYSICS")
+                throw ContentError(f, "physicsMode",
+                                   "\"" + mode + "\" is not NORMAL_PHYSICS, SIMPLE_PHYSICS or MINIMAL_PHYSICS");
+        }
+        if (!c.contains("keys"))
+            return;
+        if (!c["keys"].is_object())
+            throw ContentError(f, "keys", "must map each control to a list of key names");
+        for (const auto& [control, names] : c["keys"].items()) {
+            const std::string e = "keys \"" + control + "\"";
+            if (!names.is_array())
+                throw ContentError(f, e, "must be a list of key names");
+            for (const Json& name : names)
+                if (!name.is_string() || kestrum::Key::keyFromName(name.get<std::string>()) == 0)
+                    throw ContentError(f, e,
+                                       name.dump() + " is no key name (such as \"LEFT\", \"A\", \"SPACE\" or \"F1\")");
         }
     }
 
@@ -531,7 +573,7 @@ private:
 
     const ContentSources& s_;
     std::string file_, entry_;
-    std::set<int> atlases_, groups_, shapes_, formats_, interactive_;
+    std::set<int> atlases_, groups_, shapes_, formats_, interactive_, sceneIds_;
     std::map<int, const Json*> behaviors_, resources_;
 };
 
