@@ -81,6 +81,13 @@ const BrokenCase kCases[] = {
          j["height"] = 60000;
      },
      "scene 0: the grid of 3750 x 3750 tiles in "},
+    {"instance behaviour attribute", "data/scene-0.json",
+     [](Json& j) {
+         j["actorInstances"][0]["customized"] = true;
+         j["actorInstances"][0]["snippets"] = {
+             {{"enabled", true}, {"id", 7}, {"properties", {{{"id", 99}, {"type", "number"}, {"value", 5.0}}}}}};
+     },
+     "actor instance 1 behaviour 7: the behaviour has no attribute 99"},
     {"terrain region ID twice", "data/scene-0.json", [](Json& j) { j["terrainRegions"][1]["id"] = 0; },
      "terrainRegions 0 \"leftWall\": the ID is used twice"},
     {"region ID twice", "data/scene-0.json",

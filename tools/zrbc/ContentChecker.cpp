@@ -437,6 +437,9 @@ private:
                 throw ContentError(f, e, "id " + std::to_string(in["id"].get<int>()) + " is no actor type");
             if (!ids.count(integer(in, "z", f, e)))
                 throw ContentError(f, e, "z " + std::to_string(in["z"].get<int>()) + " is no layer of the scene");
+            // A customised instance's behaviours stand in for its type's: one the game does not know is left out, and
+            // so is a value set on an attribute the behaviour does not have.
+            checkSnippets(array(in, "snippets", f, e), "actor", f, e);
         }
         // The game keeps a scene's regions, its terrain regions and its joints by ID: of two with one ID, one is lost.
         for (const char* listName : {"regions", "terrainRegions"}) {
