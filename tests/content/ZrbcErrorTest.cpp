@@ -66,6 +66,9 @@ const BrokenCase kCases[] = {
          findById(j["resources"], 3)["animations"][0]["shapes"][0]["shape"]["points"][1] = {{"x", 20}, {"y", 60}};
      },
      "ZrbSprite 3 \"aPlayer\" animation \"swingR\" shape 0: the polygon is not convex"},
+    {"tileset ID past what tile files hold", "data/resources.json",
+     [](Json& j) { findById(j["resources"], 88)["id"] = 40000; },
+     "ZrbTileset 40000 \"ground\": a tileset's ID must be 0 to 32767"},
     {"layer order gap", "data/scene-0.json", [](Json& j) { layerNamed(j, "pause")["order"] = 99; },
      "scene 0: layer orders must be 0..15 without gaps: 0 is missing"},
     {"layer name twice", "data/scene-0.json", [](Json& j) { layerNamed(j, "ball")["name"] = "bat"; },

@@ -343,6 +343,11 @@ private:
                 checkEventSheet(r, "actor", f, e);
                 checkSnippets(array(r, "snippets", f, e), "actor", f, e);
             } else if (type == "ZrbTileset") {
+                // A scene's tile file keeps each cell's tileset ID in 16 bits: a larger one would name another.
+                if (r["id"].get<int>() < 0 || r["id"].get<int>() > INT16_MAX)
+                    throw ContentError(f, e,
+                                       "a tileset's ID must be 0 to " + std::to_string(INT16_MAX) +
+                                           ": the tile files keep it in 16 bits");
                 const int cells = integer(r, "across", f, e) * integer(r, "down", f, e);
                 int i = 0;
                 for (const Json& t : array(r, "tiles", f, e)) {
