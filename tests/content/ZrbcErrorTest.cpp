@@ -91,6 +91,8 @@ const BrokenCase kCases[] = {
              {{"enabled", true}, {"id", 7}, {"properties", {{{"id", 99}, {"type", "number"}, {"value", 5.0}}}}}};
      },
      "actor instance 1 behaviour 7: the behaviour has no attribute 99"},
+    {"tile row of the wrong kind", "data/scene-0.json", [](Json& j) { j["tiles"]["ground"]["rows"]["44"] = 5; },
+     "tiles \"ground\": a value has the wrong kind"},
     {"terrain region ID twice", "data/scene-0.json", [](Json& j) { j["terrainRegions"][1]["id"] = 0; },
      "terrainRegions 0 \"leftWall\": the ID is used twice"},
     {"region ID twice", "data/scene-0.json",

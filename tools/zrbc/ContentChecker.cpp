@@ -404,6 +404,7 @@ private:
                 continue;
             const std::string e =
                 "layer " + std::to_string(integer(l, "id", f, "layer")) + " \"" + l.value("name", "") + "\"";
+            where(f, e);
             if (kind != "ZrbInteractiveLayer" && kind != "ZrbImageBackground")
                 throw ContentError(f, e, "unknown layer kind \"" + kind + "\"");
             ++layers;
@@ -490,6 +491,7 @@ private:
             const int rows = sc["height"].get<int>() / sc["tileHeight"].get<int>();
             for (const auto& [name, layer] : sc["tiles"].items()) {
                 const std::string e = "tiles \"" + name + "\"";
+                where(f, e);
                 const auto id = layerIds.find(name);
                 if (id == layerIds.end() || !interactive_.count(id->second))
                     throw ContentError(f, e, "no interactive layer has this name");
