@@ -13,6 +13,7 @@
 #include <exception>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,8 +62,13 @@ void compile(const std::string& replaced, std::string_view text)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     tovrin::fuzz::quietTraces();
+    // The sources under data/ and the configuration, which the checks read too; only the former are replaced.
+    std::vector<std::string> paths;
     for (const char* name : kSources) {
-        const std::string path = contentDir() + "/data/" + name;
+        paths.push_back(contentDir() + "/data/" + name);
+    }
+    paths.push_back(contentDir() + "/config/game-config.json");
+    for (const std::string& path : paths) {
         std::string text;
         if (!kestrum::rt::readFile(path, text)) {
             std::fprintf(stderr, "zrbc_sources_fuzz: cannot read %s\n", path.c_str());

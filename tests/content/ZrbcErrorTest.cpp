@@ -36,7 +36,7 @@ Json& layerNamed(Json& scene, const std::string& name)
 
 struct BrokenCase {
     const char* name;
-    const char* file; // below content/data
+    const char* file; // below content/
     std::function<void(Json&)> breakIt;
     const char* expected; // part of the message after "<file>: "
     bool write = false;   // the writer (not the checker) must catch it
@@ -44,51 +44,94 @@ struct BrokenCase {
 };
 
 const BrokenCase kCases[] = {
-    {"default animation", "resources.json", [](Json& j) { findById(j["resources"], 27)["defaultAnimation"] = 9; },
+    {"default animation", "data/resources.json", [](Json& j) { findById(j["resources"], 27)["defaultAnimation"] = 9; },
      "ZrbSprite 27 \"aCoin\": defaultAnimation 9 is not one of its animations"},
-    {"atlas", "resources.json", [](Json& j) { findById(j["resources"], 45)["atlasID"] = 5; },
+    {"atlas", "data/resources.json", [](Json& j) { findById(j["resources"], 45)["atlasID"] = 5; },
      "ZrbMusic 45 \"swing\": atlasID 5 is no atlas"},
-    {"behaviour ID", "resources.json", [](Json& j) { findById(j["resources"], 0)["snippets"][0]["id"] = 77; },
+    {"behaviour ID", "data/resources.json", [](Json& j) { findById(j["resources"], 0)["snippets"][0]["id"] = 77; },
      "ZrbActorType 0 \"aBall\" behaviour 77: no behaviour has this ID"},
-    {"scene behaviour on an actor", "resources.json",
+    {"scene behaviour on an actor", "data/resources.json",
      [](Json& j) { findById(j["resources"], 0)["snippets"][0]["id"] = 19; },
      "ZrbActorType 0 \"aBall\" behaviour 19: \"sbGlobal\" is not an actor behaviour"},
-    {"event sheet", "resources.json", [](Json& j) { findById(j["resources"], 26)["eventSnippetID"] = 16; },
+    {"event sheet", "data/resources.json", [](Json& j) { findById(j["resources"], 26)["eventSnippetID"] = 16; },
      "ZrbActorType 26 \"aCoin\": eventSnippetID 16 is no actor event sheet"},
-    {"group", "resources.json", [](Json& j) { findById(j["resources"], 4)["groupID"] = 42; },
+    {"group", "data/resources.json", [](Json& j) { findById(j["resources"], 4)["groupID"] = 42; },
      "ZrbActorType 4 \"aBat\": groupID 42 is no group"},
-    {"shape kind", "resources.json",
+    {"shape kind", "data/resources.json",
      [](Json& j) { findById(j["resources"], 1)["animations"][0]["shapes"][0]["shape"]["_type"] = "ZrbPoint"; },
      "ZrbSprite 1 \"aBall\" animation \"ball\" shape 0: the shape must be a ZrbCircle or a ZrbPolygon, not "
      "\"ZrbPoint\""},
-    {"concave polygon", "resources.json",
+    {"concave polygon", "data/resources.json",
      [](Json& j) {
          findById(j["resources"], 3)["animations"][0]["shapes"][0]["shape"]["points"][1] = {{"x", 20}, {"y", 60}};
      },
      "ZrbSprite 3 \"aPlayer\" animation \"swingR\" shape 0: the polygon is not convex"},
-    {"layer order gap", "scene-0.json", [](Json& j) { layerNamed(j, "pause")["order"] = 99; },
+    {"tileset ID past what tile files hold", "data/resources.json",
+     [](Json& j) { findById(j["resources"], 88)["id"] = 40000; },
+     "ZrbTileset 40000 \"ground\": a tileset's ID must be 0 to 32767"},
+    {"layer order gap", "data/scene-0.json", [](Json& j) { layerNamed(j, "pause")["order"] = 99; },
      "scene 0: layer orders must be 0..15 without gaps: 0 is missing"},
-    {"layer name twice", "scene-0.json", [](Json& j) { layerNamed(j, "ball")["name"] = "bat"; },
+    {"layer name twice", "data/scene-0.json", [](Json& j) { layerNamed(j, "ball")["name"] = "bat"; },
      "layer 11 \"bat\": the layer name is used twice"},
-    {"layer ID twice", "scene-0.json", [](Json& j) { layerNamed(j, "shopMoney")["id"] = layerNamed(j, "pause")["id"]; },
+    {"layer ID twice", "data/scene-0.json",
+     [](Json& j) { layerNamed(j, "shopMoney")["id"] = layerNamed(j, "pause")["id"]; },
      "layer 1 \"shopMoney\": the layer ID is used twice"},
-    {"instance layer", "scene-0.json", [](Json& j) { j["actorInstances"][0]["z"] = 500; },
+    {"instance layer", "data/scene-0.json", [](Json& j) { j["actorInstances"][0]["z"] = 500; },
      "actor instance 1: z 500 is no layer of the scene"},
-    {"scene grid past the cells a scene holds", "scene-0.json",
+    {"scene grid past the cells a scene holds", "data/scene-0.json",
      [](Json& j) {
          j["width"] = 60000;
          j["height"] = 60000;
      },
      "scene 0: the grid of 3750 x 3750 tiles in "},
-    {"game group below 4", "game.json", [](Json& j) { j["groups"][0]["id"] = 2; }, "group 2: game groups start at 4"},
-    {"collision pair", "game.json", [](Json& j) { j["cgroups"][0]["group2"] = 99; },
+    {"instance behaviour attribute", "data/scene-0.json",
+     [](Json& j) {
+         j["actorInstances"][0]["customized"] = true;
+         j["actorInstances"][0]["snippets"] = {
+             {{"enabled", true}, {"id", 7}, {"properties", {{{"id", 99}, {"type", "number"}, {"value", 5.0}}}}}};
+     },
+     "actor instance 1 behaviour 7: the behaviour has no attribute 99"},
+    {"tile row of the wrong kind", "data/scene-0.json", [](Json& j) { j["tiles"]["ground"]["rows"]["44"] = 5; },
+     "tiles \"ground\": a value has the wrong kind"},
+    {"terrain region ID twice", "data/scene-0.json", [](Json& j) { j["terrainRegions"][1]["id"] = 0; },
+     "terrainRegions 0 \"leftWall\": the ID is used twice"},
+    {"region ID twice", "data/scene-0.json",
+     [](Json& j) {
+         j["regions"] = {j["terrainRegions"][0], j["terrainRegions"][1]};
+         j["regions"][1]["id"] = 0;
+     },
+     "regions 0 \"leftWall\": the ID is used twice"},
+    {"joint to a missing actor", "data/scene-0.json",
+     [](Json& j) {
+         j["joints"] = {{{"_type", "ZrbHingeJoint"}, {"id", 0}, {"name", "rope"}, {"actor1", 1}, {"actor2", 99}}};
+     },
+     "joint 0 \"rope\": actor2 99 is no actor instance of the scene"},
+    {"joint ID twice", "data/scene-0.json",
+     [](Json& j) {
+         const Json hinge = {{"_type", "ZrbHingeJoint"}, {"id", 3}, {"name", "hinge"}, {"actor1", 1}, {"actor2", -1}};
+         j["joints"] = {hinge, hinge};
+     },
+     "joint 3 \"hinge\": the ID is used twice"},
+    {"game group below 4", "data/game.json", [](Json& j) { j["groups"][0]["id"] = 2; },
+     "group 2: game groups start at 4"},
+    {"collision pair", "data/game.json", [](Json& j) { j["cgroups"][0]["group2"] = 99; },
      "cgroups[0]: group2 99 is no group"},
-    {"unknown field", "resources.json", [](Json& j) { findById(j["resources"], 2)["sprte"] = 3; },
+    {"first scene missing", "config/game-config.json", [](Json& j) { j["initSceneID"] = 7; },
+     "initSceneID: 7 names no scene of "},
+    {"scale mode misspelt", "config/game-config.json", [](Json& j) { j["scaleMode"] = "SCALE_TO_FIT_LETTERBOXX"; },
+     "scaleMode: unknown scale mode \"SCALE_TO_FIT_LETTERBOXX\""},
+    {"key name misspelt", "config/game-config.json",
+     [](Json& j) {
+         j["keys"]["left"] = {"LEFTT", "A"};
+     },
+     "keys \"left\": \"LEFTT\" is no key name"},
+    {"unknown field", "data/resources.json", [](Json& j) { findById(j["resources"], 2)["sprte"] = 3; },
      "ZrbActorType 2 \"aPlayer\": ", true},
-    {"value of the wrong kind", "resources.json", [](Json& j) { findById(j["resources"], 6)["physicsMode"] = "fast"; },
+    {"value of the wrong kind", "data/resources.json",
+     [](Json& j) { findById(j["resources"], 6)["physicsMode"] = "fast"; },
      "ZrbActorType 6 \"aDust\": a value has the wrong kind"},
-    {"malformed JSON", "behaviors.json", nullptr, "not valid JSON"},
-    {"JSON nested too deeply", "game.json", nullptr, "not valid JSON: Invalid JSON: nested deeper than 256 levels",
+    {"malformed JSON", "data/behaviors.json", nullptr, "not valid JSON"},
+    {"JSON nested too deeply", "data/game.json", nullptr, "not valid JSON: Invalid JSON: nested deeper than 256 levels",
      false, 100000},
 };
 
@@ -98,7 +141,7 @@ TEST_P(ZrbcBrokenSource, FailsNamingTheFileAndTheEntry)
 {
     const BrokenCase& c = GetParam();
     const fs::path dir = tovrin::test::freshContentCopy("zrbc-broken", c.name);
-    const fs::path file = dir / "content" / "data" / c.file;
+    const fs::path file = dir / "content" / c.file;
     if (c.nesting) {
         std::ofstream(file) << std::string(c.nesting, '[') << std::string(c.nesting, ']');
     } else if (c.breakIt) {

@@ -2,6 +2,9 @@
 
 #include "ContentError.h"
 
+#include "kestrum/graphics/ScaleMode.h"
+#include "kestrum/input/Key.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -105,6 +108,8 @@ public:
             checkResources();
             where(s_.scenesFile, "");
             checkScenes();
+            where(s_.configFile, "");
+            checkConfig();
         } catch (const Json::exception& e) {
             throw ContentError(file_, entry_, std::string("a value has the wrong kind (") + e.what() + ")");
         }
@@ -338,6 +343,11 @@ private:
                 checkEventSheet(r, "actor", f, e);
                 checkSnippets(array(r, "snippets", f, e), "actor", f, e);
             } else if (type == "ZrbTileset") {
+                // A scene's tile file keeps each cell's tileset ID in 16 bits: a larger one would name another.
+                if (r["id"].get<int>() < 0 || r["id"].get<int>() > INT16_MAX)
+                    throw ContentError(f, e,
+                                       "a tileset's ID must be 0 to " + std::to_string(INT16_MAX) +
+                                           ": the tile files keep it in 16 bits");
                 const int cells = integer(r, "across", f, e) * integer(r, "down", f, e);
                 int i = 0;
                 for (const Json& t : array(r, "tiles", f, e)) {
@@ -394,6 +404,7 @@ private:
                 continue;
             const std::string e =
                 "layer " + std::to_string(integer(l, "id", f, "layer")) + " \"" + l.value("name", "") + "\"";
+            where(f, e);
             if (kind != "ZrbInteractiveLayer" && kind != "ZrbImageBackground")
                 throw ContentError(f, e, "unknown layer kind \"" + kind + "\"");
             ++layers;
@@ -419,29 +430,59 @@ private:
                 throw ContentError(f, e0,
                                    "layer orders must be 0.." + std::to_string(layers - 1) +
                                        " without gaps: " + std::to_string(o) + " is missing");
-        std::set<int> aids;
+        std::set<int> aids, instances;
         for (const Json& in : array(sc, "actorInstances", f, e0)) {
             const int aid = integer(in, "aid", f, "actor instance");
             const std::string e = "actor instance " + std::to_string(aid);
             where(f, e);
             if (aid == -1 || (aid != 100000000 && !aids.insert(aid).second))
                 throw ContentError(f, e, "aid must be unique and not -1");
+            instances.insert(aid);
             const auto t = resources_.find(integer(in, "id", f, e));
             if (t == resources_.end() || (*t->second)["_type"] != "ZrbActorType")
                 throw ContentError(f, e, "id " + std::to_string(in["id"].get<int>()) + " is no actor type");
             if (!ids.count(integer(in, "z", f, e)))
                 throw ContentError(f, e, "z " + std::to_string(in["z"].get<int>()) + " is no layer of the scene");
+            // A customised instance's behaviours stand in for its type's: one the game does not know is left out, and
+            // so is a value set on an attribute the behaviour does not have.
+            checkSnippets(array(in, "snippets", f, e), "actor", f, e);
         }
-        for (const char* listName : {"regions", "terrainRegions"})
+        // The game keeps a scene's regions, its terrain regions and its joints by ID: of two with one ID, one is lost.
+        for (const char* listName : {"regions", "terrainRegions"}) {
+            std::set<int> regionIds;
             for (const Json& rg : array(sc, listName, f, e0)) {
                 const std::string e = std::string(listName) + " " + std::to_string(rg.value("id", -1)) + " \"" +
                                       rg.value("name", "") + "\"";
+                where(f, e);
+                if (!regionIds.insert(integer(rg, "id", f, e)).second)
+                    throw ContentError(f, e, "the ID is used twice");
                 if (!rg.contains("shape"))
                     throw ContentError(f, e, "the shape is missing");
                 checkShape(rg["shape"], true, f, e);
                 if (std::string(listName) == "terrainRegions" && !groupExists(rg.value("groupID", 1)))
                     throw ContentError(f, e, "groupID " + std::to_string(rg.value("groupID", 1)) + " is no group");
             }
+        }
+        std::set<int> jointIds;
+        for (const Json& jt : array(sc, "joints", f, e0)) {
+            const std::string kind = jt.value("_type", "");
+            const std::string e =
+                "joint " + std::to_string(integer(jt, "id", f, "joint")) + " \"" + jt.value("name", "") + "\"";
+            where(f, e);
+            if (kind != "ZrbStickJoint" && kind != "ZrbHingeJoint" && kind != "ZrbSlidingJoint")
+                throw ContentError(f, e, "unknown joint kind \"" + kind + "\"");
+            if (!jointIds.insert(jt["id"].get<int>()).second)
+                throw ContentError(f, e, "the ID is used twice");
+            // A hinge or a slide whose second actor is -1 holds on to the scene itself; a stick needs two actors.
+            for (const char* k : {"actor1", "actor2"}) {
+                const int actor = jt.value(k, 0);
+                if (actor == -1 && std::string(k) == "actor2" && kind != "ZrbStickJoint")
+                    continue;
+                if (!instances.count(actor))
+                    throw ContentError(
+                        f, e, std::string(k) + " " + std::to_string(actor) + " is no actor instance of the scene");
+            }
+        }
         for (const Json& a : array(sc, "atlasMembers", f, e0))
             if (!a.is_number_integer() || !atlases_.count(a.get<int>()))
                 throw ContentError(f, e0, "atlasMembers: " + a.dump() + " is no atlas");
@@ -450,6 +491,7 @@ private:
             const int rows = sc["height"].get<int>() / sc["tileHeight"].get<int>();
             for (const auto& [name, layer] : sc["tiles"].items()) {
                 const std::string e = "tiles \"" + name + "\"";
+                where(f, e);
                 const auto id = layerIds.find(name);
                 if (id == layerIds.end() || !interactive_.count(id->second))
                     throw ContentError(f, e, "no interactive layer has this name");
@@ -482,10 +524,9 @@ private:
     void checkScenes()
     {
         const std::string& f = s_.scenesFile;
-        std::set<int> seen;
         for (const Json& h : array(s_.scenes, "scenes", f, "")) {
             const int id = integer(h, "id", f, "scene");
-            if (!seen.insert(id).second)
+            if (!sceneIds_.insert(id).second)
                 throw ContentError(f, "scene " + std::to_string(id), "the ID is used twice");
             const auto file = s_.sceneFiles.find(id);
             const auto data = s_.sceneData.find(id);
@@ -493,6 +534,44 @@ private:
                 throw ContentError(f, "scene " + std::to_string(id), "its scene file is missing");
             interactive_.clear();
             checkScene(id, data->second, file->second);
+        }
+    }
+
+    // The configuration's names the game reads as they stand: a misspelt one is not refused there but taken as the
+    // default (no scaling, normal physics, a key that never is down), and a first scene that does not exist leaves
+    // the window black.
+    void checkConfig()
+    {
+        const std::string& f = s_.configFile;
+        const Json& c = s_.config;
+        if (!c.is_object())
+            throw ContentError(f, "", "the configuration must be an object");
+        const int first = c.contains("initSceneID") ? integer(c, "initSceneID", f, "") : 0;
+        if (!sceneIds_.count(first))
+            throw ContentError(f, "initSceneID", std::to_string(first) + " names no scene of " + s_.scenesFile);
+        if (c.contains("scaleMode")) {
+            const std::string mode = text(c, "scaleMode", f, "");
+            if (kestrum::ScaleMode::toString(kestrum::ScaleMode::fromString(mode)) != mode)
+                throw ContentError(f, "scaleMode", "unknown scale mode \"" + mode + "\"");
+        }
+        if (c.contains("physicsMode")) {
+            const std::string mode = text(c, "physicsMode", f, "");
+            if (mode != "NORMAL_PHYSICS" && mode != "SIMPLE_PHYSICS" && mode != "MINIMAL_PHYSICS")
+                throw ContentError(f, "physicsMode",
+                                   "\"" + mode + "\" is not NORMAL_PHYSICS, SIMPLE_PHYSICS or MINIMAL_PHYSICS");
+        }
+        if (!c.contains("keys"))
+            return;
+        if (!c["keys"].is_object())
+            throw ContentError(f, "keys", "must map each control to a list of key names");
+        for (const auto& [control, names] : c["keys"].items()) {
+            const std::string e = "keys \"" + control + "\"";
+            if (!names.is_array())
+                throw ContentError(f, e, "must be a list of key names");
+            for (const Json& name : names)
+                if (!name.is_string() || kestrum::Key::keyFromName(name.get<std::string>()) == 0)
+                    throw ContentError(f, e,
+                                       name.dump() + " is no key name (such as \"LEFT\", \"A\", \"SPACE\" or \"F1\")");
         }
     }
 
@@ -504,7 +583,7 @@ private:
 
     const ContentSources& s_;
     std::string file_, entry_;
-    std::set<int> atlases_, groups_, shapes_, formats_, interactive_;
+    std::set<int> atlases_, groups_, shapes_, formats_, interactive_, sceneIds_;
     std::map<int, const Json*> behaviors_, resources_;
 };
 

@@ -13,10 +13,10 @@ using Json = nlohmann::ordered_json;
 
 /// The parsed sources of one content folder, with the file names used in messages.
 struct ContentSources {
-    std::string gameFile, scenesFile, resourcesFile, behaviorsFile;
-    Json game, scenes, resources, behaviors;
-    std::map<int, std::string> sceneFiles; // scene ID -> file
-    std::map<int, Json> sceneData;         // scene ID -> parsed scene
+    std::string gameFile, scenesFile, resourcesFile, behaviorsFile, configFile;
+    Json game, scenes, resources, behaviors, config; // config: config/game-config.json
+    std::map<int, std::string> sceneFiles;           // scene ID -> file
+    std::map<int, Json> sceneData;                   // scene ID -> parsed scene
 };
 
 class ContentChecker {

@@ -142,6 +142,8 @@ void ContentCompiler::load(const std::string& contentDir, const SourceReader& re
     sources_.scenes = readJson(sources_.scenesFile, read);
     sources_.resources = readJson(sources_.resourcesFile, read);
     sources_.behaviors = readJson(sources_.behaviorsFile, read);
+    sources_.configFile = contentDir + "/config/game-config.json";
+    sources_.config = readJson(sources_.configFile, read);
     if (!sources_.scenes.contains("scenes") || !sources_.scenes["scenes"].is_array())
         throw ContentError(sources_.scenesFile, "", "\"scenes\" must list the scene headers");
     for (const Json& h : sources_.scenes["scenes"]) {

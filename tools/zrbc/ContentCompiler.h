@@ -16,7 +16,8 @@ public:
     /// The text of a source file, or nothing when it is missing or cannot be read.
     using SourceReader = std::function<std::optional<std::string>(const std::string& path)>;
 
-    /// Reads content/data/*.json; throws ContentError naming the file when one is missing or malformed.
+    /// Reads content/data/*.json and config/game-config.json; throws ContentError naming the file when one is missing
+    /// or malformed.
     void load(const std::string& contentDir);
     /// The same with the sources' texts from `read` (the fuzz harness serves them from memory).
     void load(const std::string& contentDir, const SourceReader& read);
