@@ -26,6 +26,7 @@
 #include "support/GoldenImage.h"
 #include "support/LogCapture.h"
 #include "support/MemberReach.h"
+#include "support/gl/HeadlessGl.h"
 
 #include <nlohmann/json.hpp>
 
@@ -88,6 +89,35 @@ TEST_F(GameState, TheMoneyAndTheDistanceAreDrawnWithTheirOutlines)
     EXPECT_EQ(sb->moneyBitmap->shader()->parameter("color"), (std::vector<float>{60, 51, 76, 255}));
     EXPECT_EQ(sb->distBitmap->shader()->parameter("color"), (std::vector<float>{255, 255, 255, 255}));
     EXPECT_EQ(sb->numberBitmap->shader(), nullptr) << "the hit streak has no outline";
+}
+
+TEST_F(GameState, TheDistanceDigitsStandOutFromTheirWhiteOutlineAtARecordAndBelowIt)
+{
+    // The outline paints white around every opaque cell, so digits drawn in white would melt into it.
+    headlessGl();
+    start();
+    auto* sb = global<scripts::Design_19_19_sbGlobal>();
+    ASSERT_NE(sb, nullptr);
+    const struct {
+        int distance;
+        const char* what;
+    } cases[] = {{12, "a record"}, {5, "below the record"}};
+    for (const auto& c : cases) {
+        GameSave::set("hitStreak", Dynamic(1));
+        GameSave::set("recordDistance", Dynamic(10.0));
+        GameSave::set("distance", Dynamic(c.distance));
+        sb->_customEvent_updateDist();
+        ASSERT_TRUE(sb->distImg) << c.what;
+        int face = 0;
+        for (int y = 0; y < sb->distImg->height(); ++y) {
+            for (int x = 0; x < sb->distImg->width(); ++x) {
+                const uint32_t argb = sb->distImg->getPixel32(x, y);
+                const uint32_t rgb = argb & 0xFFFFFF;
+                face += (argb >> 24) == 0xFF && rgb != 0xFFFFFF && rgb != 0x3C334C ? 1 : 0;
+            }
+        }
+        EXPECT_GT(face, 0) << "the digits of " << c.what << " have a colour of their own";
+    }
 }
 
 TEST_F(GameState, ARunIsSavedAndLoadedBackWithTheRunCountersReset)

@@ -1,5 +1,6 @@
 // The hit-streak effect: its line thickness by age and hit streak, its turning, and its lifetime from "~".
 #include "game/ActorEvents_11.h"
+#include "game/Design_21_21_bOutlineShader.h"
 #include "game/GameSave.h"
 #include "game/HitDecorations.h"
 #include "game/ProgramRun.h"
@@ -91,6 +92,9 @@ TEST_F(HitDecorationsInGame, StarsAndFloatingTextsLiveTheirTimeAndGo)
     ASSERT_TRUE(textSheet->imageInst && textSheet->imageInst->img && textSheet->imageInst->img->shader());
     EXPECT_EQ(textSheet->imageInst->img->shader()->parameter("color"), (std::vector<float>{60, 51, 76, 255}))
         << "the text is outlined";
+    auto* starOutline = sheet<scripts::Design_21_21_bOutlineShader>(star);
+    ASSERT_NE(starOutline, nullptr);
+    EXPECT_EQ(starOutline->_color, 0x3C334C) << "the star is outlined in the same ink as the text, not in black";
     step(190);
     EXPECT_TRUE(text->isAlive());
     step(60);
