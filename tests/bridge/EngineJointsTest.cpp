@@ -238,6 +238,27 @@ TEST_F(EngineJointsTest, JointsWithNumbersThatAreNotFiniteAreRefused)
     }
 }
 
+TEST_F(EngineJointsTest, SpringsThatGainEnergyAndMotorsWithANegativeStrengthAreRefusedWhereTheyAct)
+{
+    // A negative damping ratio feeds the spring, a negative maximum turns the motor's clamp inside out: either
+    // drives the bodies to the solver's top speed for good. Where the number does not act, the joint is made.
+    physics::RbBody* a = body(0, 0);
+    physics::RbBody* b = body(3, 0);
+    LogCapture log;
+    EXPECT_EQ(engine->createStickJoint(a, b, -1, false, -0.1, 2), nullptr);
+    EXPECT_EQ(engine->createHingeJoint(a, nullptr, nullptr, -1, false, false, true, 0, 0, -100, 5), nullptr);
+    EXPECT_EQ(engine->createSlidingJoint(b, nullptr, nullptr, -1, false, false, true, 0, 0, -100, 30), nullptr);
+    EXPECT_TRUE(log.contains("spring's damping ratio must not be negative"));
+    EXPECT_TRUE(log.contains("motor's maximum torque must not be negative"));
+    EXPECT_TRUE(log.contains("motor's maximum force must not be negative"));
+    EXPECT_EQ(engine->world->getJointCount(), 0);
+
+    EXPECT_NE(engine->createStickJoint(a, b, -1, false, -0.1, 0), nullptr) << "a rigid stick";
+    EXPECT_NE(engine->createHingeJoint(a, nullptr, nullptr, -1, false, false, false, 0, 0, -100, 5), nullptr);
+    EXPECT_NE(engine->createSlidingJoint(b, nullptr, nullptr, -1, false, false, false, 0, 0, -100, 30), nullptr);
+    EXPECT_EQ(engine->world->getJointCount(), 3);
+}
+
 // --- Joints from the scene's records ---------------------------------------------------------------------------
 
 namespace {

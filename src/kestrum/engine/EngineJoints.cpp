@@ -75,6 +75,18 @@ bool refuseNumbers(const char* what, std::initializer_list<double> numbers)
     return false;
 }
 
+/// A spring with a negative damping ratio gains energy every step, and a motor with a negative maximum torque or
+/// force pushes at full strength whatever its speed: either drives its bodies to the solver's top speed for good.
+/// The numbers are only refused where they act (a rigid stick ignores its damping, a motor that is off its torque).
+bool refuseNegative(const char* what, bool acts, double number, const char* name)
+{
+    if (acts && number < 0) {
+        rt::trace(std::string("Cannot create a ") + what + " joint: its " + name + " must not be negative.");
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void Engine::forgetJoint(physics::RbJoint* joint)
@@ -131,7 +143,8 @@ template <class J> J* enterJoint(Engine& engine, J* joint, int jointID)
 physics::RbDistanceJoint* Engine::createStickJoint(physics::RbBody* one, physics::RbBody* two, int jointID,
                                                    bool collide, double damping, double frequency)
 {
-    if (refuse(*this, "stick", one, two) || refuseNumbers("stick", {damping, frequency})) {
+    if (refuse(*this, "stick", one, two) || refuseNumbers("stick", {damping, frequency}) ||
+        refuseNegative("stick", frequency > 0, damping, "spring's damping ratio")) {
         return nullptr;
     }
     const physics::RbVec2 localOne = staticActorAnchor(one).value_or(one->getLocalCenter());
@@ -165,7 +178,8 @@ physics::RbRevoluteJoint* Engine::createHingeJoint(physics::RbBody* one, physics
         two = world->getGroundBody();
     }
     if (refuse(*this, "hinge", one, two) ||
-        refuseNumbers("hinge", {point ? point->x : 0, point ? point->y : 0, lower, upper, torque, speed})) {
+        refuseNumbers("hinge", {point ? point->x : 0, point ? point->y : 0, lower, upper, torque, speed}) ||
+        refuseNegative("hinge", motor, torque, "motor's maximum torque")) {
         return nullptr;
     }
     // The point is copied: changing the caller's vector would shrink it again each time it is reused.
@@ -196,7 +210,8 @@ physics::RbLineJoint* Engine::createSlidingJoint(physics::RbBody* one, physics::
         two = world->getGroundBody();
     }
     if (refuse(*this, "sliding", one, two) ||
-        refuseNumbers("sliding", {axis ? axis->x : 0, axis ? axis->y : 0, lower, upper, force, speed})) {
+        refuseNumbers("sliding", {axis ? axis->x : 0, axis ? axis->y : 0, lower, upper, force, speed}) ||
+        refuseNegative("sliding", motor, force, "motor's maximum force")) {
         return nullptr;
     }
     physics::RbVec2 direction = axis ? *axis : physics::RbVec2(1, 0);
