@@ -126,6 +126,22 @@ TEST_F(EngineJointsTest, ASlidingJointNormalisesACopyOfItsAxisAndConvertsPixels)
     EXPECT_DOUBLE_EQ(engine->createSlidingJoint(body(8, 0))->m_localXAxis1.x, 1);
 }
 
+TEST_F(EngineJointsTest, ASlidingJointsAxisOfAnyFiniteSizeKeepsItsDirection)
+{
+    // The squares of a huge axis overflow and those of a tiny one vanish; neither may lose the direction.
+    struct Case {
+        physics::RbVec2 axis, direction;
+    };
+    const double h = std::sqrt(0.5);
+    for (const Case& c : {Case{{0, 1e200}, {0, 1}}, Case{{-1e300, 1e300}, {-h, h}}, Case{{0, -1e-200}, {0, -1}},
+                          Case{{3e-320, 3e-320}, {h, h}}}) {
+        physics::RbLineJoint* joint = engine->createSlidingJoint(body(0, 0), nullptr, &c.axis);
+        ASSERT_NE(joint, nullptr);
+        EXPECT_NEAR(joint->m_localXAxis1.x, c.direction.x, 1e-12) << c.axis.x << ", " << c.axis.y;
+        EXPECT_NEAR(joint->m_localXAxis1.y, c.direction.y, 1e-12) << c.axis.x << ", " << c.axis.y;
+    }
+}
+
 TEST_F(EngineJointsTest, IdentifiersFollowTheHighestAndADuplicateIsTraced)
 {
     physics::RbBody* a = body(0, 0);

@@ -15,6 +15,7 @@
 #include "physics/joints/RbRevoluteJointDef.h"
 #include "platform/runtime/Trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -215,6 +216,11 @@ physics::RbLineJoint* Engine::createSlidingJoint(physics::RbBody* one, physics::
         return nullptr;
     }
     physics::RbVec2 direction = axis ? *axis : physics::RbVec2(1, 0);
+    // Brought to a largest component of 1 first: the squares of a huge axis would overflow, and those of a tiny
+    // one vanish, leaving a length without a direction.
+    if (const double largest = std::max(std::abs(direction.x), std::abs(direction.y)); largest > 0) {
+        direction = physics::RbVec2(direction.x / largest, direction.y / largest);
+    }
     if (direction.normalize() == 0) {
         // A zero axis has no direction to slide along; the body's own x axis is the neutral choice.
         rt::trace("Warning: a sliding joint with a zero axis slides along x.");
