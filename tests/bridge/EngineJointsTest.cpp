@@ -188,10 +188,17 @@ TEST_F(EngineJointsTest, DestroyingABodyWithJointsLeavesEveryListConsistent)
     EXPECT_EQ(c->getJointList()->joint, bc);
     EXPECT_EQ(c->getJointList()->next, nullptr);
 
-    // The joints that went with the body are not in the world any more: destroying them again does nothing.
+    // The joints that went with the body are not in the world any more: destroying them again or entering them
+    // in the table does nothing.
     engine->destroyJoint(ab);
     engine->destroyJoint(ac);
     EXPECT_EQ(engine->world->getJointCount(), 1);
+    {
+        LogCapture log;
+        engine->addJoint(ab);
+        EXPECT_TRUE(log.contains("not in the physics world"));
+    }
+    EXPECT_EQ(engine->joints.size(), 1u);
     engine->destroyJoint(bc);
     engine->destroyJoint(bc);
     EXPECT_EQ(engine->world->getJointCount(), 0);

@@ -307,7 +307,7 @@ public:
                                              bool collide = false, bool limit = false, bool motor = false,
                                              double lower = 0, double upper = 0, double force = 0,
                                              double speed = 0);
-    /// Enters a joint of the world under `nextJointID` (its ID is replaced).
+    /// Enters a joint of the world under `nextJointID` (its ID is replaced); any other joint is traced and left out.
     void addJoint(physics::RbJoint* joint);
     /// The joint under that ID, or null.
     physics::RbJoint* getJoint(int jointID) const;

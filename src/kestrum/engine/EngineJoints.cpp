@@ -242,7 +242,12 @@ physics::RbLineJoint* Engine::createSlidingJoint(physics::RbBody* one, physics::
 
 void Engine::addJoint(physics::RbJoint* joint)
 {
-    if (!joint) {
+    // A joint that went with one of its bodies (or with an earlier scene's world) is freed: it is looked for,
+    // never written to, and stays out of the table, where every later lookup would read it.
+    if (!isWorldJoint(joint)) {
+        if (joint) {
+            rt::trace("Warning: addJoint was passed a joint that is not in the physics world; it is not added.");
+        }
         return;
     }
     forgetJoint(joint);
