@@ -377,3 +377,36 @@ TEST_F(ActorContactsTest, ABehavioursListenersHearEachStepsContactOnceInOrderWit
     heard.expectRestingOnTopHeardInOrder(block, 10);
     EXPECT_EQ(heard.firstStep().at(0).points, 2u) << "a box on a box touches at two corners";
 }
+
+TEST_F(ActorContactsTest, AListenerThatEntersASceneLeavesNoActorOfTheOldOneToBeRead)
+{
+    // Entering a scene (reachable by name) frees every actor of the old one at once, the listening actor
+    // included, while the step's walk over the actors is still on it.
+    load();
+    for (const bool onCollision : {true, false}) {
+        SCOPED_TRACE(onCollision ? "collision listener" : "when-updated listener");
+        Actor* bottom = make(tovrin::test::Crate, 310, 279);
+        make(tovrin::test::Crate, 310, 258);
+        step(60);
+        int calls = 0;
+        auto enter = rt::Function::make([&](rt::Args) {
+            if (++calls == 1) {
+                engine->sceneToEnter = 0;
+                engine->enterScene();
+            }
+            return rt::Dynamic();
+        });
+        const rt::ObjectHandle old = bottom->handle();
+        if (onCollision) {
+            bottom->collisionListeners->push_back(enter);
+            ++bottom->collisionListenerCount;
+        } else {
+            bottom->whenUpdatedListeners->push_back(enter);
+        }
+        engine->update(Engine::STEP_SIZE);
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(old) << "the old scene's actors are gone";
+        ASSERT_NE(engine->world, nullptr) << "the new scene runs";
+        step(5);
+    }
+}

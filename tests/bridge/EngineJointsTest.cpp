@@ -126,6 +126,22 @@ TEST_F(EngineJointsTest, ASlidingJointNormalisesACopyOfItsAxisAndConvertsPixels)
     EXPECT_DOUBLE_EQ(engine->createSlidingJoint(body(8, 0))->m_localXAxis1.x, 1);
 }
 
+TEST_F(EngineJointsTest, ASlidingJointsAxisOfAnyFiniteSizeKeepsItsDirection)
+{
+    // The squares of a huge axis overflow and those of a tiny one vanish; neither may lose the direction.
+    struct Case {
+        physics::RbVec2 axis, direction;
+    };
+    const double h = std::sqrt(0.5);
+    for (const Case& c : {Case{{0, 1e200}, {0, 1}}, Case{{-1e300, 1e300}, {-h, h}}, Case{{0, -1e-200}, {0, -1}},
+                          Case{{3e-320, 3e-320}, {h, h}}}) {
+        physics::RbLineJoint* joint = engine->createSlidingJoint(body(0, 0), nullptr, &c.axis);
+        ASSERT_NE(joint, nullptr);
+        EXPECT_NEAR(joint->m_localXAxis1.x, c.direction.x, 1e-12) << c.axis.x << ", " << c.axis.y;
+        EXPECT_NEAR(joint->m_localXAxis1.y, c.direction.y, 1e-12) << c.axis.x << ", " << c.axis.y;
+    }
+}
+
 TEST_F(EngineJointsTest, IdentifiersFollowTheHighestAndADuplicateIsTraced)
 {
     physics::RbBody* a = body(0, 0);
@@ -172,10 +188,17 @@ TEST_F(EngineJointsTest, DestroyingABodyWithJointsLeavesEveryListConsistent)
     EXPECT_EQ(c->getJointList()->joint, bc);
     EXPECT_EQ(c->getJointList()->next, nullptr);
 
-    // The joints that went with the body are not in the world any more: destroying them again does nothing.
+    // The joints that went with the body are not in the world any more: destroying them again or entering them
+    // in the table does nothing.
     engine->destroyJoint(ab);
     engine->destroyJoint(ac);
     EXPECT_EQ(engine->world->getJointCount(), 1);
+    {
+        LogCapture log;
+        engine->addJoint(ab);
+        EXPECT_TRUE(log.contains("not in the physics world"));
+    }
+    EXPECT_EQ(engine->joints.size(), 1u);
     engine->destroyJoint(bc);
     engine->destroyJoint(bc);
     EXPECT_EQ(engine->world->getJointCount(), 0);
@@ -236,6 +259,27 @@ TEST_F(EngineJointsTest, JointsWithNumbersThatAreNotFiniteAreRefused)
     for (physics::RbBody* body : {a, b, c}) {
         EXPECT_TRUE(body->getPosition().isValid());
     }
+}
+
+TEST_F(EngineJointsTest, SpringsThatGainEnergyAndMotorsWithANegativeStrengthAreRefusedWhereTheyAct)
+{
+    // A negative damping ratio feeds the spring, a negative maximum turns the motor's clamp inside out: either
+    // drives the bodies to the solver's top speed for good. Where the number does not act, the joint is made.
+    physics::RbBody* a = body(0, 0);
+    physics::RbBody* b = body(3, 0);
+    LogCapture log;
+    EXPECT_EQ(engine->createStickJoint(a, b, -1, false, -0.1, 2), nullptr);
+    EXPECT_EQ(engine->createHingeJoint(a, nullptr, nullptr, -1, false, false, true, 0, 0, -100, 5), nullptr);
+    EXPECT_EQ(engine->createSlidingJoint(b, nullptr, nullptr, -1, false, false, true, 0, 0, -100, 30), nullptr);
+    EXPECT_TRUE(log.contains("spring's damping ratio must not be negative"));
+    EXPECT_TRUE(log.contains("motor's maximum torque must not be negative"));
+    EXPECT_TRUE(log.contains("motor's maximum force must not be negative"));
+    EXPECT_EQ(engine->world->getJointCount(), 0);
+
+    EXPECT_NE(engine->createStickJoint(a, b, -1, false, -0.1, 0), nullptr) << "a rigid stick";
+    EXPECT_NE(engine->createHingeJoint(a, nullptr, nullptr, -1, false, false, false, 0, 0, -100, 5), nullptr);
+    EXPECT_NE(engine->createSlidingJoint(b, nullptr, nullptr, -1, false, false, false, 0, 0, -100, 30), nullptr);
+    EXPECT_EQ(engine->world->getJointCount(), 3);
 }
 
 // --- Joints from the scene's records ---------------------------------------------------------------------------

@@ -283,7 +283,8 @@ public:
 
     /// A distance joint keeping the two bodies' anchors (each body's centre of mass; for an actor's static
     /// body the centre of its box) at their present distance; springy with a frequency above 0. A joint ID of
-    /// -1 takes `nextJointID`. Null, traced, without a world, while it steps, or for a missing body.
+    /// -1 takes `nextJointID`. Null, traced, without a world, while it steps, for a missing body, or for a spring
+    /// (frequency above 0) with a negative damping ratio.
     physics::RbDistanceJoint* createStickJoint(physics::RbBody* one, physics::RbBody* two, int jointID = -1,
                                                bool collide = false, double damping = 0, double frequency = 0);
     /// A distance joint between (x1, y1) in body one's frame and (x2, y2) in body two's, in pixels.
@@ -291,7 +292,8 @@ public:
                                                      physics::RbBody* two, double x2, double y2);
     /// A revolute joint at `point` (pixels in body one's frame; none: body one's centre of mass) between body
     /// one and body two (null: the world's ground body). Angles in radians, torque and speed as the physics
-    /// takes them; angle 0 is the bodies' present relative angle. The caller's point is not changed.
+    /// takes them; angle 0 is the bodies' present relative angle. The caller's point is not changed. A motor
+    /// that is on needs a torque of 0 or more.
     physics::RbRevoluteJoint* createHingeJoint(physics::RbBody* one, physics::RbBody* two = nullptr,
                                                const physics::RbVec2* point = nullptr, int jointID = -1,
                                                bool collide = false, bool limit = false, bool motor = false,
@@ -299,13 +301,13 @@ public:
                                                double speed = 0);
     /// A line joint letting body two slide along `axis` (none or zero: body one's x axis) through body one's
     /// centre (for an actor's static body the centre of its box). Translations in pixels, speed in pixels per
-    /// second, force as the physics takes it. The caller's axis is not changed.
+    /// second, force as the physics takes it (0 or more for a motor that is on). The caller's axis is not changed.
     physics::RbLineJoint* createSlidingJoint(physics::RbBody* one, physics::RbBody* two = nullptr,
                                              const physics::RbVec2* axis = nullptr, int jointID = -1,
                                              bool collide = false, bool limit = false, bool motor = false,
                                              double lower = 0, double upper = 0, double force = 0,
                                              double speed = 0);
-    /// Enters a joint of the world under `nextJointID` (its ID is replaced).
+    /// Enters a joint of the world under `nextJointID` (its ID is replaced); any other joint is traced and left out.
     void addJoint(physics::RbJoint* joint);
     /// The joint under that ID, or null.
     physics::RbJoint* getJoint(int jointID) const;

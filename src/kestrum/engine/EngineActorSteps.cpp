@@ -37,7 +37,12 @@ void Engine::updateActors(double elapsed)
         }
         const bool runs = normal ? a->body->isActive() : onScreen;
         if (runs || a->alwaysSimulate || a->isHUD) {
+            const int32_t id = a->ID;
             a->innerUpdate(elapsed, false);
+            // A listener that ended the scene (entering another by name) freed the actor with its table.
+            if (allActors.get(id) != a) {
+                return;
+            }
         }
         if (a->dead) {
             disableCollisionList.push_back(a->handle());

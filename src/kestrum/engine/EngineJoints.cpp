@@ -15,6 +15,7 @@
 #include "physics/joints/RbRevoluteJointDef.h"
 #include "platform/runtime/Trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -75,6 +76,18 @@ bool refuseNumbers(const char* what, std::initializer_list<double> numbers)
     return false;
 }
 
+/// A spring with a negative damping ratio gains energy every step, and a motor with a negative maximum torque or
+/// force pushes at full strength whatever its speed: either drives its bodies to the solver's top speed for good.
+/// The numbers are only refused where they act (a rigid stick ignores its damping, a motor that is off its torque).
+bool refuseNegative(const char* what, bool acts, double number, const char* name)
+{
+    if (acts && number < 0) {
+        rt::trace(std::string("Cannot create a ") + what + " joint: its " + name + " must not be negative.");
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void Engine::forgetJoint(physics::RbJoint* joint)
@@ -131,7 +144,8 @@ template <class J> J* enterJoint(Engine& engine, J* joint, int jointID)
 physics::RbDistanceJoint* Engine::createStickJoint(physics::RbBody* one, physics::RbBody* two, int jointID,
                                                    bool collide, double damping, double frequency)
 {
-    if (refuse(*this, "stick", one, two) || refuseNumbers("stick", {damping, frequency})) {
+    if (refuse(*this, "stick", one, two) || refuseNumbers("stick", {damping, frequency}) ||
+        refuseNegative("stick", frequency > 0, damping, "spring's damping ratio")) {
         return nullptr;
     }
     const physics::RbVec2 localOne = staticActorAnchor(one).value_or(one->getLocalCenter());
@@ -165,7 +179,8 @@ physics::RbRevoluteJoint* Engine::createHingeJoint(physics::RbBody* one, physics
         two = world->getGroundBody();
     }
     if (refuse(*this, "hinge", one, two) ||
-        refuseNumbers("hinge", {point ? point->x : 0, point ? point->y : 0, lower, upper, torque, speed})) {
+        refuseNumbers("hinge", {point ? point->x : 0, point ? point->y : 0, lower, upper, torque, speed}) ||
+        refuseNegative("hinge", motor, torque, "motor's maximum torque")) {
         return nullptr;
     }
     // The point is copied: changing the caller's vector would shrink it again each time it is reused.
@@ -196,10 +211,16 @@ physics::RbLineJoint* Engine::createSlidingJoint(physics::RbBody* one, physics::
         two = world->getGroundBody();
     }
     if (refuse(*this, "sliding", one, two) ||
-        refuseNumbers("sliding", {axis ? axis->x : 0, axis ? axis->y : 0, lower, upper, force, speed})) {
+        refuseNumbers("sliding", {axis ? axis->x : 0, axis ? axis->y : 0, lower, upper, force, speed}) ||
+        refuseNegative("sliding", motor, force, "motor's maximum force")) {
         return nullptr;
     }
     physics::RbVec2 direction = axis ? *axis : physics::RbVec2(1, 0);
+    // Brought to a largest component of 1 first: the squares of a huge axis would overflow, and those of a tiny
+    // one vanish, leaving a length without a direction.
+    if (const double largest = std::max(std::abs(direction.x), std::abs(direction.y)); largest > 0) {
+        direction = physics::RbVec2(direction.x / largest, direction.y / largest);
+    }
     if (direction.normalize() == 0) {
         // A zero axis has no direction to slide along; the body's own x axis is the neutral choice.
         rt::trace("Warning: a sliding joint with a zero axis slides along x.");
@@ -221,7 +242,12 @@ physics::RbLineJoint* Engine::createSlidingJoint(physics::RbBody* one, physics::
 
 void Engine::addJoint(physics::RbJoint* joint)
 {
-    if (!joint) {
+    // A joint that went with one of its bodies (or with an earlier scene's world) is freed: it is looked for,
+    // never written to, and stays out of the table, where every later lookup would read it.
+    if (!isWorldJoint(joint)) {
+        if (joint) {
+            rt::trace("Warning: addJoint was passed a joint that is not in the physics world; it is not added.");
+        }
         return;
     }
     forgetJoint(joint);

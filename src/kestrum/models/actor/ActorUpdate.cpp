@@ -47,10 +47,13 @@ void Actor::innerUpdate(double elapsed, bool hudCheck)
         return;
     }
     // A listener of this step may take the actor out of play (remove or recycle it): from then on it neither
-    // moves nor reports, or a recycled actor would fall from its parking place and be revived still moving.
+    // moves nor reports, or a recycled actor would fall from its parking place and be revived still moving. A
+    // listener that ends the scene (entering another by name) frees the actor: after game code has run, the
+    // actor is read only while its handle still resolves.
+    const rt::ObjectHandle self = handle();
     if (hasListeners(mouseOverListeners)) {
         updateMouseState();
-        if (isOutOfPlay()) {
+        if (!self || isOutOfPlay()) {
             return;
         }
     }
@@ -63,7 +66,7 @@ void Actor::innerUpdate(double elapsed, bool hudCheck)
     }
     if (physicsMode == PhysicsMode::NORMAL_PHYSICS && collisionsHeard) {
         handleCollisions();
-        if (isOutOfPlay()) {
+        if (!self || isOutOfPlay()) {
             return;
         }
     }
@@ -71,11 +74,11 @@ void Actor::innerUpdate(double elapsed, bool hudCheck)
     if (physicsMode == PhysicsMode::SIMPLE_PHYSICS && collisionsHeard) {
         handleCollisionsSimple();
     }
-    if (physicsMode != PhysicsMode::MINIMAL_PHYSICS && hasListeners(whenUpdatedListeners)) {
+    if (self && physicsMode != PhysicsMode::MINIMAL_PHYSICS && hasListeners(whenUpdatedListeners)) {
         ActorListenerList list = whenUpdatedListeners;
         Engine::invokeListeners2(list, rt::Dynamic(elapsed));
     }
-    if (isOutOfPlay()) {
+    if (!self || isOutOfPlay()) {
         return;
     }
     bool positionHeard = positionListenerCount > 0;
@@ -86,7 +89,7 @@ void Actor::innerUpdate(double elapsed, bool hudCheck)
     if (positionHeard) {
         checkScreenState();
     }
-    if (label) {
+    if (self && label) {
         label->setAlpha(alpha());
     }
 }
