@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -89,6 +90,64 @@ bool sameBatch(const DrawState& a, const DrawState& b)
            a.shader == b.shader && a.clip.has_value() == b.clip.has_value() && (!a.clip || *a.clip == *b.clip) &&
            a.colorMatrix.has_value() == b.colorMatrix.has_value() &&
            (!a.colorMatrix || *a.colorMatrix == *b.colorMatrix);
+}
+
+// True when a texel of 0 drawn with `state` leaves the target as it is: the colour transforms that can only
+// scale a texel, with a blend that then adds nothing and takes nothing away.
+bool blankTexelsLeaveTarget(const DrawState& state)
+{
+    return !state.repeat && !state.shader && !state.offsets && !state.colorMatrix && state.blend != BlendMode::Darken &&
+           state.blend != BlendMode::Alpha && state.blend != BlendMode::Shader;
+}
+
+enum class Trim { Whole, Trimmed, Nothing };
+
+// Trims a quad to the part of its texture that holds something, plus one texel of transparent margin on each
+// side, which keeps the result exact with nearest and linear filtering alike: everything cut away would only
+// have shaded pixels that stay as they are. Software GL shades every covered pixel, so a full-screen picture
+// holding a horizon strip then costs the strip alone. A quad that needs trimming but is not an axis-aligned
+// texture rectangle on a parallelogram of one colour is drawn whole.
+Trim trimToVisibleTexels(const Texture& texture, const Vertex* c, Vertex* out)
+{
+    const Texture::UvBox& box = texture.visibleUv();
+    const auto [uMin, uMax] = std::minmax({c[0].u, c[1].u, c[2].u, c[3].u});
+    const auto [vMin, vMax] = std::minmax({c[0].v, c[1].v, c[2].v, c[3].v});
+    if (uMin >= box.uLow && uMax <= box.uHigh && vMin >= box.vLow && vMax <= box.vHigh) {
+        return Trim::Whole;
+    }
+    if (uMax <= box.uLow || uMin >= box.uHigh || vMax <= box.vLow || vMin >= box.vHigh) {
+        return Trim::Nothing;
+    }
+    const float u0 = c[0].u, u1 = c[1].u, v0 = c[0].v, v1 = c[3].v;
+    const bool rectangle =
+        c[0].v == c[1].v && c[1].u == c[2].u && c[2].v == c[3].v && c[3].u == c[0].u && u0 != u1 && v0 != v1;
+    const bool oneColour = std::memcmp(c[0].mul, c[1].mul, sizeof c[0].mul) == 0 &&
+                           std::memcmp(c[0].mul, c[2].mul, sizeof c[0].mul) == 0 &&
+                           std::memcmp(c[0].mul, c[3].mul, sizeof c[0].mul) == 0;
+    const bool parallelogram =
+        std::abs(c[0].x + c[2].x - c[1].x - c[3].x) <= 1e-3f && std::abs(c[0].y + c[2].y - c[1].y - c[3].y) <= 1e-3f;
+    if (!rectangle || !oneColour || !parallelogram) {
+        return Trim::Whole;
+    }
+    // The corners at the clamped texture coordinates, along the quad's two edges from its first corner.
+    const float a0 = std::clamp(u0, box.uLow, box.uHigh), a1 = std::clamp(u1, box.uLow, box.uHigh);
+    const float b0 = std::clamp(v0, box.vLow, box.vHigh), b1 = std::clamp(v1, box.vLow, box.vHigh);
+    const float s0 = (a0 - u0) / (u1 - u0), s1 = (a1 - u0) / (u1 - u0);
+    const float t0 = (b0 - v0) / (v1 - v0), t1 = (b1 - v0) / (v1 - v0);
+    const float ex = c[1].x - c[0].x, ey = c[1].y - c[0].y;
+    const float fx = c[3].x - c[0].x, fy = c[3].y - c[0].y;
+    const auto corner = [&](int i, float s, float t, float u, float v) {
+        out[i] = c[i];
+        out[i].x = c[0].x + s * ex + t * fx;
+        out[i].y = c[0].y + s * ey + t * fy;
+        out[i].u = u;
+        out[i].v = v;
+    };
+    corner(0, s0, t0, a0, b0);
+    corner(1, s1, t0, a1, b0);
+    corner(2, s1, t1, a1, b1);
+    corner(3, s0, t1, a0, b1);
+    return Trim::Trimmed;
 }
 
 } // namespace
@@ -185,6 +244,18 @@ void RenderDevice::drawQuad(const DrawState& state, const Vertex* corners)
 {
     if (!state.texture || !state.texture->valid()) {
         return;
+    }
+    Vertex trimmed[4];
+    if (state.texture->hasTransparentMargin() && blankTexelsLeaveTarget(state)) {
+        switch (trimToVisibleTexels(*state.texture, corners, trimmed)) {
+        case Trim::Nothing:
+            return;
+        case Trim::Trimmed:
+            corners = trimmed;
+            break;
+        case Trim::Whole:
+            break;
+        }
     }
     if (hasPending_ && !sameBatch(pending_, state)) {
         flush();

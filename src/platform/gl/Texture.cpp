@@ -4,9 +4,56 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <limits>
 #include <utility>
 
 namespace kestrum::gl {
+
+namespace {
+
+// The bounds of the texels that are not 0. Each row is scanned from both ends only until it reaches the bounds
+// found so far, so an opaque picture costs a few texels per row; a mostly transparent one is read once.
+TexelRect visibleBounds(const uint32_t* pixels, int width, int height)
+{
+    const auto row = [&](int y) { return pixels + static_cast<size_t>(y) * static_cast<size_t>(width); };
+    const auto blank = [&](int y) {
+        const uint32_t* r = row(y);
+        return std::all_of(r, r + width, [](uint32_t p) { return p == 0; });
+    };
+    int top = 0;
+    while (top < height && blank(top)) {
+        ++top;
+    }
+    if (top == height) {
+        return {};
+    }
+    int bottom = height - 1;
+    while (blank(bottom)) {
+        --bottom;
+    }
+    int left = width;
+    int right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const uint32_t* r = row(y);
+        for (int x = 0; x < left; ++x) {
+            if (r[x] != 0) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = width - 1; x > right; --x) {
+            if (r[x] != 0) {
+                right = x;
+                break;
+            }
+        }
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+} // namespace
 
 Texture::~Texture()
 {
@@ -15,7 +62,8 @@ Texture::~Texture()
 
 Texture::Texture(Texture&& other) noexcept
     : id_(std::exchange(other.id_, 0)), generation_(other.generation_), width_(other.width_), height_(other.height_),
-      smooth_(other.smooth_), repeat_(other.repeat_)
+      visible_(other.visible_), visibleUv_(other.visibleUv_), margin_(other.margin_), smooth_(other.smooth_),
+      repeat_(other.repeat_)
 {
 }
 
@@ -27,6 +75,9 @@ Texture& Texture::operator=(Texture&& other) noexcept
         generation_ = other.generation_;
         width_ = other.width_;
         height_ = other.height_;
+        visible_ = other.visible_;
+        visibleUv_ = other.visibleUv_;
+        margin_ = other.margin_;
         smooth_ = other.smooth_;
         repeat_ = other.repeat_;
     }
@@ -50,6 +101,8 @@ void Texture::upload(const uint32_t* pixels, int width, int height)
     }
     width_ = width;
     height_ = height;
+    setVisible(pixels && width > 0 && height > 0 ? visibleBounds(pixels, width, height)
+                                                 : TexelRect{0, 0, width, height});
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -65,9 +118,29 @@ void Texture::update(const uint32_t* pixels)
     if (!id_) {
         return;
     }
+    setVisible(width_ > 0 && height_ > 0 ? visibleBounds(pixels, width_, height_) : TexelRect{0, 0, width_, height_});
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+}
+
+void Texture::setVisible(const TexelRect& visible)
+{
+    visible_ = visible;
+    margin_ = visible != TexelRect{0, 0, width_, height_};
+    constexpr float open = std::numeric_limits<float>::infinity();
+    const auto w = static_cast<float>(width_);
+    const auto h = static_cast<float>(height_);
+    if (visible.width <= 0 || visible.height <= 0) {
+        visibleUv_ = {open, -open, open, -open}; // holds nothing: every quad lies outside
+        return;
+    }
+    visibleUv_ = {
+        visible.x > 0 ? static_cast<float>(visible.x - 1) / w : -open,
+        visible.x + visible.width < width_ ? static_cast<float>(visible.x + visible.width + 1) / w : open,
+        visible.y > 0 ? static_cast<float>(visible.y - 1) / h : -open,
+        visible.y + visible.height < height_ ? static_cast<float>(visible.y + visible.height + 1) / h : open,
+    };
 }
 
 void Texture::release()

@@ -8,6 +8,12 @@
 
 namespace kestrum::gl {
 
+/// A rectangle of texels, top-left origin.
+struct TexelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const TexelRect&) const = default;
+};
+
 class Texture {
 public:
     Texture() = default;
@@ -34,14 +40,34 @@ public:
     unsigned id() const { return id_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    /// The smallest rectangle holding every texel that is not fully transparent (not 0 in all four channels),
+    /// as of the last upload; empty when every texel is. The whole texture while its texels are not known here:
+    /// storage without data, or a texture drawn into as a render target.
+    const TexelRect& visibleTexels() const { return visible_; }
+    /// True when some texel outside `visibleTexels` exists, so that a quad may be drawn trimmed to it.
+    bool hasTransparentMargin() const { return margin_; }
+    /// The texture coordinates outside which every sample, nearest or linear, reads transparent texels alone:
+    /// `visibleTexels` and one texel around it, open (infinite) on a side that `visibleTexels` touches, where
+    /// clamping repeats its texels.
+    struct UvBox {
+        float uLow, uHigh, vLow, vHigh;
+    };
+    const UvBox& visibleUv() const { return visibleUv_; }
+    /// Tells the texture that its texels changed on the GPU side (drawn into): nothing is known of them now.
+    void forgetTexels() { setVisible({0, 0, width_, height_}); }
     /// True when the texture exists in the current context.
     bool valid() const { return id_ != 0 && generation_ == GlContext::generation(); }
 
 private:
+    void setVisible(const TexelRect& visible);
+
     unsigned id_ = 0;
     unsigned generation_ = 0;
     int width_ = 0;
     int height_ = 0;
+    TexelRect visible_;
+    UvBox visibleUv_{};
+    bool margin_ = false;
     int smooth_ = -1;
     int repeat_ = -1;
 };
