@@ -62,8 +62,7 @@ Texture::~Texture()
 
 Texture::Texture(Texture&& other) noexcept
     : id_(std::exchange(other.id_, 0)), generation_(other.generation_), width_(other.width_), height_(other.height_),
-      visible_(other.visible_), visibleUv_(other.visibleUv_), margin_(other.margin_), smooth_(other.smooth_),
-      repeat_(other.repeat_)
+      visible_(other.visible_), visibleUv_(other.visibleUv_), smooth_(other.smooth_), repeat_(other.repeat_)
 {
 }
 
@@ -77,7 +76,6 @@ Texture& Texture::operator=(Texture&& other) noexcept
         height_ = other.height_;
         visible_ = other.visible_;
         visibleUv_ = other.visibleUv_;
-        margin_ = other.margin_;
         smooth_ = other.smooth_;
         repeat_ = other.repeat_;
     }
@@ -127,7 +125,6 @@ void Texture::update(const uint32_t* pixels)
 void Texture::setVisible(const TexelRect& visible)
 {
     visible_ = visible;
-    margin_ = visible != TexelRect{0, 0, width_, height_};
     constexpr float open = std::numeric_limits<float>::infinity();
     const auto w = static_cast<float>(width_);
     const auto h = static_cast<float>(height_);

@@ -45,7 +45,7 @@ public:
     /// storage without data, or a texture drawn into as a render target.
     const TexelRect& visibleTexels() const { return visible_; }
     /// True when some texel outside `visibleTexels` exists, so that a quad may be drawn trimmed to it.
-    bool hasTransparentMargin() const { return margin_; }
+    bool hasTransparentMargin() const { return visible_ != TexelRect{0, 0, width_, height_}; }
     /// The texture coordinates outside which every sample, nearest or linear, reads transparent texels alone:
     /// `visibleTexels` and one texel around it, open (infinite) on a side that `visibleTexels` touches, where
     /// clamping repeats its texels.
@@ -67,7 +67,6 @@ private:
     int height_ = 0;
     TexelRect visible_;
     UvBox visibleUv_{};
-    bool margin_ = false;
     int smooth_ = -1;
     int repeat_ = -1;
 };
