@@ -13,10 +13,14 @@ namespace kestrum::gl {
 
 namespace {
 
-// The bounds of the texels that are not 0. Each row is scanned from both ends only until it reaches the bounds
-// found so far, so an opaque picture costs a few texels per row; a mostly transparent one is read once.
+// The bounds of the texels that are not 0; the whole texture when there are no pixels to look at. Each row is
+// scanned from both ends only until it reaches the bounds found so far, so an opaque picture costs a few texels
+// per row; a mostly transparent one is read once.
 TexelRect visibleBounds(const uint32_t* pixels, int width, int height)
 {
+    if (!pixels || width <= 0 || height <= 0) {
+        return {0, 0, width, height};
+    }
     const auto row = [&](int y) { return pixels + static_cast<size_t>(y) * static_cast<size_t>(width); };
     const auto blank = [&](int y) {
         const uint32_t* r = row(y);
@@ -99,8 +103,7 @@ void Texture::upload(const uint32_t* pixels, int width, int height)
     }
     width_ = width;
     height_ = height;
-    setVisible(pixels && width > 0 && height > 0 ? visibleBounds(pixels, width, height)
-                                                 : TexelRect{0, 0, width, height});
+    setVisible(visibleBounds(pixels, width, height));
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -116,7 +119,7 @@ void Texture::update(const uint32_t* pixels)
     if (!id_) {
         return;
     }
-    setVisible(width_ > 0 && height_ > 0 ? visibleBounds(pixels, width_, height_) : TexelRect{0, 0, width_, height_});
+    setVisible(visibleBounds(pixels, width_, height_));
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
