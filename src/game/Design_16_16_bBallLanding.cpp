@@ -4,6 +4,7 @@
 
 #include "game/CoinLedger.h"
 #include "game/GameActors.h"
+#include "game/GameSave.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/utils/SoundUtility.h"
 #include "kestrum/utils/Utils.h"
@@ -154,7 +155,7 @@ void Design_16_16_bBall::_customEvent_land()
         }
     }
     Script::sayToScene("sbGlobal", "_customEvent_stop");
-    Script::saveGame("mySave", [](bool) {});
+    GameSave::save([](bool) {});
 }
 
 void Design_16_16_bBall::animateLanding()

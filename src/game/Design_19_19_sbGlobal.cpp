@@ -235,9 +235,11 @@ void Design_19_19_sbGlobal::resetProgress()
     GameSave::set("boughtItems", GameSave::startingItems());
     GameSave::set("equippedItems", GameSave::startingItems());
     try {
-        const std::filesystem::path file = kestrum::store::SharedObject::getLocal(GameSave::NAME).path();
+        // A save this copy never writes over (another copy's, or one it cannot read) needs no copy of its own.
+        const kestrum::store::SharedObject& store = kestrum::store::SharedObject::getLocal(GameSave::NAME);
+        const std::filesystem::path file = store.path();
         std::error_code ec;
-        if (std::filesystem::exists(file, ec)) {
+        if (store.writeRefusal().empty() && std::filesystem::exists(file, ec)) {
             std::filesystem::copy_file(file, file.string() + ".before-reset",
                                        std::filesystem::copy_options::overwrite_existing, ec);
         }

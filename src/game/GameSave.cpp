@@ -1,7 +1,9 @@
 #include "game/GameSave.h"
 
+#include "kestrum/app/Universal.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/utils/Utils.h"
+#include "platform/gl/GlContext.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 #include "platform/store/SharedObject.h"
@@ -9,13 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
 namespace scripts {
 
-namespace fs = std::filesystem;
 using kestrum::Engine;
 using kestrum::rt::Dynamic;
 
@@ -111,12 +111,30 @@ bool contains(const Dynamic& list, const std::string& text)
     return false;
 }
 
+// The window's title says whether progress is being saved: the player may not read the log, and a release
+// configuration writes none. The title is the notice's only state, so a reload of the game keeps it true.
+void tellSaved(bool saved)
+{
+    kestrum::gl::GlContext* window = kestrum::Universal::window;
+    if (!window) {
+        return;
+    }
+    const std::string title = window->title();
+    const std::string notice = GameSave::NOT_SAVED;
+    const bool told = title.ends_with(notice);
+    if (!saved && !told) {
+        window->setTitle(title + notice);
+    } else if (saved && told) {
+        window->setTitle(title.substr(0, title.size() - notice.size()));
+    }
+}
+
 kestrum::store::SharedObject* openSave()
 {
     try {
         return &kestrum::store::SharedObject::getLocal(GameSave::NAME);
     } catch (const kestrum::rt::TextError& e) {
-        kestrum::rt::trace(std::string("Error: Cannot open save file: ") + e.text());
+        kestrum::rt::traceAlways(std::string("Error: Cannot open save file: ") + e.text());
         return nullptr;
     }
 }
@@ -132,13 +150,11 @@ std::string refusal(const std::string& name, const Dynamic& value)
     return "the field " + name + " holds " + value.toString();
 }
 
-// Keeps the file beside the save as it was found, since the next save replaces what the game could not use.
-std::string keepAside(const kestrum::store::SharedObject& store)
+// Keeps the file beside the save as it was found, since the next save replaces what the game could not use; a
+// file that cannot be kept is not replaced.
+std::string keepAside(kestrum::store::SharedObject& store)
 {
-    const fs::path kept(store.path().string() + ".damaged");
-    std::error_code ec;
-    fs::copy_file(store.path(), kept, fs::copy_options::overwrite_existing, ec);
-    return ec ? std::string() : ", the file is kept as " + kept.string();
+    return store.keepDamaged() ? ", the file is kept as " + store.damagedCopy().string() : std::string();
 }
 
 } // namespace
@@ -196,10 +212,13 @@ void GameSave::load(const std::function<void(bool)>& onComplete)
 {
     kestrum::store::SharedObject* store = openSave();
     if (store && Engine::engine) {
-        if (store->damaged()) {
+        if (!store->writeRefusal().empty()) {
+            kestrum::rt::traceAlways("Warning: " + store->writeRefusal() + "; the game plays on without saving");
+            tellSaved(false);
+        } else if (store->damaged()) {
             kestrum::rt::trace("Warning: the save " + store->path().string() +
-                               " is damaged; a fresh game starts (the file is kept as " + store->path().string() +
-                               ".damaged at the next save)");
+                               " is damaged; a fresh game starts (the file is kept as " +
+                               store->damagedCopy().string() + " at the next save)");
         }
         // Each field on its own: one that the game cannot use keeps the game's value and costs nothing else.
         const std::string refused = checkFields(store->data());
@@ -230,11 +249,15 @@ void GameSave::load(const std::function<void(bool)>& onComplete)
 
 void GameSave::save(const std::function<void(bool)>& onComplete)
 {
+    auto report = [onComplete](bool written) {
+        tellSaved(written);
+        if (onComplete) {
+            onComplete(written);
+        }
+    };
     kestrum::store::SharedObject* store = openSave();
     if (!store || !Engine::engine || !Engine::engine->gameAttributes) {
-        if (onComplete) {
-            onComplete(false);
-        }
+        report(false);
         return;
     }
     // A value that has no saved form (a list that holds itself) fails the save and leaves the store and its file as
@@ -242,13 +265,11 @@ void GameSave::save(const std::function<void(bool)>& onComplete)
     try {
         kestrum::Utils::saveAllToSharedObject(*store, *Engine::engine->gameAttributes);
     } catch (const kestrum::rt::TextError& e) {
-        kestrum::rt::trace(std::string("Error: the game cannot be saved: ") + e.text());
-        if (onComplete) {
-            onComplete(false);
-        }
+        kestrum::rt::traceAlways(std::string("Error: the game cannot be saved: ") + e.text());
+        report(false);
         return;
     }
-    kestrum::Utils::flushSharedObject(*store, onComplete);
+    kestrum::Utils::flushSharedObject(*store, report);
 }
 
 bool GameSave::repairItems(const std::vector<std::vector<std::string>>& slotItems)

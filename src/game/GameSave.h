@@ -1,9 +1,12 @@
 // The game's state between runs: the game attributes it keeps and the save "mySave" that holds them. Loading checks
 // every field before anything reaches the game, so no reader ever meets a value of a type it does not expect: a
-// save that cannot be read starts a fresh game, and a field of the wrong kind or an absurd number (a negative or
-// immense count) keeps the game's own value while every sound field loads; either way the file is kept beside the
-// save as "<file>.damaged" and the reason traced. Saving writes every game attribute whole and atomically through
-// the store.
+// save that holds no sound record starts a fresh game, and a field of the wrong kind or an absurd number (a negative
+// or immense count) keeps the game's own value while every sound field loads; either way the file is kept beside
+// the save as "<file>.damaged" and the reason traced. A save that cannot be read at all (no permission, an I/O
+// error), one that cannot be kept aside, and one that another copy of the game holds are never written over: the
+// game plays on without saving. Saving writes every game attribute whole and atomically through the store.
+// Whenever progress is not being saved the player is told, in every configuration: on stderr (or in the trace), and
+// in the window's title until a save is written again.
 // Lifetime: statics only; works on the running engine (nothing without one).
 #pragma once
 
@@ -35,6 +38,9 @@ public:
     static void load(const std::function<void(bool)>& onComplete = {});
     /// Writes every game attribute into the save and flushes it; `onComplete` hears whether it was written.
     static void save(const std::function<void(bool)>& onComplete = {});
+
+    /// What the window's title gains while progress is not being saved.
+    static constexpr const char* NOT_SAVED = " - progress is not being saved";
 
     /// The item lists made sound without losing a purchase: a missing, empty or malformed `boughtItems` becomes
     /// the starting list, and the starting items are always owned; an `equippedItems` that is not three texts

@@ -103,8 +103,9 @@ TEST(ReplayTest, TheSameSeedFrameTimeAndInputGiveTheSameFrameAndSave)
         Play result;
         result.screenshot = fileText(shot);
         if (fs::exists(data)) {
+            // A lock file names the process that held the save: no part of the game's state.
             for (const auto& entry : fs::recursive_directory_iterator(data)) {
-                if (entry.is_regular_file()) {
+                if (entry.is_regular_file() && entry.path().extension() != ".lock") {
                     result.saves[fs::relative(entry.path(), data).string()] = fileText(entry.path());
                 }
             }

@@ -9,6 +9,7 @@
 #include "game/PauseScreen.h"
 #include "game/ProgramRun.h"
 #include "game/StateFixture.h"
+#include "kestrum/app/Universal.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/models/SoundChannel.h"
@@ -21,6 +22,7 @@
 #include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/FileIO.h"
 #include "platform/runtime/TextError.h"
+#include "platform/runtime/Trace.h"
 #include "platform/store/SharedObject.h"
 #include "support/FileText.h"
 #include "support/GoldenImage.h"
@@ -271,6 +273,65 @@ TEST_F(GameState, AnAttributeThatCannotBeSavedFailsTheSaveAndLeavesTheOldOneWhol
     // Nothing half-copied waits in the store for the last write as the game ends.
     EXPECT_FALSE(kestrum::store::SharedObject::getLocal(GameSave::NAME).hasUnsavedChanges());
     loop.asList()->clear();
+}
+
+// While progress is not being saved the player is told in every configuration, a release one (traces off) too: on
+// stderr, and in the window's title until a save is written again. A save that cannot be read (a folder in its
+// place) is never written over; one that fails later (the same folder put in place during play) fails each save.
+TEST_F(GameState, WhileProgressIsNotSavedThePlayerIsToldInEveryConfiguration)
+{
+    struct Released {
+        Released()
+        {
+            kestrum::Universal::window = &headlessGl();
+            headlessGl().setTitle("tovrin");
+            kestrum::rt::Trace::setEnabled(false);
+        }
+        ~Released()
+        {
+            kestrum::rt::Trace::setEnabled(true);
+            headlessGl().setTitle("tovrin");
+            kestrum::Universal::window = nullptr;
+        }
+    } released;
+    const std::string notSaved = std::string("tovrin") + GameSave::NOT_SAVED;
+    auto saveSays = [](bool& written) {
+        ::testing::internal::CaptureStderr();
+        GameSave::save([&](bool ok) { written = ok; });
+        return ::testing::internal::GetCapturedStderr();
+    };
+
+    fs::create_directory(saveFile());
+    ::testing::internal::CaptureStderr();
+    restart();
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot be read"), std::string::npos) << said;
+    EXPECT_NE(said.find("plays on without saving"), std::string::npos) << said;
+    EXPECT_EQ(headlessGl().title(), notSaved);
+    bool written = true;
+    said = saveSays(written);
+    EXPECT_FALSE(written);
+    EXPECT_NE(said.find("Failed to flush save file"), std::string::npos) << said;
+    EXPECT_TRUE(fs::is_directory(saveFile()));
+    EXPECT_TRUE(fs::is_empty(saveFile()));
+
+    fs::remove(saveFile());
+    restart();
+    EXPECT_EQ(headlessGl().title(), notSaved) << "nothing was saved yet";
+    said = saveSays(written);
+    EXPECT_TRUE(written) << said;
+    EXPECT_EQ(headlessGl().title(), "tovrin");
+    fs::remove(saveFile());
+    fs::create_directory(saveFile());
+    said = saveSays(written);
+    EXPECT_FALSE(written);
+    EXPECT_NE(said.find("Failed to flush save file"), std::string::npos) << said;
+    EXPECT_EQ(headlessGl().title(), notSaved);
+    fs::remove(saveFile());
+    said = saveSays(written);
+    EXPECT_TRUE(written) << said;
+    EXPECT_EQ(headlessGl().title(), "tovrin");
+    engine.reset(); // it lets go of the window's listeners while it is still the engine's window
 }
 
 TEST_F(GameState, TheSaveIsWrittenOnceAHundredStepsAfterTheLastMoneyChange)

@@ -2,19 +2,25 @@
 // fresh game (a field the game refuses keeps the game's value) and is kept aside.
 #include "platform/runtime/DynamicJson.h"
 #include "support/FileText.h"
+#include "support/KillDuringWrite.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,12 +51,14 @@ protected:
         }
     }
 
-    /// Runs the program headless for `frames` frames of 16 ms; its output, or "exit N" on a failure.
-    std::string run(int frames, const std::string& extra = {})
+    /// Runs the program headless for `frames` frames of 16 ms; its output, or "exit N" on a failure. `before` runs
+    /// in the shell first (limits for the program); `root` is where it reads its assets and configuration.
+    std::string run(int frames, const std::string& extra = {}, const std::string& before = {},
+                    const fs::path& root = {})
     {
-        const std::string command = "XDG_DATA_HOME=" + data.string() + " " + TOVRIN_EXE +
+        const std::string command = before + "XDG_DATA_HOME=" + data.string() + " " + TOVRIN_EXE +
                                     " --headless --frame-ms 16 --frames " + std::to_string(frames) + " --root " +
-                                    bin.string() + " " + extra + " 2>&1";
+                                    (root.empty() ? bin : root).string() + " " + extra + " 2>&1";
         std::string output;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) {
@@ -125,4 +133,109 @@ TEST_F(SaveRun, ADamagedSaveStartsAFreshGameAndIsKeptAside)
         EXPECT_EQ(saved().member("money").toFloat(), 0);
         fs::remove(save().string() + ".damaged");
     }
+}
+
+// A save its owner may not read (mode 000; the superuser runs the program held to file modes, having given up its
+// power over them) is left whole: the game says it cannot be read and plays on without saving, and its saves,
+// a second after the start, write nothing over it.
+TEST_F(SaveRun, ASaveThatCannotBeReadIsLeftWholeAndTheGamePlaysWithoutSaving)
+{
+    const std::string game = R"({"money": 4321, "boughtItems": ["slugger", "bouncy ball", "crimson scarf", )"
+                             R"("heavy ball"], "recordDistance": 77.5})";
+    std::ofstream(save()) << game;
+    fs::permissions(save(), fs::perms::none);
+    const fs::path output = data / "output.txt";
+    const int held = tovrin::test::runHeldToFileModes([&] {
+        std::ofstream(output) << run(90);
+        return 0;
+    });
+    fs::permissions(save(), fs::perms::owner_read | fs::perms::owner_write);
+    if (held < 0) {
+        GTEST_SKIP() << "cannot give up the power over file modes here";
+    }
+    const std::string out = fileText(output);
+    EXPECT_EQ(out.find("exit"), std::string::npos) << out;
+    EXPECT_NE(out.find("cannot be read"), std::string::npos) << out;
+    EXPECT_NE(out.find("plays on without saving"), std::string::npos) << out;
+    EXPECT_EQ(fileText(save()), game);
+    EXPECT_FALSE(fs::exists(save().string() + ".damaged"));
+}
+
+// Two copies of the game on one save: the first holds it; the second, started while the first plays, says so and
+// plays without saving (its change of an option is not written over the first's save). The first copy's lock goes
+// with it, however it ends: after it is killed the next copy saves as usual.
+TEST_F(SaveRun, ASecondCopyOnOneSavePlaysWithoutSavingAndTheFirstKeepsIt)
+{
+    const std::string game = R"({"money": 4321, "optionTrail": true})";
+    std::ofstream(save()) << game;
+    const std::string firstLog = (data / "first.txt").string();
+    const std::string command = "exec env XDG_DATA_HOME=" + data.string() + " " + TOVRIN_EXE +
+                                " --headless --frame-ms 16 --frames 1000000 --root " + bin.string() + " > " + firstLog +
+                                " 2>&1";
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t first = -1;
+    ASSERT_EQ(posix_spawn(&first, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    struct Ending {
+        pid_t& pid;
+        void kill()
+        {
+            if (pid > 0) {
+                ::kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+                pid = -1;
+            }
+        }
+        ~Ending() { kill(); }
+    } ending{first};
+    // The first copy plays: it has saved, a second after its start. It holds the save: its process id is in the
+    // lock file.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (fileText(save()) == game) {
+        ASSERT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first copy ended: " << fileText(firstLog);
+        ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the first copy never saved";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(fileText(save().string() + ".lock"), std::to_string(first) + "\n");
+
+    // The second copy clicks the ball-trail option off, which is saved at once, and saves a second after its start.
+    std::ofstream(data / "pause.txt") << tovrin::test::fileText(fs::path(TOVRIN_SOURCE) /
+                                                                "tests/game/scripts/pause.txt");
+    std::string out = run(160, "--input " + (data / "pause.txt").string());
+    EXPECT_EQ(out.find("exit"), std::string::npos) << out;
+    EXPECT_NE(out.find("in use by another copy of the game (process " + std::to_string(first) + ")"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("plays on without saving"), std::string::npos) << out;
+    ASSERT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first copy ended before the second: " << fileText(firstLog);
+    EXPECT_TRUE(saved().member("optionTrail").toBool()) << "the second copy saved over the first";
+    EXPECT_EQ(saved().member("money").toFloat(), 4321);
+    EXPECT_EQ(fileText(firstLog).find("in use"), std::string::npos) << fileText(firstLog);
+
+    ending.kill();
+    std::ofstream(save()) << game;
+    out = run(90);
+    EXPECT_EQ(out.find("in use"), std::string::npos) << out;
+    EXPECT_NE(fileText(save()), game) << "the copy after a killed one did not save";
+    EXPECT_EQ(saved().member("money").toFloat(), 4321);
+}
+
+// A save that fails is said in every configuration, a release one too, whose traces are off: here the disk is full
+// (the shell lets the program's files grow to nothing). The save on disk stays whole.
+TEST_F(SaveRun, AFailedSaveIsSaidInAReleaseConfigurationToo)
+{
+    const fs::path release = data / "release";
+    fs::create_directories(release / "config");
+    for (const char* folder : {"assets", "manifest"}) {
+        fs::create_directory_symlink(bin / folder, release / folder);
+    }
+    auto config = nlohmann::ordered_json::parse(fileText(bin / "config" / "game-config.json"));
+    config["releaseMode"] = true;
+    std::ofstream(release / "config" / "game-config.json") << config.dump(1);
+
+    const std::string game = R"({"money": 4321})";
+    std::ofstream(save()) << game;
+    const std::string out = run(90, {}, "trap '' XFSZ; ulimit -f 0; ", release);
+    EXPECT_EQ(out.find("exit"), std::string::npos) << out;
+    EXPECT_NE(out.find("Failed to flush save file"), std::string::npos) << out;
+    EXPECT_NE(out.find("File too large"), std::string::npos) << out;
+    EXPECT_EQ(fileText(save()), game);
 }

@@ -11,11 +11,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -290,6 +292,7 @@ TEST_F(SharedObjectTest, AProcessKilledDuringFlushLeavesTheOldOrTheNewSave)
     ASSERT_EQ(flushGeneration(SharedObject::getLocal("mySave"), 0, payloads[0]), SharedObject::FlushStatus::Flushed);
     const auto flushTime =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+    restart(); // one process writes a store at a time: the writers take it in turn
 
     const auto tally = tovrin::test::killWritersAtSpreadMoments(
         64, 2 * flushTime,
@@ -306,11 +309,15 @@ TEST_F(SharedObjectTest, AProcessKilledDuringFlushLeavesTheOldOrTheNewSave)
             restart();
             SharedObject& save = SharedObject::getLocal("mySave");
             const Dynamic* generation = save.data().asMap()->find("generation");
-            if (save.damaged() || !generation || generation->toInt() < 0 || generation->toInt() > 2) {
-                ADD_FAILURE() << "kill " << attempt << " left a damaged or empty save";
-                return false;
+            bool whole = false;
+            if (save.damaged() || !save.writeRefusal().empty() || !generation || generation->toInt() < 0 ||
+                generation->toInt() > 2) {
+                ADD_FAILURE() << "kill " << attempt << " left a damaged, empty or held save";
+            } else {
+                whole = sameValue(payloads[generation->toInt()], *save.data().asMap()->find("payload"));
             }
-            return static_cast<bool>(sameValue(payloads[generation->toInt()], *save.data().asMap()->find("payload")));
+            restart(); // the next writer takes the store
+            return whole;
         });
     std::printf("save store: %d of %d kills survived, %d of them during a write\n", tally.whole, tally.tried,
                 tally.midWrite);
@@ -462,4 +469,180 @@ TEST_F(SharedObjectTest, OpeningAStoreRemovesOnlyItsOwnLeftoverTemporaries)
     const Dynamic* money = SharedObject::getLocal("mySave.json.tmp.backup").data().asMap()->find("money");
     ASSERT_NE(money, nullptr);
     EXPECT_EQ(money->toInt(), 5);
+}
+
+namespace {
+
+// Another process that opens a store and keeps it, as a second copy of the game would, until it is killed. It can
+// leave a temporary of a write in progress beside the store, as a copy does between creating it and its rename.
+class OtherProcess {
+public:
+    OtherProcess(const fs::path& folder, const std::string& name, const std::string& temporary = {})
+    {
+        int ready[2];
+        if (pipe(ready) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            SharedObject::setDirectory(folder); // what it holds is its own
+            SharedObject& store = SharedObject::getLocal(name);
+            if (!temporary.empty()) {
+                writeFile(folder / temporary, "{\"half\": ");
+            }
+            const char held = store.writeRefusal().empty() ? 1 : 0;
+            (void)!::write(ready[1], &held, 1);
+            for (;;) {
+                ::pause();
+            }
+        }
+        ::close(ready[1]);
+        char held = 0;
+        holds_ = pid_ > 0 && ::read(ready[0], &held, 1) == 1 && held == 1;
+        ::close(ready[0]);
+    }
+    ~OtherProcess() { kill(); }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+
+    /// Whether it holds the store.
+    bool holds() const { return holds_; }
+    pid_t pid() const { return pid_; }
+    /// Ends it as a crash would: nothing of it runs again.
+    void kill()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool holds_ = false;
+};
+
+} // namespace
+
+// A second process on a store reads it but never writes or deletes it: what it would write was read before the
+// holder's later saves. Nor does it take the holder's temporary for a leftover. Once the holder is gone (killed:
+// the system lets go of its lock), the next process to open the store writes it and clears what it left behind.
+TEST_F(SharedObjectTest, AStoreHeldByAnotherProcessIsReadButNeverWrittenOver)
+{
+    SharedObject::getLocal("mySave").data().asMap()->set("money", 500);
+    ASSERT_EQ(SharedObject::getLocal("mySave").flush(), SharedObject::FlushStatus::Flushed);
+    restart();
+    const std::string before = fileText(folder / "mySave.json");
+    const std::string inFlight = "mySave.json.tmp.Ab3xYz";
+    OtherProcess holder(folder, "mySave", inFlight);
+    ASSERT_TRUE(holder.holds());
+
+    SharedObject& second = SharedObject::getLocal("mySave");
+    EXPECT_EQ(second.data().asMap()->find("money")->toInt(), 500);
+    EXPECT_FALSE(second.damaged());
+    EXPECT_NE(second.writeRefusal().find("in use by another copy"), std::string::npos) << second.writeRefusal();
+    EXPECT_NE(second.writeRefusal().find("process " + std::to_string(holder.pid())), std::string::npos)
+        << second.writeRefusal();
+    EXPECT_TRUE(fs::exists(folder / inFlight)) << "the holder's write in progress was taken for a leftover";
+    second.data().asMap()->set("money", 1);
+    try {
+        (void)second.flush();
+        ADD_FAILURE() << "the second process wrote the store";
+    } catch (const kestrum::rt::TextError& e) {
+        EXPECT_EQ(e.text(), second.writeRefusal());
+    }
+    EXPECT_FALSE(SharedObject::flushAll());
+    second.clear();
+    EXPECT_EQ(fileText(folder / "mySave.json"), before);
+    EXPECT_TRUE(fs::exists(folder / inFlight));
+
+    holder.kill();
+    restart();
+    SharedObject& next = SharedObject::getLocal("mySave");
+    EXPECT_TRUE(next.writeRefusal().empty()) << next.writeRefusal();
+    EXPECT_FALSE(fs::exists(folder / inFlight)) << "the leftover of a writer that is gone stays";
+    next.data().asMap()->set("money", 2);
+    EXPECT_EQ(next.flush(), SharedObject::FlushStatus::Flushed);
+    restart();
+    EXPECT_EQ(SharedObject::getLocal("mySave").data().asMap()->find("money")->toInt(), 2);
+}
+
+// A save that is there but cannot be read may hold a whole game: the store reads as empty, and nothing writes,
+// copies or deletes over it. A folder in the file's place needs no rights to set up; a file of mode 000 is read in
+// a process held to file modes (the superuser's power over them given up).
+TEST_F(SharedObjectTest, ASaveThatCannotBeReadIsNeverWrittenOver)
+{
+    // Returns 0 when the store refuses every write, else which check failed.
+    auto refusesWrites = [this] {
+        restart();
+        SharedObject& save = SharedObject::getLocal("mySave");
+        if (!save.damaged() || !save.data().asMap()->empty()) {
+            return 1;
+        }
+        if (save.writeRefusal().find("cannot be read") == std::string::npos) {
+            return 2;
+        }
+        save.data().asMap()->set("money", 0);
+        try {
+            (void)save.flush();
+            return 3;
+        } catch (const kestrum::rt::TextError& e) {
+            if (e.text() != save.writeRefusal()) {
+                return 4;
+            }
+        }
+        save.clear();
+        return fs::exists(save.damagedCopy()) ? 5 : 0;
+    };
+
+    fs::create_directory(folder / "mySave.json");
+    writeFile(folder / "mySave.json" / "inside", "kept");
+    EXPECT_EQ(refusesWrites(), 0) << "a folder in its place";
+    EXPECT_EQ(fileText(folder / "mySave.json" / "inside"), "kept");
+    restart();
+    fs::remove_all(folder / "mySave.json");
+
+    const std::string game = "{\"money\": 500, \"boughtItems\": [\"slugger\", \"heavy ball\"]}";
+    writeFile(folder / "mySave.json", game);
+    fs::permissions(folder / "mySave.json", fs::perms::none);
+    const int held = tovrin::test::runHeldToFileModes(refusesWrites);
+    fs::permissions(folder / "mySave.json", fs::perms::owner_read | fs::perms::owner_write);
+    if (held < 0) {
+        GTEST_SKIP() << "cannot give up the power over file modes here";
+    }
+    EXPECT_EQ(held, 0) << "a file of mode 000";
+    EXPECT_EQ(fileText(folder / "mySave.json"), game);
+}
+
+// A damaged save that cannot be kept aside (here a folder stands where its copy goes) is not replaced either: the
+// flush fails and says why, and succeeds, keeping the copy, once the copy can be made.
+TEST_F(SharedObjectTest, ADamagedSaveThatCannotBeKeptIsNotReplaced)
+{
+    const std::string damaged = "{\"money\": 500, \"boughtItems\": [\"slugger\"";
+    writeFile(folder / "mySave.json", damaged);
+    fs::create_directory(folder / "mySave.json.damaged");
+    writeFile(folder / "mySave.json.damaged" / "inside", "");
+    SharedObject& save = SharedObject::getLocal("mySave");
+    ASSERT_TRUE(save.damaged());
+    EXPECT_TRUE(save.writeRefusal().empty()) << "a readable file refuses nothing while it can still be kept";
+    save.data().asMap()->set("money", 0);
+    EXPECT_FALSE(save.keepDamaged());
+    try {
+        (void)save.flush();
+        ADD_FAILURE() << "the damaged save was replaced without its copy";
+    } catch (const kestrum::rt::TextError& e) {
+        EXPECT_NE(std::string(e.text()).find("cannot be kept as " + save.damagedCopy().string()), std::string::npos)
+            << e.text();
+    }
+    save.clear();
+    EXPECT_EQ(fileText(save.path()), damaged);
+    EXPECT_FALSE(tovrin::test::flushTemporaryIn(folder));
+
+    fs::remove_all(save.damagedCopy());
+    save.data().asMap()->set("money", 0);
+    ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+    EXPECT_EQ(fileText(save.damagedCopy()), damaged);
+    EXPECT_EQ(kestrum::rt::parseJson(fileText(save.path())).member("money").toInt(), 0);
 }

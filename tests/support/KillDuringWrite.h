@@ -1,5 +1,6 @@
-// Kills writer processes at moments spread over their writes, and runs writers whose writes the system refuses, for
-// tests of files that must survive `kill -9`, a full disk and a read-only folder.
+// Kills writer processes at moments spread over their writes, and runs writers whose writes the system refuses or
+// who cannot read what they find, for tests of files that must survive `kill -9`, a full disk, a read-only folder
+// and a file its owner may not read.
 // Lifetime: plain functions; every child is killed or has ended, and is reaped, before they return.
 #pragma once
 
@@ -35,6 +36,12 @@ enum class RefusedWrites {
 /// (0..99; 101 when it threw), or -1 when the refusal could not be set up (the caller skips). The folder's mode is
 /// restored after.
 int runWithRefusedWrites(RefusedWrites refused, const std::filesystem::path& folder, const std::function<int()>& write);
+
+/// Runs `body` in a child process that the system holds to file modes, as it holds a player: the superuser gives up
+/// the capabilities that let it read and write any file (for the programs it starts too), staying the owner of what
+/// it made; anyone else already is held. So a file of mode 000 cannot be read there, as root too. Returns what
+/// `body` returned (0..99; 101 when it threw), or -1 when the capabilities cannot be given up (the caller skips).
+int runHeldToFileModes(const std::function<int()>& body);
 
 /// Whether `folder` holds a temporary file a flush writes before it renames it over the file (".tmp." in its name).
 bool flushTemporaryIn(const std::filesystem::path& folder);

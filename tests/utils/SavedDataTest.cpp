@@ -79,6 +79,14 @@ TEST_F(SavedDataTest, FailedFlushIsTracedAndReportedFalse)
     traces.clear();
     Utils::flushSharedObject(store, nullptr);
     EXPECT_EQ(traces.size(), 1u) << "a throwing flush without callback returns normally";
+
+    // With traces off, as in a release configuration, the failure still reaches stderr.
+    rt::Trace::setEnabled(false);
+    testing::internal::CaptureStderr();
+    Utils::flushSharedObject(store, nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    rt::Trace::setEnabled(true);
+    EXPECT_NE(said.find("Error: Failed to flush save file: "), std::string::npos) << said;
 }
 
 TEST_F(SavedDataTest, MapsRoundTripThroughNamedStores)

@@ -38,15 +38,17 @@ void report(const Script::SaveCallback& onComplete, bool outcome)
 // A value the slot can't take: traced, reported, and the slot left as it was.
 void failSave(const rt::TextError& e, const Script::SaveCallback& onComplete)
 {
-    rt::trace(std::string("Error: Failed to save: ") + e.text());
+    rt::traceAlways(std::string("Error: Failed to save: ") + e.text());
     report(onComplete, false);
 }
 
 // A damaged file reads as an empty slot, so a load from it "succeeds" with nothing in it; the game goes on from
-// its defaults, but the log says why.
+// its defaults, but the log says why. So does a slot that is never written from here.
 void warnIfDamaged(const store::SharedObject& store)
 {
-    if (store.damaged()) {
+    if (!store.writeRefusal().empty()) {
+        rt::traceAlways("Warning: " + store.writeRefusal());
+    } else if (store.damaged()) {
         rt::trace("Warning: the save file " + store.path().string() +
                   " is damaged; nothing was loaded from it (it is kept until the next save)");
     }

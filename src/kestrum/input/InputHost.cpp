@@ -23,7 +23,7 @@ bool InputHost::saveSharedMap(const std::string& name, const rt::MapPtr& map)
         }
         return slot.flush() == store::SharedObject::FlushStatus::Flushed;
     } catch (const rt::TextError& error) {
-        rt::trace("Input - could not save " + name + ": " + error.text());
+        rt::traceAlways("Input - could not save " + name + ": " + error.text());
         return false;
     }
 }

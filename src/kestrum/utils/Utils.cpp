@@ -535,7 +535,8 @@ void Utils::flushSharedObject(store::SharedObject& store, const FlushCallback& c
     try {
         status = store.flush();
     } catch (const std::exception& e) {
-        rt::trace(std::string("Error: Failed to flush save file: ") + e.what());
+        // Said in every configuration: a save that is not written loses the player's progress.
+        rt::traceAlways(std::string("Error: Failed to flush save file: ") + e.what());
         if (callback) {
             callback(false);
         }

@@ -156,6 +156,11 @@ void GlContext::setTitle(const std::string& title)
     }
 }
 
+std::string GlContext::title() const
+{
+    return window_ ? SDL_GetWindowTitle(window_) : "";
+}
+
 bool GlContext::fullscreen() const
 {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -66,6 +66,8 @@ public:
     /// Resizes the window (pixels).
     void resize(int width, int height);
     void setTitle(const std::string& title);
+    /// The window's title ("" without a window).
+    std::string title() const;
     bool fullscreen() const;
     /// Switches full screen on or off; going into it sends the full-screen event.
     void setFullscreen(bool on);

@@ -23,6 +23,14 @@ std::string baseName(const char* path)
     auto slash = p.find_last_of("/\\");
     return std::string(slash == std::string_view::npos ? p : p.substr(slash + 1));
 }
+
+// Written by length: a NUL inside the text must not cut off the rest of it.
+void writeToStderr(std::string_view text, const TracePosition& pos)
+{
+    std::string line = Trace::format(text, pos);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
 } // namespace
 
 void trace(std::string_view text, CallerPosition where)
@@ -31,6 +39,16 @@ void trace(std::string_view text, CallerPosition where)
         return;
     }
     traceAt(text, {baseName(where.file), where.line, where.function});
+}
+
+void traceAlways(std::string_view text, CallerPosition where)
+{
+    const TracePosition pos{baseName(where.file), where.line, where.function};
+    if (state().enabled) {
+        traceAt(text, pos);
+        return;
+    }
+    writeToStderr(text, pos);
 }
 
 void traceAt(std::string_view text, const TracePosition& pos)
@@ -42,10 +60,7 @@ void traceAt(std::string_view text, const TracePosition& pos)
     if (s.sink) {
         s.sink(text, pos);
     } else {
-        // Written by length: a NUL inside the text must not cut off the rest of it.
-        std::string line = Trace::format(text, pos);
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        writeToStderr(text, pos);
     }
 }
 

@@ -33,6 +33,10 @@ using TraceSink = std::function<void(std::string_view text, const TracePosition&
 /// Writes `text` with the caller's position to the current sink, unless tracing is off.
 void trace(std::string_view text, CallerPosition where = CallerPosition());
 
+/// Traces `text` like `trace`; while tracing is off (a release configuration) writes it to stderr all the same, in
+/// the default sink's form: for what the user must hear of in every configuration, such as progress not saved.
+void traceAlways(std::string_view text, CallerPosition where = CallerPosition());
+
 /// Writes `text` as if traced from `where` (for code that traces on behalf of a named operation).
 void traceAt(std::string_view text, const TracePosition& where);
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +82,54 @@ void syncFolder(const fs::path& folder)
     }
 }
 
+// Writes `bytes` to `target` whole or not at all: a temporary beside it ("<target>.tmp." and six letters or
+// digits), synced and renamed over it. Throws TextError with the reason, leaving no temporary behind.
+void writeDurably(const fs::path& target, const std::string& bytes)
+{
+    std::string tempName = target.string() + ".tmp.XXXXXX";
+    int fd = ::mkstemp(tempName.data());
+    if (fd < 0) {
+        throw rt::TextError(errnoText("cannot create", tempName));
+    }
+    try {
+        writeAll(fd, bytes, tempName);
+        if (::fsync(fd) != 0) {
+            throw rt::TextError(errnoText("cannot sync", tempName));
+        }
+        // mkstemp makes the file private; a save is the user's ordinary file.
+        ::fchmod(fd, 0644);
+        int closed = ::close(fd);
+        fd = -1;
+        if (closed != 0) {
+            throw rt::TextError(errnoText("cannot close", tempName));
+        }
+        if (::rename(tempName.c_str(), target.c_str()) != 0) {
+            throw rt::TextError(errnoText("cannot replace", target));
+        }
+    } catch (...) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        ::unlink(tempName.c_str());
+        throw;
+    }
+    syncFolder(target.parent_path());
+}
+
+// The process id written in a held lock file, or "" when it holds none.
+std::string holderOf(int fd)
+{
+    char text[32] = {};
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    std::string pid(text, n > 0 ? static_cast<size_t>(n) : 0);
+    while (!pid.empty() && !std::isdigit(static_cast<unsigned char>(pid.back()))) {
+        pid.pop_back();
+    }
+    return !pid.empty() && std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c); })
+               ? pid
+               : std::string();
+}
+
 } // namespace
 
 bool SharedObject::isValidName(const std::string& name)
@@ -126,24 +175,49 @@ fs::path SharedObject::directory()
 
 SharedObject::SharedObject(std::string name, fs::path path) : name_(std::move(name)), path_(std::move(path)) {}
 
+SharedObject::~SharedObject()
+{
+    if (lockFd_ >= 0) {
+        ::close(lockFd_); // lets go of the lock
+    }
+}
+
 void SharedObject::load()
 {
-    removeStaleTemporaries();
+    lock();
+    if (lockFd_ >= 0) {
+        removeStaleTemporaries();
+    }
     std::error_code ec;
-    if (!fs::exists(path_, ec)) {
+    const fs::file_status status = fs::status(path_, ec);
+    if (status.type() == fs::file_type::not_found) {
         return; // a new store
+    }
+    // A file that is there but cannot be read (no permission, an I/O error, a folder in its place) may hold a
+    // whole save: nothing is written over it, and the game goes on from an empty store.
+    auto unreadable = [this](const std::string& why) {
+        refusal_ = "the save " + path_.string() + " cannot be read (" + why + "), so nothing is saved over it";
+        rt::trace("SharedObject: " + refusal_);
+        damaged_ = true;
+        data_ = rt::Dynamic::map();
+    };
+    if (ec) {
+        unreadable(ec.message());
+        return;
+    }
+    std::string bytes;
+    std::string error;
+    if (!rt::readFile(path_.string(), bytes, &error)) {
+        unreadable(error);
+        return;
     }
     auto damagedFile = [this](const std::string& reason) {
         rt::trace("SharedObject: the save file " + path_.string() + " is damaged (" + reason +
                   "); it is read as empty and kept until the next flush");
         damaged_ = true;
+        keepPending_ = true;
         data_ = rt::Dynamic::map();
     };
-    std::string bytes;
-    if (!rt::readFile(path_.string(), bytes)) {
-        damagedFile("cannot be read");
-        return;
-    }
     std::string reason;
     if (std::optional<rt::Dynamic> value = decode(bytes, reason)) {
         data_ = *value;
@@ -184,16 +258,65 @@ std::string SharedObject::encode(const rt::Dynamic& data)
     return text;
 }
 
-// A process killed during a flush leaves its temporary file behind; the store is opened once per process, so any
-// temporary present now belongs to no running write. A temporary is the file name, ".tmp." and the six letters or
-// digits mkstemp chose; the files of other stores whose names begin the same way end in ".json" and are left.
+// The lock is taken on a file of its own beside the save, since every flush renames a new file over the save.
+// Only a lock held by another process refuses writes. Where no lock can be had for another reason (a folder that
+// cannot be made or written, which fails every flush anyway, or a file system without locks) the store is written
+// as it always was, unguarded, and says so.
+void SharedObject::lock()
+{
+    const fs::path lockFile = path_.string() + ".lock";
+    std::error_code ec;
+    fs::create_directories(path_.parent_path(), ec);
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        if (!ec) {
+            rt::trace("SharedObject: " + errnoText("cannot lock", lockFile) +
+                      "; the store is written without a guard against a second process");
+        }
+        return;
+    }
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
+        if (errno == EWOULDBLOCK) {
+            const std::string holder = holderOf(fd);
+            refusal_ = "the save " + path_.string() + " is in use by another copy of the game" +
+                       (holder.empty() ? std::string() : " (process " + holder + ")") +
+                       ", so nothing is saved over it from here";
+            rt::trace("SharedObject: " + refusal_);
+        } else {
+            rt::trace("SharedObject: " + errnoText("cannot lock", lockFile) +
+                      "; the store is written without a guard against a second process");
+        }
+        ::close(fd);
+        return;
+    }
+    lockFd_ = fd;
+    // Who holds it, for the message of a second process; the lock does not depend on it.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+    }
+}
+
+// A process killed during a write leaves its temporary file behind. Temporaries are written only by the process
+// that holds the store's lock, between its taking and its letting go: one present when the lock has just been
+// taken has no writer any more. A temporary is the save's (or its damaged copy's) file name, ".tmp." and the six
+// letters or digits mkstemp chose; the files of other stores whose names begin the same way end in ".json".
 void SharedObject::removeStaleTemporaries()
 {
-    const std::string prefix = path_.filename().string() + ".tmp.";
-    auto isTemporary = [&prefix](const std::string& file) {
-        return file.size() == prefix.size() + 6 && file.starts_with(prefix) &&
-               std::all_of(file.begin() + static_cast<std::ptrdiff_t>(prefix.size()), file.end(),
-                           [](unsigned char c) { return std::isalnum(c) != 0; });
+    const std::string file = path_.filename().string();
+    const std::string prefixes[] = {file + ".tmp.", file + ".damaged.tmp."};
+    auto isTemporary = [&prefixes](const std::string& name) {
+        for (const std::string& prefix : prefixes) {
+            if (name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+                std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                            [](unsigned char c) { return std::isalnum(c) != 0; })) {
+                return true;
+            }
+        }
+        return false;
     };
     std::error_code ec;
     for (fs::directory_iterator it(path_.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
@@ -202,6 +325,42 @@ void SharedObject::removeStaleTemporaries()
             fs::remove(it->path(), ignored);
         }
     }
+}
+
+// The reason the file could not be kept as its damaged copy, or "" once it is.
+std::string SharedObject::copyDamaged()
+{
+    std::error_code ec;
+    if (fs::symlink_status(path_, ec).type() == fs::file_type::not_found) {
+        keepPending_ = false; // gone since: nothing is left to replace
+        return {};
+    }
+    std::string bytes;
+    std::string error;
+    if (!rt::readFile(path_.string(), bytes, &error)) {
+        return error;
+    }
+    try {
+        writeDurably(damagedCopy(), bytes);
+    } catch (const rt::TextError& e) {
+        return e.text();
+    }
+    keepPending_ = false;
+    return {};
+}
+
+bool SharedObject::keepDamaged()
+{
+    if (!refusal_.empty()) {
+        return false;
+    }
+    keepPending_ = true;
+    const std::string why = copyDamaged();
+    if (!why.empty()) {
+        rt::trace("SharedObject: the damaged save " + path_.string() + " could not be kept as " +
+                  damagedCopy().string() + " (" + why + "); it is not replaced until it is");
+    }
+    return why.empty();
 }
 
 bool SharedObject::hasUnsavedChanges() const
@@ -227,7 +386,7 @@ bool SharedObject::flushAll()
         try {
             (void)store->flush();
         } catch (const rt::TextError& e) {
-            rt::trace("SharedObject: could not write the save " + store->path().string() + ": " + e.text());
+            rt::traceAlways("SharedObject: could not write the save " + store->path().string() + ": " + e.text());
             allWritten = false;
         }
     }
@@ -236,6 +395,9 @@ bool SharedObject::flushAll()
 
 SharedObject::FlushStatus SharedObject::flush()
 {
+    if (!refusal_.empty()) {
+        throw rt::TextError(refusal_);
+    }
     const std::string text = encode(data_);
 
     const fs::path folder = path_.parent_path();
@@ -244,43 +406,14 @@ SharedObject::FlushStatus SharedObject::flush()
     if (ec) {
         throw rt::TextError("cannot create " + folder.string() + ": " + ec.message());
     }
-    if (damaged_) {
-        // Keep what could not be read, in case somebody wants to recover it by hand.
-        fs::copy_file(path_, fs::path(path_.string() + ".damaged"), fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            rt::trace("SharedObject: could not keep a copy of the damaged save " + path_.string() + ": " +
-                      ec.message());
+    // What could not be read is kept, in case somebody wants to recover it by hand, or it is not replaced.
+    if (keepPending_) {
+        if (const std::string why = copyDamaged(); !why.empty()) {
+            throw rt::TextError("the damaged save " + path_.string() + " cannot be kept as " + damagedCopy().string() +
+                                " (" + why + "), so it is not replaced");
         }
     }
-
-    std::string tempName = path_.string() + ".tmp.XXXXXX";
-    int fd = ::mkstemp(tempName.data());
-    if (fd < 0) {
-        throw rt::TextError(errnoText("cannot create", tempName));
-    }
-    try {
-        writeAll(fd, text, tempName);
-        if (::fsync(fd) != 0) {
-            throw rt::TextError(errnoText("cannot sync", tempName));
-        }
-        // mkstemp makes the file private; a save is the user's ordinary file.
-        ::fchmod(fd, 0644);
-        int closed = ::close(fd);
-        fd = -1;
-        if (closed != 0) {
-            throw rt::TextError(errnoText("cannot close", tempName));
-        }
-        if (::rename(tempName.c_str(), path_.c_str()) != 0) {
-            throw rt::TextError(errnoText("cannot replace", path_));
-        }
-    } catch (...) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        ::unlink(tempName.c_str());
-        throw;
-    }
-    syncFolder(folder);
+    writeDurably(path_, text);
     damaged_ = false;
     savedText_ = text;
     return FlushStatus::Flushed;
@@ -290,13 +423,20 @@ void SharedObject::clear()
 {
     // In place, so callers holding the map see it emptied.
     data_.asMap()->clear();
+    savedText_.clear();
+    if (!refusal_.empty()) {
+        rt::trace("SharedObject: " + refusal_ + "; the store is emptied in memory only");
+        return;
+    }
+    if (keepPending_ && !keepDamaged()) {
+        return;
+    }
     std::error_code ec;
     fs::remove(path_, ec);
     if (ec) {
         rt::trace("SharedObject: could not delete " + path_.string() + ": " + ec.message());
     }
     damaged_ = false;
-    savedText_.clear();
 }
 
 } // namespace kestrum::store

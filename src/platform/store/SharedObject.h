@@ -1,6 +1,10 @@
 // SharedObject: a named persistent store of plain dynamic data (the game's save), one readable JSON file per name.
+// One process at a time writes a store: the first to open it holds the lock file "<file>.lock" beside it (an flock
+// the kernel lets go of when the process ends, however it ends); another process that opens it reads it but never
+// writes it, since what it would write was read before the holder's later saves.
 // Lifetime: stores are owned by the process-wide cache behind `getLocal` and live until the process ends or the
-// folder is changed with `setDirectory`; callers hold references only for the duration of their call.
+// folder is changed with `setDirectory` (which lets go of their locks); callers hold references only for the
+// duration of their call.
 #pragma once
 
 #include "platform/runtime/Dynamic.h"
@@ -19,8 +23,13 @@ public:
     /// What `flush` reports. Writes are synchronous, so a successful flush is always `Flushed`.
     enum class FlushStatus { Flushed = 0, Pending = 1 };
 
+    ~SharedObject();
+    SharedObject(const SharedObject&) = delete;
+    SharedObject& operator=(const SharedObject&) = delete;
+
     /// The store of that name, read from its file on first use in this process (an absent file gives an empty
-    /// store; a damaged one is traced, read as empty and left on disk). Throws TextError for a name that could
+    /// store; a damaged one is traced, read as empty and left on disk; one that cannot be read, or that another
+    /// process holds, is traced and refuses writes, see `writeRefusal`). Throws TextError for a name that could
     /// leave the folder or is no valid file name (empty, "." or "..", a path separator, a NUL or control char).
     [[nodiscard]] static SharedObject& getLocal(const std::string& name);
 
@@ -36,12 +45,28 @@ public:
     const rt::Dynamic& data() const { return data_; }
 
     /// Writes the data atomically (temporary file, fsync, rename): a crash during the write leaves the previous
-    /// file whole. Throws TextError with the reason when the file cannot be written; the data stays in memory.
-    /// A damaged file that was read as empty is kept beside the new one as "<file>.damaged".
+    /// file whole. Throws TextError with the reason when the file cannot be written or the store refuses writes;
+    /// the data stays in memory. A damaged file that was read as empty is first kept beside the new one as
+    /// `damagedCopy()`; when that copy cannot be made the flush fails and the file stays as it is.
     [[nodiscard]] FlushStatus flush();
 
-    /// Empties the data and deletes the file.
+    /// Empties the data and deletes the file (a damaged file is kept as `damagedCopy()` first). A store that
+    /// refuses writes, or whose damaged file cannot be kept, is emptied in memory only.
     void clear();
+
+    /// Why this process never writes the store ("" when it may): the file exists but could not be read, so a
+    /// write would replace what nobody has seen; or another process holds the store (another copy of the game),
+    /// whose saves a write would erase. Such a store reads and changes in memory as any other; `flush` throws
+    /// this text. It holds for the store's whole life: the data it read is not the holder's latest.
+    const std::string& writeRefusal() const { return refusal_; }
+
+    /// The file a damaged save is kept as before anything replaces it: "<file>.damaged".
+    std::filesystem::path damagedCopy() const { return path_.string() + ".damaged"; }
+    /// Keeps the file as it is now as `damagedCopy()` (durably, for a file whose contents the caller could not use
+    /// whole). Until a copy is made, every flush tries again first and fails, leaving the file, when it cannot.
+    /// Returns whether the copy is made (false, traced, when it cannot be; false for a store that refuses writes,
+    /// which replaces nothing).
+    bool keepDamaged();
 
     /// True when the data differs from what the file holds (as last read or written by this process).
     bool hasUnsavedChanges() const;
@@ -66,13 +91,18 @@ public:
 private:
     SharedObject(std::string name, std::filesystem::path path);
     void load();
+    void lock();
     void removeStaleTemporaries();
+    std::string copyDamaged();
 
     std::string name_;
     std::filesystem::path path_;
     rt::Dynamic data_ = rt::Dynamic::map();
     bool damaged_ = false;
-    std::string savedText_; ///< The encoded data as the file holds it; empty for a store not on disk.
+    bool keepPending_ = false; ///< The file must be kept as `damagedCopy()` before it is replaced.
+    std::string refusal_;      ///< See `writeRefusal`.
+    int lockFd_ = -1;          ///< The open lock file while this process holds the store.
+    std::string savedText_;    ///< The encoded data as the file holds it; empty for a store not on disk.
 };
 
 } // namespace kestrum::store
