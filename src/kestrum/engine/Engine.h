@@ -86,7 +86,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // --- Statics -----------------------------------------------------------------------------------------
+    // --- Statics (EngineStatics.cpp) ----------------------------------------------------------------------------
     static bool NO_PHYSICS;
     static bool DEBUG_DRAW;
     static std::string IMG_BASE;
@@ -140,7 +140,7 @@ public:
     static physics::RbVec2& vToPhysicalUnits(physics::RbVec2& v);
     static physics::RbVec2& vToPixelUnits(physics::RbVec2& v);
 
-    // --- Listener dispatch -------------------------------------------------------------------------------
+    // --- Listener dispatch (EngineListeners.cpp) ----------------------------------------------------------------
     // Each listener is called with the values and then the list itself. A listener that removes itself does
     // not make the next one be skipped; one appended during the walk is called in the same walk. A thrown text
     // is traced and the walk goes on; any other error propagates at once.
@@ -157,13 +157,13 @@ public:
     /// (`invokeListeners` for none, `invokeListeners2` for one, ...). Code that dispatches in place calls it.
     static void invokeListenerWalk(const ListenerList& listeners, rt::Args values);
 
-    // --- Start-up ----------------------------------------------------------------------------------------
+    // --- Start-up (Engine.cpp) ----------------------------------------------------------------------------------
     /// Prepares the game-wide state and loads the first scene `initSceneID`.
     void begin(int initSceneID);
     /// Sets the four margins of the on-screen test and the physics active area, in pixels.
     void setOffscreenTolerance(int top, int left, int bottom, int right);
 
-    // --- Frame loop --------------------------------------------------------------------------------------
+    // --- Frame loop and timed tasks (EngineFrameLoop.cpp) -------------------------------------------------------
     /// The per-frame entry, registered for the stage's "enterFrame".
     void onUpdate(display::Event* event = nullptr);
     /// Runs the fixed steps held by the accumulator, refreshes actors and draws; `now` is the timer in ms.
@@ -176,7 +176,7 @@ public:
     void addTask(const TimedTaskPtr& task);
     void removeTask(const TimedTaskPtr& task);
 
-    // --- Scenes --------------------------------------------------------------------------------------------
+    // --- Scenes: loading and clean-up (EngineScenes.cpp) --------------------------------------------------------
     /// Makes scene `sceneID` (-1 or unknown: the configured first scene) the running scene: reads it, brings
     /// the loaded atlases in line and builds its layers. Without any such scene it traces "Could not load
     /// scene: " with the ID and stops the frame loop.
@@ -188,7 +188,7 @@ public:
     /// per-scene table and listener list.
     void cleanup();
 
-    // --- Layers ------------------------------------------------------------------------------------------
+    // --- Layers (EngineLayers.cpp) ------------------------------------------------------------------------------
     /// The layer with that ID; -1 gives null; an unknown ID is traced and gives the top layer.
     RegularLayer* getLayerById(int id);
     /// The layer with that name; an unknown name is traced and gives the top layer.
@@ -230,7 +230,7 @@ public:
     Layer* bottomLayer = nullptr;
     std::map<int, display::Sprite*> actorsPerLayer;    ///< Layer ID to its actor container.
     std::shared_ptr<std::vector<Tile*>> animatedTiles; ///< The scene's animated tiles.
-    // --- Scene transitions -------------------------------------------------------------------------------
+    // --- Scene transitions (EngineTransitions.cpp) --------------------------------------------------------------
     /// Asks for scene `sceneID` with a leaving and an entering transition (null: none); ignored while either
     /// current transition is active.
     void switchScene(int sceneID, std::shared_ptr<Transition> leaving = nullptr,
@@ -244,7 +244,7 @@ public:
     /// True while the leaving transition is active.
     bool isTransitioningOut() const;
 
-    // --- Shaders and the colour background ---------------------------------------------------------------
+    // --- Shaders and the colour background (EngineShaders.cpp) --------------------------------------------------
     /// Appends a post-processing pass; a second pass that renders to the screen replaces the whole chain.
     /// With `addToDisplayTree` the pass joins the shader layer, where it is drawn.
     void addShader(const std::shared_ptr<PostProcess>& pass, bool addToDisplayTree = true);
@@ -398,7 +398,7 @@ public:
     std::vector<TimedTaskPtr> tasks;
     rt::MapPtr gameAttributes;
 
-    // --- Sound -------------------------------------------------------------------------------------------
+    // --- Sound (EngineSound.cpp) --------------------------------------------------------------------------------
     /// Called by a channel whose sound ended by itself: frees the channel, then calls the listeners of the
     /// finished clip and then those of the channel number (each guarded).
     void soundFinished(int channelNum);
@@ -653,6 +653,9 @@ private:
     void updateLayerPositions(double elapsed);
     void drawTileLayers();
     void removeEnterFrameListener();
+    /// Traced, and written to stderr as well: traces are off in release builds, and the game does not go on as
+    /// asked.
+    static void reportSceneFailure(const std::string& message);
     // The steps of `loadScene`.
     /// Scene `sceneID` (-1 or unknown: the configured first scene); null when there is no such scene.
     Scene* findSceneToLoad(GameModel& model, int sceneID);

@@ -675,4 +675,89 @@ void registerEngineByName()
     registerSceneOperations(b);
 }
 
+void registerEngineClasses()
+{
+    rt::ClassBuilder<Engine>("com.kestrum.Engine")
+        .defaultFactory()
+        .field("zoomMultiplier", &Engine::zoomMultiplier)
+        .field("isHUDZoomable", &Engine::isHUDZoomable)
+        .field("sceneToEnter", &Engine::sceneToEnter)
+        .field("shakeTimer", &Engine::shakeTimer)
+        .field("shakeIntensity", &Engine::shakeIntensity)
+        .field("isShaking", &Engine::isShaking)
+        .field("sceneInitialized", &Engine::sceneInitialized)
+        .field("tileUpdated", &Engine::tileUpdated)
+        .field("lastTime", &Engine::lastTime)
+        .field("acc", &Engine::acc)
+        .field("mx", &Engine::mx)
+        .field("my", &Engine::my)
+        .field("keyPollOccurred", &Engine::keyPollOccurred)
+        .field("hasKeyPressedListeners", &Engine::hasKeyPressedListeners)
+        .field("isFullScreen", &Engine::isFullScreen)
+        .field("gameAttributes", &Engine::gameAttributes)
+        .field("whenUpdatedListeners", &Engine::whenUpdatedListeners)
+        .field("whenDrawingListeners", &Engine::whenDrawingListeners)
+        .method("update", &Engine::update)
+        .method("draw", &Engine::draw)
+        .method("postUpdate", &Engine::postUpdate)
+        .method("setOffscreenTolerance", &Engine::setOffscreenTolerance)
+        .method("loadScene", &Engine::loadScene)
+        .method("initLayers", &Engine::initLayers)
+        .method("initPhysics", &Engine::initPhysics)
+        .method("loadTerrain", &Engine::loadTerrain)
+        .method("loadJoints", &Engine::loadJoints)
+        .method("enableGlobalSleeping", &Engine::enableGlobalSleeping)
+        .method("disableGlobalSleeping", &Engine::disableGlobalSleeping)
+        .method("nextJointID", [](Engine& e, rt::Args) { return rt::Dynamic(e.nextJointID()); })
+        .method("cleanup", &Engine::cleanup)
+        .method("getLayerById", &Engine::getLayerById)
+        .method("getLayerByName", &Engine::getLayerByName)
+        .method("getLayerByOrder", &Engine::getLayerByOrder)
+        .method("getTopLayer", [](Engine& e, rt::Args) { return rt::Dynamic(e.getTopLayer()); })
+        .method("getMiddleLayer", [](Engine& e, rt::Args) { return rt::Dynamic(e.getMiddleLayer()); })
+        .method("getBottomLayer", [](Engine& e, rt::Args) { return rt::Dynamic(e.getBottomLayer()); })
+        .method("getNextLayerID", [](Engine& e, rt::Args) { return rt::Dynamic(e.getNextLayerID()); })
+        .method("getNumberOfLayers", [](Engine& e, rt::Args) { return rt::Dynamic(e.getNumberOfLayers()); })
+        .method("getNumberOfActorsWithinLayer",
+                [](Engine& e, rt::Args a) {
+                    return rt::Dynamic(e.getNumberOfActorsWithinLayer(a.empty() ? nullptr : a[0].as<RegularLayer>()));
+                })
+        .method("getOrderOfLayer",
+                [](Engine& e, rt::Args a) {
+                    return rt::Dynamic(e.getOrderOfLayer(a.empty() ? nullptr : a[0].as<RegularLayer>()));
+                })
+        .method("getLayer",
+                [](Engine& e, rt::Args a) {
+                    const rt::Dynamic reference = a.size() > 1 ? a[1] : rt::Dynamic();
+                    RegularLayer* layer =
+                        !a.empty() && a[0].toBool()
+                            ? e.getLayerByName(reference.toString())
+                            : e.getLayerById(rt::Dynamic::parseInt(reference.toString()).value_or(0));
+                    return rt::Dynamic(static_cast<rt::Object*>(layer));
+                })
+        .method("removeLayer",
+                [](Engine& e, rt::Args a) {
+                    e.removeLayer(a.empty() ? nullptr : a[0].as<RegularLayer>());
+                    return rt::Dynamic();
+                })
+        .method("refreshLayers", &Engine::refreshLayers)
+        .method("setLayerScrollFactor",
+                [](Engine& e, rt::Args a) {
+                    if (a.size() >= 2) {
+                        e.setLayerScrollFactor(a[0].as<RegularLayer>(), a[1].toFloat(),
+                                               a.size() > 2 && !a[2].isNull() ? std::optional(a[2].toFloat())
+                                                                              : std::nullopt);
+                    }
+                    return rt::Dynamic();
+                })
+        .method("setScrollFactor", [](Engine& e, rt::Args a) {
+            if (a.size() >= 2) {
+                e.setScrollFactor(a[0].toInt(), a[1].toFloat(),
+                                  a.size() > 2 && !a[2].isNull() ? std::optional(a[2].toFloat()) : std::nullopt);
+            }
+            return rt::Dynamic();
+        });
+    registerEngineByName();
+}
+
 } // namespace kestrum
