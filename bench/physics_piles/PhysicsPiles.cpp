@@ -1,15 +1,22 @@
-// Times one world step of piles of 100, 500, 1000 and 5000 boxes resting in a bin, in this
-// engine's rigid-body world and in Chipmunk2D with the same geometry, step and iteration count,
-// and prints both with their ratio. Run by hand: build/bench/physics_piles [steps] [iterations]
-// [bodies]. The last line, "ratio: X", is the worst pile's ratio, for scripts.
+// Times world steps of piles of 100, 500, 1000 and 5000 boxes in a bin, in this engine's rigid-body world and
+// in Chipmunk2D with the same geometry, step and iteration count, and prints both with their ratio, in two
+// rows per pile:
+// - "falling": the pile dropped from its rows, timed over the same steps on both sides from the drop (the
+//   top row's fall to the floor and one second more), while the boxes land, tumble and collapse;
+// - "rest": the same pile once it has come to rest on each side (every box slower than kRestSpeed, checked
+//   every kRestCheck steps), timed over the steps that follow.
+// Run by hand: build/bench/physics_piles [steps] [iterations] [bodies]. The last line, "ratio: X", is the
+// worst row's ratio, for scripts.
 //
-// Reading the numbers: each column is the thread CPU time of one step in microseconds, averaged
-// over the timed steps, best of a few interleaved runs. The ratio is this world's time over
-// Chipmunk's: below 1 this world is faster. On a shared machine single runs move by 10-15% (other
-// processes share the caches and cores), so compare the ratio printed by one run, and take several
-// runs before calling a change. Both libraries do the same velocity iterations; this world adds 3
-// position iterations that Chipmunk has no counterpart for, and Debian's Chipmunk build keeps its
-// debug checks on (its banner says so), as this world keeps its assertions.
+// Reading the numbers: each column is the thread CPU time of one step in microseconds, averaged over the
+// timed steps, best of a few interleaved runs. The ratio is this world's time over Chipmunk's: below 1 this
+// world is faster. On a shared machine single runs move by 10-15% (other processes share the caches and
+// cores), so compare the ratio printed by one run, and take several runs before calling a change.
+// Where the solvers differ: both make the same number of velocity iterations over the contacts, warm-started
+// from the last step, with no sleeping. Chipmunk folds its position correction into those iterations (a
+// bias velocity per contact, solved beside the real one); this world corrects positions apart, in 3 position
+// iterations after the velocity ones, as its callers step it. Debian's Chipmunk build keeps its debug checks
+// on (its banner says so), as this world keeps its assertions.
 #include <chipmunk/chipmunk.h>
 
 #include <algorithm>
@@ -17,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 #include "physics/common/RbSettings.h"
@@ -43,8 +51,11 @@ constexpr double kDt = 0.01;
 constexpr double kGravity = 10.0;
 constexpr double kHalf = 0.5; // boxes are 1 x 1
 constexpr double kFriction = 0.5;
-constexpr int kSettleSteps = 300; // the pile falls and comes to rest before timing starts
 constexpr int kRounds = 3;
+constexpr double kRestSpeed = 0.1; // m/s: a pile whose every box is slower than this is at rest
+constexpr int kRestCheck = 50;     // steps between two looks at the pile's speed
+constexpr int kMaxSettleSteps = 6000;
+constexpr int kPositionIterations = 3;
 
 // The same pile for both libraries: a bin of width about sqrt(n) * 1.5, the boxes in rows above it
 // with small deterministic offsets so that they tumble a little. y points down.
@@ -68,102 +79,155 @@ struct Pile {
             xs.push_back(-binHalfWidth + 0.75 + col * 1.25 + jitter());
             ys.push_back(floorY - 0.6 - row * 1.2);
         }
+        // The top row reaches the floor after sqrt(2h / g); a second more lets the pile collapse.
+        const double top = 0.6 + (n - 1) / perRow * 1.2;
+        fallSteps = static_cast<int>(std::ceil((std::sqrt(2.0 * top / kGravity) + 1.0) / kDt));
     }
+    int fallSteps = 0;
 };
 
-double ourStepMicros(const Pile& pile, int steps, int iterations)
+// One library's times for one pile, per step: while it falls and at rest; `settled` is the steps it took to
+// come to rest after the fall (-1 when it did not).
+struct Times {
+    double falling = 0.0, rest = 0.0;
+    int settled = -1;
+};
+
+// This world's pile: the bin's three walls on the ground body and the boxes at the pile's places.
+class OurPile {
+public:
+    OurPile(const Pile& pile, int iterations) : iterations_(iterations)
+    {
+        RbFixtureDef fd;
+        fd.friction = kFriction;
+        RbBody* g = world_.createBody(RbBodyDef{});
+        const double w = pile.binHalfWidth;
+        const double wallHeight = 200.0;
+        walls_ = {RbPolygonShape::asOrientedBox(w + 1.0, 0.5, {0.0, pile.floorY + 0.5}),
+                  RbPolygonShape::asOrientedBox(0.5, wallHeight, {-w - 0.5, pile.floorY - wallHeight}),
+                  RbPolygonShape::asOrientedBox(0.5, wallHeight, {w + 0.5, pile.floorY - wallHeight})};
+        for (const RbPolygonShape& wall : walls_) {
+            fd.shape = &wall;
+            g->createFixture(fd);
+        }
+        fd.shape = &box_;
+        fd.density = 1.0;
+        for (size_t i = 0; i < pile.xs.size(); ++i) {
+            RbBodyDef def;
+            def.type = RbBody::rb_dynamicBody;
+            def.allowSleep = false;
+            def.position = {pile.xs[i], pile.ys[i]};
+            world_.createBody(def)->createFixture(fd);
+        }
+    }
+    void step()
+    {
+        world_.step(kDt, iterations_, kPositionIterations);
+        world_.clearForces();
+    }
+    double maxSpeed()
+    {
+        double fastest = 0.0;
+        for (RbBody* b = world_.getBodyList(); b != nullptr; b = b->getNext())
+            fastest = std::max(fastest, b->getLinearVelocity().length());
+        return fastest;
+    }
+
+private:
+    int iterations_;
+    RbWorld world_{{0.0, kGravity}, false};
+    std::vector<RbPolygonShape> walls_;
+    RbPolygonShape box_ = RbPolygonShape::asBox(kHalf, kHalf);
+};
+
+// Chipmunk's pile, the same geometry.
+class ChipmunkPile {
+public:
+    ChipmunkPile(const Pile& pile, int iterations) : space_(cpSpaceNew())
+    {
+        cpSpaceSetIterations(space_, iterations);
+        cpSpaceSetGravity(space_, cpv(0.0, kGravity));
+        // Chipmunk's default overlap allowance (0.1) suits pixel units; give it this world's linear
+        // slop so that both keep the boxes equally close.
+        cpSpaceSetCollisionSlop(space_, RbSettings::rb_linearSlop);
+        cpBody* staticBody = cpSpaceGetStaticBody(space_);
+        const double w = pile.binHalfWidth;
+        const double wallHeight = 200.0;
+        walls_ = {
+            cpBoxShapeNew2(staticBody, cpBBNew(-w - 1.0, pile.floorY, w + 1.0, pile.floorY + 1.0), 0.0),
+            cpBoxShapeNew2(staticBody, cpBBNew(-w - 1.0, pile.floorY - 2 * wallHeight, -w, pile.floorY), 0.0),
+            cpBoxShapeNew2(staticBody, cpBBNew(w, pile.floorY - 2 * wallHeight, w + 1.0, pile.floorY), 0.0),
+        };
+        // Chipmunk multiplies the two frictions of a pair, this world takes their geometric mean: the
+        // square root of kFriction on every shape gives both kFriction.
+        for (cpShape* s : walls_) {
+            cpShapeSetFriction(s, std::sqrt(kFriction));
+            cpSpaceAddShape(space_, s);
+        }
+        const double side = 2 * kHalf;
+        for (size_t i = 0; i < pile.xs.size(); ++i) {
+            const double mass = side * side;
+            cpBody* body = cpSpaceAddBody(space_, cpBodyNew(mass, cpMomentForBox(mass, side, side)));
+            cpBodySetPosition(body, cpv(pile.xs[i], pile.ys[i]));
+            cpShape* shape = cpSpaceAddShape(space_, cpBoxShapeNew(body, side, side, 0.0));
+            cpShapeSetFriction(shape, std::sqrt(kFriction));
+            bodies_.push_back(body);
+            shapes_.push_back(shape);
+        }
+    }
+    ~ChipmunkPile()
+    {
+        for (cpShape* s : shapes_) {
+            cpSpaceRemoveShape(space_, s);
+            cpShapeFree(s);
+        }
+        for (cpBody* b : bodies_) {
+            cpSpaceRemoveBody(space_, b);
+            cpBodyFree(b);
+        }
+        for (cpShape* s : walls_) {
+            cpSpaceRemoveShape(space_, s);
+            cpShapeFree(s);
+        }
+        cpSpaceFree(space_);
+    }
+    ChipmunkPile(const ChipmunkPile&) = delete;
+    ChipmunkPile& operator=(const ChipmunkPile&) = delete;
+    void step() { cpSpaceStep(space_, kDt); }
+    double maxSpeed()
+    {
+        double fastest = 0.0;
+        for (cpBody* b : bodies_)
+            fastest = std::max(fastest, cpvlength(cpBodyGetVelocity(b)));
+        return fastest;
+    }
+
+private:
+    cpSpace* space_;
+    std::vector<cpShape*> walls_, shapes_;
+    std::vector<cpBody*> bodies_;
+};
+
+// The thread CPU time of one of `steps` steps of `world`, in microseconds.
+template <class World> double timeSteps(World& world, int steps)
 {
-    RbWorld world({0.0, kGravity}, false);
-    RbFixtureDef fd;
-    fd.friction = kFriction;
-    RbBodyDef ground;
-    RbBody* g = world.createBody(ground);
-    const double w = pile.binHalfWidth;
-    const RbPolygonShape floor = RbPolygonShape::asOrientedBox(w + 1.0, 0.5, {0.0, pile.floorY + 0.5});
-    const double wallHeight = 200.0;
-    const RbPolygonShape left = RbPolygonShape::asOrientedBox(0.5, wallHeight, {-w - 0.5, pile.floorY - wallHeight});
-    const RbPolygonShape right = RbPolygonShape::asOrientedBox(0.5, wallHeight, {w + 0.5, pile.floorY - wallHeight});
-    for (const RbPolygonShape* s : {&floor, &left, &right}) {
-        fd.shape = s;
-        g->createFixture(fd);
-    }
-    const RbPolygonShape box = RbPolygonShape::asBox(kHalf, kHalf);
-    fd.shape = &box;
-    fd.density = 1.0;
-    for (size_t i = 0; i < pile.xs.size(); ++i) {
-        RbBodyDef def;
-        def.type = RbBody::rb_dynamicBody;
-        def.allowSleep = false;
-        def.position = {pile.xs[i], pile.ys[i]};
-        world.createBody(def)->createFixture(fd);
-    }
-    for (int i = 0; i < kSettleSteps; ++i) {
-        world.step(kDt, iterations, 3);
-        world.clearForces();
-    }
-    const auto start = Clock::now();
-    for (int i = 0; i < steps; ++i) {
-        world.step(kDt, iterations, 3);
-        world.clearForces();
-    }
+    const double start = Clock::now();
+    for (int i = 0; i < steps; ++i)
+        world.step();
     return (Clock::now() - start) / steps;
 }
 
-double chipmunkStepMicros(const Pile& pile, int steps, int iterations)
+// Steps `world` (untimed) until every box is slower than kRestSpeed; returns the steps taken, or -1 when the
+// pile still moves after kMaxSettleSteps.
+template <class World> int settle(World& world)
 {
-    cpSpace* space = cpSpaceNew();
-    cpSpaceSetIterations(space, iterations);
-    cpSpaceSetGravity(space, cpv(0.0, kGravity));
-    // Chipmunk's default overlap allowance (0.1) suits pixel units; give it this world's linear
-    // slop so that both keep the boxes equally close.
-    cpSpaceSetCollisionSlop(space, RbSettings::rb_linearSlop);
-    cpBody* staticBody = cpSpaceGetStaticBody(space);
-    const double w = pile.binHalfWidth;
-    const double wallHeight = 200.0;
-    cpShape* walls[] = {
-        cpBoxShapeNew2(staticBody, cpBBNew(-w - 1.0, pile.floorY, w + 1.0, pile.floorY + 1.0), 0.0),
-        cpBoxShapeNew2(staticBody, cpBBNew(-w - 1.0, pile.floorY - 2 * wallHeight, -w, pile.floorY), 0.0),
-        cpBoxShapeNew2(staticBody, cpBBNew(w, pile.floorY - 2 * wallHeight, w + 1.0, pile.floorY), 0.0),
-    };
-    // Chipmunk multiplies the two frictions of a pair, this world takes their geometric mean: the
-    // square root of kFriction on every shape gives both kFriction.
-    for (cpShape* s : walls) {
-        cpShapeSetFriction(s, std::sqrt(kFriction));
-        cpSpaceAddShape(space, s);
+    for (int done = 0; done < kMaxSettleSteps; done += kRestCheck) {
+        if (world.maxSpeed() < kRestSpeed)
+            return done;
+        for (int k = 0; k < kRestCheck; ++k)
+            world.step();
     }
-    std::vector<cpBody*> bodies;
-    std::vector<cpShape*> shapes;
-    const double side = 2 * kHalf;
-    for (size_t i = 0; i < pile.xs.size(); ++i) {
-        const double mass = side * side;
-        cpBody* body = cpSpaceAddBody(space, cpBodyNew(mass, cpMomentForBox(mass, side, side)));
-        cpBodySetPosition(body, cpv(pile.xs[i], pile.ys[i]));
-        cpShape* shape = cpSpaceAddShape(space, cpBoxShapeNew(body, side, side, 0.0));
-        cpShapeSetFriction(shape, std::sqrt(kFriction));
-        bodies.push_back(body);
-        shapes.push_back(shape);
-    }
-    for (int i = 0; i < kSettleSteps; ++i)
-        cpSpaceStep(space, kDt);
-    const auto start = Clock::now();
-    for (int i = 0; i < steps; ++i)
-        cpSpaceStep(space, kDt);
-    const double elapsed = Clock::now() - start;
-
-    for (cpShape* s : shapes) {
-        cpSpaceRemoveShape(space, s);
-        cpShapeFree(s);
-    }
-    for (cpBody* b : bodies) {
-        cpSpaceRemoveBody(space, b);
-        cpBodyFree(b);
-    }
-    for (cpShape* s : walls) {
-        cpSpaceRemoveShape(space, s);
-        cpShapeFree(s);
-    }
-    cpSpaceFree(space);
-    return elapsed / steps;
+    return -1;
 }
 
 } // namespace
@@ -172,25 +236,46 @@ int main(int argc, char** argv)
 {
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
     const int iterations = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
-    std::printf("Box piles, %d timed steps of %.0f ms after %d settling steps; %d velocity iterations each "
-                "(this world adds 3 position iterations), no sleeping; best of %d runs.\n",
-                steps, kDt * 1000.0, kSettleSteps, iterations, kRounds);
-    std::printf("%8s %16s %16s %10s\n", "bodies", "world us/step", "chipmunk us/step", "ratio");
+    std::printf("Box piles, %.0f ms steps, %d velocity iterations each (this world adds %d position iterations), "
+                "no sleeping; falling: timed from the drop over the same steps on both sides; rest: %d steps timed "
+                "once every box is slower than %.2f m/s; best of %d runs.\n",
+                kDt * 1000.0, iterations, kPositionIterations, steps, kRestSpeed, kRounds);
+    std::printf("%8s %8s %8s %16s %16s %10s %16s\n", "bodies", "row", "steps", "world us/step", "chipmunk us/step",
+                "ratio", "settled (w / c)");
     std::vector<int> sizes = {100, 500, 1000, 5000};
     if (argc > 3)
         sizes = {std::max(1, std::atoi(argv[3]))};
     double worst = 0.0;
     for (const int n : sizes) {
         const Pile pile(n);
-        // The machine is shared: run each library a few times, interleaved, and keep the best.
-        double ours = 1e300, theirs = 1e300;
+        // The machine is shared: each timing is made a few times, the two libraries in turn, and the best kept.
+        // The fall is timed on fresh piles; the last two piles then settle and their rest is timed.
+        double oursFalling = 1e300, theirsFalling = 1e300, oursRest = 1e300, theirsRest = 1e300;
+        std::unique_ptr<OurPile> our;
+        std::unique_ptr<ChipmunkPile> their;
         for (int round = 0; round < kRounds; ++round) {
-            ours = std::min(ours, ourStepMicros(pile, steps, iterations));
-            theirs = std::min(theirs, chipmunkStepMicros(pile, steps, iterations));
+            our.reset();
+            their.reset();
+            our = std::make_unique<OurPile>(pile, iterations);
+            oursFalling = std::min(oursFalling, timeSteps(*our, pile.fallSteps));
+            their = std::make_unique<ChipmunkPile>(pile, iterations);
+            theirsFalling = std::min(theirsFalling, timeSteps(*their, pile.fallSteps));
         }
-        const double ratio = ours / theirs;
-        worst = std::max(worst, ratio);
-        std::printf("%8d %16.1f %16.1f %10.2f\n", n, ours, theirs, ratio);
+        const int oursSettled = settle(*our), theirsSettled = settle(*their);
+        for (int round = 0; round < kRounds; ++round) {
+            oursRest = std::min(oursRest, timeSteps(*our, steps));
+            theirsRest = std::min(theirsRest, timeSteps(*their, steps));
+        }
+        const Times ours{oursFalling, oursRest, oursSettled}, theirs{theirsFalling, theirsRest, theirsSettled};
+        const double falling = ours.falling / theirs.falling, rest = ours.rest / theirs.rest;
+        worst = std::max({worst, falling, rest});
+        std::printf("%8d %8s %8d %16.1f %16.1f %10.2f\n", n, "falling", pile.fallSteps, ours.falling, theirs.falling,
+                    falling);
+        std::printf("%8d %8s %8d %16.1f %16.1f %10.2f %8d / %d\n", n, "rest", steps, ours.rest, theirs.rest, rest,
+                    ours.settled, theirs.settled);
+        if (ours.settled < 0 || theirs.settled < 0)
+            std::printf("(a pile still moved after %d steps: its rest row is timed while it moves)\n", kMaxSettleSteps);
+        std::fflush(stdout);
     }
     std::printf("ratio = this world's time / Chipmunk2D's time (below 1: this world is faster)\n");
     std::printf("ratio: %.2f\n", worst);

@@ -5,11 +5,11 @@
 // machine or a slow first touch of fresh memory does not land on one of them only. A buffer past the
 // allocator's reuse limit (32 MB, so from about 250,000 actors) is fresh memory in every run, and its first
 // touch then dominates both the plain read and the open.
-// Each row also gives the walk again on the open file, a bare walk: the same reads written by hand without
-// the views, the floor under any walk of this format, and a checked walk: the bare walk with the checks that
-// a file from outside needs, the floor under any walk that can be handed a damaged file.
-// Prints one row per size, then "ratio: X": the worst size's open-and-walk time over its plain read (goal:
-// at most 1.5).
+// Each row also gives the views' walk again on the open file ("views"), a bare walk: the same reads written by
+// hand without the views, the floor under any walk of this format, and a checked walk: the bare walk with the
+// checks that a file from outside needs, the floor under any walk that can be handed a damaged file.
+// Prints one row per size with two ratios: the views' walk over the bare walk of the same open file, and the
+// open over the plain read. Then "ratio: X", the worst of both over every size (goal for each: at most 1.2).
 // Usage: zrb_read [--runs N] [actor count ...]   (default: 15 runs at 20000 50000 100000 200000 500000)
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/io/zrb/scene/ZrbScene.h"
@@ -364,15 +364,16 @@ int main(int argc, char** argv)
         counts = {20000, 50000, 100000, 200000, 500000};
     }
     std::printf("best of %d interleaved runs, file in the page cache\n", runs);
-    std::printf("%8s %8s %12s %10s %15s %12s %14s %12s %8s\n", "actors", "MB", "plain ms", "open ms",
-                "open+walk ms", "rewalk ms", "bare walk ms", "checked ms", "ratio");
+    std::printf("%8s %8s %12s %10s %15s %12s %14s %12s %12s %12s\n", "actors", "MB", "plain ms", "open ms",
+                "open+walk ms", "views ms", "bare walk ms", "checked ms", "views/bare", "open/plain");
     double check = 0, worst = 0;
     for (int32_t count : counts) {
         Row row = measure(count, runs, check);
-        double ratio = row.openAndWalk / row.plain;
-        worst = std::max(worst, ratio);
-        std::printf("%8d %8.1f %12.2f %10.2f %15.2f %12.2f %14.2f %12.2f %8.2f\n", row.actors, row.megabytes,
-                    row.plain, row.open, row.openAndWalk, row.walkAgain, row.bare, row.checked, ratio);
+        const double views = row.walkAgain / row.bare;
+        const double open = row.open / row.plain;
+        worst = std::max({worst, views, open});
+        std::printf("%8d %8.1f %12.2f %10.2f %15.2f %12.2f %14.2f %12.2f %12.2f %12.2f\n", row.actors, row.megabytes,
+                    row.plain, row.open, row.openAndWalk, row.walkAgain, row.bare, row.checked, views, open);
         std::fflush(stdout);
     }
     std::printf("[check %.0f]\n", check);
