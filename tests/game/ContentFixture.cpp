@@ -5,6 +5,7 @@
 #include "kestrum/app/Universal.h"
 #include "kestrum/behavior/Behavior.h"
 #include "kestrum/behavior/BehaviorManager.h"
+#include "kestrum/behavior/Script.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
@@ -87,6 +88,29 @@ void ContentFixture::advance(bool readInput)
     }
     engine->refreshActors();
     engine->freeRemovedActors();
+}
+
+void ContentFixture::step(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        beforeStep();
+        advance(readsInput);
+    }
+}
+
+rt::Dynamic ContentFixture::attribute(const std::string& name)
+{
+    return Script::getGameAttribute(name);
+}
+
+double ContentFixture::number(const std::string& name)
+{
+    return attribute(name).toFloat();
+}
+
+void ContentFixture::set(const std::string& name, const rt::Dynamic& value)
+{
+    Script::setGameAttribute(name, value);
 }
 
 std::vector<Actor*> ContentFixture::live(int typeID) const
