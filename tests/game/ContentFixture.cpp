@@ -18,6 +18,7 @@
 #include "platform/runtime/FileIO.h"
 #include "platform/runtime/Random.h"
 #include "platform/store/SharedObject.h"
+#include "support/TestPaths.h"
 
 #include <unistd.h>
 
@@ -28,10 +29,9 @@ using namespace kestrum;
 
 void ContentFixture::SetUp()
 {
+    std::string why;
+    ASSERT_TRUE(hasCompiledContent(why)) << why;
     const fs::path bin = compiledContentDir();
-    if (bin.empty() || !fs::exists(bin / "assets/data/game.zrb")) {
-        GTEST_SKIP() << "no compiled content";
-    }
     audio::AudioOptions options;
     options.nullOutput = true;
     audio::AudioDevice::open(options);

@@ -26,8 +26,8 @@ namespace tovrin::test {
 
 class ContentFixture : public ::testing::Test {
 protected:
-    /// Skips the test when the content is not compiled; else opens the null audio output, gives the test an empty
-    /// save folder and points the assets at the content.
+    /// Fails the test, saying what to build or set, when the content is not compiled; else opens the null audio
+    /// output, gives the test an empty save folder and points the assets at the content.
     void SetUp() override;
     void TearDown() override;
 

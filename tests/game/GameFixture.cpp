@@ -14,7 +14,7 @@ using namespace kestrum;
 void GameFixture::SetUp()
 {
     ContentFixture::SetUp();
-    if (IsSkipped()) {
+    if (HasFatalFailure()) {
         return;
     }
     start();

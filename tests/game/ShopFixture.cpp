@@ -11,7 +11,7 @@ using namespace kestrum;
 void ShopFixture::SetUp()
 {
     ContentFixture::SetUp();
-    if (!IsSkipped()) {
+    if (!HasFatalFailure()) {
         headlessGl();
     }
 }
