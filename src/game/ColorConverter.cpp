@@ -1,5 +1,6 @@
 #include "game/ColorConverter.h"
 
+#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/utils/IntConversion.h"
 #include "platform/runtime/ClassRegistry.h"
 
@@ -214,7 +215,7 @@ Dynamic ColorConverter::toRGB(int32_t color)
 
 void ColorConverter::registerClass()
 {
-    auto at = [](Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+    using kestrum::byname::arg;
     kestrum::rt::ClassBuilder<ColorConverter> builder("scripts.ColorConverter");
     using Conversion = Dynamic (*)(const Dynamic&);
     const std::initializer_list<std::pair<const char*, Conversion>> conversions{
@@ -223,12 +224,12 @@ void ColorConverter::registerClass()
         {"hsl2hsv", &hsl2hsv}, {"hsv2hsl", &hsv2hsl}};
     for (const auto& conversion : conversions) {
         const Conversion fn = conversion.second;
-        builder.staticMethod(conversion.first, [fn, at](Args a) { return fn(at(a, 0)); });
+        builder.staticMethod(conversion.first, [fn](Args a) { return fn(arg(a, 0)); });
     }
-    builder.staticMethod("maxRGB", [at](Args a) { return Dynamic(maxRGB(at(a, 0))); })
-        .staticMethod("minRGB", [at](Args a) { return Dynamic(minRGB(at(a, 0))); })
-        .staticMethod("toInt", [at](Args a) { return Dynamic(static_cast<int>(toInt(at(a, 0)))); })
-        .staticMethod("toRGB", [at](Args a) { return toRGB(at(a, 0).isNull() ? 0 : at(a, 0).toInt()); });
+    builder.staticMethod("maxRGB", [](Args a) { return Dynamic(maxRGB(arg(a, 0))); })
+        .staticMethod("minRGB", [](Args a) { return Dynamic(minRGB(arg(a, 0))); })
+        .staticMethod("toInt", [](Args a) { return Dynamic(static_cast<int>(toInt(arg(a, 0)))); })
+        .staticMethod("toRGB", [](Args a) { return toRGB(kestrum::byname::integer(a, 0)); });
 }
 
 } // namespace scripts

@@ -40,13 +40,6 @@ namespace {
 using kestrum::rt::Args;
 using kestrum::rt::Dynamic;
 
-// An optional number argument: absent or null is none.
-std::optional<double> optionalNumber(Args a, size_t i)
-{
-    Dynamic d = kestrum::byname::arg(a, i);
-    return d.isNull() ? std::nullopt : std::optional<double>(d.toFloat());
-}
-
 template <class T> Dynamic listOf(const std::vector<std::shared_ptr<T>>& items)
 {
     kestrum::rt::DynamicList list;
@@ -182,7 +175,8 @@ void registerRope()
                 })
         .method("linkTo",
                 [](PointMass& p, Args a) {
-                    p.linkTo(kestrum::byname::arg(a, 0).as<PointMass>(), optionalNumber(a, 1), optionalNumber(a, 2));
+                    p.linkTo(kestrum::byname::arg(a, 0).as<PointMass>(), kestrum::byname::optionalNumber(a, 1),
+                             kestrum::byname::optionalNumber(a, 2));
                     return Dynamic();
                 })
         .method("unlink",
@@ -198,8 +192,8 @@ void registerRope()
     kestrum::rt::ClassBuilder<Link>("scripts.Link")
         .factory([](Args a) {
             return std::make_unique<Link>(kestrum::byname::arg(a, 0).as<PointMass>(),
-                                          kestrum::byname::arg(a, 1).as<PointMass>(), optionalNumber(a, 2),
-                                          optionalNumber(a, 3));
+                                          kestrum::byname::arg(a, 1).as<PointMass>(),
+                                          kestrum::byname::optionalNumber(a, 2), kestrum::byname::optionalNumber(a, 3));
         })
         .field("restingDistance", &Link::restingDistance)
         .field("stiffness", &Link::stiffness)

@@ -1,25 +1,82 @@
-// The actors, scenes, layers, game-attribute and tile families of the script interface by name, on a small world
-// of those: every operation of their part of the table survives being called with missing and with null
-// arguments, and gives through reflection what the direct call gives. That they are static functions of
-// com.kestrum.behavior.Script in the table's order is checked with the whole table (ScriptOperationTableTest.cpp).
+// The operation table of com.kestrum.behavior.Script walked by name, on a small world of actors, scenes, layers
+// and tiles: every family's static functions are function values, registered once, in table order within the
+// family, and survive being called with missing and with null arguments; no static function outside the table is
+// registered and the constants have no entry. The families that act on that world give through reflection what
+// the direct call gives. (The member functions every script answers are in ScriptOperationTableTest.cpp.)
 #include "behavior/ScriptWorldFixture.h"
 
 #include "kestrum/behavior/Script.h"
+#include "kestrum/engine/Engine.h"
+#include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
 #include "kestrum/models/actor/Group.h"
 #include "kestrum/models/actor/Region.h"
 #include "kestrum/models/scene/Layer.h"
 #include "kestrum/models/scene/Scene.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/display/Mouse.h"
+#include "platform/net/Browser.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/store/SharedObject.h"
+#include "support/LogCapture.h"
 #include "support/ScriptOperationTable.h"
+#include "support/gl/HeadlessGl.h"
+
+#include <algorithm>
+#include <set>
 
 using namespace kestrum;
 
 namespace {
 
 const char* const kScript = "com.kestrum.behavior.Script";
+
+// The static variables, readable and writable by name, in their order.
+const std::vector<std::string> kVariables = {"engine",
+                                             "lastCreatedActor",
+                                             "lastCreatedJoint",
+                                             "lastCreatedRegion",
+                                             "lastCreatedTerrainRegion",
+                                             "mpx",
+                                             "mpy",
+                                             "mrx",
+                                             "mry",
+                                             "dummyVec",
+                                             "imageApiAutoscale",
+                                             "dummyRect",
+                                             "dummyPoint"};
+
+// The services that do nothing here are registered together, ahead of the families that name them.
+bool registeredWithTheFixedAnswers(const std::string& name)
+{
+    static const std::set<std::string> early = {"abortTween",
+                                                "mute",
+                                                "unmute",
+                                                "showKeyboard",
+                                                "hideKeyboard",
+                                                "gameCenterInitialize",
+                                                "gameCenterResetAchievements",
+                                                "gameCenterShowAchievements",
+                                                "initGooglePlayGames",
+                                                "stopGooglePlayGames",
+                                                "showGPGAchievements",
+                                                "showGPGLeaderboards",
+                                                "showGPGQuests",
+                                                "kongregateInitAPI",
+                                                "newgroundsShowAd",
+                                                "gameCenterGetPlayerID",
+                                                "gameCenterGetPlayerName",
+                                                "gameCenterSubmitAchievement",
+                                                "kongregateSubmitStat",
+                                                "newgroundsSubmitScore",
+                                                "incrementGPGAchievement",
+                                                "submitGPGScore",
+                                                "updateGPGEvent",
+                                                "gameCenterShowBanner",
+                                                "showAlert"};
+    return early.count(name) != 0;
+}
 
 struct ScriptWorldByName : tovrin::test::ScriptWorld {
     void SetUp() override
@@ -29,8 +86,10 @@ struct ScriptWorldByName : tovrin::test::ScriptWorld {
     }
     void TearDown() override
     {
+        net::Browser::setOpener({});
         store::SharedObject::setDirectory({});
         ScriptWorld::TearDown();
+        audio::AudioDevice::close();
     }
 
     static rt::Dynamic call(const std::string& name, std::vector<rt::Dynamic> args = {})
@@ -43,18 +102,46 @@ struct ScriptWorldByName : tovrin::test::ScriptWorld {
 
 } // namespace
 
-TEST_F(ScriptWorldByName, EveryOperationSurvivesMissingAndNullArguments)
+TEST_F(ScriptWorldByName, TheOperationTableIsWalkedByNameFamilyByFamily)
 {
+    // The image and sound families draw and play as the program does: with a GL context and an audio output.
+    ASSERT_TRUE(tovrin::test::headlessGl().isOpen());
+    audio::AudioOptions options;
+    options.nullOutput = true;
+    audio::AudioDevice::open(options);
     start();
+    std::vector<std::string> opened;
+    net::Browser::setOpener([&](const std::string& url) { opened.push_back(url); });
+    auto& registry = rt::ClassRegistry::instance();
+    const rt::ClassInfo* script = registry.find(kScript);
+    ASSERT_TRUE(script);
+    const std::vector<std::string> names = script->staticNames();
+
+    std::set<std::string> tabled(kVariables.begin(), kVariables.end());
+    tovrin::test::LogCapture quiet;
     for (const tovrin::test::ScriptFamily& family : tovrin::test::scriptOperationTable()) {
-        if (!family.ofTheWorld) {
-            continue;
-        }
+        tabled.insert(family.names.begin(), family.names.end());
+        size_t last = 0;
+        bool first = true;
         for (const std::string& name : family.names) {
+            SCOPED_TRACE(std::string(family.what) + ": " + name);
+            const rt::StaticInfo* info = script->findStatic(name);
+            ASSERT_TRUE(info);
+            EXPECT_TRUE(info->isFunction()) << "a function, not a variable holding one";
+            ASSERT_TRUE(registry.getStatic(kScript, name).isFunction());
+            const auto at = std::find(names.begin(), names.end(), name);
+            ASSERT_NE(at, names.end());
+            EXPECT_EQ(std::count(names.begin(), names.end(), name), 1);
+            if (!registeredWithTheFixedAnswers(name)) {
+                const auto index = static_cast<size_t>(at - names.begin());
+                EXPECT_TRUE(first || index > last) << "in table order";
+                last = index;
+                first = false;
+            }
             if (name == "exitGame") {
                 continue; // it ends the process: its own test runs it in a child
             }
-            SCOPED_TRACE(name);
+            // Every argument missing, then all of them null: nothing may break.
             EXPECT_NO_THROW(call(name));
             EXPECT_NO_THROW(call(name, std::vector<rt::Dynamic>(6)));
         }
@@ -64,6 +151,24 @@ TEST_F(ScriptWorldByName, EveryOperationSurvivesMissingAndNullArguments)
         frame();
     }
     EXPECT_NE(engine->scene, nullptr) << "the game still runs";
+    display::Mouse::show();
+    Engine::paused = false;
+    SoundChannel::masterVolume = 1;
+    net::Browser::setOpener({});
+    for (const std::string& url : opened) {
+        EXPECT_EQ(url.rfind(Script::shareBaseAddress, 0), 0u) << "only the sharing page, from simpleTweet: " << url;
+    }
+
+    // Nothing outside the table: a misspelt or stray name would be unreachable to generated code.
+    for (const std::string& name : names) {
+        EXPECT_TRUE(tabled.count(name)) << name << " is no operation of the table";
+    }
+    for (const std::string& variable : kVariables) {
+        EXPECT_TRUE(script->findStatic(variable)) << variable;
+    }
+    for (const char* constant : {"FRONT", "MIDDLE", "BACK", "CHANNELS", "BASE_64_ENCODINGS", "BASE_64_PADDING"}) {
+        EXPECT_TRUE(registry.getStatic(kScript, constant).isNull()) << constant << " is a constant, not by name";
+    }
 }
 
 TEST_F(ScriptWorldByName, EachFamilyGivesWhatTheDirectCallGives)

@@ -5,6 +5,7 @@
 #include "kestrum/app/Universal.h"
 #include "kestrum/behavior/Behavior.h"
 #include "kestrum/behavior/BehaviorManager.h"
+#include "kestrum/behavior/Script.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/Data.h"
@@ -17,6 +18,7 @@
 #include "platform/runtime/FileIO.h"
 #include "platform/runtime/Random.h"
 #include "platform/store/SharedObject.h"
+#include "support/TestPaths.h"
 
 #include <unistd.h>
 
@@ -27,10 +29,9 @@ using namespace kestrum;
 
 void ContentFixture::SetUp()
 {
+    std::string why;
+    ASSERT_TRUE(hasCompiledContent(why)) << why;
     const fs::path bin = compiledContentDir();
-    if (bin.empty() || !fs::exists(bin / "assets/data/game.zrb")) {
-        GTEST_SKIP() << "no compiled content";
-    }
     audio::AudioOptions options;
     options.nullOutput = true;
     audio::AudioDevice::open(options);
@@ -87,6 +88,29 @@ void ContentFixture::advance(bool readInput)
     }
     engine->refreshActors();
     engine->freeRemovedActors();
+}
+
+void ContentFixture::step(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        beforeStep();
+        advance(readsInput);
+    }
+}
+
+rt::Dynamic ContentFixture::attribute(const std::string& name)
+{
+    return Script::getGameAttribute(name);
+}
+
+double ContentFixture::number(const std::string& name)
+{
+    return attribute(name).toFloat();
+}
+
+void ContentFixture::set(const std::string& name, const rt::Dynamic& value)
+{
+    Script::setGameAttribute(name, value);
 }
 
 std::vector<Actor*> ContentFixture::live(int typeID) const

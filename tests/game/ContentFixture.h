@@ -1,6 +1,7 @@
 // The game on its own compiled content (build/bin) for the tests of its behaviours, state and screens: the engine
 // built with the game's configuration and controls on the null audio output, scene 0 loaded, the save kept in a
-// folder of the test's own. The game tests' fixtures build on it and add the step their tests need.
+// folder of the test's own, and the step the game tests take. Their fixtures build on it and add what their step
+// does first.
 // Lifetime: one engine per test, built by `start` and dropped, with the statics the test set, in TearDown.
 #pragma once
 
@@ -25,8 +26,8 @@ namespace tovrin::test {
 
 class ContentFixture : public ::testing::Test {
 protected:
-    /// Skips the test when the content is not compiled; else opens the null audio output, gives the test an empty
-    /// save folder and points the assets at the content.
+    /// Fails the test, saying what to build or set, when the content is not compiled; else opens the null audio
+    /// output, gives the test an empty save folder and points the assets at the content.
     void SetUp() override;
     void TearDown() override;
 
@@ -38,6 +39,15 @@ protected:
     /// One engine step of 10 ms, then, with `readInput`, the input update of the engine's own loop (a press or
     /// release counts for the one step that saw it), then the frame's refresh and the freeing of removed actors.
     void advance(bool readInput);
+    /// Engine steps of 10 ms: each runs `beforeStep`, then `advance` (with the input update when `readsInput`).
+    void step(int count = 1);
+    /// What the fixture does ahead of each step (nothing here).
+    virtual void beforeStep() {}
+
+    /// A game attribute (missing: null) / as a number (missing: 0) / set.
+    static kestrum::rt::Dynamic attribute(const std::string& name);
+    static double number(const std::string& name);
+    static void set(const std::string& name, const kestrum::rt::Dynamic& value);
 
     /// The live actors of an actor type, in the engine's order.
     std::vector<kestrum::Actor*> live(int typeID) const;
@@ -71,6 +81,8 @@ protected:
     /// The save as written to disk, or null when there is none.
     kestrum::rt::Dynamic savedGame() const;
 
+    /// Whether each step ends in the input update of the engine's own loop.
+    bool readsInput = true;
     std::filesystem::path saveDir;
     std::unique_ptr<kestrum::display::Sprite> stageRoot;
     std::unique_ptr<kestrum::Engine> engine;

@@ -7,15 +7,7 @@
 #include "kestrum/models/collision/Collision.h"
 #include "kestrum/models/scene/TileLayer.h"
 
-#include <cstdlib>
-
 namespace tovrin::test {
-
-std::filesystem::path compiledContentDir()
-{
-    const char* build = std::getenv("TOVRIN_BUILD_DIR");
-    return build ? std::filesystem::path(build) / "bin" : std::filesystem::path();
-}
 
 void resetGameStatics()
 {

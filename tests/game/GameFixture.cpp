@@ -2,7 +2,6 @@
 
 #include "game/Design_16_16_bBall.h"
 #include "game/Design_7_7_bPlayerMovement.h"
-#include "kestrum/behavior/Script.h"
 #include "kestrum/models/Sound.h"
 #include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Actor.h"
@@ -15,7 +14,7 @@ using namespace kestrum;
 void GameFixture::SetUp()
 {
     ContentFixture::SetUp();
-    if (IsSkipped()) {
+    if (HasFatalFailure()) {
         return;
     }
     start();
@@ -29,15 +28,12 @@ void GameFixture::SetUp()
     ASSERT_TRUE(bBall);
 }
 
-void GameFixture::step(int count)
+void GameFixture::beforeStep()
 {
-    for (int i = 0; i < count; ++i) {
-        // The scene's global behaviour, which counts a freeze down, is not part of these tests: do it here.
-        const double freeze = number("freeze");
-        if (freeze > 0 && !rt::ClassRegistry::instance().find("scripts.Design_19_19_sbGlobal")) {
-            set("freeze", rt::Dynamic(freeze - 1));
-        }
-        advance(false);
+    // The scene's global behaviour, which counts a freeze down, is not part of these tests: do it here.
+    const double freeze = number("freeze");
+    if (freeze > 0 && !rt::ClassRegistry::instance().find("scripts.Design_19_19_sbGlobal")) {
+        set("freeze", rt::Dynamic(freeze - 1));
     }
 }
 
@@ -51,16 +47,6 @@ Actor* GameFixture::only(int typeID) const
     std::vector<Actor*> actors = live(typeID);
     EXPECT_EQ(actors.size(), 1u) << "live actors of type " << typeID;
     return actors.empty() ? nullptr : actors.front();
-}
-
-double GameFixture::number(const std::string& name)
-{
-    return kestrum::Script::getGameAttribute(name).toFloat();
-}
-
-void GameFixture::set(const std::string& name, const rt::Dynamic& value)
-{
-    kestrum::Script::setGameAttribute(name, value);
 }
 
 int GameFixture::soundOn(int channel) const

@@ -18,11 +18,13 @@ namespace tovrin::test {
 
 class GameFixture : public ContentFixture {
 protected:
+    /// Steps leave the input as it is: a press holds until released.
+    GameFixture() { readsInput = false; }
     /// Starts the game and takes one step; finds the player, its movement, the ball and the ball's behaviour.
     void SetUp() override;
+    /// Counts the freeze down, as the scene's global behaviour would.
+    void beforeStep() override;
 
-    /// Engine steps of 10 ms, each followed by the frame's refresh and the freeing of removed actors.
-    void step(int count = 1);
     /// A drawing pass (needs the headless GL context).
     void draw();
 
@@ -33,9 +35,6 @@ protected:
     {
         return dynamic_cast<T*>(scriptOf(actor, name));
     }
-    /// A game attribute as a number.
-    static double number(const std::string& name);
-    static void set(const std::string& name, const kestrum::rt::Dynamic& value);
     /// The ID of the sound a channel plays, or -1 for none.
     int soundOn(int channel) const;
 

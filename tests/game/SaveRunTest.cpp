@@ -3,6 +3,7 @@
 #include "platform/runtime/DynamicJson.h"
 #include "support/FileText.h"
 #include "support/KillDuringWrite.h"
+#include "support/TestPaths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,11 +35,9 @@ class SaveRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* build = std::getenv("TOVRIN_BUILD_DIR");
-        if (!build || !fs::exists(fs::path(build) / "bin/assets/data/game.zrb")) {
-            GTEST_SKIP() << "no compiled content";
-        }
-        bin = fs::path(build) / "bin";
+        std::string why;
+        ASSERT_TRUE(tovrin::test::hasCompiledContent(why)) << why;
+        bin = tovrin::test::compiledContentDir();
         data = fs::temp_directory_path() / ("tovrin-saverun-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(data);

@@ -11,7 +11,7 @@ using namespace kestrum;
 void ShopFixture::SetUp()
 {
     ContentFixture::SetUp();
-    if (!IsSkipped()) {
+    if (!HasFatalFailure()) {
         headlessGl();
     }
 }
@@ -24,29 +24,11 @@ void ShopFixture::TearDown()
     ContentFixture::TearDown();
 }
 
-void ShopFixture::step(int count)
+void ShopFixture::beforeStep()
 {
-    for (int i = 0; i < count; ++i) {
-        // Tweens run on the game clock, which the frame loop moves; here each step moves it.
-        Engine::totalElapsedTime += Engine::STEP_SIZE;
-        tween::Tweens::shared().setTime(static_cast<double>(Engine::totalElapsedTime) / 1000.0);
-        advance(true);
-    }
-}
-
-rt::Dynamic ShopFixture::attribute(const std::string& name) const
-{
-    return engine->getGameAttribute(name);
-}
-
-double ShopFixture::number(const std::string& name) const
-{
-    return attribute(name).toFloat();
-}
-
-void ShopFixture::set(const std::string& name, const rt::Dynamic& value)
-{
-    engine->setGameAttribute(rt::Dynamic(name), value);
+    // Tweens run on the game clock, which the frame loop moves; here each step moves it.
+    Engine::totalElapsedTime += Engine::STEP_SIZE;
+    tween::Tweens::shared().setTime(static_cast<double>(Engine::totalElapsedTime) / 1000.0);
 }
 
 void ShopFixture::tap(const std::string& control)

@@ -14,13 +14,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Engine steps of 10 ms, each followed by the input update, the frame's refresh and the freeing of removed actors.
-    void step(int count = 1);
-
-    /// A game attribute as a number (missing: 0).
-    double number(const std::string& name) const;
-    void set(const std::string& name, const kestrum::rt::Dynamic& value);
-    kestrum::rt::Dynamic attribute(const std::string& name) const;
+    /// Moves the game clock the tweens run on by a step, as the frame loop would.
+    void beforeStep() override;
 
     /// Presses and releases a control over two steps.
     void tap(const std::string& control);

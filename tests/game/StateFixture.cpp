@@ -18,13 +18,6 @@ void StateFixture::restart()
     start();
 }
 
-void StateFixture::step(int count)
-{
-    for (int i = 0; i < count; ++i) {
-        advance(true);
-    }
-}
-
 void StateFixture::writeSave(const std::string& text) const
 {
     std::ofstream(saveFile(), std::ios::binary) << text;

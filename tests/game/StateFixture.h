@@ -14,9 +14,6 @@ protected:
     /// As a new process would: the engine and the game's statics go, the save is read from disk again, the
     /// engine starts anew.
     void restart();
-    /// Engine steps of 10 ms, each followed by the input update, the frame's refresh and the freeing of removed
-    /// actors.
-    void step(int count = 1);
     /// The scene behaviour "sbGlobal"'s script as T.
     template <class T> T* global() const { return dynamic_cast<T*>(sceneScript("sbGlobal")); }
     /// The actor's first behaviour script of type T (event sheets are found by their class).

@@ -1,5 +1,6 @@
 #include "input/InputTestHost.h"
 #include "support/KillDuringWrite.h"
+#include "support/TestPaths.h"
 
 #include "kestrum/input/Input.h"
 #include "kestrum/input/JoystickButton.h"
@@ -294,8 +295,7 @@ TEST(InputStoreTest, DefaultHostSavesThroughTheSharedObjectStore)
         kestrum::rt::ListPtr keyStateListeners(const std::string&) override { return nullptr; }
         bool keyPollOccurred() const override { return false; }
     } host;
-    const auto folder = std::filesystem::path(std::getenv("TOVRIN_BUILD_DIR") ? std::getenv("TOVRIN_BUILD_DIR") : ".") /
-                        "input-store-test";
+    const auto folder = tovrin::test::buildDir() / "input-store-test";
     std::filesystem::remove_all(folder);
     kestrum::store::SharedObject::setDirectory(folder);
 

@@ -1,4 +1,5 @@
 #include "input/InputTestHost.h"
+#include "support/TestPaths.h"
 
 #include "kestrum/input/Input.h"
 #include "kestrum/input/InputScript.h"
@@ -98,8 +99,7 @@ TEST_F(InputScriptTest, LoadsFromAFile)
     EXPECT_FALSE(InputScript::load("/nonexistent/input.txt", error));
     EXPECT_EQ(error, "Input script /nonexistent/input.txt: cannot be read");
 
-    const std::string path =
-        std::string(std::getenv("TOVRIN_BUILD_DIR") ? std::getenv("TOVRIN_BUILD_DIR") : ".") + "/input-script-test.txt";
+    const std::string path = (tovrin::test::buildDir() / "input-script-test.txt").string();
     std::ofstream(path) << "4 key-down A\n";
     auto script = InputScript::load(path, error);
     ASSERT_TRUE(script) << error;

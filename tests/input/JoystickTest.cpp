@@ -195,6 +195,7 @@ TEST_F(JoystickTest, MissingImagesAndUnknownNumbersAreHarmless)
 #include "platform/app/Assets.h"
 #include "platform/display/PngCodec.h"
 #include "platform/display/Sprite.h"
+#include "support/TestPaths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -212,8 +213,7 @@ void writePng(const std::filesystem::path& path, int size)
 // The default images: the asset files as bitmaps on the engine's root sprite, gone again with the joystick.
 TEST(JoystickDisplayTest, DrawsItsImagesOnTheRootSprite)
 {
-    const auto folder = std::filesystem::path(std::getenv("TOVRIN_BUILD_DIR") ? std::getenv("TOVRIN_BUILD_DIR") : ".") /
-                        "joystick-assets";
+    const auto folder = tovrin::test::buildDir() / "joystick-assets";
     std::filesystem::create_directories(folder / "assets/data");
     writePng(folder / "assets/data/outer-joystick@2x.png", 64);
     writePng(folder / "assets/data/inner-joystick@2x.png", 24);

@@ -9,6 +9,7 @@
 #include "platform/app/Assets.h"
 #include "platform/audio/AudioDevice.h"
 #include "support/LogCapture.h"
+#include "support/TestPaths.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,11 +20,9 @@ using tovrin::test::ModelTest;
 
 TEST_F(ModelTest, TheGamesOwnContentLoadsWhole)
 {
-    const char* build = std::getenv("TOVRIN_BUILD_DIR");
-    const std::filesystem::path bin = build ? std::filesystem::path(build) / "bin" : std::filesystem::path();
-    if (!build || !std::filesystem::exists(bin / "assets/data/game.zrb")) {
-        GTEST_SKIP() << "no compiled content";
-    }
+    std::string why;
+    ASSERT_TRUE(tovrin::test::hasCompiledContent(why)) << why;
+    const std::filesystem::path bin = tovrin::test::compiledContentDir();
     audio::AudioOptions options;
     options.nullOutput = true;
     audio::AudioDevice::open(options);

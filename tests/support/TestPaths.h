@@ -1,5 +1,6 @@
-// Where the tests find the build's outputs and the project's sources: the folders ctest names in TOVRIN_BUILD_DIR
-// and TOVRIN_SOURCE_DIR, else the working folder.
+// Where the tests find the build's outputs and the project's sources: the folders named in TOVRIN_BUILD_DIR and
+// TOVRIN_SOURCE_DIR (ctest sets both), else the build folder the tests were compiled in and the sources it was
+// configured from, so that a test program run by hand finds them too.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,10 @@ namespace tovrin::test {
 
 std::filesystem::path buildDir();
 std::filesystem::path sourceDir();
+/// The game's compiled content, buildDir()/bin (it need not exist).
+std::filesystem::path compiledContentDir();
+/// Whether the compiled content is there; when it is not, `why` says what to build or set.
+bool hasCompiledContent(std::string& why);
 
 /// A fresh copy of the project's `content/` for one case of a tool's test: `content/` inside
 /// buildDir()/tests/`area`/`caseName` (its spaces as dashes), emptied first. Returns that case folder.

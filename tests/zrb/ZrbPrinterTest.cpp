@@ -6,6 +6,7 @@
 #include "kestrum/zrb/ZrbTypes.h"
 #include "kestrum/zrb/ZrbWriter.h"
 #include "platform/runtime/DynamicJson.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -76,12 +77,9 @@ TEST(ZrbPrinter, RunawayNestingIsRejected)
 
 TEST(ZrbPrinter, DumpToolExitsNonZeroOnABadFile)
 {
-    const char* buildDir = std::getenv("TOVRIN_BUILD_DIR");
-    if (!buildDir) {
-        GTEST_SKIP() << "run through ctest";
-    }
-    std::string bad = std::string(buildDir) + "/zrbdump-bad.zrb";
-    std::string good = std::string(buildDir) + "/zrbdump-good.zrb";
+    const std::string buildDir = tovrin::test::buildDir().string();
+    std::string bad = buildDir + "/zrbdump-bad.zrb";
+    std::string good = buildDir + "/zrbdump-good.zrb";
     {
         ZrbWriter writer(Typedefs::get());
         writer.setRoot(rt::parseJson(R"({"$type": "ZrbSceneHeader", "id": 3, "name": "Menu"})"));
@@ -92,9 +90,9 @@ TEST(ZrbPrinter, DumpToolExitsNonZeroOnABadFile)
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
-    std::string tool = std::string(buildDir) + "/bin/zrbdump";
+    std::string tool = buildDir + "/bin/zrbdump";
     EXPECT_EQ(std::system((tool + " " + good + " > /dev/null").c_str()), 0);
-    std::string errors = std::string(buildDir) + "/zrbdump-errors.txt";
+    std::string errors = buildDir + "/zrbdump-errors.txt";
     EXPECT_NE(std::system((tool + " " + bad + " 2> " + errors).c_str()), 0);
     std::FILE* file = std::fopen(errors.c_str(), "rb");
     ASSERT_NE(file, nullptr);

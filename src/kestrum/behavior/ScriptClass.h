@@ -7,6 +7,7 @@
 #pragma once
 
 #include "kestrum/behavior/ActorScript.h"
+#include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/behavior/SceneScript.h"
 #include "kestrum/engine/Engine.h"
 #include "kestrum/models/actor/Actor.h"
@@ -24,8 +25,8 @@ template <class T> rt::ClassBuilder<T> registerActorScript(const std::string& na
     rt::ClassBuilder<T> builder(name);
     builder.template extends<ActorScript>()
         .sharedFactory([](rt::Args a) {
-            auto at = [&](size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); };
-            return std::make_shared<T>(at(0).toInt(), at(1).template as<Actor>(), at(2).template as<Engine>());
+            return std::make_shared<T>(byname::integer(a, 0), byname::object<Actor>(a, 1),
+                                       byname::object<Engine>(a, 2));
         })
         .emptyFactory([] { return std::make_unique<T>(0, nullptr, nullptr); });
     return builder;
@@ -36,10 +37,8 @@ template <class T> rt::ClassBuilder<T> registerSceneScript(const std::string& na
 {
     rt::ClassBuilder<T> builder(name);
     builder.template extends<SceneScript>()
-        .sharedFactory([](rt::Args a) {
-            auto at = [&](size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); };
-            return std::make_shared<T>(at(0).toInt(), at(1).template as<Engine>());
-        })
+        .sharedFactory(
+            [](rt::Args a) { return std::make_shared<T>(byname::integer(a, 0), byname::object<Engine>(a, 1)); })
         .emptyFactory([] { return std::make_unique<T>(0, nullptr); });
     return builder;
 }

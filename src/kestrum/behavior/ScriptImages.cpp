@@ -383,6 +383,7 @@ Script::Image Script::imageFromText(const std::string& text)
 namespace {
 
 using byname::arg;
+using byname::integer;
 using byname::number;
 using rt::Args;
 using rt::Dynamic;
@@ -390,11 +391,6 @@ using rt::Dynamic;
 Script::Image image(Args a, size_t i)
 {
     return rt::fromDynamic<Script::Image>(arg(a, i));
-}
-
-int integer(Args a, size_t i)
-{
-    return arg(a, i).toInt();
 }
 
 // A blend mode by its name ("normal", "add", ...) or its code; none for anything else.

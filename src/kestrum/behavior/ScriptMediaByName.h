@@ -5,27 +5,12 @@
 
 #include "kestrum/behavior/ByNameArgs.h"
 #include "platform/runtime/ClassRegistry.h"
-#include "platform/tween/Easing.h"
 
 #include <string>
 
 namespace kestrum {
 
 class Script;
-
-namespace byname {
-
-/// Argument i as an easing: a function value of the progress; anything else is the kit's linear easing (empty).
-inline tween::Easing easing(rt::Args a, size_t i)
-{
-    rt::Dynamic v = arg(a, i);
-    if (!v.isFunction()) {
-        return {};
-    }
-    return [v](double k) { return v(std::vector<rt::Dynamic>{rt::Dynamic(k)}).toFloat(); };
-}
-
-} // namespace byname
 
 void registerScriptImageStatics(rt::ClassBuilder<Script>& b);
 void registerScriptImagesOnScreenStatics(rt::ClassBuilder<Script>& b);

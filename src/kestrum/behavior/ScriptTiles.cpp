@@ -426,19 +426,6 @@ namespace {
 using rt::Args;
 using rt::Dynamic;
 
-// An easing curve from a function value called with the progress; anything else is linear.
-tween::Easing easingArg(Args a, size_t i)
-{
-    Dynamic f = byname::arg(a, i);
-    if (!f.isFunction()) {
-        return {};
-    }
-    return [f](double k) {
-        std::vector<Dynamic> args{Dynamic(k)};
-        return f(args).toFloat();
-    };
-}
-
 // A collision shape by name: a list of at least three points ({x, y}, physics units) of a convex outline.
 std::shared_ptr<physics::RbShape> shapeArg(Args a, size_t i)
 {
@@ -470,7 +457,7 @@ void Script::registerTileStatics()
         .staticMethod("fadeTileLayerTo",
                       [](Args a) {
                           fadeTileLayerTo(byname::arg(a, 0).as<RegularLayer>(), byname::arg(a, 1).toFloat(),
-                                          byname::arg(a, 2).toFloat(), easingArg(a, 3));
+                                          byname::arg(a, 2).toFloat(), byname::easing(a, 3));
                           return Dynamic();
                       })
         .staticMethod("getTileLayerOpacity", &Script::getTileLayerOpacity)

@@ -17,19 +17,13 @@ namespace kestrum {
 
 namespace {
 
+using byname::flag;
 using rt::Args;
 using rt::Dynamic;
 
 // Controllers report a few dozen axes and buttons; an index past this is no input of any controller, and the
 // state lists are not grown to it.
 constexpr int kMaxControllerInput = 1024;
-
-// Argument i as a flag; `fallback` for a missing or null one (an optional flag left out).
-bool flag(Args a, size_t i, bool fallback)
-{
-    Dynamic v = byname::arg(a, i);
-    return v.isNull() ? fallback : v.toBool();
-}
 
 // A list of numbers as key codes; anything but a list gives none.
 std::vector<int> codeList(const Dynamic& v)

@@ -17,16 +17,6 @@ namespace kestrum {
 
 namespace {
 
-std::optional<int> optionalInt(const rt::Dynamic& d)
-{
-    return d.isNull() ? std::nullopt : std::optional<int>(d.toInt());
-}
-
-std::optional<double> optionalFloat(const rt::Dynamic& d)
-{
-    return d.isNull() ? std::nullopt : std::optional<double>(d.toFloat());
-}
-
 /// A playing instance as a value that keeps it alive.
 rt::Dynamic instanceValue(std::shared_ptr<audio::SoundChannel> instance)
 {
@@ -212,11 +202,11 @@ void registerModelClasses()
             .property("src", [](Sound& s) { return static_cast<rt::Object*>(s.src.get()); })
             .method("play",
                     [](Sound& s, rt::Args a) {
-                        return instanceValue(s.play(optionalInt(byname::arg(a, 0)), optionalFloat(byname::arg(a, 1))));
+                        return instanceValue(s.play(byname::optionalInteger(a, 0), byname::optionalNumber(a, 1)));
                     })
             .method("loop",
                     [](Sound& s, rt::Args a) {
-                        return instanceValue(s.loop(optionalInt(byname::arg(a, 0)), optionalFloat(byname::arg(a, 1))));
+                        return instanceValue(s.loop(byname::optionalInteger(a, 0), byname::optionalNumber(a, 1)));
                     })
             .method("stopInstances", &Sound::stopInstances);
         graphicsMethods(b);

@@ -21,31 +21,11 @@ namespace kestrum {
 
 namespace {
 
+using byname::flag;
+using byname::number;
+using byname::requiredObject;
 using rt::Args;
 using rt::Dynamic;
-
-// Argument i as a number; absent and null take the default.
-double num(Args a, size_t i, double fallback = 0)
-{
-    Dynamic d = byname::arg(a, i);
-    return d.isNull() ? fallback : d.toFloat();
-}
-
-bool flag(Args a, size_t i, bool fallback = false)
-{
-    Dynamic d = byname::arg(a, i);
-    return d.isNull() ? fallback : d.toBool();
-}
-
-// Argument i as an object of class T; a missing or wrong one is a thrown text.
-template <class T> T& object(Args a, size_t i, const char* what)
-{
-    T* p = byname::arg(a, i).as<T>();
-    if (!p) {
-        throw rt::TextError(std::string("Expected ") + what + " argument");
-    }
-    return *p;
-}
 
 std::vector<double> floats(const Dynamic& list)
 {
@@ -77,7 +57,7 @@ ColorMatrix::Coefficients twenty(Args a)
 {
     ColorMatrix::Coefficients c{};
     for (size_t i = 0; i < 20; ++i) {
-        c[i] = num(a, i);
+        c[i] = number(a, i);
     }
     return c;
 }
@@ -139,9 +119,9 @@ template <class C> void colorStatics(rt::ClassBuilder<C>& b)
         .staticMethod("setR", [](Args a) { return Dynamic(C::setR(packed(a, 0), byname::integer(a, 1))); })
         .staticMethod("setG", [](Args a) { return Dynamic(C::setG(packed(a, 0), byname::integer(a, 1))); })
         .staticMethod("setB", [](Args a) { return Dynamic(C::setB(packed(a, 0), byname::integer(a, 1))); })
-        .staticMethod("setRf", [](Args a) { return Dynamic(C::setRf(packed(a, 0), num(a, 1))); })
-        .staticMethod("setGf", [](Args a) { return Dynamic(C::setGf(packed(a, 0), num(a, 1))); })
-        .staticMethod("setBf", [](Args a) { return Dynamic(C::setBf(packed(a, 0), num(a, 1))); });
+        .staticMethod("setRf", [](Args a) { return Dynamic(C::setRf(packed(a, 0), number(a, 1))); })
+        .staticMethod("setGf", [](Args a) { return Dynamic(C::setGf(packed(a, 0), number(a, 1))); })
+        .staticMethod("setBf", [](Args a) { return Dynamic(C::setBf(packed(a, 0), number(a, 1))); });
 }
 
 void registerColors()
@@ -153,14 +133,15 @@ void registerColors()
                          return Dynamic(
                              RGB::setRGBi(byname::integer(a, 0), byname::integer(a, 1), byname::integer(a, 2)));
                      })
-        .staticMethod("setRGBf", [](Args a) { return Dynamic(RGB::setRGBf(num(a, 0), num(a, 1), num(a, 2))); });
+        .staticMethod("setRGBf",
+                      [](Args a) { return Dynamic(RGB::setRGBf(number(a, 0), number(a, 1), number(a, 2))); });
     rt::ClassBuilder<ARGB> argb("com.kestrum.utils.ARGB");
     colorStatics(argb);
     argb.staticMethod("getA", [](Args a) { return Dynamic(ARGB::getA(packed(a, 0))); })
         .staticMethod("getAf", [](Args a) { return Dynamic(ARGB::getAf(packed(a, 0))); })
         .staticMethod("getRGB", [](Args a) { return Dynamic(ARGB::getRGB(packed(a, 0))); })
         .staticMethod("setA", [](Args a) { return Dynamic(ARGB::setA(packed(a, 0), byname::integer(a, 1))); })
-        .staticMethod("setAf", [](Args a) { return Dynamic(ARGB::setAf(packed(a, 0), num(a, 1))); })
+        .staticMethod("setAf", [](Args a) { return Dynamic(ARGB::setAf(packed(a, 0), number(a, 1))); })
         .staticMethod("setRGB",
                       [](Args a) {
                           return Dynamic(ARGB::setRGB(packed(a, 0), byname::integer(a, 1), byname::integer(a, 2),
@@ -171,27 +152,28 @@ void registerColors()
                           return Dynamic(ARGB::setARGBi(byname::integer(a, 0), byname::integer(a, 1),
                                                         byname::integer(a, 2), byname::integer(a, 3)));
                       })
-        .staticMethod("setARGBf",
-                      [](Args a) { return Dynamic(ARGB::setARGBf(num(a, 0), num(a, 1), num(a, 2), num(a, 3))); })
+        .staticMethod(
+            "setARGBf",
+            [](Args a) { return Dynamic(ARGB::setARGBf(number(a, 0), number(a, 1), number(a, 2), number(a, 3))); })
         .staticMethod("toARGB",
                       [](Args a) { return Dynamic::owned(std::make_shared<ARGB>(ARGB::toARGB(packed(a, 0)))); });
 
     rt::ClassBuilder<RGB>("com.kestrum.utils.RGB")
-        .factory([](Args a) { return std::make_unique<RGB>(num(a, 0), num(a, 1), num(a, 2)); })
+        .factory([](Args a) { return std::make_unique<RGB>(number(a, 0), number(a, 1), number(a, 2)); })
         .field("r", &RGB::r)
         .field("g", &RGB::g)
         .field("b", &RGB::b)
         .method("set",
                 [](RGB& c, Args a) {
-                    c.set(num(a, 0), num(a, 1), num(a, 2));
+                    c.set(number(a, 0), number(a, 1), number(a, 2));
                     return Dynamic();
                 })
         .method("lerp",
                 [](RGB& c, Args a) {
-                    c.lerp(object<RGB>(a, 0, "RGB"), object<RGB>(a, 1, "RGB"), num(a, 2));
+                    c.lerp(requiredObject<RGB>(a, 0, "RGB"), requiredObject<RGB>(a, 1, "RGB"), number(a, 2));
                     return Dynamic();
                 })
-        .method("copy", [](RGB& c, Args a) { return Dynamic(&c.copy(object<RGB>(a, 0, "RGB"))); })
+        .method("copy", [](RGB& c, Args a) { return Dynamic(&c.copy(requiredObject<RGB>(a, 0, "RGB"))); })
         .method("getR8", [](RGB& c, Args) { return Dynamic(c.getR8()); })
         .method("getG8", [](RGB& c, Args) { return Dynamic(c.getG8()); })
         .method("getB8", [](RGB& c, Args) { return Dynamic(c.getB8()); })
@@ -202,22 +184,22 @@ void registerColors()
         });
 
     rt::ClassBuilder<ARGB>("com.kestrum.utils.ARGB")
-        .factory([](Args a) { return std::make_unique<ARGB>(num(a, 0), num(a, 1), num(a, 2), num(a, 3)); })
+        .factory([](Args a) { return std::make_unique<ARGB>(number(a, 0), number(a, 1), number(a, 2), number(a, 3)); })
         .field("a", &ARGB::a)
         .field("r", &ARGB::r)
         .field("g", &ARGB::g)
         .field("b", &ARGB::b)
         .method("set",
                 [](ARGB& c, Args a) {
-                    c.set(num(a, 0), num(a, 1), num(a, 2), num(a, 3));
+                    c.set(number(a, 0), number(a, 1), number(a, 2), number(a, 3));
                     return Dynamic();
                 })
         .method("lerp",
                 [](ARGB& c, Args a) {
-                    c.lerp(object<ARGB>(a, 0, "ARGB"), num(a, 1), object<ARGB>(a, 2, "ARGB"));
+                    c.lerp(requiredObject<ARGB>(a, 0, "ARGB"), number(a, 1), requiredObject<ARGB>(a, 2, "ARGB"));
                     return Dynamic();
                 })
-        .method("copy", [](ARGB& c, Args a) { return Dynamic(&c.copy(object<ARGB>(a, 0, "ARGB"))); })
+        .method("copy", [](ARGB& c, Args a) { return Dynamic(&c.copy(requiredObject<ARGB>(a, 0, "ARGB"))); })
         .method("getA8", [](ARGB& c, Args) { return Dynamic(c.getA8()); })
         .method("getR8", [](ARGB& c, Args) { return Dynamic(c.getR8()); })
         .method("getG8", [](ARGB& c, Args) { return Dynamic(c.getG8()); })
@@ -266,14 +248,14 @@ void registerColorMatrix()
         .staticField("INV3", &M::INV3)
         .staticMethod("mulMatrixMatrix",
                       [](Args a) {
-                          M& result = object<M>(a, 2, "ColorMatrix");
+                          M& result = requiredObject<M>(a, 2, "ColorMatrix");
                           return Dynamic(static_cast<rt::Object*>(&M::mulMatrixMatrix(
-                              object<M>(a, 0, "ColorMatrix"), object<M>(a, 1, "ColorMatrix"), result)));
+                              requiredObject<M>(a, 0, "ColorMatrix"), requiredObject<M>(a, 1, "ColorMatrix"), result)));
                       })
         .staticMethod("blendMatrixMatrix", [](Args a) {
-            M& result = object<M>(a, 2, "ColorMatrix");
+            M& result = requiredObject<M>(a, 2, "ColorMatrix");
             return Dynamic(static_cast<rt::Object*>(&M::blendMatrixMatrix(
-                object<M>(a, 0, "ColorMatrix"), object<M>(a, 1, "ColorMatrix"), result, num(a, 3))));
+                requiredObject<M>(a, 0, "ColorMatrix"), requiredObject<M>(a, 1, "ColorMatrix"), result, number(a, 3))));
         });
     b.method("getFilter", [](M& m, Args) {
         std::shared_ptr<display::ColorMatrixFilter> filter = m.getFilter();
@@ -289,31 +271,33 @@ void registerColorMatrix()
     };
     chain("identity", [](M& m, Args) { m.identity(); });
     chain("invert", [](M& m, Args) { m.invert(); });
-    chain("adjustSaturation", [](M& m, Args a) { m.adjustSaturation(num(a, 0)); });
-    chain("adjustBrightness", [](M& m, Args a) { m.adjustBrightness(num(a, 0)); });
-    chain("adjustBrightnessRGB", [](M& m, Args a) { m.adjustBrightnessRGB(num(a, 0), num(a, 1), num(a, 2)); });
-    chain("adjustContrast", [](M& m, Args a) { m.adjustContrast(num(a, 0)); });
-    chain("adjustContrastRGB", [](M& m, Args a) { m.adjustContrastRGB(num(a, 0), num(a, 1), num(a, 2)); });
-    chain("adjustHue", [](M& m, Args a) { m.adjustHue(num(a, 0)); });
+    chain("adjustSaturation", [](M& m, Args a) { m.adjustSaturation(number(a, 0)); });
+    chain("adjustBrightness", [](M& m, Args a) { m.adjustBrightness(number(a, 0)); });
+    chain("adjustBrightnessRGB", [](M& m, Args a) { m.adjustBrightnessRGB(number(a, 0), number(a, 1), number(a, 2)); });
+    chain("adjustContrast", [](M& m, Args a) { m.adjustContrast(number(a, 0)); });
+    chain("adjustContrastRGB", [](M& m, Args a) { m.adjustContrastRGB(number(a, 0), number(a, 1), number(a, 2)); });
+    chain("adjustHue", [](M& m, Args a) { m.adjustHue(number(a, 0)); });
     chain("luminance2Alpha", [](M& m, Args) { m.luminance2Alpha(); });
-    chain("adjustAlphaContrast", [](M& m, Args a) { m.adjustAlphaContrast(num(a, 0)); });
-    chain("colorize", [](M& m, Args a) { m.colorize(byname::integer(a, 0), num(a, 1, 1)); });
+    chain("adjustAlphaContrast", [](M& m, Args a) { m.adjustAlphaContrast(number(a, 0)); });
+    chain("colorize", [](M& m, Args a) { m.colorize(byname::integer(a, 0), number(a, 1, 1)); });
     chain("setChannels", [](M& m, Args a) {
         m.setChannels(byname::integer(a, 0, 1), byname::integer(a, 1, 2), byname::integer(a, 2, 4),
                       byname::integer(a, 3, 8));
     });
-    chain("average",
-          [](M& m, Args a) { m.average(num(a, 0, 0.33333333), num(a, 1, 0.33333333), num(a, 2, 0.33333333)); });
-    chain("threshold", [](M& m, Args a) { m.threshold(num(a, 0), num(a, 1, 256)); });
+    chain("average", [](M& m, Args a) {
+        m.average(number(a, 0, 0.33333333), number(a, 1, 0.33333333), number(a, 2, 0.33333333));
+    });
+    chain("threshold", [](M& m, Args a) { m.threshold(number(a, 0), number(a, 1, 256)); });
     chain("desaturate", [](M& m, Args) { m.desaturate(); });
-    chain("setMultiplicators",
-          [](M& m, Args a) { m.setMultiplicators(num(a, 0, 1), num(a, 1, 1), num(a, 2, 1), num(a, 3, 1)); });
+    chain("setMultiplicators", [](M& m, Args a) {
+        m.setMultiplicators(number(a, 0, 1), number(a, 1, 1), number(a, 2, 1), number(a, 3, 1));
+    });
     chain("clearChannels", [](M& m, Args a) { m.clearChannels(flag(a, 0), flag(a, 1), flag(a, 2), flag(a, 3)); });
-    chain("thresholdAlpha", [](M& m, Args a) { m.thresholdAlpha(num(a, 0), num(a, 1, 256)); });
+    chain("thresholdAlpha", [](M& m, Args a) { m.thresholdAlpha(number(a, 0), number(a, 1, 256)); });
     chain("averageRGB2Alpha", [](M& m, Args) { m.averageRGB2Alpha(); });
     chain("invertAlpha", [](M& m, Args) { m.invertAlpha(); });
-    chain("rgb2Alpha", [](M& m, Args a) { m.rgb2Alpha(num(a, 0), num(a, 1), num(a, 2)); });
-    chain("setAlpha", [](M& m, Args a) { m.setAlpha(num(a, 0)); });
+    chain("rgb2Alpha", [](M& m, Args a) { m.rgb2Alpha(number(a, 0), number(a, 1), number(a, 2)); });
+    chain("setAlpha", [](M& m, Args a) { m.setAlpha(number(a, 0)); });
     chain("applyColorDeficiency", [](M& m, Args a) {
         Dynamic type = byname::arg(a, 0);
         if (type.isString()) {
@@ -324,13 +308,13 @@ void registerColorMatrix()
             throw rt::TextError("Expected ColorDeficiencyTypes argument");
         }
     });
-    chain("rotateRed", [](M& m, Args a) { m.rotateRed(num(a, 0)); });
-    chain("rotateGreen", [](M& m, Args a) { m.rotateGreen(num(a, 0)); });
-    chain("rotateBlue", [](M& m, Args a) { m.rotateBlue(num(a, 0)); });
-    chain("rotateHue", [](M& m, Args a) { m.rotateHue(num(a, 0)); });
-    chain("shearRed", [](M& m, Args a) { m.shearRed(num(a, 0), num(a, 1)); });
-    chain("shearGreen", [](M& m, Args a) { m.shearGreen(num(a, 0), num(a, 1)); });
-    chain("shearBlue", [](M& m, Args a) { m.shearBlue(num(a, 0), num(a, 1)); });
+    chain("rotateRed", [](M& m, Args a) { m.rotateRed(number(a, 0)); });
+    chain("rotateGreen", [](M& m, Args a) { m.rotateGreen(number(a, 0)); });
+    chain("rotateBlue", [](M& m, Args a) { m.rotateBlue(number(a, 0)); });
+    chain("rotateHue", [](M& m, Args a) { m.rotateHue(number(a, 0)); });
+    chain("shearRed", [](M& m, Args a) { m.shearRed(number(a, 0), number(a, 1)); });
+    chain("shearGreen", [](M& m, Args a) { m.shearGreen(number(a, 0), number(a, 1)); });
+    chain("shearBlue", [](M& m, Args a) { m.shearBlue(number(a, 0), number(a, 1)); });
 
     b.method("set", [](M& m, Args a) {
         m.set(twenty(a));
@@ -342,8 +326,8 @@ void registerColorMatrix()
     });
     b.method("initHue", &M::initHue);
     b.method("applyMatrix", [](M& m, Args a) {
-        ARGB& result = object<ARGB>(a, 1, "ARGB");
-        return Dynamic(static_cast<rt::Object*>(&m.applyMatrix(object<ARGB>(a, 0, "ARGB"), result)));
+        ARGB& result = requiredObject<ARGB>(a, 1, "ARGB");
+        return Dynamic(static_cast<rt::Object*>(&m.applyMatrix(requiredObject<ARGB>(a, 0, "ARGB"), result)));
     });
     b.method("transformVector", [](M& m, Args a) {
         Dynamic list = byname::arg(a, 0);
@@ -516,62 +500,72 @@ void registerUtils()
         .staticProperty(
             "pan", [] { return Dynamic(U::get_pan()); }, [](const Dynamic& v) { U::set_pan(v.toFloat()); });
 
-    b.staticMethod("angle", [](Args a) { return Dynamic(U::angle(num(a, 0), num(a, 1), num(a, 2), num(a, 3))); })
+    b.staticMethod("angle",
+                   [](Args a) { return Dynamic(U::angle(number(a, 0), number(a, 1), number(a, 2), number(a, 3))); })
         .staticMethod("angleXY",
                       [](Args a) {
-                          U::angleXY(object<rt::Object>(a, 0, "object"), num(a, 1), num(a, 2, 1), num(a, 3), num(a, 4));
+                          U::angleXY(requiredObject<rt::Object>(a, 0, "object"), number(a, 1), number(a, 2, 1),
+                                     number(a, 3), number(a, 4));
                           return Dynamic();
                       })
         .staticMethod("rotateAround",
                       [](Args a) {
-                          U::rotateAround(object<rt::Object>(a, 0, "object"), object<rt::Object>(a, 1, "object"),
-                                          num(a, 2), flag(a, 3, true));
+                          U::rotateAround(requiredObject<rt::Object>(a, 0, "object"),
+                                          requiredObject<rt::Object>(a, 1, "object"), number(a, 2), flag(a, 3, true));
                           return Dynamic();
                       })
         .staticMethod("anchorTo",
                       [](Args a) {
-                          U::anchorTo(object<rt::Object>(a, 0, "object"), object<rt::Object>(a, 1, "object"),
-                                      num(a, 2));
+                          U::anchorTo(requiredObject<rt::Object>(a, 0, "object"),
+                                      requiredObject<rt::Object>(a, 1, "object"), number(a, 2));
                           return Dynamic();
                       })
         .staticMethod("stepTowards",
                       [](Args a) {
-                          U::stepTowards(object<rt::Object>(a, 0, "object"), num(a, 1), num(a, 2), num(a, 3, 1));
+                          U::stepTowards(requiredObject<rt::Object>(a, 0, "object"), number(a, 1), number(a, 2),
+                                         number(a, 3, 1));
                           return Dynamic();
                       })
-        .staticMethod("approach", [](Args a) { return Dynamic(U::approach(num(a, 0), num(a, 1), num(a, 2))); })
-        .staticMethod("sign", [](Args a) { return Dynamic(U::sign(num(a, 0))); })
-        .staticMethod("distance",
-                      [](Args a) { return Dynamic(U::distance(num(a, 0), num(a, 1), num(a, 2), num(a, 3))); })
-        .staticMethod("distanceSquared",
-                      [](Args a) { return Dynamic(U::distanceSquared(num(a, 0), num(a, 1), num(a, 2), num(a, 3))); })
+        .staticMethod("approach", [](Args a) { return Dynamic(U::approach(number(a, 0), number(a, 1), number(a, 2))); })
+        .staticMethod("sign", [](Args a) { return Dynamic(U::sign(number(a, 0))); })
+        .staticMethod(
+            "distance",
+            [](Args a) { return Dynamic(U::distance(number(a, 0), number(a, 1), number(a, 2), number(a, 3))); })
+        .staticMethod(
+            "distanceSquared",
+            [](Args a) { return Dynamic(U::distanceSquared(number(a, 0), number(a, 1), number(a, 2), number(a, 3))); })
         .staticMethod("distanceRects",
                       [](Args a) {
-                          return Dynamic(U::distanceRects(num(a, 0), num(a, 1), num(a, 2), num(a, 3), num(a, 4),
-                                                          num(a, 5), num(a, 6), num(a, 7)));
+                          return Dynamic(U::distanceRects(number(a, 0), number(a, 1), number(a, 2), number(a, 3),
+                                                          number(a, 4), number(a, 5), number(a, 6), number(a, 7)));
                       })
         .staticMethod("distanceRectPoint",
                       [](Args a) {
-                          return Dynamic(
-                              U::distanceRectPoint(num(a, 0), num(a, 1), num(a, 2), num(a, 3), num(a, 4), num(a, 5)));
+                          return Dynamic(U::distanceRectPoint(number(a, 0), number(a, 1), number(a, 2), number(a, 3),
+                                                              number(a, 4), number(a, 5)));
                       })
-        .staticMethod("clamp", [](Args a) { return Dynamic(U::clamp(num(a, 0), num(a, 1), num(a, 2))); })
+        .staticMethod("clamp", [](Args a) { return Dynamic(U::clamp(number(a, 0), number(a, 1), number(a, 2))); })
         .staticMethod("clampInRect",
                       [](Args a) {
-                          U::clampInRect(object<rt::Object>(a, 0, "object"), num(a, 1), num(a, 2), num(a, 3), num(a, 4),
-                                         num(a, 5));
+                          U::clampInRect(requiredObject<rt::Object>(a, 0, "object"), number(a, 1), number(a, 2),
+                                         number(a, 3), number(a, 4), number(a, 5));
                           return Dynamic();
                       })
-        .staticMethod("lerp", [](Args a) { return Dynamic(U::lerp(num(a, 0), num(a, 1), num(a, 2, 1))); })
+        .staticMethod("lerp", [](Args a) { return Dynamic(U::lerp(number(a, 0), number(a, 1), number(a, 2, 1))); })
         .staticMethod("scale",
-                      [](Args a) { return Dynamic(U::scale(num(a, 0), num(a, 1), num(a, 2), num(a, 3), num(a, 4))); })
-        .staticMethod(
-            "scaleClamp",
-            [](Args a) { return Dynamic(U::scaleClamp(num(a, 0), num(a, 1), num(a, 2), num(a, 3), num(a, 4))); })
+                      [](Args a) {
+                          return Dynamic(
+                              U::scale(number(a, 0), number(a, 1), number(a, 2), number(a, 3), number(a, 4)));
+                      })
+        .staticMethod("scaleClamp",
+                      [](Args a) {
+                          return Dynamic(
+                              U::scaleClamp(number(a, 0), number(a, 1), number(a, 2), number(a, 3), number(a, 4)));
+                      })
         .staticMethod("colorLerp",
                       [](Args a) {
                           return Dynamic(U::colorLerp(byname::color(a, 0).value_or(0), byname::color(a, 1).value_or(0),
-                                                      num(a, 2, 1)));
+                                                      number(a, 2, 1)));
                       })
         .staticMethod("getColorRGB",
                       [](Args a) {
@@ -624,10 +618,10 @@ void registerUtils()
         .staticMethod("mapToList", [](Args a) { return Dynamic(U::mapToList(mapArg(a, 0), byname::text(a, 1))); })
         .staticMethod("copyMap", [](Args a) { return Dynamic(U::copyMap(mapArg(a, 0))); })
         .staticMethod("timeFlag", [](Args) { return Dynamic(U::timeFlag()); })
-        .staticMethod("set_time", [](Args a) { return Dynamic(U::set_time(num(a, 0))); })
+        .staticMethod("set_time", [](Args a) { return Dynamic(U::set_time(number(a, 0))); })
         .staticMethod("setCamera",
                       [](Args a) {
-                          U::setCamera(num(a, 0), num(a, 1));
+                          U::setCamera(number(a, 0), number(a, 1));
                           return Dynamic();
                       })
         .staticMethod("resetCamera",
@@ -643,7 +637,7 @@ void registerUtils()
         .staticMethod("applyToAllChildren",
                       [](Args a) {
                           Dynamic function = byname::arg(a, 1);
-                          U::applyToAllChildren(object<display::DisplayObjectContainer>(a, 0, "container"),
+                          U::applyToAllChildren(requiredObject<display::DisplayObjectContainer>(a, 0, "container"),
                                                 [&function](display::DisplayObject& child) {
                                                     Dynamic arg[] = {Dynamic(static_cast<rt::Object*>(&child))};
                                                     function(arg);
@@ -657,20 +651,20 @@ void registerUtils()
                       })
         .staticMethod("saveImage",
                       [](Args a) {
-                          U::saveImage(object<display::BitmapData>(a, 0, "BitmapData"), byname::text(a, 1));
+                          U::saveImage(requiredObject<display::BitmapData>(a, 0, "BitmapData"), byname::text(a, 1));
                           return Dynamic();
                       })
         .staticMethod("demouse",
                       [](Args a) {
-                          U::demouse(object<display::DisplayObjectContainer>(a, 0, "container"));
+                          U::demouse(requiredObject<display::DisplayObjectContainer>(a, 0, "container"));
                           return Dynamic();
                       })
         .staticMethod("getConfigText", &U::getConfigText)
         .staticMethod("loadText", &U::loadText)
         .staticMethod("get_volume", [](Args) { return Dynamic(U::get_volume()); })
-        .staticMethod("set_volume", [](Args a) { return Dynamic(U::set_volume(num(a, 0))); })
+        .staticMethod("set_volume", [](Args a) { return Dynamic(U::set_volume(number(a, 0))); })
         .staticMethod("get_pan", [](Args) { return Dynamic(U::get_pan()); })
-        .staticMethod("set_pan", [](Args a) { return Dynamic(U::set_pan(num(a, 0))); })
+        .staticMethod("set_pan", [](Args a) { return Dynamic(U::set_pan(number(a, 0))); })
         .staticMethod("saveMap",
                       [](Args a) {
                           U::saveMap(mapArg(a, 0), byname::text(a, 1), flushCallback(a, 2));
@@ -690,51 +684,44 @@ void registerUtils()
 void registerStaticHelpers()
 {
     rt::ClassBuilder<Mathematics>("com.kestrum.utils.Mathematics")
-        .staticMethod("round", [](Args a) { return Dynamic(Mathematics::round(num(a, 0))); })
+        .staticMethod("round", [](Args a) { return Dynamic(Mathematics::round(number(a, 0))); })
         .staticMethod("clamp",
                       [](Args a) {
                           return Dynamic(
                               Mathematics::clamp(byname::integer(a, 0), byname::integer(a, 1), byname::integer(a, 2)));
                       })
-        .staticMethod("fclamp", [](Args a) { return Dynamic(Mathematics::fclamp(num(a, 0), num(a, 1), num(a, 2))); });
+        .staticMethod("fclamp",
+                      [](Args a) { return Dynamic(Mathematics::fclamp(number(a, 0), number(a, 1), number(a, 2))); });
 
     // The first argument of each is optional: left out or null, the operation's default applies.
-    auto optionalFlag = [](Args a) {
-        Dynamic d = byname::arg(a, 0);
-        return d.isNull() ? std::nullopt : std::optional<bool>(d.toBool());
-    };
-    auto optionalNumber = [](Args a) {
-        Dynamic d = byname::arg(a, 0);
-        return d.isNull() ? std::nullopt : std::optional<double>(d.toFloat());
-    };
     rt::ClassBuilder<SoundUtility>("SoundUtility")
         .staticFunction("setLoopAllChannels",
-                        [optionalFlag](Args a) {
-                            SoundUtility::setLoopAllChannels(optionalFlag(a));
+                        [](Args a) {
+                            SoundUtility::setLoopAllChannels(byname::optionalFlag(a, 0));
                             return Dynamic();
                         })
         .staticFunction("setLooponChannelWithID",
-                        [optionalFlag](Args a) {
-                            SoundUtility::setLooponChannelWithID(optionalFlag(a), byname::integer(a, 1));
+                        [](Args a) {
+                            SoundUtility::setLooponChannelWithID(byname::optionalFlag(a, 0), byname::integer(a, 1));
                             return Dynamic();
                         })
         .staticFunction("setPanonAllChannels",
-                        [optionalNumber](Args a) {
-                            SoundUtility::setPanonAllChannels(optionalNumber(a));
+                        [](Args a) {
+                            SoundUtility::setPanonAllChannels(byname::optionalNumber(a, 0));
                             return Dynamic();
                         })
         .staticFunction("setPanonChannelWithID",
-                        [optionalNumber](Args a) {
-                            SoundUtility::setPanonChannelWithID(optionalNumber(a), byname::integer(a, 1));
+                        [](Args a) {
+                            SoundUtility::setPanonChannelWithID(byname::optionalNumber(a, 0), byname::integer(a, 1));
                             return Dynamic();
                         })
         .staticFunction("setPitchonAllChannels",
-                        [optionalNumber](Args a) {
-                            SoundUtility::setPitchonAllChannels(optionalNumber(a));
+                        [](Args a) {
+                            SoundUtility::setPitchonAllChannels(byname::optionalNumber(a, 0));
                             return Dynamic();
                         })
-        .staticFunction("setPitchonChannelWithID", [optionalNumber](Args a) {
-            SoundUtility::setPitchonChannelWithID(optionalNumber(a), byname::integer(a, 1));
+        .staticFunction("setPitchonChannelWithID", [](Args a) {
+            SoundUtility::setPitchonChannelWithID(byname::optionalNumber(a, 0), byname::integer(a, 1));
             return Dynamic();
         });
 }

@@ -26,29 +26,12 @@ namespace kestrum {
 
 namespace {
 
+using byname::arg;
+using byname::flag;
+using byname::number;
+using byname::object;
 using rt::Args;
 using rt::Dynamic;
-
-// Arguments by position: an absent or null one takes the default.
-double num(Args a, size_t i, double fallback = 0)
-{
-    return i < a.size() && !a[i].isNull() ? a[i].toFloat() : fallback;
-}
-
-bool flag(Args a, size_t i, bool fallback = false)
-{
-    return i < a.size() && !a[i].isNull() ? a[i].toBool() : fallback;
-}
-
-Dynamic value(Args a, size_t i)
-{
-    return i < a.size() ? a[i] : Dynamic();
-}
-
-template <class T> T* object(Args a, size_t i)
-{
-    return i < a.size() ? a[i].as<T>() : nullptr;
-}
 
 Dynamic point(const display::Point& p)
 {
@@ -84,21 +67,21 @@ std::unique_ptr<Actor> createActorByName(Args a)
     args.engine = object<Engine>(a, 0);
     args.ID = byname::integer(a, 1);
     args.groupID = byname::integer(a, 2);
-    args.x = num(a, 3);
-    args.y = num(a, 4);
+    args.x = number(a, 3);
+    args.y = number(a, 4);
     args.layerID = byname::integer(a, 5, -1);
-    args.width = num(a, 6, 32);
-    args.height = num(a, 7, 32);
+    args.width = number(a, 6, 32);
+    args.height = number(a, 7, 32);
     args.sprite = object<Sprite>(a, 8);
-    args.behaviorValues = value(a, 9).isMap() ? value(a, 9).asMap() : nullptr;
+    args.behaviorValues = arg(a, 9).isMap() ? arg(a, 9).asMap() : nullptr;
     args.type = object<ActorType>(a, 10);
     // Position 11, a body definition, is no runtime object and counts as none.
     args.isSensor = flag(a, 12);
     args.isStationary = flag(a, 13);
     args.isKinematic = flag(a, 14);
     args.canRotate = flag(a, 15);
-    if (value(a, 16).isNumber()) {
-        args.shape = value(a, 16).toFloat();
+    if (arg(a, 16).isNumber()) {
+        args.shape = arg(a, 16).toFloat();
     }
     args.autoScale = flag(a, 17, true);
     args.ignoreGravity = flag(a, 18);
@@ -316,12 +299,12 @@ void registerActorMethods(rt::ClassBuilder<Actor>& b)
         .method("switchAnimation", run([](Actor& s, Args a) { s.switchAnimation(byname::text(a, 0), flag(a, 1)); }))
         .method("updateChildrenPositions", run([](Actor& s, Args) { s.updateChildrenPositions(); }))
         .method("removeAttachedImages", run([](Actor& s, Args) { s.removeAttachedImages(); }))
-        .method("update", run([](Actor& s, Args a) { s.update(num(a, 0)); }))
-        .method("innerUpdate", run([](Actor& s, Args a) { s.innerUpdate(num(a, 0), flag(a, 1)); }))
-        .method("internalUpdate", run([](Actor& s, Args a) { s.internalUpdate(num(a, 0), flag(a, 1)); }))
+        .method("update", run([](Actor& s, Args a) { s.update(number(a, 0)); }))
+        .method("innerUpdate", run([](Actor& s, Args a) { s.innerUpdate(number(a, 0), flag(a, 1)); }))
+        .method("internalUpdate", run([](Actor& s, Args a) { s.internalUpdate(number(a, 0), flag(a, 1)); }))
         .method("updateDrawingMatrix", run([](Actor& s, Args) { s.updateDrawingMatrix(); }))
         .method("updateTweenProperties", run([](Actor& s, Args) { s.updateTweenProperties(); }))
-        .method("scaleBody", run([](Actor& s, Args a) { s.scaleBody(num(a, 0), num(a, 1)); }))
+        .method("scaleBody", run([](Actor& s, Args a) { s.scaleBody(number(a, 0), number(a, 1)); }))
         .method("checkScreenState", run([](Actor& s, Args) { s.checkScreenState(); }))
         .method("handleCollisions", run([](Actor& s, Args) { s.handleCollisions(); }))
         .method("getID", [](Actor& s, Args) { return Dynamic(s.getID()); })
@@ -357,13 +340,13 @@ void registerActorMethods(rt::ClassBuilder<Actor>& b)
         .method("getYCenter", [](Actor& s, Args) { return Dynamic(s.getYCenter()); })
         .method("getScreenX", [](Actor& s, Args) { return Dynamic(s.getScreenX()); })
         .method("getScreenY", [](Actor& s, Args) { return Dynamic(s.getScreenY()); })
-        .method("setX", run([](Actor& s, Args a) { s.setX(num(a, 0), flag(a, 1), flag(a, 2)); }))
-        .method("setY", run([](Actor& s, Args a) { s.setY(num(a, 0), flag(a, 1), flag(a, 2)); }))
-        .method("setXY", run([](Actor& s, Args a) { s.setXY(num(a, 0), num(a, 1), flag(a, 2), flag(a, 3)); }))
-        .method("setXCenter", run([](Actor& s, Args a) { s.setXCenter(num(a, 0)); }))
-        .method("setYCenter", run([](Actor& s, Args a) { s.setYCenter(num(a, 0)); }))
-        .method("setScreenX", run([](Actor& s, Args a) { s.setScreenX(num(a, 0)); }))
-        .method("setScreenY", run([](Actor& s, Args a) { s.setScreenY(num(a, 0)); }))
+        .method("setX", run([](Actor& s, Args a) { s.setX(number(a, 0), flag(a, 1), flag(a, 2)); }))
+        .method("setY", run([](Actor& s, Args a) { s.setY(number(a, 0), flag(a, 1), flag(a, 2)); }))
+        .method("setXY", run([](Actor& s, Args a) { s.setXY(number(a, 0), number(a, 1), flag(a, 2), flag(a, 3)); }))
+        .method("setXCenter", run([](Actor& s, Args a) { s.setXCenter(number(a, 0)); }))
+        .method("setYCenter", run([](Actor& s, Args a) { s.setYCenter(number(a, 0)); }))
+        .method("setScreenX", run([](Actor& s, Args a) { s.setScreenX(number(a, 0)); }))
+        .method("setScreenY", run([](Actor& s, Args a) { s.setScreenY(number(a, 0)); }))
         .method("follow", run([](Actor& s, Args a) { s.follow(object<Actor>(a, 0)); }))
         .method("followWithOffset", run([](Actor& s, Args a) {
                     s.followWithOffset(object<Actor>(a, 0), byname::integer(a, 1), byname::integer(a, 2));
@@ -372,25 +355,25 @@ void registerActorMethods(rt::ClassBuilder<Actor>& b)
                 run([](Actor& s, Args a) { s.setOriginPoint(byname::integer(a, 0), byname::integer(a, 1)); }))
         .method("getXVelocity", [](Actor& s, Args) { return Dynamic(s.getXVelocity()); })
         .method("getYVelocity", [](Actor& s, Args) { return Dynamic(s.getYVelocity()); })
-        .method("setXVelocity", run([](Actor& s, Args a) { s.setXVelocity(num(a, 0)); }))
-        .method("setYVelocity", run([](Actor& s, Args a) { s.setYVelocity(num(a, 0)); }))
-        .method("setVelocity", run([](Actor& s, Args a) { s.setVelocity(num(a, 0), num(a, 1)); }))
-        .method("accelerateX", run([](Actor& s, Args a) { s.accelerateX(num(a, 0)); }))
-        .method("accelerateY", run([](Actor& s, Args a) { s.accelerateY(num(a, 0)); }))
-        .method("accelerate", run([](Actor& s, Args a) { s.accelerate(num(a, 0), num(a, 1)); }))
+        .method("setXVelocity", run([](Actor& s, Args a) { s.setXVelocity(number(a, 0)); }))
+        .method("setYVelocity", run([](Actor& s, Args a) { s.setYVelocity(number(a, 0)); }))
+        .method("setVelocity", run([](Actor& s, Args a) { s.setVelocity(number(a, 0), number(a, 1)); }))
+        .method("accelerateX", run([](Actor& s, Args a) { s.accelerateX(number(a, 0)); }))
+        .method("accelerateY", run([](Actor& s, Args a) { s.accelerateY(number(a, 0)); }))
+        .method("accelerate", run([](Actor& s, Args a) { s.accelerate(number(a, 0), number(a, 1)); }))
         .method("getAngle", [](Actor& s, Args) { return Dynamic(s.getAngle()); })
         .method("getAngleInDegrees", [](Actor& s, Args) { return Dynamic(s.getAngleInDegrees()); })
-        .method("setAngle", run([](Actor& s, Args a) { s.setAngle(num(a, 0), flag(a, 1, true)); }))
-        .method("rotate", run([](Actor& s, Args a) { s.rotate(num(a, 0), flag(a, 1, true)); }))
+        .method("setAngle", run([](Actor& s, Args a) { s.setAngle(number(a, 0), flag(a, 1, true)); }))
+        .method("rotate", run([](Actor& s, Args a) { s.rotate(number(a, 0), flag(a, 1, true)); }))
         .method("getAngularVelocity", [](Actor& s, Args) { return Dynamic(s.getAngularVelocity()); })
-        .method("setAngularVelocity", run([](Actor& s, Args a) { s.setAngularVelocity(num(a, 0)); }))
-        .method("changeAngularVelocity", run([](Actor& s, Args a) { s.changeAngularVelocity(num(a, 0)); }))
-        .method("push", run([](Actor& s, Args a) { s.push(num(a, 0), num(a, 1), num(a, 2)); }))
-        .method("pushInDirection", run([](Actor& s, Args a) { s.pushInDirection(num(a, 0), num(a, 1)); }))
-        .method("applyImpulse", run([](Actor& s, Args a) { s.applyImpulse(num(a, 0), num(a, 1), num(a, 2)); }))
+        .method("setAngularVelocity", run([](Actor& s, Args a) { s.setAngularVelocity(number(a, 0)); }))
+        .method("changeAngularVelocity", run([](Actor& s, Args a) { s.changeAngularVelocity(number(a, 0)); }))
+        .method("push", run([](Actor& s, Args a) { s.push(number(a, 0), number(a, 1), number(a, 2)); }))
+        .method("pushInDirection", run([](Actor& s, Args a) { s.pushInDirection(number(a, 0), number(a, 1)); }))
+        .method("applyImpulse", run([](Actor& s, Args a) { s.applyImpulse(number(a, 0), number(a, 1), number(a, 2)); }))
         .method("applyImpulseInDirection",
-                run([](Actor& s, Args a) { s.applyImpulseInDirection(num(a, 0), num(a, 1)); }))
-        .method("applyTorque", run([](Actor& s, Args a) { s.applyTorque(num(a, 0)); }))
+                run([](Actor& s, Args a) { s.applyImpulseInDirection(number(a, 0), number(a, 1)); }))
+        .method("applyTorque", run([](Actor& s, Args a) { s.applyTorque(number(a, 0)); }))
         .method("getWidth", [](Actor& s, Args) { return Dynamic(s.getWidth()); })
         .method("getHeight", [](Actor& s, Args) { return Dynamic(s.getHeight()); })
         .method("getPhysicsWidth", [](Actor& s, Args) { return Dynamic(s.getPhysicsWidth()); })
@@ -405,24 +388,25 @@ void registerActorMethods(rt::ClassBuilder<Actor>& b)
         .method("getAngularMass", [](Actor& s, Args) { return Dynamic(s.getAngularMass()); })
         .method("getLinearDamping", [](Actor& s, Args) { return Dynamic(s.getLinearDamping()); })
         .method("getAngularDamping", [](Actor& s, Args) { return Dynamic(s.getAngularDamping()); })
-        .method("setFriction", run([](Actor& s, Args a) { s.setFriction(num(a, 0)); }))
-        .method("setBounciness", run([](Actor& s, Args a) { s.setBounciness(num(a, 0)); }))
-        .method("setMass", run([](Actor& s, Args a) { s.setMass(num(a, 0)); }))
-        .method("setAngularMass", run([](Actor& s, Args a) { s.setAngularMass(num(a, 0)); }))
-        .method("setLinearDamping", run([](Actor& s, Args a) { s.setLinearDamping(num(a, 0)); }))
-        .method("setAngularDamping", run([](Actor& s, Args a) { s.setAngularDamping(num(a, 0)); }))
+        .method("setFriction", run([](Actor& s, Args a) { s.setFriction(number(a, 0)); }))
+        .method("setBounciness", run([](Actor& s, Args a) { s.setBounciness(number(a, 0)); }))
+        .method("setMass", run([](Actor& s, Args a) { s.setMass(number(a, 0)); }))
+        .method("setAngularMass", run([](Actor& s, Args a) { s.setAngularMass(number(a, 0)); }))
+        .method("setLinearDamping", run([](Actor& s, Args a) { s.setLinearDamping(number(a, 0)); }))
+        .method("setAngularDamping", run([](Actor& s, Args a) { s.setAngularDamping(number(a, 0)); }))
         .method("isMouseOver", [](Actor& s, Args) { return Dynamic(s.isMouseOver()); })
         .method("isMouseHover", [](Actor& s, Args) { return Dynamic(s.isMouseHover()); })
         .method("isMouseDown", [](Actor& s, Args) { return Dynamic(s.isMouseDown()); })
         .method("isMousePressed", [](Actor& s, Args) { return Dynamic(s.isMousePressed()); })
         .method("isMouseReleased", [](Actor& s, Args) { return Dynamic(s.isMouseReleased()); })
         .method("cancelTweens", run([](Actor& s, Args) { s.cancelTweens(); }))
-        .method("fadeTo", run([](Actor& s, Args a) { s.fadeTo(num(a, 0), num(a, 1, 1.0)); }))
-        .method("growTo", run([](Actor& s, Args a) { s.growTo(num(a, 0, 1.0), num(a, 1, 1.0), num(a, 2, 1.0)); }))
-        .method("spinTo", run([](Actor& s, Args a) { s.spinTo(num(a, 0), num(a, 1, 1.0)); }))
-        .method("moveTo", run([](Actor& s, Args a) { s.moveTo(num(a, 0), num(a, 1), num(a, 2, 1.0)); }))
-        .method("spinBy", run([](Actor& s, Args a) { s.spinBy(num(a, 0), num(a, 1, 1.0)); }))
-        .method("moveBy", run([](Actor& s, Args a) { s.moveBy(num(a, 0), num(a, 1), num(a, 2, 1.0)); }))
+        .method("fadeTo", run([](Actor& s, Args a) { s.fadeTo(number(a, 0), number(a, 1, 1.0)); }))
+        .method("growTo",
+                run([](Actor& s, Args a) { s.growTo(number(a, 0, 1.0), number(a, 1, 1.0), number(a, 2, 1.0)); }))
+        .method("spinTo", run([](Actor& s, Args a) { s.spinTo(number(a, 0), number(a, 1, 1.0)); }))
+        .method("moveTo", run([](Actor& s, Args a) { s.moveTo(number(a, 0), number(a, 1), number(a, 2, 1.0)); }))
+        .method("spinBy", run([](Actor& s, Args a) { s.spinBy(number(a, 0), number(a, 1, 1.0)); }))
+        .method("moveBy", run([](Actor& s, Args a) { s.moveBy(number(a, 0), number(a, 1), number(a, 2, 1.0)); }))
         .method("onTweenAngleComplete", run([](Actor& s, Args) { s.onTweenAngleComplete(); }))
         .method("onTweenPositionComplete", run([](Actor& s, Args) { s.onTweenPositionComplete(); }))
         .method("drawImage", run([](Actor& s, Args a) {
@@ -442,7 +426,7 @@ void registerActorMethods(rt::ClassBuilder<Actor>& b)
         .method("setBlendMode",
                 run([](Actor& s, Args a) { s.setBlendMode(static_cast<display::BlendMode>(byname::integer(a, 0))); }))
         .method("resetBlendMode", run([](Actor& s, Args) { s.resetBlendMode(); }))
-        .method("addBehavior", run([](Actor& s, Args a) { s.addBehavior(value(a, 0)); }))
+        .method("addBehavior", run([](Actor& s, Args a) { s.addBehavior(arg(a, 0)); }))
         .method("hasBehavior", [](Actor& s, Args a) { return Dynamic(s.hasBehavior(byname::text(a, 0))); })
         .method("enableBehavior", run([](Actor& s, Args a) { s.enableBehavior(byname::text(a, 0)); }))
         .method("disableBehavior", run([](Actor& s, Args a) { s.disableBehavior(byname::text(a, 0)); }))
@@ -450,15 +434,15 @@ void registerActorMethods(rt::ClassBuilder<Actor>& b)
         .method("enableAllBehaviors", run([](Actor& s, Args) { s.enableAllBehaviors(); }))
         .method("getValue", [](Actor& s, Args a) { return s.getValue(byname::text(a, 0), byname::text(a, 1)); })
         .method("setValue",
-                run([](Actor& s, Args a) { s.setValue(byname::text(a, 0), byname::text(a, 1), value(a, 2)); }))
-        .method("shout", [](Actor& s, Args a) { return s.shout(byname::text(a, 0), value(a, 1)); })
-        .method("say", [](Actor& s, Args a) { return s.say(byname::text(a, 0), byname::text(a, 1), value(a, 2)); })
-        .method("setActorValue", run([](Actor& s, Args a) { s.setActorValue(byname::text(a, 0), value(a, 1)); }))
+                run([](Actor& s, Args a) { s.setValue(byname::text(a, 0), byname::text(a, 1), arg(a, 2)); }))
+        .method("shout", [](Actor& s, Args a) { return s.shout(byname::text(a, 0), arg(a, 1)); })
+        .method("say", [](Actor& s, Args a) { return s.say(byname::text(a, 0), byname::text(a, 1), arg(a, 2)); })
+        .method("setActorValue", run([](Actor& s, Args a) { s.setActorValue(byname::text(a, 0), arg(a, 1)); }))
         .method("getActorValue", [](Actor& s, Args a) { return s.getActorValue(byname::text(a, 0)); })
         .method("hasActorValue", [](Actor& s, Args a) { return Dynamic(s.hasActorValue(byname::text(a, 0))); })
         .method("registerListener", run([](Actor& s, Args a) {
-                    if (value(a, 0).isList()) {
-                        s.registerListener(value(a, 0).asList(), value(a, 1));
+                    if (arg(a, 0).isList()) {
+                        s.registerListener(arg(a, 0).asList(), arg(a, 1));
                     }
                 }))
         .method("removeAllListeners", run([](Actor& s, Args) { s.removeAllListeners(); }))
@@ -477,25 +461,32 @@ void registerActorMethods(rt::ClassBuilder<Actor>& b)
                 [](Actor& s, Args) { return Dynamic(static_cast<rt::Object*>(s.getLastCollidedActor())); })
         .method("killSelfAfterLeavingScreen", run([](Actor& s, Args) { s.killSelfAfterLeavingScreen(); }))
         .method("toString", [](Actor& s, Args) { return Dynamic(s.toString()); })
-        .method("addRectangularShape",
-                run([](Actor& s, Args a) { s.addRectangularShape(num(a, 0), num(a, 1), num(a, 2), num(a, 3)); }))
-        .method("addCircularShape", run([](Actor& s, Args a) { s.addCircularShape(num(a, 0), num(a, 1), num(a, 2)); }))
-        .method("setLocation", run([](Actor& s, Args a) { s.setLocation(num(a, 0), num(a, 1)); }))
-        .method("moveActorBy", run([](Actor& s, Args a) { s.moveActorBy(num(a, 0), num(a, 1), nullptr, flag(a, 3)); }))
-        .method("moveActorTo", run([](Actor& s, Args a) { s.moveActorTo(num(a, 0), num(a, 1), nullptr, flag(a, 3)); }))
-        .method("moveActorTowards",
-                run([](Actor& s, Args a) { s.moveActorTowards(num(a, 0), num(a, 1), num(a, 2), nullptr, flag(a, 4)); }))
+        .method("addRectangularShape", run([](Actor& s, Args a) {
+                    s.addRectangularShape(number(a, 0), number(a, 1), number(a, 2), number(a, 3));
+                }))
+        .method("addCircularShape",
+                run([](Actor& s, Args a) { s.addCircularShape(number(a, 0), number(a, 1), number(a, 2)); }))
+        .method("setLocation", run([](Actor& s, Args a) { s.setLocation(number(a, 0), number(a, 1)); }))
+        .method("moveActorBy",
+                run([](Actor& s, Args a) { s.moveActorBy(number(a, 0), number(a, 1), nullptr, flag(a, 3)); }))
+        .method("moveActorTo",
+                run([](Actor& s, Args a) { s.moveActorTo(number(a, 0), number(a, 1), nullptr, flag(a, 3)); }))
+        .method("moveActorTowards", run([](Actor& s, Args a) {
+                    s.moveActorTowards(number(a, 0), number(a, 1), number(a, 2), nullptr, flag(a, 4));
+                }))
         .method("collide",
                 [](Actor& s, Args a) {
-                    return Dynamic(static_cast<rt::Object*>(s.collide(byname::integer(a, 0), num(a, 1), num(a, 2))));
+                    return Dynamic(
+                        static_cast<rt::Object*>(s.collide(byname::integer(a, 0), number(a, 1), number(a, 2))));
                 })
         .method("collideWith",
                 [](Actor& s, Args a) {
-                    return Dynamic(static_cast<rt::Object*>(s.collideWith(object<Actor>(a, 0), num(a, 1), num(a, 2))));
+                    return Dynamic(
+                        static_cast<rt::Object*>(s.collideWith(object<Actor>(a, 0), number(a, 1), number(a, 2))));
                 })
         .method("clearCollisionInfoList", run([](Actor& s, Args) { s.clearCollisionInfoList(); }))
         .method("clearCollidedList", run([](Actor& s, Args) { s.clearCollidedList(); }))
-        .method("resetReal", run([](Actor& s, Args a) { s.resetReal(num(a, 0), num(a, 1)); }))
+        .method("resetReal", run([](Actor& s, Args a) { s.resetReal(number(a, 0), number(a, 1)); }))
         .method("adjustByWidth", [](Actor& s, Args a) { return Dynamic(s.adjustByWidth(flag(a, 0))); })
         .method("adjustByHeight", [](Actor& s, Args a) { return Dynamic(s.adjustByHeight(flag(a, 0))); })
         .method("moveCollideX", [](Actor&, Args) { return Dynamic(); })
@@ -508,8 +499,8 @@ void registerEngineActorMethods()
     rt::ClassBuilder<Engine>("com.kestrum.Engine")
         .method("createActorOfType",
                 [](Engine& e, Args a) {
-                    return Dynamic(static_cast<rt::Object*>(
-                        e.createActorOfType(object<ActorType>(a, 0), num(a, 1), num(a, 2), byname::integer(a, 3))));
+                    return Dynamic(static_cast<rt::Object*>(e.createActorOfType(object<ActorType>(a, 0), number(a, 1),
+                                                                                number(a, 2), byname::integer(a, 3))));
                 })
         .method("createActor",
                 [](Engine& e, Args a) {
@@ -518,18 +509,19 @@ void registerEngineActorMethods()
                 })
         .method("createActorInNextScene",
                 [](Engine& e, Args a) {
-                    e.createActorInNextScene(object<ActorType>(a, 0), num(a, 1), num(a, 2), byname::integer(a, 3));
+                    e.createActorInNextScene(object<ActorType>(a, 0), number(a, 1), number(a, 2),
+                                             byname::integer(a, 3));
                     return Dynamic();
                 })
         .method("getRecycledActorOfTypeOnLayer",
                 [](Engine& e, Args a) {
                     return Dynamic(static_cast<rt::Object*>(e.getRecycledActorOfTypeOnLayer(
-                        object<ActorType>(a, 0), num(a, 1), num(a, 2), byname::integer(a, 3))));
+                        object<ActorType>(a, 0), number(a, 1), number(a, 2), byname::integer(a, 3))));
                 })
         .method("getRecycledActorOfType",
                 [](Engine& e, Args a) {
                     return Dynamic(static_cast<rt::Object*>(e.getRecycledActorOfType(
-                        object<ActorType>(a, 0), num(a, 1), num(a, 2), byname::integer(a, 3))));
+                        object<ActorType>(a, 0), number(a, 1), number(a, 2), byname::integer(a, 3))));
                 })
         .method("recycleActor",
                 [](Engine& e, Args a) {
@@ -622,9 +614,9 @@ void registerActorCollisionByName(rt::ClassBuilder<Actor>& b)
     // collideInto appends the actors met to the list it is given (a list value; anything else collects nothing).
     b.method("collideInto",
              [](Actor& s, Args a) {
-                 Dynamic into = value(a, 3);
+                 Dynamic into = arg(a, 3);
                  std::vector<Actor*> met;
-                 s.collideInto(byname::integer(a, 0), num(a, 1), num(a, 2), met);
+                 s.collideInto(byname::integer(a, 0), number(a, 1), number(a, 2), met);
                  if (into.isList() && into.asList()) {
                      for (Actor* actor : met) {
                          into.asList()->push_back(Dynamic(static_cast<rt::Object*>(actor)));
@@ -635,21 +627,21 @@ void registerActorCollisionByName(rt::ClassBuilder<Actor>& b)
         .method("collideTypes",
                 [](Actor& s, Args a) {
                     std::vector<int32_t> groups;
-                    if (Dynamic given = value(a, 0); given.isList() && given.asList()) {
+                    if (Dynamic given = arg(a, 0); given.isList() && given.asList()) {
                         for (const Dynamic& id : *given.asList()) {
                             groups.push_back(id.toInt());
                         }
                     }
-                    return Dynamic(static_cast<rt::Object*>(s.collideTypes(groups, num(a, 1), num(a, 2))));
+                    return Dynamic(static_cast<rt::Object*>(s.collideTypes(groups, number(a, 1), number(a, 2))));
                 })
         .method("getAllCollisionInfo",
                 [](Actor& s, Args a) {
-                    std::shared_ptr<Collision> info = s.getAllCollisionInfo(num(a, 0), num(a, 1));
+                    std::shared_ptr<Collision> info = s.getAllCollisionInfo(number(a, 0), number(a, 1));
                     return info ? Dynamic::owned(info) : Dynamic();
                 })
         .method("fillCollisionInfo", run([](Actor& s, Args a) {
                     if (auto* info = object<Collision>(a, 0)) {
-                        s.fillCollisionInfo(*info, object<Actor>(a, 1), num(a, 2), num(a, 3));
+                        s.fillCollisionInfo(*info, object<Actor>(a, 1), number(a, 2), number(a, 3));
                     }
                 }))
         .method("alreadyCollided",
@@ -657,7 +649,7 @@ void registerActorCollisionByName(rt::ClassBuilder<Actor>& b)
         // The filters of a list; entries that are no filter are left out.
         .method("setFilter", run([](Actor& s, Args a) {
                     std::vector<display::FilterPtr> filters;
-                    if (Dynamic given = value(a, 0); given.isList() && given.asList()) {
+                    if (Dynamic given = arg(a, 0); given.isList() && given.asList()) {
                         for (const Dynamic& f : *given.asList()) {
                             if (display::FilterPtr filter = rt::fromDynamic<display::FilterPtr>(f)) {
                                 filters.push_back(filter);
@@ -709,19 +701,20 @@ void registerActorClasses()
         .method("createActorOfType",
                 [](ActorUtils&, Args a) {
                     return Dynamic(static_cast<rt::Object*>(ActorUtils::createActorOfType(
-                        object<ActorType>(a, 0), byname::integer(a, 1), num(a, 2), byname::integer(a, 3), num(a, 4),
-                        value(a, 5), byname::integer(a, 6))));
+                        object<ActorType>(a, 0), byname::integer(a, 1), number(a, 2), byname::integer(a, 3),
+                        number(a, 4), arg(a, 5), byname::integer(a, 6))));
                 })
         .method("getRecycledActorOfTypeOnLayer", [](ActorUtils&, Args a) {
             return Dynamic(static_cast<rt::Object*>(ActorUtils::getRecycledActorOfTypeOnLayer(
-                object<ActorType>(a, 0), byname::integer(a, 1), num(a, 2), byname::integer(a, 3), num(a, 4),
-                value(a, 5), byname::integer(a, 6))));
+                object<ActorType>(a, 0), byname::integer(a, 1), number(a, 2), byname::integer(a, 3), number(a, 4),
+                arg(a, 5), byname::integer(a, 6))));
         });
     rt::ClassBuilder<QuibUtils>("QuibUtils")
         .defaultFactory()
-        .method("sign", [](QuibUtils&, Args a) { return Dynamic(QuibUtils::sign(num(a, 0), num(a, 1))); })
-        .method("smallestAngleDifference",
-                [](QuibUtils&, Args a) { return Dynamic(QuibUtils::smallestAngleDifference(num(a, 0), num(a, 1))); });
+        .method("sign", [](QuibUtils&, Args a) { return Dynamic(QuibUtils::sign(number(a, 0), number(a, 1))); })
+        .method("smallestAngleDifference", [](QuibUtils&, Args a) {
+            return Dynamic(QuibUtils::smallestAngleDifference(number(a, 0), number(a, 1)));
+        });
 
     rt::ClassBuilder<Actor> actor("com.kestrum.models.Actor");
     actor.factory(createActorByName);
