@@ -29,8 +29,8 @@ namespace {
 
 constexpr double kStepMs = 10;
 
-// The game as started, stepped until the player stands on the floor and the ball has landed, so that no freeze of
-// the first landing holds the controls while a figure is measured.
+// The game as started, stepped until the player stands on the floor and no freeze (of a hit or a landing) holds the
+// controls, then a little longer so that the measures start from rest.
 class PlayFigures : public StateFixture {
 public:
     using StateFixture::live;
