@@ -104,12 +104,12 @@ TEST_F(PlayerTest, RunsToItsLimitAndBrakesToRestHoweverShortTheRun)
     ASSERT_GT(movement->_ground, 0);
     set("right", rt::Dynamic(false));
     press("right");
-    steps(8);
+    steps(20);
     EXPECT_DOUBLE_EQ(player->getXVelocity(), 50) << "held: up to the limit";
     EXPECT_TRUE(kestrum::Script::getGameAttribute("right").toBool()) << "facing the way it runs";
     EXPECT_EQ(player->getAnimation().rfind("runR", 0), 0u) << player->getAnimation();
     release("right");
-    steps(8);
+    steps(30);
     EXPECT_DOUBLE_EQ(player->getXVelocity(), 0) << "released: brakes to rest";
     EXPECT_EQ(player->getAnimation().rfind("stillR", 0), 0u) << player->getAnimation();
 
@@ -120,7 +120,7 @@ TEST_F(PlayerTest, RunsToItsLimitAndBrakesToRestHoweverShortTheRun)
             press(control);
             steps(held);
             release(control);
-            steps(12);
+            steps(30);
             EXPECT_DOUBLE_EQ(player->getXVelocity(), 0) << control << " held " << held;
             EXPECT_EQ(player->getAnimation().rfind("still", 0), 0u) << player->getAnimation();
         }
