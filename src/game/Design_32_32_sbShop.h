@@ -125,6 +125,8 @@ private:
     void makeCards();
     /// Each section's place, size, scrolling and easing state, and its pictures (one attached to the layer "shop").
     void makeSections();
+    /// The first price image of every card, owned or not (affordable only when there is money at all).
+    void makePriceImages();
     /// The section titles' images, from title actors painted by the overlay rather than drawn.
     void makeSectionTitles();
     /// The per-step listeners (freezing the game while open, navigation, confirming, easing, placing), the

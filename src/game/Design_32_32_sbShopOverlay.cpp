@@ -61,7 +61,7 @@ void Design_32_32_sbShop::setUpOverlay()
     makeFrame();
     makeCards();
     makeSections();
-    _customEvent_update();
+    makePriceImages();
     makeSectionTitles();
     _customEvent_changeSection();
     _customEvent_snapScroll();
@@ -102,6 +102,18 @@ void Design_32_32_sbShop::makeCards()
             cards[s].emplace_back(card);
             buttons[s].emplace_back(b);
             priceImgs[s].emplace_back();
+        }
+    }
+}
+
+// Until the shop first opens (its refresh sets every button and price from the items owned) each card shows its
+// price, and its button "on" or "off" (made so by makeCards).
+void Design_32_32_sbShop::makePriceImages()
+{
+    const bool hasMoney = engine && !engine->getGameAttribute("money").isNull();
+    for (size_t s = 0; s < items.size(); ++s) {
+        for (size_t i = 0; i < items[s].size(); ++i) {
+            renderPrice(static_cast<int>(s), static_cast<int>(i), hasMoney && money() >= prices[s][i]);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "kestrum/behavior/Script.h"
 #include "kestrum/graphics/BitmapWrapper.h"
 #include "kestrum/models/Font.h"
+#include "kestrum/models/collision/Collision.h"
 #include "platform/display/BitmapData.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tweens.h"
@@ -62,14 +63,37 @@ void ActorEvents_14::init()
                                update();
                                return Dynamic();
                            }));
-    addCollisionListener(a, listener([](Args) {
-                             playSoundOf(55);
+    touches_.clear();
+    steps_ = 0;
+    addCollisionListener(a, listener([this](Args args) {
+                             auto* c = args.empty() ? nullptr : args[0].as<kestrum::Collision>();
+                             if (!c || isNewTouch(*c)) {
+                                 playSoundOf(55);
+                             }
                              return Dynamic();
                          }));
 }
 
+// A star at rest on the ground is not still for the physics: it rattles, and its contact ends and begins again
+// every step or two, each time with a new record. So a touch is new only when the star has not touched that actor
+// for a while; a touch that goes on, rattling or not, keeps the same sound.
+bool ActorEvents_14::isNewTouch(const kestrum::Collision& record)
+{
+    Actor* other = record.otherActor.get();
+    std::erase_if(touches_, [this](const Touch& t) { return !t.other || steps_ - t.lastStep > kTouchGapSteps; });
+    for (Touch& touch : touches_) {
+        if (touch.other == other) {
+            touch.lastStep = steps_;
+            return false;
+        }
+    }
+    touches_.push_back({other, steps_});
+    return true;
+}
+
 void ActorEvents_14::update()
 {
+    ++steps_;
     Actor* a = actor.get();
     if (!a) {
         return;

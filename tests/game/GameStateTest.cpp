@@ -645,6 +645,20 @@ TEST(GameProgram, ThePauseScreenSwitchesTheOptionsAndPlayResumesExactlyWhereItSt
     EXPECT_EQ(kestrum::rt::toJson(plain.savedGame()).dump(), kestrum::rt::toJson(paused.savedGame()).dump());
 }
 
+// A click whose press and release come within one frame works a pause-screen button as a slow one does.
+TEST(GameProgram, ThePauseScreensButtonsTakeAClickQuickerThanAFrame)
+{
+    ProgramRun run("quick-click");
+    run.play("30 key-down P\n31 key-up P\n"
+             "40 mouse-move 430 235\n42 mouse-down left 430 235\n42 mouse-up left 430 235\n"
+             "50 mouse-move 386 395\n52 mouse-down left 386 395\n52 mouse-up left 386 395\n",
+             60);
+    const Dynamic save = run.savedGame();
+    ASSERT_TRUE(save.isMap()) << "a switched option is saved at once\n" << run.log();
+    EXPECT_FALSE(save.member("optionTrail").toBool());
+    EXPECT_TRUE(save.member("xInput").toBool());
+}
+
 TEST(GameProgram, TheRecordsOfAPlayedRunSurviveARestart)
 {
     ProgramRun run("records");

@@ -1,19 +1,25 @@
-// The hit-streak effect: its line thickness by age and hit streak, its turning, and its lifetime from "~".
+// The hit-streak effect: its line thickness by age and hit streak, its turning, and its lifetime from "~"; the hit
+// stars and floating texts, and the stars' sound.
 #include "game/ActorEvents_11.h"
 #include "game/Design_21_21_bOutlineShader.h"
 #include "game/GameSave.h"
 #include "game/HitDecorations.h"
 #include "game/ProgramRun.h"
 #include "game/StateFixture.h"
+#include "kestrum/behavior/Script.h"
+#include "kestrum/graphics/BitmapWrapper.h"
 #include "kestrum/models/Data.h"
+#include "kestrum/models/Sound.h"
+#include "kestrum/models/SoundChannel.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
-#include "kestrum/graphics/BitmapWrapper.h"
 #include "kestrum/utils/ActorUtils.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shader.h"
 #include "support/GoldenImage.h"
+#include "support/LogCapture.h"
 
+#include <algorithm>
 #include <cmath>
 
 using kestrum::rt::Dynamic;
@@ -100,6 +106,55 @@ TEST_F(HitDecorationsInGame, StarsAndFloatingTextsLiveTheirTimeAndGo)
     step(60);
     EXPECT_FALSE(star->isAlive());
     EXPECT_FALSE(text->isAlive());
+}
+
+// Stars that come to rest report their touch in every step: each sounds once for a touch, and the game's own
+// sounds still find a channel while they lie there.
+TEST_F(HitDecorationsInGame, AStarSoundsOncePerTouchAndTheGamesSoundsAreNotLost)
+{
+    start();
+    auto* starType = dynamic_cast<kestrum::ActorType*>(kestrum::Data::get().resources.get(14).get());
+    kestrum::Sound* starSound = kestrum::Script::getSound(55);
+    kestrum::Sound* recordSound = kestrum::Script::getSound(81);
+    ASSERT_TRUE(starType && starSound && recordSound);
+    auto& channels = engine->channels;
+    std::vector<uint64_t> started(channels.size(), 0);
+    auto starSounds = [&] {
+        int count = 0;
+        for (size_t i = 0; i < channels.size(); ++i) {
+            if (channels[i]->currentClip == starSound && channels[i]->startOrder() != started[i]) {
+                ++count;
+            }
+            started[i] = channels[i]->startOrder();
+        }
+        return count;
+    };
+    starSounds();
+    constexpr int kStars = 8;
+    for (int i = 0; i < kStars; ++i) {
+        ASSERT_TRUE(
+            kestrum::ActorUtils::getRecycledActorOfTypeOnLayer(starType, 0, 200 + 100 * i, 0, 560, Dynamic(""), 0));
+    }
+    LogCapture log;
+    // They fall, bounce and come to rest within a second; then they rattle on the ground until they go.
+    int sounded = 0;
+    for (int i = 0; i < 100; ++i) {
+        step();
+        sounded += starSounds();
+    }
+    int atRest = 0;
+    for (int i = 0; i < 50; ++i) {
+        step();
+        atRest += starSounds();
+    }
+    EXPECT_GE(sounded, kStars) << "each star sounds as it lands";
+    EXPECT_LE(sounded, 4 * kStars) << "a star sounds at a touch, not at every step of it";
+    EXPECT_EQ(atRest, 0) << "a star at rest is silent";
+    kestrum::Script::playSound(recordSound);
+    EXPECT_TRUE(std::any_of(channels.begin(), channels.end(), [&](const auto& c) {
+        return c->currentClip == recordSound;
+    })) << "the distance record's sound plays";
+    EXPECT_FALSE(log.contains("No channels available"));
 }
 
 TEST(HitStreakProgram, AHitCrossesTheScreenWithTwoLinesAmongItsStars)

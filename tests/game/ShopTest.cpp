@@ -1,7 +1,8 @@
-// The shop on the game's own content: prices, the starting items and their repair, buying (also without the
-// money), equipping, both saved at once, opening and closing (also over a hit's pause and after a reload from the
-// pause screen), key navigation, mouse presses of the card buttons (a drag that ends over a button buys nothing),
-// the money key, the section lists by name, and goldens of each section.
+// The shop on the game's own content: prices (also by name), the starting items and their repair, the buttons'
+// first states, buying (also without the money), equipping, both saved at once, opening and closing (also over a
+// hit's pause and after a reload from the pause screen), key navigation (also keys quicker than a frame), mouse
+// presses of the card buttons (a drag that ends over a button buys nothing), the money key, the section lists by
+// name, and goldens of each section.
 #include "game/ProgramRun.h"
 #include "game/ShopFixture.h"
 #include "support/GoldenImage.h"
@@ -13,6 +14,7 @@
 #include "game/PauseScreen.h"
 #include "platform/app/Clock.h"
 #include "game/Design_7_7_bPlayerMovement.h"
+#include "kestrum/behavior/BehaviorManager.h"
 #include "kestrum/input/Input.h"
 #include "kestrum/input/KeyEvent.h"
 #include "kestrum/models/actor/Actor.h"
@@ -247,6 +249,69 @@ TEST_F(Shop, KeysMoveThroughCardsAndSections)
     EXPECT_NEAR(shop->sectWidthLerps[0], before + (240 - before) / 5, 1e-9);
 }
 
+// A frame's key events reach the steps after it: a quick Shift+Right whose Shift is let go within the frame
+// moves the section as a slow one does, and a quick Right moves the card once.
+TEST_F(Shop, AShiftRightWithinOneFrameMovesTheSection)
+{
+    auto* shop = begin(0);
+    ASSERT_NE(shop, nullptr);
+    tap("Shop");
+    step(40);
+    ASSERT_EQ(shop->activeSection, 1);
+    auto key = [](int code, bool down) {
+        auto event = std::make_shared<KeyEvent>(down ? KeyEvent::KEY_DOWN : KeyEvent::KEY_UP, code);
+        down ? Input::onKeyDown(event) : Input::onKeyUp(event);
+    };
+    const int shift = 16;
+    const int right = Input::getControlMap().at("right").front();
+    // One frame of 50 ms: every event first, then five steps.
+    key(shift, true);
+    key(right, true);
+    key(shift, false);
+    key(right, false);
+    step(5);
+    EXPECT_EQ(shop->activeSection, 2) << "Shift was down when Right went down";
+    EXPECT_EQ(shop->selectedCards[1], 0) << "the card stays";
+    EXPECT_FALSE(Input::check("iSHIFT"));
+    EXPECT_FALSE(Input::check("right"));
+
+    key(right, true);
+    key(right, false);
+    step(5);
+    EXPECT_EQ(shop->activeSection, 2);
+    EXPECT_EQ(shop->selectedCards[2], 1) << "a quick Right moves the card once";
+}
+
+// Until the shop first opens, its buttons show the state they were made with, "on" or "off" by the money, and
+// every card its price; the opening's refresh gives the real states.
+TEST_F(Shop, TheButtonsShowOnOrOffUntilTheShopFirstOpens)
+{
+    start();
+    step(2);
+    auto* shop = sceneScript<Design_32_32_sbShop>();
+    ASSERT_NE(shop, nullptr);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(state(*shop, s, 0), "on") << s << ": free, so affordable with no money";
+        EXPECT_EQ(state(*shop, s, 1), "off") << s;
+        EXPECT_GT(shop->priceImage(s, 0)->width(), 0) << s << ": a price until the refresh, owned or not";
+    }
+    set("money", rt::Dynamic(2500.0));
+    tap("Shop");
+    EXPECT_EQ(state(*shop, 0, 0), "equipped");
+    EXPECT_EQ(state(*shop, 0, 1), "buy");
+    EXPECT_EQ(state(*shop, 1, 1), "off");
+    EXPECT_EQ(shop->priceImage(0, 0)->width(), 0);
+}
+
+TEST_F(Shop, ThePriceIsCallableByNameThroughTheBehaviourManager)
+{
+    auto* shop = begin(0);
+    ASSERT_NE(shop, nullptr);
+    auto args = std::make_shared<rt::DynamicList>(rt::DynamicList{rt::Dynamic(183500)});
+    EXPECT_EQ(engine->behaviors->call2("sbShop", "getPrice", args).toString(), "$183,500");
+    EXPECT_EQ(engine->behaviors->call("getPrice", args).toString(), "$183,500");
+}
+
 TEST_F(Shop, AClickOnAButtonBuysAndADragEndingOverItDoesNot)
 {
     auto* shop = begin(10000);
@@ -339,8 +404,7 @@ TEST_F(Shop, OpeningTheShopDuringAHitsPauseKeepsTheHitForWhenItCloses)
     ASSERT_NE(shop, nullptr);
     std::vector<Actor*> players = live(2);
     ASSERT_EQ(players.size(), 1u);
-    auto* movement =
-        dynamic_cast<scripts::Design_7_7_bPlayerMovement*>(scriptOf(players.front(), "bPlayerMovement"));
+    auto* movement = dynamic_cast<scripts::Design_7_7_bPlayerMovement*>(scriptOf(players.front(), "bPlayerMovement"));
     ASSERT_NE(movement, nullptr);
     Actor* ball = movement->_ball.get();
     ASSERT_NE(ball, nullptr);

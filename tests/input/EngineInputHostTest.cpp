@@ -32,6 +32,7 @@ TEST(EngineInputHostTest, HandlersReachTheRunningEnginesListeners)
     Input::define("jump", {kestrum::Key::SPACE});
 
     Input::simulateKeyPress("jump"); // before the step's poll: only the any-key listeners
+    Input::update();
     engine.keyPollOccurred = true;
     Input::simulateKeyRelease("jump");
     EXPECT_EQ(calls, (std::vector<std::string>{"any 32", "jump false true"}));

@@ -149,12 +149,16 @@ TEST_F(InputControllerTest, ButtonsAndAxesDriveMappedControls)
     axis(0, -0.6);
     EXPECT_TRUE(Input::pressed("left"));
     EXPECT_NEAR(Input::getButtonPressure("left"), 0.6, 1e-3);
+    Input::update();
     axis(0, -0.05);
     EXPECT_TRUE(Input::released("left"));
     EXPECT_EQ(Input::getButtonPressure("left"), 0);
+    Input::update();
     hat(SDL_HAT_LEFT);
     EXPECT_EQ(Input::getButtonPressure("left"), 1);
+    Input::update();
     hat(SDL_HAT_CENTERED);
+    Input::update();
     key(SDLK_LEFT, true);
     EXPECT_EQ(Input::getButtonPressure("left"), 1); // the keyboard when no mapped input is held
     EXPECT_EQ(pressedIds, (std::vector<std::string>{"0, 0", "0, -axis 0", "0, left hat"}));

@@ -52,17 +52,65 @@ TEST_F(InputControlsTest, PressedAndReleasedLastExactlyOneStep)
     EXPECT_FALSE(later.check || later.pressed || later.released);
 }
 
-TEST_F(InputControlsTest, PressWaitsForTheNextStepAndDownUpBetweenStepsShowsBoth)
+// Events come between frames and a frame runs several steps: a quick tap must not reach one step as a press
+// and its release together (the key would never be seen down). Each edge gets a step of its own, in order, and
+// the events behind a held-back one wait with it.
+TEST_F(InputControlsTest, EdgesBetweenTwoStepsAreSeenOneStepEachInTheirOrder)
 {
     Input::define("jump", {Key::SPACE});
+    Input::define("iSHIFT", {Key::SHIFT});
+    Input::define("right", {Key::RIGHT});
+    struct View {
+        StepView jump, shift, right;
+    };
+    auto steps = [&](int count) {
+        std::vector<View> out;
+        for (int i = 0; i < count; ++i) {
+            View v{{Input::check("jump"), Input::pressed("jump"), Input::released("jump")},
+                   {Input::check("iSHIFT"), Input::pressed("iSHIFT"), Input::released("iSHIFT")},
+                   {Input::check("right"), Input::pressed("right"), Input::released("right")}};
+            out.push_back(v);
+            Input::update();
+        }
+        return out;
+    };
+    // A tap, then a second tap of the same key, all before one step.
     key(SDLK_SPACE, true);
-    // A frame that runs no step: nothing clears the press.
     key(SDLK_SPACE, false);
-    auto next = step("jump");
-    EXPECT_TRUE(next.pressed);
-    EXPECT_TRUE(next.released);
-    EXPECT_FALSE(next.check);
-    EXPECT_FALSE(step("jump").pressed);
+    key(SDLK_SPACE, true);
+    key(SDLK_SPACE, false);
+    auto taps = steps(5);
+    const bool expected[5][3] = {{true, true, false}, // check, pressed, released
+                                 {false, false, true},
+                                 {true, true, false},
+                                 {false, false, true},
+                                 {false, false, false}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(taps[i].jump.check, expected[i][0]) << i;
+        EXPECT_EQ(taps[i].jump.pressed, expected[i][1]) << i;
+        EXPECT_EQ(taps[i].jump.released, expected[i][2]) << i;
+    }
+    EXPECT_EQ(Input::heldBackEvents(), 0u);
+
+    // Shift+Right with Shift let go at once: Right's press is seen with Shift still down.
+    key(SDLK_LSHIFT, true);
+    key(SDLK_RIGHT, true);
+    key(SDLK_LSHIFT, false);
+    key(SDLK_RIGHT, false);
+    auto combo = steps(3);
+    EXPECT_TRUE(combo[0].right.pressed && combo[0].shift.check);
+    EXPECT_FALSE(combo[0].right.released || combo[0].shift.released);
+    EXPECT_TRUE(combo[1].shift.released && combo[1].right.released && !combo[1].shift.check);
+    EXPECT_FALSE(combo[2].shift.released || combo[2].right.released);
+
+    // A frame that runs no step: nothing is lost, the edges wait for the steps.
+    key(SDLK_SPACE, true);
+    key(SDLK_SPACE, false);
+    EXPECT_TRUE(Input::check("jump"));
+    EXPECT_EQ(Input::heldBackEvents(), 1u);
+    auto later = steps(2);
+    EXPECT_TRUE(later[0].jump.pressed && !later[0].jump.released);
+    EXPECT_TRUE(later[1].jump.released);
 }
 
 TEST_F(InputControlsTest, ControlWithTwoKeysStaysDownWhileEitherIsHeld)
@@ -128,7 +176,9 @@ TEST_F(InputControlsTest, TypedText)
 {
     for (int i = 0; i < 150; ++i) {
         key(SDLK_a + (i % 26), true);
+        Input::update();
         key(SDLK_a + (i % 26), false);
+        Input::update();
     }
     ASSERT_EQ(Input::keyString.size(), 101u);
     EXPECT_EQ(Input::keyString.back(), 'A' + (149 % 26));
@@ -196,11 +246,23 @@ TEST_F(InputControlsTest, SimulatedPressCallsKeyStateListenersOnlyAfterThePoll)
     EXPECT_TRUE(Input::pressed("action1"));
     EXPECT_EQ(Input::keyString, "X");
 
+    // Released after this step's poll, in the step that pressed it: the release waits for the next step, whose
+    // poll finds it.
     host.pollOccurred = true;
     Input::simulateKeyRelease("action1");
-    EXPECT_EQ(calls, (std::vector<std::string>{"false,true"}));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(Input::check("action1"));
+    host.pollOccurred = false;
     Input::update();
-    EXPECT_FALSE(Input::released("action1"));
+    EXPECT_TRUE(Input::released("action1"));
+    EXPECT_TRUE(calls.empty());
+    Input::update();
+
+    host.pollOccurred = true;
+    Input::simulateKeyPress("action1");
+    EXPECT_EQ(calls, (std::vector<std::string>{"true,false"}));
+    Input::update();
+    EXPECT_FALSE(Input::pressed("action1"));
 }
 
 TEST_F(InputControlsTest, ListenersThatSimulateKeysEndAndTheNestedKeysStillCount)
@@ -233,7 +295,17 @@ TEST_F(InputControlsTest, ListenersThatSimulateKeysEndAndTheNestedKeysStillCount
     EXPECT_EQ(anyKeyCalls, 1);
     EXPECT_EQ(jumpCalls, 1);
     EXPECT_TRUE(Input::check("jump"));
+    // The listener's release and new press of the key it was called for each wait for a step of their own,
+    // and stay quiet as nested keys.
+    EXPECT_FALSE(Input::released("jump"));
+    Input::update();
     EXPECT_TRUE(Input::released("jump"));
+    EXPECT_FALSE(Input::check("jump"));
+    Input::update();
+    EXPECT_TRUE(Input::pressed("jump"));
+    EXPECT_TRUE(Input::check("jump"));
+    EXPECT_EQ(anyKeyCalls, 1);
+    EXPECT_EQ(jumpCalls, 1);
 }
 
 TEST_F(InputControlsTest, ListenerWalkSurvivesSelfRemovalAndThrownText)
@@ -302,6 +374,7 @@ TEST_F(InputControlsTest, BackKeyDrivesTheEscapeControls)
     EXPECT_TRUE(Input::check("menu"));
     EXPECT_TRUE(Input::pressed("back"));
     EXPECT_FALSE(Input::checkKey(Key::B));
+    Input::update();
     Input::ignoreBackKey(std::make_shared<KeyEvent>(KeyEvent::KEY_UP, Input::APP_CONTROL_BACK));
     EXPECT_FALSE(Input::check("menu"));
 }

@@ -38,10 +38,17 @@ TEST_F(InputPointerTest, MouseButtonsArePerStepAndLevels)
     EXPECT_FALSE(Input::mousePressed);
     EXPECT_TRUE(Input::mouseDown);
 
-    mouseButton(SDL_BUTTON_LEFT, false, 0, 0);
-    mouseButton(SDL_BUTTON_LEFT, true, 0, 0);
-    mouseButton(SDL_BUTTON_LEFT, false, 0, 0);
-    EXPECT_TRUE(Input::mousePressed && Input::mouseReleased && !Input::mouseDown && Input::mouseUp);
+    // Up, down and up again before one step: each edge is seen by a step of its own, in order, where it was made.
+    mouseButton(SDL_BUTTON_LEFT, false, 10, 10);
+    mouseButton(SDL_BUTTON_LEFT, true, 20, 20);
+    mouseButton(SDL_BUTTON_LEFT, false, 30, 30);
+    EXPECT_TRUE(Input::mouseReleased && !Input::mousePressed && !Input::mouseDown && Input::mouseUp);
+    Input::update();
+    EXPECT_TRUE(Input::mousePressed && Input::mouseDown && !Input::mouseReleased);
+    EXPECT_EQ(Input::mouseX, 20);
+    Input::update();
+    EXPECT_TRUE(Input::mouseReleased && !Input::mouseDown && !Input::mousePressed);
+    EXPECT_EQ(Input::mouseX, 30);
     Input::update();
     EXPECT_FALSE(Input::mousePressed || Input::mouseReleased);
 

@@ -54,6 +54,7 @@ TEST_F(InputScriptTest, PlaysEventsAtTheirFrames)
     EXPECT_TRUE(Input::released("jump"));
     script->playFrame(3);
     EXPECT_EQ(Input::swipeDirection, 2); // a quick upward drag
+    Input::update();
     script->playFrame(4);
     ASSERT_EQ(Input::numTouches, 1);
     EXPECT_NEAR(Input::multiTouchPoints->find("0")->as<kestrum::TouchEvent>()->stageX, 640, 0.01);

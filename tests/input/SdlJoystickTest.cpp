@@ -67,6 +67,7 @@ TEST_F(SdlJoystickTest, VirtualControllerReachesMappedControls)
     EXPECT_NEAR(Input::getButtonPressure("right"), 24000 / 32767.0, 1e-6);
     EXPECT_TRUE(Input::check("up"));
 
+    Input::update();
     SDL_JoystickSetVirtualButton(joystick, 7, SDL_RELEASED);
     pump();
     EXPECT_TRUE(Input::released("pause"));

@@ -249,7 +249,9 @@ TEST_F(MediaFixture, InputByNameDrivesTheControlsAndRefusesWhatNoDeviceSends)
     EXPECT_EQ(kestrum::Input::keyString, "AB");
     EXPECT_THROW(registry.setStatic("com.kestrum.Input", "_control", Dynamic::map()), kestrum::rt::TextError);
 
-    // A controller input maps onto a control; an index no controller has is not taken.
+    // A controller input maps onto a control; an index no controller has is not taken. (A step first: a press
+    // in the step that saw the release would wait for the next.)
+    input("update");
     input("mapJoystickButton", {"0, 7", "jump"});
     input("onJoyButtonDown", {0, 7});
     EXPECT_TRUE(input("pressed", {"jump"}).toBool());

@@ -1,5 +1,5 @@
-// Sounds on the engine's channels: the free-channel search, volume and pan, fades, positions and lengths, channel
-// numbers out of range, and the pause flags that touch no sound.
+// Sounds on the engine's channels: the free-channel search and, with none free, the single play cut short, volume
+// and pan, fades, positions and lengths, channel numbers out of range, and the pause flags that touch no sound.
 #include "media/MediaFixture.h"
 
 #include "kestrum/behavior/Script.h"
@@ -54,8 +54,10 @@ TEST_F(ScriptSounds, SoundsAreFoundByIdAndNameOnly)
     EXPECT_DOUBLE_EQ(Script::getSoundLength(nullptr), 0);
 }
 
-TEST_F(ScriptSounds, PlayingTakesTheLowestFreeChannelAndTracesWhenNoneIsLeft)
+TEST_F(ScriptSounds, PlayingTakesTheLowestFreeChannelElseCutsTheLongestSinglePlay)
 {
+    kestrum::Sound* ding = Script::getSound(22);
+    ASSERT_TRUE(ding);
     for (int i = 0; i < Script::CHANNELS; ++i) {
         Script::playSound(hit);
     }
@@ -63,11 +65,40 @@ TEST_F(ScriptSounds, PlayingTakesTheLowestFreeChannelAndTracesWhenNoneIsLeft)
         EXPECT_TRUE(channel(i).currentSound) << i;
     }
     {
+        // Every channel busy: a new sound is not lost but ends the single play that started first.
         LogCapture log;
-        Script::playSound(hit);
+        Script::playSound(ding);
+        Script::playSound(ding);
+        EXPECT_FALSE(log.contains("No channels available"));
+    }
+    EXPECT_EQ(channel(0).currentClip, ding);
+    EXPECT_EQ(channel(1).currentClip, ding);
+    EXPECT_EQ(channel(2).currentClip, hit);
+    Script::loopSound(hit);
+    EXPECT_TRUE(channel(2).looping) << "channel 2 held the oldest single play";
+
+    // Loops and paused sounds are never cut: with nothing else playing, the new sound is what is lost.
+    Script::stopAllSounds();
+    for (int i = 0; i + 1 < Script::CHANNELS; ++i) {
         Script::loopSound(hit);
+    }
+    Script::playSound(hit);
+    Script::pauseSoundOnChannel(Script::CHANNELS - 1);
+    {
+        LogCapture log;
+        Script::playSound(ding);
+        Script::loopSound(ding);
         EXPECT_TRUE(log.contains("No channels available to play sound"));
         EXPECT_TRUE(log.contains("No channels available to loop sound"));
+    }
+    for (int i = 0; i < Script::CHANNELS; ++i) {
+        EXPECT_EQ(channel(i).currentClip, hit) << i;
+    }
+    EXPECT_TRUE(channel(Script::CHANNELS - 1).paused);
+
+    Script::stopAllSounds();
+    for (int i = 0; i < Script::CHANNELS; ++i) {
+        Script::playSound(hit);
     }
     Script::stopSoundOnChannel(3);
     EXPECT_FALSE(channel(3).currentSound);

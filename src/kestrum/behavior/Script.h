@@ -606,7 +606,8 @@ public:
     /// The sound resource of that ID / name, or null when there is none or it is no sound.
     static Sound* getSound(int id);
     static Sound* getSoundByName(const std::string& name);
-    /// Plays once / loops the sound on the lowest free channel; traced when all 32 are busy.
+    /// Plays once / loops the sound on the lowest free channel. When all 32 are busy it takes the one whose
+    /// single play started first; only when every channel loops or is paused is nothing played (traced).
     static void playSound(Sound* sound);
     static void loopSound(Sound* sound);
     /// Plays once / loops the sound on that channel, ending what played there.

@@ -47,6 +47,26 @@ SoundChannel* freeChannel()
     return nullptr;
 }
 
+// The channel for a sound that has to be heard: the lowest free one, else the one whose single play started
+// first, which is the nearest to its end of those that may be cut short. Loops and paused sounds are never
+// taken (a loop is meant to go on, a paused one to resume), so only when every channel holds one of those is
+// there none.
+SoundChannel* channelToPlayOn()
+{
+    if (SoundChannel* channel = freeChannel()) {
+        return channel;
+    }
+    SoundChannel* oldest = nullptr;
+    for (int i = 0; i < Script::CHANNELS; ++i) {
+        SoundChannel* channel = channelAt(i);
+        if (channel && !channel->looping && !channel->paused &&
+            (!oldest || channel->startOrder() < oldest->startOrder())) {
+            oldest = channel;
+        }
+    }
+    return oldest;
+}
+
 Sound* asSound(const ResourcePtr& resource)
 {
     return dynamic_cast<Sound*>(resource.get());
@@ -69,7 +89,7 @@ void Script::playSound(Sound* sound)
     if (!sound) {
         return;
     }
-    if (SoundChannel* channel = freeChannel()) {
+    if (SoundChannel* channel = channelToPlayOn()) {
         channel->playSound(sound);
         return;
     }
@@ -81,7 +101,7 @@ void Script::loopSound(Sound* sound)
     if (!sound) {
         return;
     }
-    if (SoundChannel* channel = freeChannel()) {
+    if (SoundChannel* channel = channelToPlayOn()) {
         channel->loopSound(sound);
         return;
     }

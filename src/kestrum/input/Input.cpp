@@ -16,6 +16,9 @@ namespace kestrum {
 namespace {
 
 constexpr int kMaxKeyCode = 7000; // codes above this are keys without a keyboard code of their own
+// Beyond this many held-back events (input far faster than the steps) they are handed on at once, in order,
+// rather than piling up.
+constexpr size_t kMaxHeldBack = 1024;
 
 rt::Dynamic owned(const std::shared_ptr<rt::Object>& object)
 {
@@ -36,6 +39,10 @@ void Input::setScreenTransform(const ScreenTransform& transform)
 
 void Input::setStagePointer(double x, double y)
 {
+    // Behind held-back buttons the pointer waits too, so a click is seen where it was made.
+    if (!heldBack_.empty() && holdBack({HeldBack::Kind::Pointer, nullptr, {}, 0, false, x, y})) {
+        return;
+    }
     stagePointerX_ = x;
     stagePointerY_ = y;
 }
@@ -207,9 +214,6 @@ void Input::update()
         invokeListeners(hostListeners(InputListeners::Swiped), {});
         swipeDirection = -1;
     }
-    // No accelerometer on this platform: accelX, accelY and accelZ keep their values.
-    mouseX = toGameAreaX(stagePointerX_);
-    mouseY = toGameAreaY(stagePointerY_);
 
     // The lists are reused from step to step: only the used prefix is overwritten.
     std::fill_n(_press.begin(), _pressNum, -1);
@@ -221,6 +225,96 @@ void Input::update()
     rightMousePressed = rightMouseReleased = false;
     middleMousePressed = middleMouseReleased = false;
     mouseWheelDelta = 0;
+
+    // The events held back for this step, up to the next one that would undo an edge of this step. Each is
+    // taken off before it is handed on: its listeners may send new events, which queue behind.
+    while (!heldBack_.empty() && !undoesUnseenEdge(heldBack_.front())) {
+        HeldBack e = std::move(heldBack_.front());
+        heldBack_.pop_front();
+        handOn(e);
+    }
+
+    // No accelerometer on this platform: accelX, accelY and accelZ keep their values.
+    mouseX = toGameAreaX(stagePointerX_);
+    mouseY = toGameAreaY(stagePointerY_);
+}
+
+bool Input::undoesUnseenEdge(const HeldBack& e)
+{
+    switch (e.kind) {
+    case HeldBack::Kind::KeyDown:
+    case HeldBack::Kind::KeyUp: {
+        // Codes that index no key change no key state.
+        const int code = e.event ? e.event->keyCode : -1;
+        if (code < 0 || code > kMaxKeyCode) {
+            return false;
+        }
+        return e.kind == HeldBack::Kind::KeyDown ? releasedKey(code) : pressedKey(code);
+    }
+    case HeldBack::Kind::SimulatedDown:
+    case HeldBack::Kind::SimulatedUp: {
+        const auto* keys = controlKeys(e.control);
+        if (!keys || keys->empty() || keys->front() < 0) {
+            return false;
+        }
+        return e.kind == HeldBack::Kind::SimulatedDown ? releasedKey(keys->front()) : pressedKey(keys->front());
+    }
+    case HeldBack::Kind::Button: {
+        const bool pressed = e.button == 0 ? mousePressed : (e.button == 1 ? rightMousePressed : middleMousePressed);
+        const bool released =
+            e.button == 0 ? mouseReleased : (e.button == 1 ? rightMouseReleased : middleMouseReleased);
+        return e.down ? released : pressed;
+    }
+    case HeldBack::Kind::Pointer:
+        return false;
+    }
+    return false;
+}
+
+bool Input::holdBack(HeldBack e)
+{
+    if (heldBack_.empty() && !undoesUnseenEdge(e)) {
+        return false;
+    }
+    if (heldBack_.size() >= kMaxHeldBack) {
+        std::deque<HeldBack> all;
+        all.swap(heldBack_);
+        for (const HeldBack& held : all) {
+            handOn(held);
+        }
+        if (heldBack_.empty()) {
+            return false;
+        }
+    }
+    heldBack_.push_back(std::move(e));
+    return true;
+}
+
+void Input::handOn(const HeldBack& e)
+{
+    switch (e.kind) {
+    case HeldBack::Kind::KeyDown:
+        keyDown(e.event);
+        break;
+    case HeldBack::Kind::KeyUp:
+        keyUp(e.event);
+        break;
+    case HeldBack::Kind::SimulatedDown:
+    case HeldBack::Kind::SimulatedUp:
+        simulateKey(e.control, e.kind == HeldBack::Kind::SimulatedDown, &e);
+        break;
+    case HeldBack::Kind::Button:
+        if (e.at) {
+            stagePointerX_ = e.x;
+            stagePointerY_ = e.y;
+        }
+        button(e.button, e.down);
+        break;
+    case HeldBack::Kind::Pointer:
+        stagePointerX_ = e.x;
+        stagePointerY_ = e.y;
+        break;
+    }
 }
 
 void Input::resetStatics()
@@ -231,6 +325,7 @@ void Input::resetStatics()
     _joystickEnabled = false;
     roxAgent_.reset();
     host_ = nullptr;
+    heldBack_.clear();
 
     keyString.clear();
     lastEvent = nullptr;
@@ -266,6 +361,20 @@ void Input::resetStatics()
 // ---- Keyboard ------------------------------------------------------------------------------------------------
 
 void Input::onKeyDown(const std::shared_ptr<KeyEvent>& event)
+{
+    if (!holdBack({HeldBack::Kind::KeyDown, event})) {
+        keyDown(event);
+    }
+}
+
+void Input::onKeyUp(const std::shared_ptr<KeyEvent>& event)
+{
+    if (!holdBack({HeldBack::Kind::KeyUp, event})) {
+        keyUp(event);
+    }
+}
+
+void Input::keyDown(const std::shared_ptr<KeyEvent>& event)
 {
     const int code = event->keyCode;
     lastKey = code;
@@ -305,7 +414,7 @@ void Input::onKeyDown(const std::shared_ptr<KeyEvent>& event)
     }
 }
 
-void Input::onKeyUp(const std::shared_ptr<KeyEvent>& event)
+void Input::keyUp(const std::shared_ptr<KeyEvent>& event)
 {
     const int code = event->keyCode;
     if (code > kMaxKeyCode || code < 0) {
@@ -327,8 +436,15 @@ void Input::onKeyUp(const std::shared_ptr<KeyEvent>& event)
     }
 }
 
-void Input::simulateKey(std::string_view control, bool down)
+void Input::simulateKey(std::string_view control, bool down, const HeldBack* handedOn)
 {
+    if (!handedOn) {
+        HeldBack e{down ? HeldBack::Kind::SimulatedDown : HeldBack::Kind::SimulatedUp, nullptr, std::string(control)};
+        e.nested = simulationDepth_ > 0;
+        if (holdBack(std::move(e))) {
+            return;
+        }
+    }
     const auto* keys = controlKeys(control);
     // An undefined control, an empty one, or one whose first key is "any key" has no key that could go down
     // and later up again: nothing is simulated and no listener is called.
@@ -338,15 +454,18 @@ void Input::simulateKey(std::string_view control, bool down)
     // A listener called for a simulated key may simulate keys in turn: an any-key listener that presses a
     // control, or a control's listener that presses it again. Such a nested key changes the key state but
     // calls no listener, so listeners that simulate keys cannot call one another without end.
-    ++simulationDepth_;
+    // A nested key that was held back stays nested when it is handed on.
+    const int depth = handedOn && handedOn->nested ? 2 : 1;
+    simulationDepth_ += depth;
     struct Leave {
-        ~Leave() { --simulationDepth_; }
-    } leave;
+        int depth;
+        ~Leave() { simulationDepth_ -= depth; }
+    } leave{depth};
     auto event = std::make_shared<KeyEvent>(down ? KeyEvent::KEY_DOWN : KeyEvent::KEY_UP, keys->front());
     if (down) {
-        onKeyDown(event);
+        keyDown(event);
     } else {
-        onKeyUp(event);
+        keyUp(event);
     }
     // After this step's key poll the engine will not look again, so the listeners are called here.
     if (host()->keyPollOccurred() && !nestedSimulation()) {
@@ -386,52 +505,76 @@ void Input::ignoreBackKey(const std::shared_ptr<KeyEvent>& event)
 
 // ---- Mouse, touch, swipes ------------------------------------------------------------------------------------
 
+void Input::button(int which, bool down)
+{
+    bool& isDown = which == 0 ? mouseDown : (which == 1 ? rightMouseDown : middleMouseDown);
+    bool& isUp = which == 0 ? mouseUp : (which == 1 ? rightMouseUp : middleMouseUp);
+    bool& pressed = which == 0 ? mousePressed : (which == 1 ? rightMousePressed : middleMousePressed);
+    bool& released = which == 0 ? mouseReleased : (which == 1 ? rightMouseReleased : middleMouseReleased);
+    if (down) {
+        if (!isDown) {
+            isDown = true;
+            isUp = false;
+            pressed = true;
+        }
+        return;
+    }
+    isDown = false;
+    isUp = true;
+    released = true;
+}
+
+void Input::onMouseButton(int which, bool down, double stageX, double stageY)
+{
+    HeldBack e{HeldBack::Kind::Button, nullptr, {}, which, down, stageX, stageY};
+    e.at = true;
+    if (!holdBack(std::move(e))) {
+        stagePointerX_ = stageX;
+        stagePointerY_ = stageY;
+        button(which, down);
+    }
+}
+
 void Input::onMouseDown()
 {
-    if (!mouseDown) {
-        mouseDown = true;
-        mouseUp = false;
-        mousePressed = true;
+    if (!holdBack({HeldBack::Kind::Button, nullptr, {}, 0, true})) {
+        button(0, true);
     }
 }
 
 void Input::onMouseUp()
 {
-    mouseDown = false;
-    mouseUp = true;
-    mouseReleased = true;
+    if (!holdBack({HeldBack::Kind::Button, nullptr, {}, 0, false})) {
+        button(0, false);
+    }
 }
 
 void Input::onRightMouseDown()
 {
-    if (!rightMouseDown) {
-        rightMouseDown = true;
-        rightMouseUp = false;
-        rightMousePressed = true;
+    if (!holdBack({HeldBack::Kind::Button, nullptr, {}, 1, true})) {
+        button(1, true);
     }
 }
 
 void Input::onRightMouseUp()
 {
-    rightMouseDown = false;
-    rightMouseUp = true;
-    rightMouseReleased = true;
+    if (!holdBack({HeldBack::Kind::Button, nullptr, {}, 1, false})) {
+        button(1, false);
+    }
 }
 
 void Input::onMiddleMouseDown()
 {
-    if (!middleMouseDown) {
-        middleMouseDown = true;
-        middleMouseUp = false;
-        middleMousePressed = true;
+    if (!holdBack({HeldBack::Kind::Button, nullptr, {}, 2, true})) {
+        button(2, true);
     }
 }
 
 void Input::onMiddleMouseUp()
 {
-    middleMouseDown = false;
-    middleMouseUp = true;
-    middleMouseReleased = true;
+    if (!holdBack({HeldBack::Kind::Button, nullptr, {}, 2, false})) {
+        button(2, false);
+    }
 }
 
 void Input::onMouseWheel(int delta)

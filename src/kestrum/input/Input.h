@@ -14,6 +14,7 @@
 #include "platform/runtime/Dynamic.h"
 
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,8 +77,17 @@ public:
 
     /// Starts listening to keyboard, mouse, touch and swipes (once; needs a host with a stage).
     static void enable();
-    /// The per-step reset, called after every engine step: swipe flags, pointer position, press lists.
+    /// The per-step reset, called after every engine step: swipe flags, press lists, then the events held back
+    /// for this step (see below), then the pointer position.
+    ///
+    /// Key and button events arrive between frames, and a frame runs several steps: a press and its release
+    /// (or a release and the next press) that arrive before one step would reach it together and the step
+    /// would see only the end, a button up that was never down. So an event that would undo what the coming
+    /// step has not seen yet is held back, with every event after it, and handed on by this update, up to the
+    /// next such event: each step sees one edge of a key or button, in the order they came.
     static void update();
+    /// Events held back for the coming steps (keys, simulated keys, buttons, pointer moves), in order.
+    static size_t heldBackEvents() { return heldBack_.size(); }
     /// Stops listening and restores every field to its start value.
     static void resetStatics();
     /// Do nothing: swipes are always recognised once input is enabled.
@@ -103,6 +113,9 @@ public:
 
     // ---- Mouse, touch, swipes ----------------------------------------------------------------------------
 
+    /// A button went down or up at a stage position (window pixels): 0 left, 1 right, 2 middle. The pointer
+    /// moves there first, and when the event is held back for a later step it moves there with it.
+    static void onMouseButton(int which, bool down, double stageX, double stageY);
     /// Left button down: counts only when it was not down already. Up: always counts.
     static void onMouseDown();
     static void onMouseUp();
@@ -192,10 +205,32 @@ public:
     static inline double joySensitivity = 0.12;
 
 private:
+    /// An event held back for a later step.
+    struct HeldBack {
+        enum class Kind { KeyDown, KeyUp, SimulatedDown, SimulatedUp, Button, Pointer };
+        Kind kind;
+        std::shared_ptr<KeyEvent> event; ///< KeyDown, KeyUp
+        std::string control;             ///< SimulatedDown, SimulatedUp
+        int button = 0;                  ///< Button: 0 left, 1 right, 2 middle
+        bool down = false;               ///< Button
+        double x = 0, y = 0;             ///< Pointer, and Button when `at`
+        bool at = false;                 ///< Button: made at (x, y)
+        bool nested = false;             ///< Simulated by a listener of a simulated key
+    };
+    /// Holds `e` back when events are already held or when the coming step has not yet seen the edge it
+    /// would undo; true when held.
+    static bool holdBack(HeldBack e);
+    /// True when `e` undoes an edge that the coming step is still to see.
+    static bool undoesUnseenEdge(const HeldBack& e);
+    static void handOn(const HeldBack& e);
+    static void keyDown(const std::shared_ptr<KeyEvent>& event);
+    static void keyUp(const std::shared_ptr<KeyEvent>& event);
+    static void button(int which, bool down);
     static void invokeListeners(const rt::ListPtr& list, std::initializer_list<rt::Dynamic> args);
     static rt::ListPtr hostListeners(InputListeners which);
     static const std::vector<int>* controlKeys(std::string_view control);
-    static void simulateKey(std::string_view control, bool down);
+    /// A simulated key; `handedOn` is the held-back event when one is handed on.
+    static void simulateKey(std::string_view control, bool down, const HeldBack* handedOn = nullptr);
     /// True while a key simulated by a listener of another simulated key is being raised.
     static bool nestedSimulation() { return simulationDepth_ > 1; }
 
@@ -213,6 +248,7 @@ private:
     static inline int _releaseNum = 0;
     static inline bool _enabled = false;
     static inline std::unique_ptr<SwipeRecognizer> roxAgent_;
+    static inline std::deque<HeldBack> heldBack_;
 
     static inline bool _joystickEnabled = false;
     static inline std::map<int, std::vector<int>> _joyAxisState;

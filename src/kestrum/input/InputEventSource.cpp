@@ -192,33 +192,25 @@ void InputEventSource::handleTouch(const SDL_TouchFingerEvent& finger, uint32_t 
 
 void InputEventSource::handleMouseButton(const SDL_MouseButtonEvent& button, bool down)
 {
-    Input::setStagePointer(button.x, button.y);
     if (button.button == SDL_BUTTON_LEFT) {
         Joystick::dispatchPointer(down ? 0 : 2, button.x, button.y, 0, false); // the mouse is touch 0
     }
-    if (!Input::isEnabled()) {
+    const int which = button.button == SDL_BUTTON_LEFT     ? 0
+                      : button.button == SDL_BUTTON_RIGHT  ? 1
+                      : button.button == SDL_BUTTON_MIDDLE ? 2
+                                                           : -1;
+    if (!Input::isEnabled() || which < 0) {
+        Input::setStagePointer(button.x, button.y);
         return;
     }
-    switch (button.button) {
-    case SDL_BUTTON_LEFT:
-        down ? Input::onMouseDown() : Input::onMouseUp();
-        // A touch already reached the recogniser as a finger; its mouse twin would count it twice.
-        if (SwipeRecognizer* agent = Input::roxAgent(); agent && button.which != SDL_TOUCH_MOUSEID) {
-            if (down) {
-                agent->pointerDown(kMousePointer, button.x, button.y, button.timestamp);
-            } else {
-                agent->pointerUp(kMousePointer, button.x, button.y, button.timestamp);
-            }
+    Input::onMouseButton(which, down, button.x, button.y);
+    // A touch already reached the recogniser as a finger; its mouse twin would count it twice.
+    if (SwipeRecognizer* agent = Input::roxAgent(); which == 0 && agent && button.which != SDL_TOUCH_MOUSEID) {
+        if (down) {
+            agent->pointerDown(kMousePointer, button.x, button.y, button.timestamp);
+        } else {
+            agent->pointerUp(kMousePointer, button.x, button.y, button.timestamp);
         }
-        break;
-    case SDL_BUTTON_RIGHT:
-        down ? Input::onRightMouseDown() : Input::onRightMouseUp();
-        break;
-    case SDL_BUTTON_MIDDLE:
-        down ? Input::onMiddleMouseDown() : Input::onMiddleMouseUp();
-        break;
-    default:
-        break;
     }
 }
 

@@ -96,6 +96,7 @@ std::shared_ptr<audio::SoundChannel> SoundChannel::start(Sound* clip, bool loop)
     transform.volume = volume * masterVolume;
     currentSound->setSoundTransform(transform);
     listen(stoppedHandler_);
+    startOrder_ = ++startsSoFar_;
     position = 0;
     currentSource = clip->src;
     looping = loop;

@@ -48,6 +48,10 @@ public:
     /// "soundComplete" of a resumed loop: starts the loop again from the start.
     void looped();
 
+    /// When the current sound started, as a count of the sounds started on any channel before it: the lower,
+    /// the longer it has played. Not read by name.
+    uint64_t startOrder() const { return startOrder_; }
+
     /// Restores `muted` and `masterVolume`.
     static void resetStatics();
     static bool muted;
@@ -68,6 +72,8 @@ private:
     std::shared_ptr<audio::SoundChannel> start(Sound* clip, bool loop);
     void listen(const rt::FunctionPtr& handler);
     void unlisten(const rt::FunctionPtr& handler);
+    static inline uint64_t startsSoFar_ = 0;
+    uint64_t startOrder_ = 0;
     rt::FunctionPtr stoppedHandler_;
     rt::FunctionPtr loopedHandler_;
 };
