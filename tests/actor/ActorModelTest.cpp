@@ -2,11 +2,16 @@
 #include "actor/ActorFixture.h"
 
 #include "kestrum/engine/Engine.h"
+#include "kestrum/graphics/BitmapAnimation.h"
+#include "kestrum/models/Data.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
 #include "kestrum/models/actor/AngleHolder.h"
 #include "kestrum/models/actor/Group.h"
 #include "kestrum/models/actor/PhysicsMode.h"
+#include "kestrum/models/actor/Sprite.h"
+#include "kestrum/models/collision/Collision.h"
+#include "kestrum/models/collision/Hitbox.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/tween/Tweens.h"
 
@@ -79,6 +84,60 @@ TEST_F(ActorFixture, FieldsAndMethodsAnswerByName)
     EXPECT_EQ(blank->moveMultiplier, 0);
     EXPECT_FALSE(blank->drawActor);
     EXPECT_EQ(blank->whenUpdatedListeners, nullptr);
+}
+
+TEST_F(ActorFixture, TheShapeIsWrittenAndAnimationsAndCollisionsAddedByName)
+{
+    start();
+    Actor* a = make(BOX);
+    auto& registry = ClassRegistry::instance();
+    const std::shared_ptr<kestrum::Mask> before = a->_mask;
+    ASSERT_TRUE(before);
+
+    // The shape: a mask takes the old one's place and is attached; anything else leaves the actor without one.
+    auto box = std::make_shared<kestrum::Hitbox>(8, 8);
+    registry.setField(*a, "shape", Dynamic::owned(box));
+    EXPECT_EQ(a->_mask, box);
+    EXPECT_EQ(box->parent.get(), a);
+    EXPECT_EQ(before->parent.get(), nullptr) << "the old mask is detached";
+    EXPECT_EQ(registry.getField(*a, "shape").asObject(), box.get());
+    EXPECT_EQ(registry.call(*a, "set_shape", std::vector<Dynamic>{Dynamic::owned(before)}).asObject(), before.get());
+    EXPECT_EQ(a->_mask, before);
+    EXPECT_EQ(box->parent.get(), nullptr);
+    registry.setField(*a, "shape", Dynamic("no mask"));
+    EXPECT_EQ(a->_mask, nullptr);
+    EXPECT_EQ(before->parent.get(), nullptr);
+
+    // Animations of the game's sprites are added; one made by name, which the actor would outlive, is not.
+    auto odd = std::dynamic_pointer_cast<kestrum::Sprite>(kestrum::Data::get().resources.get(14));
+    ASSERT_TRUE(odd);
+    kestrum::Animation* still = odd->animations.at(0).get();
+    registry.call(*a, "addAnim", std::vector<Dynamic>{Dynamic(static_cast<kestrum::rt::Object*>(still))});
+    ASSERT_TRUE(a->animationMap.count("still"));
+    EXPECT_EQ(a->animationMap.at("still")->model, still);
+    std::shared_ptr<kestrum::rt::Object> made =
+        registry.createShared("com.kestrum.models.actor.Animation", std::vector<Dynamic>{Dynamic(5), Dynamic("made")});
+    ASSERT_TRUE(made);
+    registry.call(*a, "addAnim", std::vector<Dynamic>{Dynamic::owned(made)});
+    EXPECT_FALSE(a->animationMap.count("made"));
+    kestrum::BitmapAnimation given(still);
+    registry.call(*a, "addAnimation",
+                  std::vector<Dynamic>{Dynamic("copy"), Dynamic(static_cast<kestrum::rt::Object*>(&given))});
+    ASSERT_TRUE(a->animationMap.count("copy"));
+    EXPECT_NE(a->animationMap.at("copy"), &given) << "the actor shows the model in a picture of its own";
+    EXPECT_EQ(a->animationMap.at("copy")->model, still);
+    registry.call(*a, "setAnimation", std::vector<Dynamic>{Dynamic("copy")});
+    EXPECT_EQ(a->currAnimationName, "copy");
+
+    // A collision record joins the actor's records.
+    auto record = std::make_shared<kestrum::Collision>();
+    EXPECT_EQ(registry.call(*a, "addCollision", std::vector<Dynamic>{Dynamic::owned(record)}).asObject(), record.get());
+    bool filed = false;
+    for (const auto& [key, held] : a->simpleCollisions) {
+        filed = filed || held == record;
+    }
+    EXPECT_TRUE(filed);
+    EXPECT_TRUE(registry.call(*a, "addCollision", std::vector<Dynamic>{Dynamic(3)}).isNull());
 }
 
 TEST(Group, ListsMembersAsAddedAndPrintsItsName)

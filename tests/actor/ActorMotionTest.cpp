@@ -274,11 +274,15 @@ TEST_F(ActorFixture, AnglesVelocitiesAndTorqueInSimplePhysics)
     EXPECT_NEAR(a->realAngle, before, 1e-9);
     a->rotate(10, false);
     EXPECT_NEAR(a->realAngle, 100, 1e-9);
-    a->applyTorque(5); // turns the way a body turns under the same torque
-    EXPECT_EQ(a->rSpeed, 5);
+    a->applyTorque(5); // without a body the torque lowers the rotation speed
+    EXPECT_EQ(a->rSpeed, -5);
     a->disableRotation();
     a->applyTorque(5);
-    EXPECT_EQ(a->rSpeed, 5);
+    EXPECT_EQ(a->rSpeed, -5);
+    Actor* ghost = make(GHOST); // minimal physics: no body either
+    ghost->enableRotation();
+    ghost->applyTorque(3);
+    EXPECT_EQ(ghost->rSpeed, -3);
     a->setAngularVelocity(1);
     EXPECT_NEAR(a->rSpeed, 57.29577951308402, 1e-12);
     a->setVelocity(90, 2);

@@ -1,5 +1,8 @@
 // Start-up paths of the real program: a clean headless run, and the failures that end in the "Error" box.
+#include "kestrum/io/zrb/Typedefs.h"
+#include "kestrum/zrb/ZrbWriter.h"
 #include "model/GameFiles.h"
+#include "platform/runtime/DynamicJson.h"
 #include "support/ShellRun.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +42,14 @@ struct TempRoot {
         if (withManifest) {
             std::ofstream(dir / "manifest" / "default.json") << R"({"name": "default", "assets": []})";
         }
-        tovrin::test::writeGameFiles(dir, {});
+        // One scene, empty, to start in.
+        tovrin::test::GameFileTexts game;
+        game.scenes = R"({"$list": "ZrbSceneHeader", "items": [{"id": 0, "name": "Only"}]})";
+        tovrin::test::writeGameFiles(dir, game);
+        kestrum::ZrbWriter writer(kestrum::Typedefs::get());
+        writer.setRoot(kestrum::rt::parseJson(R"({"$type": "ZrbScene", "id": 0, "name": "Only", "width": 320,
+            "height": 180, "tileWidth": 32, "tileHeight": 32, "eventSnippetID": -1, "depth": 0, "layers": []})"));
+        writer.saveFile((dir / "assets" / "data" / "scene-0.zrb").string());
     }
     ~TempRoot() { fs::remove_all(dir); }
 };
@@ -99,6 +109,9 @@ TEST(ProgramRun, DamagedConfigurationsAndManifestsEndInTheErrorBoxNamingTheFile)
         // Drawn at this size the software renderer smashed its own stack.
         {"size beyond any screen", R"({"stageWidth": 1000000000, "stageHeight": 180})", "", "config/game-config.json",
          "stageWidth 1000000000 is larger than the 16384 pixels a screen can show"},
+        // The engine would stop its frame loop at once and leave the window black for good.
+        {"first scene that does not exist", R"({"stageWidth": 320, "stageHeight": 180, "initSceneID": 7})", "",
+         "config/game-config.json", "initSceneID: 7 names no scene of "},
         {"no configuration", "(none)", "", "config/game-config.json", "No such file or directory"},
         {"configuration that is a folder", "(folder)", "", "config/game-config.json", "Is a directory"},
         {"deep manifest", kConfig, "{\"assets\": " + deep + "}", "manifest/default.json", "nested deeper than 256"},

@@ -11,14 +11,28 @@
 #include "kestrum/io/zrb/shape/ZrbCircle.h"
 #include "kestrum/zrb/ZrbReader.h"
 #include "kestrum/zrb/ZrbWriter.h"
+#include "platform/app/Assets.h"
 #include "platform/app/Clock.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/DynamicJson.h"
 #include "platform/runtime/TextError.h"
+#include "platform/store/SharedObject.h"
 
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <limits>
+#include <thread>
 
 using namespace kestrum;
 using tovrin::test::BehaviorFixture;
@@ -714,4 +728,99 @@ TEST(ByName, GameDataIsReadThroughItsViewsByName)
             }
         }
     }
+}
+
+TEST(ByName, FilesNamedByBehavioursStayInsideTheGameFolders)
+{
+    namespace fs = std::filesystem;
+    auto& r = rt::ClassRegistry::instance();
+    registry();
+    const fs::path base = fs::path(testing::TempDir()) / "byname_files";
+    fs::remove_all(base);
+    const fs::path root = base / "game";
+    const fs::path data = base / "data";
+    fs::create_directories(root / "config");
+    auto write = [](const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
+    const std::string note("gr\xC3\xBC\xC3\x9F\0x\n", 9);
+    write(root / "config" / "note.txt", note);
+    write(base / "outside.txt", "secret");
+    const std::string keptRoot = app::Assets::defaultRootPath;
+    app::Assets::defaultRootPath = root.string() + "/";
+    const fs::path keptData = store::SharedObject::directory();
+    store::SharedObject::setDirectory(data);
+    constexpr const char* kUtils = "com.kestrum.utils.Utils";
+    auto text = [&](const char* operation, const std::string& name) {
+        return r.callStatic(kUtils, operation, std::vector<rt::Dynamic>{rt::Dynamic(name)}).toString();
+    };
+
+    // Names below the folders work as they always did.
+    EXPECT_EQ(text("getConfigText", "config/note.txt"), note);
+    EXPECT_EQ(text("loadText", "config/note.txt"), note);
+    EXPECT_EQ(text("getConfigText", "no/such/file.json"), "") << "a missing file reads as empty";
+    display::BitmapData surface(3, 2, true, 0xFF336699);
+    auto save = [&](const std::string& name) {
+        r.callStatic(kUtils, "saveImage",
+                     std::vector<rt::Dynamic>{rt::Dynamic(static_cast<rt::Object*>(&surface)), rt::Dynamic(name)});
+    };
+    save("shot.png");
+    auto shot = display::BitmapData::fromFile((data / "shot.png").string());
+    ASSERT_TRUE(shot) << "the picture is written to the game's data folder";
+    EXPECT_EQ(shot->getPixel32(2, 1), 0xFF336699u);
+
+    // A name that leads out of them reads as missing and writes nothing: an absolute path, a ".." part, and a
+    // NUL that would have cut the name to a path outside.
+    const std::string outside = (base / "outside.txt").string();
+    for (const std::string& name : {outside, std::string("../outside.txt"), std::string("config/../../outside.txt"),
+                                    outside + std::string("\0config/note.txt", 16)}) {
+        EXPECT_EQ(text("getConfigText", name), "") << name;
+        EXPECT_EQ(text("loadText", name), "") << name;
+    }
+    for (const std::string& name :
+         {(base / "escaped.png").string(), std::string("../escaped.png"),
+          (base / "escaped.png").string() + std::string("\0.png", 5), std::string("mySave.json")}) {
+        EXPECT_THROW(save(name), rt::TextError) << name;
+    }
+    EXPECT_FALSE(fs::exists(base / "escaped.png"));
+    EXPECT_FALSE(fs::exists(data / "mySave.json")) << "only PNG files are written, never over the save";
+
+    // Game data read by name: only below the game's folder, and never waiting on a FIFO that nobody writes.
+    std::shared_ptr<rt::Object> reader = r.createShared(
+        "zrb.io.ZrbReader", std::vector<rt::Dynamic>{rt::Dynamic(), rt::Dynamic(false), rt::Dynamic(true)});
+    ASSERT_TRUE(reader);
+    for (const char* operation : {"readFile", "canReadFile"}) {
+        for (const std::string& name : {outside, std::string("../outside.txt")}) {
+            try {
+                r.call(*reader, operation, std::vector<rt::Dynamic>{rt::Dynamic(name)});
+                ADD_FAILURE() << operation << " read " << name;
+            } catch (const rt::TextError& e) {
+                EXPECT_NE(std::string(e.text()).find("leads out of the game's folder"), std::string::npos) << e.text();
+            }
+        }
+    }
+    const fs::path fifo = root / "pipe.zrb";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const char* operation : {"readFile", "canReadFile"}) {
+        auto reading = std::async(std::launch::async, [&] {
+            try {
+                r.call(*reader, operation, std::vector<rt::Dynamic>{rt::Dynamic("pipe.zrb")});
+                return std::string("read");
+            } catch (const rt::TextError& e) {
+                return std::string(e.text());
+            }
+        });
+        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << operation << " waits on a FIFO with no writer";
+            // A writer that comes and goes lets the waiting open return, so the test can end.
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                ::close(writer);
+            }
+        }
+        const std::string result = reading.get();
+        EXPECT_NE(result.find("pipe.zrb"), std::string::npos) << operation << ": " << result;
+    }
+
+    store::SharedObject::setDirectory(keptData);
+    app::Assets::defaultRootPath = keptRoot;
+    fs::remove_all(base);
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <limits>
 #include <memory>
@@ -249,13 +250,34 @@ TEST_F(MaskTest, AMaskListsBoxFollowsItsMembers)
     middle->set_width(30);
     EXPECT_EQ(list.get_width(), 40);
 
-    // removeAt keeps the others in their order; the index is taken modulo the count.
-    list.add(right);
-    list.removeAt(-2); // the second of three
-    ASSERT_EQ(list.get_count(), 2);
-    EXPECT_EQ(list.getMask(0), left.get());
-    EXPECT_EQ(list.getMask(1), right.get());
-    EXPECT_EQ(list.getMask(3), right.get());
+    list.removeAll();
+
+    // removeAt walks the members from the last down, so the others are left in reverse order; the index is
+    // taken modulo the count with its sign, and a negative one takes nothing out.
+    struct Case {
+        int32_t index;
+        std::vector<int> left; // the members left, by their place in [m0, m1, m2]
+    };
+    for (const Case& c : {Case{1, {2, 0}}, Case{0, {2, 1}}, Case{2, {1, 0}}, Case{4, {2, 0}}, Case{-1, {2, 1, 0}}}) {
+        const std::vector<MaskPtr> m = {std::make_shared<Hitbox>(5, 5, 0, 0), std::make_shared<Hitbox>(5, 5, 10, 0),
+                                        std::make_shared<Hitbox>(5, 5, 40, 0)};
+        Masklist three(m, a.get());
+        three.removeAt(c.index);
+        ASSERT_EQ(three.get_count(), static_cast<int32_t>(c.left.size())) << "removeAt(" << c.index << ")";
+        for (size_t i = 0; i < c.left.size(); ++i) {
+            EXPECT_EQ(three.getMask(static_cast<int32_t>(i)), m[static_cast<size_t>(c.left[i])].get())
+                << "removeAt(" << c.index << "), place " << i;
+        }
+        const double right = c.index % 3 == 2 ? 15 : 45;
+        EXPECT_EQ(three.get_x() + three.get_width(), right)
+            << "the box without the member, removeAt(" << c.index << ")";
+        for (const MaskPtr& member : m) {
+            const bool kept = std::find(c.left.begin(), c.left.end(), &member - m.data()) != c.left.end();
+            EXPECT_EQ(member->list, kept ? &three : nullptr) << "removeAt(" << c.index << ")";
+            EXPECT_EQ(member->parent.get(), a.get()) << "a removed member keeps its parent";
+        }
+        three.removeAll();
+    }
 }
 
 TEST_F(MaskTest, AMaskListRefusesMembersItCannotHoldAndStaysUsable)

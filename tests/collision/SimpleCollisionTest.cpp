@@ -329,18 +329,18 @@ TEST_F(SimpleCollision, AListenerThatMovesItsActorHearsTheOtherTouchesOfTheStepA
     EXPECT_TRUE(heard[1].thisFromRight);
 }
 
-TEST_F(SimpleCollision, ATorqueTurnsASimpleActorTheWayItTurnsABody)
+TEST_F(SimpleCollision, ATorqueLowersASimpleActorsRotationSpeed)
 {
     start();
     Actor* crate = make(Crate, 50, 50);
     crate->fixedRotation = false;
     crate->applyTorque(90);
-    EXPECT_EQ(crate->rSpeed, 90);
+    EXPECT_EQ(crate->rSpeed, -90);
     step(10);
-    EXPECT_GT(crate->realAngle, 0) << "a positive torque raises the angle, as it raises a body's";
+    EXPECT_LT(crate->realAngle, 0) << "a positive torque lowers the angle of an actor without a body";
     crate->fixedRotation = true;
     crate->applyTorque(45);
-    EXPECT_EQ(crate->rSpeed, 90) << "with a fixed rotation the torque adds nothing";
+    EXPECT_EQ(crate->rSpeed, -90) << "with a fixed rotation the torque changes nothing";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "kestrum/models/Config.h"
 #include "kestrum/graphics/Scale.h"
 #include "platform/runtime/TextError.h"
+#include "platform/runtime/Trace.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -132,12 +133,52 @@ TEST_F(ConfigFixture, MembersOfTheWrongKindAreTracedAndConvertedAsBefore)
     EXPECT_FALSE(Config::hasScales);
     for (const char* line :
          {"Config - stageWidth should be a number, not \"640\"",
-          "Config - antialias should be true or false, not \"yes\"", "Config - keys should be an object, not [1]",
-          "Config - scales should be a list, not \"2x\"", "Config - physicsMode should be a text, not 1"}) {
+          "Config - antialias should be true or false, not \"yes\"",
+          "config/game-config.json, keys: must map each control to a list of key names; no control has a key",
+          "Config - scales should be a list, not \"2x\"",
+          "config/game-config.json, physicsMode: \"physicsMode\" must be a text; the game uses normal physics"}) {
         EXPECT_TRUE(log.contains(line)) << line;
     }
     EXPECT_FALSE(log.contains("stageHeight"));
     EXPECT_FALSE(log.contains("pixelsnap"));
+}
+
+TEST_F(ConfigFixture, ValuesTheGameWouldMisreadAreToldWithTheFileAndTheEntryEvenWithTracesOff)
+{
+    const bool tracing = kestrum::rt::Trace::enabled();
+    kestrum::rt::Trace::setEnabled(false); // as in a release configuration
+    ::testing::internal::CaptureStderr();
+    Config::loadFromString(R"({"keys": {"left": ["NO_SUCH_KEY", "A"], "up": [32], "right": "RIGHT", "down": ["DOWN"]},
+                               "physicsMode": "FAST", "initSceneID": "2",
+                               "config-desktop": {"scaleMode": "SCALE_TO_FIT_LETTERBOXX"}})",
+                           false);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    kestrum::rt::Trace::setEnabled(tracing);
+    for (const char* line :
+         {"config/game-config.json, keys \"left\": \"NO_SUCH_KEY\" is no key name (such as \"LEFT\", \"A\", "
+          "\"SPACE\" or \"F1\"); no key is bound for it",
+          "config/game-config.json, keys \"up\": 32 is no key name",
+          "config/game-config.json, keys \"right\": must be a list of key names; the control has no key",
+          "config/game-config.json, physicsMode: \"FAST\" is not NORMAL_PHYSICS, SIMPLE_PHYSICS or MINIMAL_PHYSICS; "
+          "the game uses normal physics",
+          "config/game-config.json, initSceneID: \"initSceneID\" must be a whole number; it is read as scene 0",
+          // A section that applies to this build is read, so it is checked too.
+          "config/game-config.json, scaleMode: unknown scale mode \"SCALE_TO_FIT_LETTERBOXX\"; the game is not "
+          "scaled"}) {
+        EXPECT_NE(err.find(line), std::string::npos) << line << "\n" << err;
+    }
+    EXPECT_EQ(err.find("\"down\""), std::string::npos) << "a control whose keys are all known is not named";
+    // The values are converted as they always were.
+    EXPECT_EQ(Config::physicsMode, 0);
+    EXPECT_EQ(Config::initSceneID, 0);
+    EXPECT_EQ(Config::keys->find("left")->asList()->size(), 2u);
+
+    ::testing::internal::CaptureStderr();
+    Config::loadFromString(R"({"keys": {"left": ["LEFT", "A"]}, "physicsMode": "SIMPLE_PHYSICS", "initSceneID": 3,
+                               "scaleMode": "SCALE_TO_FIT_LETTERBOX"})",
+                           false);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("config/game-config.json"), std::string::npos)
+        << "a sound configuration is told nothing";
 }
 
 TEST_F(ConfigFixture, LiveReloadTracesChangesAndReactsOnce)

@@ -285,8 +285,12 @@ TEST(ModelByName, TheDesignedMembersAreThereWithTheirUse)
         {"com.kestrum.models.scene.layers.BackgroundLayer", "loadFromImg", Reach::Method},
         {"com.kestrum.models.scene.layers.BackgroundLayer", "setImage", Reach::Method},
         // Actors, regions and masks.
-        {"com.kestrum.models.Actor", "shape", Reach::ReadOnlyField},
+        {"com.kestrum.models.Actor", "shape", Reach::Field},
         {"com.kestrum.models.Actor", "get_shape", Reach::Method},
+        {"com.kestrum.models.Actor", "set_shape", Reach::Method},
+        {"com.kestrum.models.Actor", "addAnim", Reach::Method},
+        {"com.kestrum.models.Actor", "addAnimation", Reach::Method},
+        {"com.kestrum.models.Actor", "addCollision", Reach::Method},
         {"com.kestrum.models.Actor", "_mask", Reach::ReadOnlyField},
         {"com.kestrum.models.Actor", "HITBOX", Reach::ReadOnlyField},
         {"com.kestrum.models.Actor", "colMask", Reach::ReadOnlyField},

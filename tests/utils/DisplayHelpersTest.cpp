@@ -5,6 +5,7 @@
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/TextError.h"
+#include "platform/store/SharedObject.h"
 
 #include <gtest/gtest.h>
 
@@ -110,10 +111,13 @@ TEST(DisplayHelpersTest, AnchorPointIsMinusTheContentCorner)
 TEST(DisplayHelpersTest, ImagesRoundTripThroughPngFiles)
 {
     namespace fs = std::filesystem;
-    fs::path path = fs::path(testing::TempDir()) / "utils_image.png";
+    // Pictures are saved below the game's data folder.
+    const fs::path keptData = store::SharedObject::directory();
+    store::SharedObject::setDirectory(fs::path(testing::TempDir()) / "utils_data");
+    fs::path path = store::SharedObject::directory() / "utils_image.png";
     display::BitmapData surface(3, 2, true, 0x00000000);
     surface.setPixel32(1, 1, 0xFF336699);
-    Utils::saveImage(surface, path.string());
+    Utils::saveImage(surface, "utils_image.png");
     auto loaded = Utils::loadBitmapData(path.string());
     ASSERT_EQ(loaded->width(), 3);
     EXPECT_EQ(loaded->getPixel32(1, 1), 0xFF336699u);
@@ -128,6 +132,7 @@ TEST(DisplayHelpersTest, ImagesRoundTripThroughPngFiles)
     auto failed = Utils::getConfigBitmap("no/such/image.png");
     EXPECT_THROW(failed.get(), rt::TextError) << "a failed load fails the future";
     EXPECT_THROW(Utils::saveImage(surface, "no/such/folder/out.png"), rt::TextError);
+    store::SharedObject::setDirectory(keptData);
 }
 
 TEST(DisplayHelpersTest, CameraAndScratchStateReset)

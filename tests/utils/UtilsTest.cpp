@@ -1,4 +1,5 @@
 #include "kestrum/utils/Utils.h"
+#include "platform/app/Assets.h"
 #include "platform/app/Clock.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "support/TestSetup.h"
@@ -319,14 +320,18 @@ TEST(UtilsTest, FileReadingTreatsMissingFilesAsEmpty)
 {
     EXPECT_EQ(Utils::getConfigText("no/such/file.json"), "");
     EXPECT_TRUE(Utils::getConfigBytes("no/such/file.json").empty());
+    // Names are read below the game's folder.
+    const std::string keptRoot = app::Assets::defaultRootPath;
+    app::Assets::defaultRootPath = testing::TempDir();
     std::string path = testing::TempDir() + "utils_text.txt";
     {
         std::ofstream out(path, std::ios::binary);
         out << "gr\xC3\xBC\xC3\x9F" << '\0' << "x\n";
     }
-    EXPECT_EQ(Utils::loadText(path), std::string("gr\xC3\xBC\xC3\x9F\0x\n", 9));
-    EXPECT_EQ(Utils::loadBytes(path).size(), 9u);
+    EXPECT_EQ(Utils::loadText("utils_text.txt"), std::string("gr\xC3\xBC\xC3\x9F\0x\n", 9));
+    EXPECT_EQ(Utils::loadBytes("utils_text.txt").size(), 9u);
     std::remove(path.c_str());
+    app::Assets::defaultRootPath = keptRoot;
 }
 
 TEST(UtilsTest, SoundSettingsAreLimitedAndReset)

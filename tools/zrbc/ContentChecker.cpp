@@ -2,8 +2,9 @@
 
 #include "ContentError.h"
 
-#include "kestrum/graphics/ScaleMode.h"
-#include "kestrum/input/Key.h"
+#include "kestrum/models/Config.h"
+#include "kestrum/models/ConfigCheck.h"
+#include "platform/runtime/DynamicJson.h"
 
 #include <algorithm>
 #include <cmath>
@@ -537,41 +538,24 @@ private:
         }
     }
 
-    // The configuration's names the game reads as they stand: a misspelt one is not refused there but taken as the
-    // default (no scaling, normal physics, a key that never is down), and a first scene that does not exist leaves
-    // the window black.
+    // The configuration as the game reads it, its "config-" sections merged, through the checks the game runs at
+    // start (which only tells what it finds).
     void checkConfig()
     {
         const std::string& f = s_.configFile;
         const Json& c = s_.config;
         if (!c.is_object())
             throw ContentError(f, "", "the configuration must be an object");
-        const int first = c.contains("initSceneID") ? integer(c, "initSceneID", f, "") : 0;
-        if (!sceneIds_.count(first))
-            throw ContentError(f, "initSceneID", std::to_string(first) + " names no scene of " + s_.scenesFile);
-        if (c.contains("scaleMode")) {
-            const std::string mode = text(c, "scaleMode", f, "");
-            if (kestrum::ScaleMode::toString(kestrum::ScaleMode::fromString(mode)) != mode)
-                throw ContentError(f, "scaleMode", "unknown scale mode \"" + mode + "\"");
-        }
-        if (c.contains("physicsMode")) {
-            const std::string mode = text(c, "physicsMode", f, "");
-            if (mode != "NORMAL_PHYSICS" && mode != "SIMPLE_PHYSICS" && mode != "MINIMAL_PHYSICS")
-                throw ContentError(f, "physicsMode",
-                                   "\"" + mode + "\" is not NORMAL_PHYSICS, SIMPLE_PHYSICS or MINIMAL_PHYSICS");
-        }
-        if (!c.contains("keys"))
-            return;
-        if (!c["keys"].is_object())
-            throw ContentError(f, "keys", "must map each control to a list of key names");
-        for (const auto& [control, names] : c["keys"].items()) {
-            const std::string e = "keys \"" + control + "\"";
-            if (!names.is_array())
-                throw ContentError(f, e, "must be a list of key names");
-            for (const Json& name : names)
-                if (!name.is_string() || kestrum::Key::keyFromName(name.get<std::string>()) == 0)
-                    throw ContentError(f, e,
-                                       name.dump() + " is no key name (such as \"LEFT\", \"A\", \"SPACE\" or \"F1\")");
+        const kestrum::rt::Dynamic config =
+            kestrum::Config::loadMap(kestrum::rt::fromJson(c), kestrum::rt::Dynamic::map());
+        const std::vector<kestrum::ConfigCheck::Finding> findings = kestrum::ConfigCheck::check(config);
+        if (!findings.empty())
+            throw ContentError(f, findings.front().entry, findings.front().message);
+        const kestrum::rt::Dynamic first = config.member("initSceneID");
+        const int id = first.isNull() ? 0 : first.toInt();
+        if (!sceneIds_.count(id)) {
+            const kestrum::ConfigCheck::Finding finding = kestrum::ConfigCheck::noSuchScene(id, s_.scenesFile);
+            throw ContentError(f, finding.entry, finding.message);
         }
     }
 

@@ -9,6 +9,7 @@
 #include "kestrum/input/InputScript.h"
 #include "kestrum/input/Joystick.h"
 #include "kestrum/models/Config.h"
+#include "kestrum/models/ConfigCheck.h"
 #include "kestrum/models/Data.h"
 #include "kestrum/models/Font.h"
 #include "kestrum/models/GameModel.h"
@@ -68,6 +69,19 @@ void installConfigHooks()
             Engine::engine->setStatsVisible(visible);
         }
     };
+}
+
+// An engine that found none of the game's scenes under the configured first scene has stopped its frame loop:
+// the window would stay black for good, so the start ends in the error box naming the configuration's entry.
+void refuseMissingFirstScene()
+{
+    if (!Engine::engine || Engine::engine->scene) {
+        return;
+    }
+    const ConfigCheck::Finding finding =
+        ConfigCheck::noSuchScene(Config::initSceneID, app::Assets::defaultRootPath + "assets/data/scenes.zrb");
+    throw rt::TextError("Could not load the configuration \"" + Config::file() + "\": " + finding.entry + ": " +
+                        finding.message);
 }
 
 // A second application over the running one would replace its statics and leave them cleared when it ended.
@@ -213,7 +227,10 @@ int ApplicationMain::create(const rt::Dynamic& config)
         (void)screen.release();
         app->setPreloaderDisplay(std::unique_ptr<display::DisplayObject>(loading));
     }
-    app->setPreloaderComplete([] { universal->preloaderComplete(); });
+    app->setPreloaderComplete([] {
+        universal->preloaderComplete();
+        refuseMissingFirstScene();
+    });
     for (const std::string& name : ManifestResources::preloadLibraries) {
         app->preloadLibrary(name);
     }

@@ -2,6 +2,7 @@
 
 #include "kestrum/graphics/Scale.h"
 #include "kestrum/graphics/ScaleMode.h"
+#include "kestrum/models/ConfigCheck.h"
 #include "kestrum/models/actor/PhysicsMode.h"
 #include "kestrum/utils/BuildDefines.h"
 #include "platform/app/Assets.h"
@@ -61,9 +62,14 @@ const rt::DynamicStringMap& Config::defines()
     return table;
 }
 
+std::string Config::file()
+{
+    return app::Assets::defaultRootPath + "config/game-config.json";
+}
+
 void Config::load()
 {
-    const std::string file = app::Assets::defaultRootPath + "config/game-config.json";
+    const std::string file = Config::file();
     auto refuse = [&](const std::string& why) {
         return rt::TextError("Could not load the configuration \"" + file + "\": " + why);
     };
@@ -153,16 +159,6 @@ bool isFlagOrNumber(const rt::Dynamic& v)
     return v.isBool() || v.isNumber();
 }
 
-bool isText(const rt::Dynamic& v)
-{
-    return v.isString();
-}
-
-bool isObject(const rt::Dynamic& v)
-{
-    return v.isMap();
-}
-
 bool isList(const rt::Dynamic& v)
 {
     return v.isList();
@@ -189,9 +185,15 @@ int numberKey(const char* key)
     return toInt(checked(key, isFlagOrNumber, "a number"));
 }
 
-std::string textKey(const char* key)
+// What the game would misread in the configuration, told with the file and the entry in every configuration
+// (also with traces off): a key that is never down, or a mode that is not the one meant, is otherwise only seen
+// in play.
+void tellFindings()
 {
-    return toText(checked(key, isText, "a text"));
+    for (const ConfigCheck::Finding& finding : ConfigCheck::check(Config::data)) {
+        rt::traceAlways("Config - " + Config::file() + ", " + finding.entry + ": " + finding.message + "; " +
+                        finding.fallback);
+    }
 }
 
 } // namespace
@@ -200,11 +202,12 @@ void Config::setStaticFields()
 {
     landscape = flagKey("landscape");
     autorotate = flagKey("autorotate");
-    scaleMode = ScaleMode::fromString(textKey("scaleMode"));
+    scaleMode = ScaleMode::fromString(toText(data.member("scaleMode")));
     stageWidth = numberKey("stageWidth");
     stageHeight = numberKey("stageHeight");
-    initSceneID = numberKey("initSceneID");
-    physicsMode = PhysicsMode::fromString(textKey("physicsMode"));
+    // initSceneID, scaleMode, physicsMode and keys are checked as a whole by tellFindings.
+    initSceneID = toInt(data.member("initSceneID"));
+    physicsMode = PhysicsMode::fromString(toText(data.member("physicsMode")));
     gameScale = toFloat(checked("gameScale", isFlagOrNumber, "a number"));
     // A scale of 0 would make a window of 0 x 0 pixels and a root scale of 0.
     if (!(gameScale > 0) || !std::isfinite(gameScale)) {
@@ -232,7 +235,7 @@ void Config::setStaticFields()
     debugDraw = flagKey("debugDraw");
     disableBackButton = flagKey("disableBackButton");
     useGciLogging = flagKey("useGciLogging");
-    keys = asMap(checked("keys", isObject, "an object"));
+    keys = asMap(data.member("keys"));
 
     scales.clear();
     hasScales = false;
@@ -272,6 +275,7 @@ void Config::loadFromString(std::string_view text, bool applyChanges)
     rt::Dynamic old = data;
     data = loadMap(parsed, rt::Dynamic::map());
     setStaticFields();
+    tellFindings();
     if (old.isNull() || !applyChanges) {
         return;
     }

@@ -53,13 +53,18 @@ public:
     /// renderer cannot draw the game area at all.
     static constexpr int kMaxScreenPixels = 16384;
 
+    /// The configuration file: "config/game-config.json" below the asset root.
+    static std::string file();
+
     /// Reads "config/game-config.json" below the asset root and loads it. Throws a TextError naming the file when
     /// it cannot be read (missing, a folder, unreadable), on malformed text and when `stageWidth` or
     /// `stageHeight` is no positive number (the game would have no screen) or larger than kMaxScreenPixels.
     static void load();
 
-    /// Parses and merges `text`, sets `data` and every key static. When a configuration was loaded before and
-    /// `applyChanges` is set, traces each changed key and applies it live. Throws TextError on malformed text.
+    /// Parses and merges `text`, sets `data` and every key static, and tells on stderr (traced, in every
+    /// configuration) each value the game would misread (see ConfigCheck), naming the file and the entry. When a
+    /// configuration was loaded before and `applyChanges` is set, traces each changed key and applies it live.
+    /// Throws TextError on malformed text.
     static void loadFromString(std::string_view text, bool applyChanges = true);
 
     /// Merges the applicable members of `source` into `target` ("config-NAME" sections only for defined NAMEs,

@@ -1,6 +1,8 @@
 #include "kestrum/utils/Utils.h"
 
 #include "kestrum/utils/IntConversion.h"
+#include "platform/app/AssetLibrary.h"
+#include "platform/app/Assets.h"
 #include "platform/app/Clock.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -13,7 +15,9 @@
 #include "platform/store/SharedObject.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -462,10 +466,41 @@ std::shared_ptr<display::BitmapData> Utils::loadBitmapData(const std::string& pa
     return data;
 }
 
+namespace {
+
+// Whether a file name given by a behaviour stays inside the folder it is read from or written to: no absolute
+// path, no ".." part, no NUL that would cut the name short.
+bool staysInside(const std::string& name)
+{
+    return !name.empty() && app::AssetLibrary::staysBelowRoot(name);
+}
+
+bool endsInPng(const std::string& name)
+{
+    if (name.size() < 4) {
+        return false;
+    }
+    std::string end = name.substr(name.size() - 4);
+    std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return std::tolower(c); });
+    return end == ".png";
+}
+
+} // namespace
+
 void Utils::saveImage(const display::BitmapData& surface, const std::string& path)
 {
+    // Pictures go to the game's own data folder, beside the save, and only as PNG files: no other file there
+    // (the save, its lock and its kept copies) can be replaced by one.
+    if (!staysInside(path) || !endsInPng(path)) {
+        throw rt::TextError("Could not save image " + path +
+                            ": only a PNG file named below the game's data folder can be written");
+    }
+    const std::filesystem::path folder = store::SharedObject::directory();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string file = (folder / path).string();
     std::string error;
-    if (!display::PngCodec::writeFile(path, surface.encodePng(), &error)) {
+    if (!display::PngCodec::writeFile(file, surface.encodePng(), &error)) {
         throw rt::TextError("Could not save image " + path + (error.empty() ? "" : ": " + error));
     }
 }
@@ -478,8 +513,12 @@ std::string Utils::getConfigText(const std::string& path)
 
 std::vector<uint8_t> Utils::getConfigBytes(const std::string& path)
 {
+    if (!staysInside(path)) {
+        rt::trace("Utils - \"" + path + "\" names no file below the game's folder; read as empty");
+        return {};
+    }
     std::vector<uint8_t> bytes;
-    if (!rt::readFile(path, bytes)) {
+    if (!rt::readFile(app::Assets::defaultRootPath + path, bytes)) {
         return {};
     }
     return bytes;

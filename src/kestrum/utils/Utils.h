@@ -183,7 +183,8 @@ public:
     /// The offset from the top-left of the object's content to its origin: minus its own bounds' corner.
     static display::Point getAnchorPoint(const display::DisplayObject& object);
 
-    // Files, read by path relative to the working directory.
+    // Files. Text and bytes are read by a name below the game's folder (the asset root, as "config/..."); a
+    // name that would lead out of it (an absolute path, a ".." part, a NUL) reads as a missing file, traced.
 
     /// The whole file decoded as UTF-8; "" for a missing or empty file.
     static std::string getConfigText(const std::string& path);
@@ -192,13 +193,14 @@ public:
     static std::vector<uint8_t> getConfigBytes(const std::string& path);
     static std::vector<uint8_t> loadBytes(const std::string& path) { return getConfigBytes(path); }
 
-    /// A bitmap showing the image file (default pixel snapping, smoothing off). The image is decoded before
-    /// this returns, so the future is ready at once; a failed load fails the future with a TextError.
+    /// A bitmap showing the image file, by its path as given (default pixel snapping, smoothing off). The image is
+    /// decoded before this returns, so the future is ready at once; a failed load fails the future with a TextError.
     static std::future<display::Owned<display::Bitmap>> getConfigBitmap(const std::string& path);
     /// The image file as a new transparent pixel surface; throws TextError when it cannot be read or decoded.
     static std::shared_ptr<display::BitmapData> loadBitmapData(const std::string& path);
-    /// Writes the whole surface as a PNG file, replacing it whole (never half-written); throws TextError when
-    /// the file cannot be written.
+    /// Writes the whole surface as a PNG file named by `path` below the game's data folder (the save's folder),
+    /// replacing it whole (never half-written); throws TextError when the file cannot be written or the name
+    /// leads out of the folder or does not end in ".png".
     static void saveImage(const display::BitmapData& surface, const std::string& path);
 
     // The shared sound settings.

@@ -6,10 +6,10 @@
 #include "kestrum/zrb/ZrbTypes.h"
 #include "kestrum/zrb/header/ZrbFieldInfo.h"
 #include "kestrum/zrb/header/ZrbTypeInfo.h"
+#include "platform/runtime/FileIO.h"
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 #include <functional>
 #include <unordered_map>
 
@@ -49,30 +49,26 @@ std::optional<std::string> ZrbReader::canRead(std::span<const uint8_t> bytes)
 
 std::optional<std::string> ZrbReader::canReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    uint8_t bytes[ZrbTypes::headerSize];
-    if (!in.read(reinterpret_cast<char*>(bytes), ZrbTypes::headerSize)) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!rt::readFile(path, bytes, &error, INT32_MAX)) {
+        throw ZrbError("Can't read zrb. " + error, path);
+    }
+    if (bytes.size() < ZrbTypes::headerSize) {
         throw ZrbError("Can't read zrb. The file is missing or shorter than its header.", path);
     }
-    return canRead(bytes);
+    return canRead(std::span<const uint8_t>(bytes.data(), ZrbTypes::headerSize));
 }
 
 void ZrbReader::readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        throw ZrbError("Can't read zrb. The file can't be opened.", path);
-    }
-    std::streamoff size = in.tellg();
-    if (size < 0 || size > INT32_MAX) {
-        throw ZrbError("Can't read zrb. The file can't be read whole.", path);
-    }
-    // The buffer is not zeroed first: the read fills every byte of it, and a zeroing pass over a large file
-    // costs about as much as the copy out of the page cache.
-    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.get()), size)) {
-        throw ZrbError("Can't read zrb. The file can't be read.", path);
+    // Through the whole-file read, which never waits on a FIFO that nobody writes and stops at what a data file
+    // may hold.
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    std::string error;
+    if (!rt::readFile(path, bytes, size, &error, INT32_MAX)) {
+        throw ZrbError("Can't read zrb. " + error, path);
     }
     data_ = {};
     fileData_ = std::move(bytes);

@@ -28,13 +28,15 @@ public:
     /// "Mismatched version -- " + version, "Mismatched typetable", "Missing required type information").
     /// Leaves the reader's data as it was.
     [[nodiscard]] std::optional<std::string> canRead(std::span<const uint8_t> bytes);
-    /// canRead of the first 24 bytes of the file at `path`; throws a ZrbError when it cannot be read.
+    /// canRead of the first 24 bytes of the file at `path` (read whole, as readFile reads it); throws a ZrbError
+    /// when it cannot be read.
     [[nodiscard]] std::optional<std::string> canReadFile(const std::string& path);
 
     /// Takes the whole file (`name` is used in messages) and prepares the tables. Throws a ZrbError with
     /// "Can't read zrb. Wrong version.", "Can't read zrb. Wrong typedef info." or the fault found.
     void readData(std::vector<uint8_t> bytes, std::string name = {});
-    /// Reads the file at `path` whole and calls readData; a missing file throws a ZrbError naming it.
+    /// Reads the file at `path` whole (never waiting on a FIFO nobody writes, at most 2 GiB) and prepares the
+    /// tables as readData does; a file that cannot be read throws a ZrbError naming it and saying why.
     void readFile(const std::string& path);
 
     /// The file's root value (the header's dynamic `root`), decoded anew on each call.

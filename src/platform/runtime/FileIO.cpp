@@ -82,7 +82,42 @@ template <class Buffer> bool readInto(const std::string& path, Buffer& out, std:
     return true;
 }
 
+// Bytes that are not zeroed when the buffer grows: the read fills them, and a zeroing pass over a large file
+// costs about as much as the copy out of the page cache.
+struct RawBytes {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t count = 0;
+    size_t capacity = 0;
+
+    size_t size() const { return count; }
+    uint8_t* data() { return bytes.get(); }
+    void resize(size_t n)
+    {
+        if (n > capacity) {
+            auto grown = std::make_unique_for_overwrite<uint8_t[]>(n);
+            if (count > 0) {
+                std::memcpy(grown.get(), bytes.get(), count);
+            }
+            bytes = std::move(grown);
+            capacity = n;
+        }
+        count = n;
+    }
+};
+
 } // namespace
+
+bool readFile(const std::string& path, std::unique_ptr<uint8_t[]>& out, size_t& size, std::string* error,
+              size_t maxBytes)
+{
+    RawBytes raw;
+    if (!readInto(path, raw, error, maxBytes)) {
+        return false;
+    }
+    out = std::move(raw.bytes);
+    size = raw.count;
+    return true;
+}
 
 bool readFile(const std::string& path, std::string& out, std::string* error, size_t maxBytes)
 {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@ inline constexpr size_t kMaxFileBytes = size_t{256} << 20;
 /// The same into bytes.
 [[nodiscard]] bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string* error = nullptr,
                             size_t maxBytes = kMaxFileBytes);
+/// The same into a buffer of `size` bytes that is not zeroed before the read fills it (large data files).
+[[nodiscard]] bool readFile(const std::string& path, std::unique_ptr<uint8_t[]>& out, size_t& size,
+                            std::string* error = nullptr, size_t maxBytes = kMaxFileBytes);
 
 /// Writes `bytes` to `path` through a temporary file beside it that is renamed into place, so a failed write
 /// never leaves half a file. False (with the temporary removed) when it cannot be written.

@@ -7,6 +7,7 @@
 #include "kestrum/graphics/BitmapWrapper.h"
 #include "kestrum/graphics/G.h"
 #include "kestrum/graphics/fonts/Label.h"
+#include "kestrum/models/Data.h"
 #include "kestrum/models/actor/Actor.h"
 #include "kestrum/models/actor/ActorType.h"
 #include "kestrum/models/actor/AngleHolder.h"
@@ -56,6 +57,25 @@ template <class F> std::function<Dynamic(Actor&, Args)> run(F f)
         f(actor, a);
         return Dynamic();
     };
+}
+
+// An animation model of the game's own sprites. Those live with the game data; one made by name lives only as
+// long as some value holds it, and the actor's picture of it would outlive it.
+bool isGameAnimation(const AnimationModel* model)
+{
+    if (!model || !Data::exists()) {
+        return false;
+    }
+    for (const auto& [id, resource] : Data::get().resources) {
+        if (const auto* sprite = dynamic_cast<const Sprite*>(resource.get())) {
+            for (const auto& [animID, animation] : sprite->animations) {
+                if (animation.get() == model) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 std::unique_ptr<Actor> createActorByName(Args a)
@@ -110,11 +130,19 @@ void registerActorDataFields(rt::ClassBuilder<Actor>& b)
         return out;
     };
     auto mask = [](const std::shared_ptr<Mask>& m) { return m ? Dynamic::owned(m) : Dynamic(); };
-    b.property("shape", [mask](Actor& a) { return mask(a._mask); })
+    // Writing the shape goes through set_shape: anything but a mask leaves the actor without one.
+    auto setShape = [](Actor& a, const Dynamic& v) { a.set_shape(rt::fromDynamic<std::shared_ptr<Mask>>(v)); };
+    b.property(
+         "shape", [mask](Actor& a) { return mask(a._mask); }, setShape)
         .property("_mask", [mask](Actor& a) { return mask(a._mask); })
         .property("HITBOX", [mask](Actor& a) { return mask(a.HITBOX); })
         .property("colMask", [mask](Actor& a) { return mask(a.colMask); })
         .method("get_shape", [mask](Actor& a, Args) { return mask(a._mask); })
+        .method("set_shape",
+                [mask, setShape](Actor& a, Args args) {
+                    setShape(a, arg(args, 0));
+                    return mask(a._mask);
+                })
         .property("behaviors", [](Actor& a) { return a.behaviors ? Dynamic::owned(a.behaviors) : Dynamic(); })
         .property("groupsToCollideWith",
                   [](Actor& a) {
@@ -288,6 +316,19 @@ void registerActorMethods(rt::ClassBuilder<Actor>& b)
         .method("reloadAnimationGraphics",
                 run([](Actor& s, Args a) { s.reloadAnimationGraphics(byname::integer(a, 0, -1)); }))
         .method("initScripts", run([](Actor& s, Args) { s.initScripts(); }))
+        // Only animations of the game's sprites: see isGameAnimation. addAnimation shows the model of the
+        // animation it is given in a picture of the actor's own; the one given stays with whoever holds it.
+        .method("addAnim", run([](Actor& s, Args a) {
+                    if (auto* animation = object<Animation>(a, 0); animation && isGameAnimation(animation)) {
+                        s.addAnim(*animation);
+                    }
+                }))
+        .method("addAnimation", run([](Actor& s, Args a) {
+                    auto* given = object<BitmapAnimation>(a, 1);
+                    if (given && isGameAnimation(given->model)) {
+                        s.addAnimation(byname::text(a, 0), display::makeOwned<BitmapAnimation>(given->model));
+                    }
+                }))
         .method("getAnimation", [](Actor& s, Args) { return Dynamic(s.getAnimation()); })
         .method("setAnimation", run([](Actor& s, Args a) { s.setAnimation(byname::text(a, 0)); }))
         .method("switchToDefaultAnimation", run([](Actor& s, Args) { s.switchToDefaultAnimation(); }))
@@ -644,6 +685,12 @@ void registerActorCollisionByName(rt::ClassBuilder<Actor>& b)
                         s.fillCollisionInfo(*info, object<Actor>(a, 1), number(a, 2), number(a, 3));
                     }
                 }))
+        .method("addCollision",
+                [](Actor& s, Args a) {
+                    std::shared_ptr<Collision> info =
+                        s.addCollision(rt::fromDynamic<std::shared_ptr<Collision>>(arg(a, 0)));
+                    return info ? Dynamic::owned(info) : Dynamic();
+                })
         .method("alreadyCollided",
                 [](Actor& s, Args a) { return Dynamic(s.alreadyCollided(object<Mask>(a, 0), object<Mask>(a, 1))); })
         // The filters of a list; entries that are no filter are left out.

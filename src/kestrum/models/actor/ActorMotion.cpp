@@ -376,8 +376,9 @@ void Actor::applyTorque(double torque)
         body->applyTorque(torque);
         body->setAwake(true);
     } else if (!fixedRotation) {
-        // The same way as a body: a positive torque raises the angle (in both modes).
-        rSpeed += torque;
+        // Without a body the torque lowers the rotation speed: a positive torque turns a simple actor the other
+        // way from a body.
+        rSpeed -= torque;
     }
 }
 

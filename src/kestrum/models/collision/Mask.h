@@ -29,7 +29,7 @@ class Graphics;
 /// The mask classes, in the order of the test tables.
 enum class MaskKind : uint8_t { Mask, Hitbox, Grid, Pixelmask, Masklist };
 
-class Mask : public rt::Object {
+class Mask : public rt::Object, public std::enable_shared_from_this<Mask> {
 public:
     /// A test of the mask it belongs to against another mask of one kind.
     using Test = bool (*)(Mask& self, Mask& other);

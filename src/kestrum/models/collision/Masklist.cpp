@@ -223,15 +223,32 @@ void Masklist::removeAt(int32_t index)
     if (_masks.empty()) {
         return;
     }
+    // The remainder keeps the index's sign: a negative index names no member. The others are walked from the
+    // last down to the first, so they stay in reverse order ([m0, m1, m2] without 1 leaves [m2, m0]).
     const auto n = static_cast<int32_t>(_masks.size());
-    index = ((index % n) + n) % n;
-    MaskPtr removed = std::move(_masks[static_cast<size_t>(index)]);
-    _masks.erase(_masks.begin() + index);
+    index %= n;
+    std::vector<MaskPtr> kept;
+    kept.reserve(_masks.size());
+    MaskPtr removed;
+    bool found = false;
+    for (int32_t i = n - 1; i >= 0; --i) {
+        if (i == index) {
+            removed = std::move(_masks[static_cast<size_t>(i)]);
+            found = true;
+        } else {
+            kept.push_back(std::move(_masks[static_cast<size_t>(i)]));
+        }
+    }
+    _masks = std::move(kept);
+    if (!found) {
+        return;
+    }
     if (removed) {
         removed->list = nullptr;
     }
     forget(removed.get());
     --_count;
+    // After the member is gone, so that the box no longer includes it.
     update();
 }
 

@@ -32,7 +32,8 @@ public:
     Mask* add(MaskPtr mask);
     /// Takes `mask` out, detaching it; returns it, or null when it was no member.
     MaskPtr remove(Mask* mask);
-    /// Takes out the member at `index` modulo the member count; nothing for an empty list.
+    /// Takes out the member at `index` modulo the member count (a negative remainder names none; the removed
+    /// member keeps its parent) and leaves the others in reverse order; nothing for an empty list.
     void removeAt(int32_t index = 0);
     /// Takes every member out.
     void removeAll();

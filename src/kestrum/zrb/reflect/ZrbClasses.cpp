@@ -8,11 +8,14 @@
 #include "kestrum/behavior/ByNameArgs.h"
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/zrb/ComposedType.h"
+#include "kestrum/zrb/ZrbError.h"
 #include "kestrum/zrb/ZrbReader.h"
 #include "kestrum/zrb/ZrbTypes.h"
 #include "kestrum/zrb/ZrbWriter.h"
 #include "kestrum/zrb/reflect/SubstituteField.h"
 #include "kestrum/zrb/reflect/SubstituteType.h"
+#include "platform/app/AssetLibrary.h"
+#include "platform/app/Assets.h"
 #include "platform/runtime/ClassRegistry.h"
 
 #include "kestrum/io/zrb/ZrbBackground.h"
@@ -78,6 +81,16 @@ namespace {
 
 using rt::Args;
 using rt::Dynamic;
+
+// A game-data file named by a behaviour: below the game's folder, never out of it (an absolute path, a ".."
+// part or a NUL that would cut the name short are refused).
+std::string gameFile(const std::string& name)
+{
+    if (name.empty() || !app::AssetLibrary::staysBelowRoot(name)) {
+        throw ZrbError("Can't read zrb. The name leads out of the game's folder.", name);
+    }
+    return app::Assets::defaultRootPath + name;
+}
 
 Dynamic out(int32_t v)
 {
@@ -289,7 +302,7 @@ void registerStores()
                 })
         .method("canReadFile",
                 [](ZrbReader& r, Args a) {
-                    std::optional<std::string> message = r.canReadFile(byname::text(a, 0));
+                    std::optional<std::string> message = r.canReadFile(gameFile(byname::text(a, 0)));
                     return message ? Dynamic(*message) : Dynamic();
                 })
         .method("readData",
@@ -299,7 +312,7 @@ void registerStores()
                 })
         .method("readFile",
                 [](ZrbReader& r, Args a) {
-                    r.readFile(byname::text(a, 0));
+                    r.readFile(gameFile(byname::text(a, 0)));
                     return Dynamic();
                 })
         .method("getRoot", [](ZrbReader& r, Args) { return r.getRoot(); })

@@ -1,0 +1,86 @@
+#include "kestrum/models/ConfigCheck.h"
+
+#include "kestrum/graphics/ScaleMode.h"
+#include "kestrum/input/Key.h"
+#include "kestrum/models/actor/PhysicsMode.h"
+#include "platform/runtime/DynamicJson.h"
+
+#include <nlohmann/json.hpp>
+
+namespace kestrum {
+
+namespace {
+
+std::string quoted(const rt::Dynamic& value)
+{
+    return rt::toJson(value).dump();
+}
+
+// A mode given by its name: a text that the mode's own table reads back as it stands.
+void checkModeName(const rt::Dynamic& config, const char* key, int (*fromString)(std::string_view),
+                   std::string (*toString)(int), std::string (*unknown)(const std::string&),
+                   const std::string& fallback, std::vector<ConfigCheck::Finding>& out)
+{
+    const rt::Dynamic value = config.member(key);
+    if (value.isNull()) {
+        return;
+    }
+    if (!value.isString()) {
+        out.push_back({key, std::string("\"") + key + "\" must be a text", fallback});
+    } else if (toString(fromString(value.asString())) != value.asString()) {
+        out.push_back({key, unknown(value.asString()), fallback});
+    }
+}
+
+} // namespace
+
+std::vector<ConfigCheck::Finding> ConfigCheck::check(const rt::Dynamic& config)
+{
+    std::vector<Finding> out;
+    if (!config.isMap()) {
+        out.push_back({"", "the configuration must be an object", "nothing of it is read"});
+        return out;
+    }
+    if (const rt::Dynamic first = config.member("initSceneID"); !first.isNull() && !first.isInt()) {
+        out.push_back({"initSceneID", "\"initSceneID\" must be a whole number",
+                       "it is read as scene " + std::to_string(first.toInt())});
+    }
+    checkModeName(
+        config, "scaleMode", ScaleMode::fromString, ScaleMode::toString,
+        [](const std::string& mode) { return "unknown scale mode \"" + mode + "\""; }, "the game is not scaled", out);
+    checkModeName(
+        config, "physicsMode", PhysicsMode::fromString, PhysicsMode::toString,
+        [](const std::string& mode) {
+            return "\"" + mode + "\" is not NORMAL_PHYSICS, SIMPLE_PHYSICS or MINIMAL_PHYSICS";
+        },
+        "the game uses normal physics", out);
+    const rt::Dynamic keys = config.member("keys");
+    if (keys.isNull()) {
+        return out;
+    }
+    if (!keys.isMap()) {
+        out.push_back({"keys", "must map each control to a list of key names", "no control has a key"});
+        return out;
+    }
+    for (const auto& [control, names] : *keys.asMap()) {
+        const std::string entry = "keys \"" + control + "\"";
+        if (!names.isList()) {
+            out.push_back({entry, "must be a list of key names", "the control has no key"});
+            continue;
+        }
+        for (const rt::Dynamic& name : *names.asList()) {
+            if (!name.isString() || Key::keyFromName(name.asString()) == 0) {
+                out.push_back({entry, quoted(name) + " is no key name (such as \"LEFT\", \"A\", \"SPACE\" or \"F1\")",
+                               "no key is bound for it"});
+            }
+        }
+    }
+    return out;
+}
+
+ConfigCheck::Finding ConfigCheck::noSuchScene(int sceneID, const std::string& scenesFile)
+{
+    return {"initSceneID", std::to_string(sceneID) + " names no scene of " + scenesFile, "there is nothing to show"};
+}
+
+} // namespace kestrum

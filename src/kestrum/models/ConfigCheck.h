@@ -1,0 +1,32 @@
+// The checks of the game configuration's values that the game takes as they stand: a misspelt name is not
+// refused where it is read but taken as the default (no scaling, normal physics, a key that is never down), and
+// a first scene that does not exist has nothing to show. The content compiler refuses what they find, and the
+// game tells it at start with the file and the entry named. Lifetime: statics only.
+#pragma once
+
+#include "platform/runtime/Dynamic.h"
+
+#include <string>
+#include <vector>
+
+namespace kestrum {
+
+class ConfigCheck {
+public:
+    /// One value the game would misread.
+    struct Finding {
+        std::string entry;    ///< The member it is about ("scaleMode", "keys \"left\"").
+        std::string message;  ///< What is wrong with it.
+        std::string fallback; ///< What the game does with it instead.
+    };
+
+    /// The findings in a configuration (the merged object the game reads), in key order: an `initSceneID` that
+    /// is no whole number, a `scaleMode` or `physicsMode` that is no name the game knows, and `keys` that are no
+    /// map of controls to lists of key names the game knows. Anything but a map gives one finding.
+    static std::vector<Finding> check(const rt::Dynamic& config);
+
+    /// The finding for a first scene `sceneID` that is none of the scenes of `scenesFile`.
+    static Finding noSuchScene(int sceneID, const std::string& scenesFile);
+};
+
+} // namespace kestrum
