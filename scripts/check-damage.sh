@@ -25,6 +25,7 @@
 #   DAMAGE_FRAMES=5            frames each run plays (at 16 ms)
 #   DAMAGE_TIMEOUT=60          seconds a run may take before it counts as a hang
 #   DAMAGE_JOBS=2              runs at once
+#   DAMAGE_LIST=1              print the runs ("kind<TAB>file<TAB>damage") and run none
 #   DAMAGE_KEEP=DIR            keep every run's folder and output in DIR (else only those that failed, in a
 #                              temporary folder that is named at the end)
 set -uo pipefail
@@ -208,8 +209,9 @@ run() {
         cp "$dir/data/tovrin/mySave.json" "$dir/save-before"
     fi
 
-    XDG_DATA_HOME="$dir/data" timeout -k 5 "$TIMEOUT" "${HELD[@]}" "$BIN/tovrin" --headless --frame-ms 16 \
-        --frames "$FRAMES" --seed 1 --root "$root/" > "$dir/output.txt" 2>&1 < /dev/null
+    # In a subshell of its own, whose stderr takes the shell's word on a program killed by a signal.
+    (XDG_DATA_HOME="$dir/data" timeout -k 5 "$TIMEOUT" "${HELD[@]}" "$BIN/tovrin" --headless --frame-ms 16 \
+        --frames "$FRAMES" --seed 1 --root "$root/" > "$dir/output.txt" 2>&1 < /dev/null) 2> /dev/null
     code=$?
 
     local name=${file##*/}
@@ -245,35 +247,47 @@ run() {
     printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$n" "$kind" "$file" "$how" "$outcome" "$save" "$code" \
         >> "$WORK/results"
     chmod -R u+rwX "$dir" 2>/dev/null
-    if [ -z "${DAMAGE_KEEP:-}" ] && [ "$outcome" != signal ] && [ "$outcome" != hang ] && [ "$save" = kept ]; then
+    if [ -z "${DAMAGE_KEEP:-}" ] && [ "$n" -ne 0 ] && [ "$outcome" != signal ] && [ "$outcome" != hang ] &&
+        [ "$save" = kept ]; then
         rm -rf "$dir"
     else
         rm -rf "$root"
     fi
 }
 
+# pick: the runs to make, one a line.
+pick() {
+    cases > "$WORK/cases"
+    if [ -n "$SAMPLE" ]; then
+        # N cases of each kind, picked with the seed.
+        cut -f1 "$WORK/cases" | uniq | while read -r kind; do
+            awk -F'\t' -v k="$kind" '$1 == k' "$WORK/cases" | shuf -n "$SAMPLE" --random-source=<(yes "$SEED$kind")
+        done
+    else
+        cat "$WORK/cases"
+    fi
+}
+if [ -n "${DAMAGE_LIST:-}" ]; then
+    pick
+    [ -n "${DAMAGE_KEEP:-}" ] || rm -rf "$WORK"
+    exit 0
+fi
+
 start=$SECONDS
 : > "$WORK/results"
 # The undamaged game first: what it prints is the baseline of "trace", and it must end cleanly.
 run 0 baseline - baseline
-sort -u "$WORK/run-0/output.txt" > "$WORK/baseline-lines" 2>/dev/null
-if [ -z "${DAMAGE_KEEP:-}" ]; then rm -rf "$WORK/run-0"; fi
+sort -u "$WORK/run-0/output.txt" > "$WORK/baseline-lines"
 IFS=$'\t' read -r _ _ _ _ outcome save code < "$WORK/results"
-if [ "$code" -ne 0 ]; then
-    echo "check-damage: the undamaged game ends with code $code; see $WORK" >&2
+if [ "$code" -ne 0 ] || [ "$save" != kept ]; then
+    echo "check-damage: the undamaged game ends with code $code, its save $save; see $WORK/run-0" >&2
     exit 2
 fi
+if [ -z "${DAMAGE_KEEP:-}" ]; then rm -rf "$WORK/run-0"; fi
 : > "$WORK/results"
 
-cases > "$WORK/cases"
-if [ -n "$SAMPLE" ]; then
-    # N cases of each kind, picked with the seed.
-    cut -f1 "$WORK/cases" | uniq | while read -r kind; do
-        awk -F'\t' -v k="$kind" '$1 == k' "$WORK/cases" | shuf -n "$SAMPLE" --random-source=<(yes "$SEED$kind")
-    done > "$WORK/cases.sample"
-    mv "$WORK/cases.sample" "$WORK/cases"
-fi
-total=$(wc -l < "$WORK/cases")
+pick > "$WORK/runs"
+total=$(wc -l < "$WORK/runs")
 echo "check-damage: $total runs of $FRAMES frames, $JOBS at once, in $WORK"
 
 n=0
@@ -286,7 +300,7 @@ while IFS=$'\t' read -r kind file how; do
         wait -n
         running=$((running - 1))
     fi
-done < "$WORK/cases"
+done < "$WORK/runs"
 wait
 
 # The table: runs per file kind and outcome, and the saves lost.
