@@ -209,9 +209,10 @@ run() {
         cp "$dir/data/tovrin/mySave.json" "$dir/save-before"
     fi
 
-    # In a subshell of its own, whose stderr takes the shell's word on a program killed by a signal.
+    # In a subshell of its own (that waits for it, rather than becoming it), whose stderr takes the shell's word on a
+    # program killed by a signal.
     (XDG_DATA_HOME="$dir/data" timeout -k 5 "$TIMEOUT" "${HELD[@]}" "$BIN/tovrin" --headless --frame-ms 16 \
-        --frames "$FRAMES" --seed 1 --root "$root/" > "$dir/output.txt" 2>&1 < /dev/null) 2> /dev/null
+        --frames "$FRAMES" --seed 1 --root "$root/" > "$dir/output.txt" 2>&1 < /dev/null; exit $?) 2> /dev/null
     code=$?
 
     local name=${file##*/}
