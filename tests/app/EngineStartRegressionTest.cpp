@@ -35,7 +35,15 @@ std::vector<std::string> dataFiles(const fs::path& bin)
 void linkGame(const fs::path& from, const fs::path& to)
 {
     for (const char* part : {"assets", "config", "manifest"}) {
-        fs::copy(from / part, to / part, fs::copy_options::recursive | fs::copy_options::create_symlinks);
+        for (const auto& entry : fs::recursive_directory_iterator(from / part)) {
+            const fs::path target = to / fs::relative(entry.path(), from);
+            if (entry.is_directory()) {
+                fs::create_directories(target);
+            } else {
+                fs::create_directories(target.parent_path());
+                fs::create_symlink(entry.path(), target);
+            }
+        }
     }
 }
 
