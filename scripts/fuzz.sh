@@ -88,12 +88,15 @@ run() {
     # drawn by the software renderer) half a minute.
     local timeout=10
     if [ "$name" = zrbc_sources_fuzz ]; then timeout=60; fi
-    if [ "$name" = engine_start_fuzz ]; then timeout=30; fi
+    # Its seeds are whole game files: mutated at their full length from the start (libFuzzer otherwise lets inputs
+    # grow slowly, which here would mostly try cut files).
+    local extra=()
+    if [ "$name" = engine_start_fuzz ]; then timeout=30 extra=(-len_control=0); fi
     local start=$SECONDS executions=0 found=0 left
     : > "$log"
     while left=$((SECONDS_EACH - (SECONDS - start))); [ "$left" -gt 2 ]; do
         "$BUILD/fuzz/$name" -max_total_time="$left" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
-            -artifact_prefix="$crashes/" "${dict[@]}" "$corpus" >> "$log" 2>&1
+            -artifact_prefix="$crashes/" "${dict[@]}" "${extra[@]}" "$corpus" >> "$log" 2>&1
         local code=$?
         # Each start prints its own count; the log holds them all, so the sum is taken once at the end.
         if [ "$code" -ne 0 ]; then
