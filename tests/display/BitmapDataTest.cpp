@@ -201,6 +201,44 @@ TEST(BitmapDataTest, AChunkLongerThanTheFileIsRefused)
     EXPECT_EQ(error, "a chunk runs past the end of the image data");
 }
 
+// A picture declares its size in its header: one larger than any surface is refused from the header alone, before
+// the decoder sets out to inflate it (a few hundred kilobytes from a download could otherwise ask for gigabytes).
+TEST(BitmapDataTest, APictureLargerThanAnySurfaceIsRefusedFromItsHeader)
+{
+    const uint32_t pixel = 0xFF336699;
+    const std::vector<uint8_t> png = kestrum::display::PngCodec::encode(&pixel, 1, 1);
+    ASSERT_GT(png.size(), 24u);
+    struct Case {
+        uint32_t width, height;
+        const char* message;
+    };
+    const Case cases[] = {
+        {16384, 16384, "the image is 16384 x 16384 pixels; at most 16384 on a side and 16777216 in all are read"},
+        {16385, 1, "the image is 16385 x 1 pixels; at most 16384 on a side and 16777216 in all are read"},
+        {4097, 4096, "the image is 4097 x 4096 pixels; at most 16384 on a side and 16777216 in all are read"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> damaged = png; // the header's width and height, at bytes 16 to 23
+        for (int i = 0; i < 4; ++i) {
+            damaged[16 + i] = static_cast<uint8_t>(c.width >> (24 - 8 * i));
+            damaged[20 + i] = static_cast<uint8_t>(c.height >> (24 - 8 * i));
+        }
+        std::string error;
+        EXPECT_EQ(BitmapData::fromPngBytes(damaged, &error), nullptr) << c.width << " x " << c.height;
+        EXPECT_EQ(error, c.message);
+    }
+    // The largest surface there is still decodes.
+    const std::vector<uint32_t> row(16384, pixel);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 4; ++y) {
+        pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+    std::string error;
+    auto wide = BitmapData::fromPngBytes(kestrum::display::PngCodec::encode(pixels.data(), 16384, 4), &error);
+    ASSERT_NE(wide, nullptr) << error;
+    EXPECT_EQ(wide->width(), 16384);
+}
+
 TEST(BitmapDataTest, CloneDisposeAndDroppedPixels)
 {
     tovrin::test::headlessGl();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace kestrum;
 using display::Point;
 using physics::RbVec2;
@@ -44,6 +46,8 @@ TEST(ShapeReader, PolygonsKeepOrReverseTheirWinding)
         {"ZrbPolyRegion", {{0, 0}, {0, 10}, {10, 10}}, 0, {{1, 1}, {0, 1}, {0, 0}}},
         // A 33-pixel frame shifts by 16 pixels, not 16.5.
         {"ZrbPolygon", {{16, 0}, {26, 0}, {26, 10}}, 33, {{0, 0}, {1, 0}, {1, 1}}},
+        // The most negative width a damaged file can hold shifts by half of it too, with no overflow.
+        {"ZrbPolygon", {{-1073741824, 0}, {-1073741814, 0}, {-1073741814, 10}}, INT32_MIN, {{0, 0}, {1, 0}, {1, 1}}},
     };
     for (const Case& c : cases) {
         auto polygon = ShapeReader::createPolygon(c.type, c.points, c.W, 0);

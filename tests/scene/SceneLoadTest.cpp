@@ -14,6 +14,8 @@
 #include "platform/runtime/TextError.h"
 #include "support/LogCapture.h"
 
+#include <filesystem>
+
 using namespace kestrum;
 using tovrin::test::LogCapture;
 using tovrin::test::sceneJson;
@@ -216,6 +218,49 @@ TEST_F(SceneLoad, DamagedTileFilesAndZeroTileSizesStopTheLoadWithAMessage)
         }
         EXPECT_EQ(scene->layers, nullptr) << c.what << ": left unloaded";
     }
+}
+
+// A scene whose record counts tile layers needs its tile file: one that is missing or cannot be read stops the
+// load with the file named, instead of a scene without its tiles and their collision. A scene without tile layers
+// needs none.
+TEST_F(SceneLoad, ATileFileThatCannotBeReadStopsTheLoadNamingIt)
+{
+    writeScene(0, sceneJson(0, 0, "[]"));
+    start();
+    const std::filesystem::path tiles = root->dir / "assets/data/scene-0.scn";
+    Scene* scene = GameModel::get().scenes.at(0).get();
+    const char* layers = R"([{"$type": "ZrbInteractiveLayer", "id": 1, "name": "ground", "order": 0}])";
+    struct Case {
+        const char* what;
+        void (*damage)(const std::filesystem::path&);
+    };
+    const Case cases[] = {
+        {"missing", [](const std::filesystem::path& file) { std::filesystem::remove(file); }},
+        {"a directory",
+         [](const std::filesystem::path& file) {
+             std::filesystem::remove(file);
+             std::filesystem::create_directory(file);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(tiles);
+        writeScene(0, sceneJson(0, 1, layers), tileFileBytes({{1, 0, {{0, 5, 0, 3}}}}));
+        scene->load();
+        ASSERT_EQ(scene->layers->count(1), 1u) << c.what;
+        c.damage(tiles);
+        try {
+            scene->load();
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const rt::TextError& e) {
+            EXPECT_EQ(std::string(e.text()), "Scene 0 - Could not load the tile file \"assets/data/scene-0.scn\".")
+                << c.what;
+        }
+        EXPECT_EQ(scene->layers, nullptr) << c.what << ": left unloaded";
+    }
+    std::filesystem::remove_all(tiles);
+    writeScene(0, sceneJson(0, 0, layers));
+    scene->load();
+    EXPECT_EQ(scene->layers->count(1), 1u) << "no tile layers, no tile file needed";
 }
 
 TEST_F(SceneLoad, AGridTooLargeToHoldStopsTheLoadWithAMessage)

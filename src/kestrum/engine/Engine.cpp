@@ -19,6 +19,8 @@
 #include "platform/display/Stage.h"
 #include "platform/gl/GlContext.h"
 
+#include <initializer_list>
+
 namespace kestrum {
 
 Engine::Engine() = default;
@@ -47,7 +49,26 @@ Engine::Engine(display::Sprite* rootSprite)
     try {
         begin(Config::initSceneID);
     } catch (...) {
-        // A failed start leaves no half-hooked engine behind.
+        // No destructor runs for an engine whose construction failed, and its members go in their own order: the
+        // world before the actors, which a running walk may keep parked until after the engine is gone. What the
+        // load built is taken down here while the engine is whole (each actor ends its own body, then the world
+        // goes), nothing of it stays on the root, and no half-hooked engine is left behind.
+        try {
+            cleanup();
+        } catch (...) {
+            // The error that stopped the start is the one to report.
+        }
+        destroyWorld();
+        for (display::DisplayObject* layer : std::initializer_list<display::DisplayObject*>{
+                 colorLayer, master, hudLayer, transitionLayer, debugLayer}) {
+            if (layer && layer->parent() == root) {
+                root->removeChild(layer);
+            }
+        }
+        colorLayer = nullptr;
+        master = nullptr;
+        hudLayer = nullptr;
+        transitionLayer = debugLayer = nullptr;
         removeStageListeners();
         removeStatsOverlay();
         engine = nullptr;

@@ -27,9 +27,10 @@ ShapeReader::createPolygon(std::string_view type, const std::vector<display::Poi
     if (type != "ZrbPolygon" && type != "ZrbPolyRegion") {
         return nullptr;
     }
-    // Whole-pixel offsets: a 33-pixel frame shifts by 16, not 16.5.
-    int offX = -W / 2;
-    int offY = -H / 2;
+    // Whole-pixel offsets: a 33-pixel frame shifts by 16, not 16.5. Halved before the sign changes, so that the
+    // most negative size a damaged file can give has a negation (the same value for every other size).
+    const int offX = -(W / 2);
+    const int offY = -(H / 2);
     std::vector<physics::RbVec2> vertices;
     vertices.reserve(points.size());
     for (const display::Point& p : points) {

@@ -19,8 +19,8 @@ namespace kestrum::display {
 
 namespace {
 
-constexpr int maxSide = 16384;
-constexpr long long maxPixels = 16777216; // 64 MB of pixels: more is a mistake in the data, not a picture
+constexpr int maxSide = PngCodec::kMaxSide;
+constexpr long long maxPixels = PngCodec::kMaxPixels; // 64 MB of pixels: more is a mistake in the data, not a picture
 
 // The stamps of surfaces' pixels: never reused, so a stamp names one content of one surface.
 uint64_t nextStamp()

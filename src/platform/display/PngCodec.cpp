@@ -77,6 +77,16 @@ std::optional<DecodedImage> decode(const std::vector<uint8_t>& bytes, std::strin
         return std::nullopt;
     }
     int w = 0, h = 0, channels = 0;
+    // The size comes from the header alone; the decoder would otherwise inflate everything the header declares
+    // first, so a few hundred kilobytes could make it hold gigabytes for seconds.
+    if (!bytes.empty() && stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) != 0 &&
+        (w > kMaxSide || h > kMaxSide || int64_t{w} * h > kMaxPixels)) {
+        if (error) {
+            *error = "the image is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; at most " +
+                     std::to_string(kMaxSide) + " on a side and " + std::to_string(kMaxPixels) + " in all are read";
+        }
+        return std::nullopt;
+    }
     stbi_uc* data = bytes.empty()
                         ? nullptr
                         : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);

@@ -92,25 +92,33 @@ Actor::Actor(Kind kind, const ActorArgs& args)
 
     initAnimations();
 
-    initPhysics(kind, args, shape);
+    // An actor whose construction fails is freed without its destructor, and its body would stay in the world
+    // pointing at it: whatever the steps after the body's making throw (a damaged behaviour read for the actor, say),
+    // the body goes first.
+    try {
+        initPhysics(kind, args, shape);
 
-    if (defaultAnim) {
-        switchAnimation(*defaultAnim, defaultShapeChanged());
-        if (currAnimation) {
-            currAnimation->setFrame(0);
+        if (defaultAnim) {
+            switchAnimation(*defaultAnim, defaultShapeChanged());
+            if (currAnimation) {
+                currAnimation->setFrame(0);
+            }
         }
-    }
 
-    place(args);
+        place(args);
 
-    rt::MapPtr values = args.behaviorValues;
-    if (!values && type) {
-        values = type->behaviorValues;
+        rt::MapPtr values = args.behaviorValues;
+        if (!values && type) {
+            values = type->behaviorValues;
+        }
+        if (args.layerID != -1 && engine) {
+            engine->moveActorToLayer(this, dynamic_cast<Layer*>(engine->getLayerById(args.layerID)));
+        }
+        initBehaviors(values);
+    } catch (...) {
+        destroyBody();
+        throw;
     }
-    if (args.layerID != -1 && engine) {
-        engine->moveActorToLayer(this, dynamic_cast<Layer*>(engine->getLayerById(args.layerID)));
-    }
-    initBehaviors(values);
 }
 
 void Actor::initListenerLists()

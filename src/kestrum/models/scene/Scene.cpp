@@ -145,6 +145,12 @@ void Scene::load()
         wireframes = std::make_shared<std::vector<std::shared_ptr<Wireframe>>>(readWireframes(record->getTerrain()));
         std::string tileBytes;
         const bool haveTiles = app::Assets::getBytes(tileFileName(), tileBytes);
+        // The record counts the blocks of the tile file: a scene with tile layers that cannot read them would lose
+        // every tile (and its collision) without a word.
+        if (!haveTiles && depth > 0) {
+            throw rt::TextError("Scene " + std::to_string(ID) + " - Could not load the tile file \"" + tileFileName() +
+                                "\".");
+        }
         const std::vector<uint8_t> tileData(tileBytes.begin(), tileBytes.end());
         RawLayerTable raw = readRawLayers(haveTiles ? &tileData : nullptr, depth);
         readAllLayers(record->getLayers(), raw);
