@@ -26,6 +26,7 @@
 #   DAMAGE_TIMEOUT=60          seconds a run may take before it counts as a hang
 #   DAMAGE_JOBS=2              runs at once
 #   DAMAGE_LIST=1              print the runs ("kind<TAB>file<TAB>damage") and run none
+#   DAMAGE_RUNS=FILE           make the runs FILE lists (in that form; a run's place in it seeds its damage)
 #   DAMAGE_KEEP=DIR            keep every run's folder and output in DIR (else only those that failed, in a
 #                              temporary folder that is named at the end)
 set -uo pipefail
@@ -258,6 +259,10 @@ run() {
 
 # pick: the runs to make, one a line.
 pick() {
+    if [ -n "${DAMAGE_RUNS:-}" ]; then
+        cat "$DAMAGE_RUNS"
+        return
+    fi
     cases > "$WORK/cases"
     if [ -n "$SAMPLE" ]; then
         # N cases of each kind, picked with the seed.
