@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
 
-.PHONY: all deps configure build run test bench fuzz check-sanitize soak clean
+.PHONY: all deps configure build run test bench fuzz check-sanitize check-damage soak clean
 FUZZ_SECONDS ?= 60
 SANITIZE_DIR ?= build-sanitize
 
@@ -42,6 +42,11 @@ check-sanitize: deps
 	fi
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ctest --output-on-failure -j $(JOBS)
+
+# Every file the program reads at start, damaged every way, and bit flips of the game data, each through the real
+# program; see scripts/check-damage.sh.
+check-damage: build
+	@DAMAGE_BIN_DIR=$(BUILD_DIR)/bin DAMAGE_JOBS=$${DAMAGE_JOBS:-$(JOBS)} bash scripts/check-damage.sh
 
 # The full soak: a million steps of random input on the real program (about 2.8 hours of play); see scripts/soak.sh.
 soak: build

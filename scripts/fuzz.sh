@@ -20,7 +20,8 @@ SECONDS_EACH=${FUZZ_SECONDS:-60}
 PARALLEL=${FUZZ_PARALLEL:-1}
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 ALL=(zrb_reader_fuzz tile_file_fuzz bitmap_font_fuzz config_fuzz manifest_fuzz preload_list_fuzz save_store_fuzz
-     input_script_fuzz png_decode_fuzz ogg_decode_fuzz zrbc_sources_fuzz scene_data_fuzz resource_list_fuzz)
+     input_script_fuzz png_decode_fuzz ogg_decode_fuzz zrbc_sources_fuzz scene_data_fuzz resource_list_fuzz
+     engine_start_fuzz)
 read -r -a TARGETS <<< "${FUZZ_TARGETS:-${ALL[*]}}"
 
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
@@ -38,6 +39,9 @@ if [ -z "${FUZZ_NO_BUILD:-}" ]; then
 fi
 
 BIN="$BUILD/bin"
+# What third-party libraries keep for the process (Mesa, SDL, OpenAL: the engine harness opens a window and the
+# sound output) is not a leak of ours.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$SRC/tests/support/lsan.supp:print_suppressions=0}
 # seeds <harness>: prints the seed files of a harness, one a line.
 seeds() {
     case "$1" in
@@ -53,6 +57,16 @@ seeds() {
         zrbc_sources_fuzz) ls "$SRC"/content/data/*.json ;;
         scene_data_fuzz) ls "$BIN"/assets/data/scene-*.zrb ;;
         resource_list_fuzz) echo "$BIN/assets/data/resources.zrb" ;;
+        # Each game-data and tile file behind the byte that picks it: its index in the byte order of the names,
+        # as the harness sorts them.
+        engine_start_fuzz)
+            local dir="$BUILD/engine-start-seeds" i=0 f
+            mkdir -p "$dir"
+            for f in $(cd "$BIN/assets/data" && LC_ALL=C ls | grep -E '\.(zrb|scn)$'); do
+                { printf "\\$(printf '%03o' "$i")"; cat "$BIN/assets/data/$f"; } > "$dir/$f"
+                echo "$dir/$f"
+                i=$((i + 1))
+            done ;;
     esac
     # Hand-made seeds, and the inputs that once crashed the harness (also replayed by the normal tests).
     for dir in "fuzz/seeds/${1%_fuzz}" "tests/regressions/${1%_fuzz}"; do
@@ -70,14 +84,19 @@ run() {
     local dict=()
     if [ -f "fuzz/dict/${name%_fuzz}.dict" ]; then dict=("-dict=fuzz/dict/${name%_fuzz}.dict"); fi
     # One input may take 10 s; zrbc's sources compile the game's whole content each time (a few seconds under the
-    # sanitizers on a busy machine), so they get a minute.
+    # sanitizers on a busy machine), so they get a minute, and the engine's start (a scene built, three frames
+    # drawn by the software renderer) half a minute.
     local timeout=10
     if [ "$name" = zrbc_sources_fuzz ]; then timeout=60; fi
+    # Its seeds are whole game files: mutated at their full length from the start (libFuzzer otherwise lets inputs
+    # grow slowly, which here would mostly try cut files).
+    local extra=()
+    if [ "$name" = engine_start_fuzz ]; then timeout=30 extra=(-len_control=0); fi
     local start=$SECONDS executions=0 found=0 left
     : > "$log"
     while left=$((SECONDS_EACH - (SECONDS - start))); [ "$left" -gt 2 ]; do
         "$BUILD/fuzz/$name" -max_total_time="$left" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
-            -artifact_prefix="$crashes/" "${dict[@]}" "$corpus" >> "$log" 2>&1
+            -artifact_prefix="$crashes/" "${dict[@]}" "${extra[@]}" "$corpus" >> "$log" 2>&1
         local code=$?
         # Each start prints its own count; the log holds them all, so the sum is taken once at the end.
         if [ "$code" -ne 0 ]; then
