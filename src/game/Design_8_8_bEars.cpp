@@ -243,8 +243,12 @@ void Design_8_8_bEars::paintPicture()
         } else {
             _playerImg = std::make_shared<display::BitmapData>(w + 128, h + 128, true, 0);
         }
-        auto earShape = [&](const std::vector<std::shared_ptr<PointMass>>& ear, uint32_t color) {
-            auto shape = display::makeOwned<display::Shape>();
+        auto earShape = [&](display::Owned<display::Shape>& shape, const std::vector<std::shared_ptr<PointMass>>& ear,
+                            uint32_t color) -> display::Shape& {
+            if (!shape) {
+                shape = display::makeOwned<display::Shape>();
+            }
+            shape->graphics().clear();
             const double last = static_cast<double>(ear.size()) - 1;
             for (size_t i = 1; i < ear.size(); ++i) {
                 const double x = ear[i]->x - px + 160;
@@ -257,15 +261,15 @@ void Design_8_8_bEars::paintPicture()
                 shape->graphics().drawCircle(x, y, (earStartRadius + (earEndRadius - earStartRadius) * i / last) * 4);
                 shape->graphics().endFill();
             }
-            return shape;
+            return *shape;
         };
-        auto backShape = earShape(earBackPoints, 0xC7C2EA);
-        auto frontShape = earShape(earFrontPoints, 0xFFFFFF);
+        display::Shape& backShape = earShape(backShape_, earBackPoints, 0xC7C2EA);
+        display::Shape& frontShape = earShape(frontShape_, earFrontPoints, 0xFFFFFF);
         display::Matrix at64;
         at64.translate(64, 64);
-        _playerImg->draw(*backShape, std::nullopt, earBackColor);
+        _playerImg->draw(backShape, std::nullopt, earBackColor);
         _playerImg->draw(frame, at64);
-        _playerImg->draw(*frontShape, std::nullopt, earFrontColor);
+        _playerImg->draw(frontShape, std::nullopt, earFrontColor);
         if (batFrame) {
             _playerImg->draw(batFrame, place);
         }

@@ -8,6 +8,7 @@
 
 #include "kestrum/behavior/ActorScript.h"
 #include "platform/display/ColorTransform.h"
+#include "platform/display/WalkGuard.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,7 @@ class Engine;
 namespace display {
 class Bitmap;
 class BitmapData;
+class Shape;
 } // namespace display
 } // namespace kestrum
 
@@ -81,6 +83,9 @@ private:
     void moveEars();
     void paintPicture();
 
+    /// The ears' shapes, drawn again for each painting (their rasters' textures are kept).
+    kestrum::display::Owned<kestrum::display::Shape> backShape_;
+    kestrum::display::Owned<kestrum::display::Shape> frontShape_;
     Enlarged enlargedFrame_;
     Enlarged enlargedBat_;
     std::optional<PictureKey> painted_;
