@@ -330,7 +330,8 @@ void RenderDevice::drawQuad(const DrawState& state, const Vertex* corners)
 RenderTarget* RenderDevice::acquireScratchTarget(int width, int height)
 {
     // A free target of the same size first; then a new one, so that pictures of a few sizes each keep theirs;
-    // once the pool is full, a free one made over.
+    // once the pool is full, the free one unused the longest made over (a size still drawn every frame keeps
+    // its target; sizes drawn once give theirs up).
     constexpr size_t kPoolSize = 8;
     Scratch* chosen = nullptr;
     for (Scratch& s : scratch_) {
@@ -339,9 +340,11 @@ RenderTarget* RenderDevice::acquireScratchTarget(int width, int height)
             break;
         }
     }
-    for (size_t i = 0; !chosen && scratch_.size() >= kPoolSize && i < scratch_.size(); ++i) {
-        if (!scratch_[i].inUse) {
-            chosen = &scratch_[i];
+    if (!chosen && scratch_.size() >= kPoolSize) {
+        for (Scratch& s : scratch_) {
+            if (!s.inUse && (!chosen || s.lastUse < chosen->lastUse)) {
+                chosen = &s;
+            }
         }
     }
     if (!chosen) {
@@ -352,6 +355,7 @@ RenderTarget* RenderDevice::acquireScratchTarget(int width, int height)
         return nullptr;
     }
     chosen->inUse = true;
+    chosen->lastUse = ++scratchUses_;
     return chosen->target.get();
 }
 

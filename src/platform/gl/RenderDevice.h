@@ -162,6 +162,7 @@ private:
     struct Scratch {
         std::unique_ptr<RenderTarget> target;
         bool inUse = false;
+        uint64_t lastUse = 0; ///< When it was last acquired (a count of acquisitions).
     };
 
     /// The part of a vertex every program reads.
@@ -181,6 +182,7 @@ private:
     std::vector<Tint> tints_;
     size_t pendingCorners_ = 0;
     std::vector<Scratch> scratch_;
+    uint64_t scratchUses_ = 0;
     DrawState pending_;
     bool hasPending_ = false;
     unsigned vbo_ = 0;
