@@ -42,6 +42,17 @@ Design_16_16_bBall::Image emptySurface(double width, double height)
     return std::make_shared<display::BitmapData>(side(width), side(height), true, 0);
 }
 
+// `kept` cleared when it has the size a new surface would have (no new texture or framebuffer), else a new one.
+Design_16_16_bBall::Image clearedSurface(const Design_16_16_bBall::Image& kept, double width, double height)
+{
+    auto side = [](double v) { return std::isfinite(v) && v > 0 ? kestrum::truncateToInt32(v) : 0; };
+    if (kept && side(width) > 0 && side(height) > 0 && kept->width() == side(width) && kept->height() == side(height)) {
+        kept->fillRect(kept->rect(), 0);
+        return kept;
+    }
+    return emptySurface(width, height);
+}
+
 void showIn(kestrum::BitmapWrapper* wrapper, const Design_16_16_bBall::Image& data)
 {
     if (wrapper && wrapper->img) {
@@ -160,7 +171,7 @@ void Design_16_16_bBall::paintBall()
     _ballImg->draw(*bandShape_, bandMatrix_, w > 0 ? ballFGtransform : ballBGtransform);
     showIn(ballImage_.get(), _ballImg);
 
-    markerBallBitmap_ = emptySurface(_ballImg->width(), _ballImg->height());
+    markerBallBitmap_ = clearedSurface(markerBallBitmap_, _ballImg->width(), _ballImg->height());
     display::Matrix small;
     small.translate(-C, -C);
     small.scale(markerScale_, markerScale_);
@@ -236,7 +247,7 @@ Design_16_16_bBall::TrailBox Design_16_16_bBall::drawTrail(double length)
 
 void Design_16_16_bBall::showTrail(const TrailBox& box, double xC, double yC)
 {
-    trailBitmap_ = emptySurface(box.right - box.left, box.bottom - box.top);
+    trailBitmap_ = clearedSurface(trailBitmap_, box.right - box.left, box.bottom - box.top);
     if (box.drawn) {
         display::Matrix shift;
         shift.translate(-box.left, -box.top);

@@ -36,7 +36,12 @@ Design_2_2_sbShaders::Design_2_2_sbShaders(int, Engine*)
 void Design_2_2_sbShaders::init()
 {
     // Whatever the game data put into the two attributes is replaced: both name one shader.
-    _s1 = Dynamic::owned(std::make_shared<kestrum::InlineShader>(fragmentSource));
+    auto shader = std::make_shared<kestrum::InlineShader>(fragmentSource);
+    // The program takes one texel per cell, so the scene may be drawn at one pixel per cell.
+    if (shader->model) {
+        shader->model->readsOncePerCell("scale");
+    }
+    _s1 = Dynamic::owned(std::move(shader));
     setCellSize();
     _s = _s1;
     // The switch-on is tied to no actor and ignores the enabled flag; it holds the script while it waits.

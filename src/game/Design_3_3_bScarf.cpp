@@ -191,7 +191,13 @@ void Design_3_3_bScarf::draw()
         at(21 - i, false);
         g.endFill();
     }
-    screenImg = std::make_shared<display::BitmapData>(static_cast<int>(width), static_cast<int>(height), true, 0);
+    // A surface of the same size is cleared and painted over: no new texture or framebuffer.
+    if (screenImg && screenImg->width() == static_cast<int>(width) && screenImg->height() == static_cast<int>(height) &&
+        screenImg->width() > 0 && screenImg->height() > 0) {
+        screenImg->fillRect(screenImg->rect(), 0);
+    } else {
+        screenImg = std::make_shared<display::BitmapData>(static_cast<int>(width), static_cast<int>(height), true, 0);
+    }
     screenImg->draw(*shape_);
     if (kestrum::BitmapWrapper* shown = image_.get(); shown && shown->img) {
         shown->img->setBitmapData(screenImg);

@@ -167,6 +167,20 @@ void Design_8_8_bEars::moveEars()
     }
 }
 
+Design_8_8_bEars::Image Design_8_8_bEars::Enlarged::of(const Image& frame)
+{
+    if (!frame) {
+        return nullptr;
+    }
+    if (picture && source.lock() == frame && stamp == frame->stamp()) {
+        return picture;
+    }
+    picture = Script::resizeImage(frame, 4, 4, false);
+    source = frame;
+    stamp = frame->stamp();
+    return picture;
+}
+
 void Design_8_8_bEars::paintPicture()
 {
     Actor* self = actor.get();
@@ -176,43 +190,90 @@ void Design_8_8_bEars::paintPicture()
     }
     const double px = self->getX(true);
     const double py = self->getY(true);
-    const Image frame = Script::resizeImage(Script::getImageForActor(self), 4, 4, false);
+    const Image source = Script::getImageForActor(self);
+    const Image frame = enlargedFrame_.of(source);
     if (!frame) {
         return;
     }
     const int w = frame->width();
     const int h = frame->height();
-    _playerImg = std::make_shared<display::BitmapData>(w + 128, h + 128, true, 0);
 
-    auto earShape = [&](const std::vector<std::shared_ptr<PointMass>>& ear, uint32_t color) {
-        auto shape = display::makeOwned<display::Shape>();
+    // The picture is painted again only when something it is painted from changed.
+    PictureKey key;
+    key.frame = source.get();
+    key.frameStamp = source->stamp();
+    auto earCircles = [&](const std::vector<std::shared_ptr<PointMass>>& ear) {
         const double last = static_cast<double>(ear.size()) - 1;
         for (size_t i = 1; i < ear.size(); ++i) {
             const double x = ear[i]->x - px + 160;
             const double y = ear[i]->y - py + 160;
-            // A point that is no number draws nothing rather than a shape without bounds.
-            if (!std::isfinite(x) || !std::isfinite(y)) {
-                continue;
-            }
-            shape->graphics().beginFill(color);
-            shape->graphics().drawCircle(x, y, (earStartRadius + (earEndRadius - earStartRadius) * i / last) * 4);
-            shape->graphics().endFill();
+            key.values.push_back(x);
+            key.values.push_back(y);
+            key.values.push_back((earStartRadius + (earEndRadius - earStartRadius) * i / last) * 4);
         }
-        return shape;
+        key.values.push_back(-1); // the end of one ear
     };
-    auto backShape = earShape(earBackPoints, 0xC7C2EA);
-    auto frontShape = earShape(earFrontPoints, 0xFFFFFF);
-    display::Matrix at64;
-    at64.translate(64, 64);
-    _playerImg->draw(*backShape, std::nullopt, earBackColor);
-    _playerImg->draw(frame, at64);
-    _playerImg->draw(*frontShape, std::nullopt, earFrontColor);
+    earCircles(earBackPoints);
+    earCircles(earFrontPoints);
+    Image batFrame;
+    display::Matrix place;
     if (Actor* bat = liveActor(_bat)) {
-        if (const Image batFrame = Script::resizeImage(Script::getImageForActor(bat), 4, 4, false)) {
-            display::Matrix place;
+        const Image batSource = Script::getImageForActor(bat);
+        batFrame = enlargedBat_.of(batSource);
+        if (batFrame) {
+            key.batFrame = batSource.get();
+            key.batStamp = batSource->stamp();
             place.translate((bat->getX(true) - px) * 4 + 64, (bat->getY(true) - py) * 4 + 64);
+            key.values.push_back(place.tx);
+            key.values.push_back(place.ty);
+        }
+    }
+    for (const display::ColorTransform* c : {&earBackColor, &earFrontColor}) {
+        key.values.insert(key.values.end(),
+                          {c->redMultiplier, c->greenMultiplier, c->blueMultiplier, c->alphaMultiplier, c->redOffset,
+                           c->greenOffset, c->blueOffset, c->alphaOffset});
+    }
+    const bool same = painted_ && *painted_ == key && _playerImg && _playerImg->width() == w + 128 &&
+                      _playerImg->height() == h + 128 && shown->bitmapData() == _playerImg;
+    if (!same) {
+        // A picture of the same size is painted over, as a new one would be: cleared, then drawn.
+        if (_playerImg && _playerImg->width() == w + 128 && _playerImg->height() == h + 128 &&
+            shown->bitmapData() == _playerImg) {
+            _playerImg->fillRect(_playerImg->rect(), 0);
+        } else {
+            _playerImg = std::make_shared<display::BitmapData>(w + 128, h + 128, true, 0);
+        }
+        auto earShape = [&](display::Owned<display::Shape>& shape, const std::vector<std::shared_ptr<PointMass>>& ear,
+                            uint32_t color) -> display::Shape& {
+            if (!shape) {
+                shape = display::makeOwned<display::Shape>();
+            }
+            shape->graphics().clear();
+            const double last = static_cast<double>(ear.size()) - 1;
+            for (size_t i = 1; i < ear.size(); ++i) {
+                const double x = ear[i]->x - px + 160;
+                const double y = ear[i]->y - py + 160;
+                // A point that is no number draws nothing rather than a shape without bounds.
+                if (!std::isfinite(x) || !std::isfinite(y)) {
+                    continue;
+                }
+                shape->graphics().beginFill(color);
+                shape->graphics().drawCircle(x, y, (earStartRadius + (earEndRadius - earStartRadius) * i / last) * 4);
+                shape->graphics().endFill();
+            }
+            return *shape;
+        };
+        display::Shape& backShape = earShape(backShape_, earBackPoints, 0xC7C2EA);
+        display::Shape& frontShape = earShape(frontShape_, earFrontPoints, 0xFFFFFF);
+        display::Matrix at64;
+        at64.translate(64, 64);
+        _playerImg->draw(backShape, std::nullopt, earBackColor);
+        _playerImg->draw(frame, at64);
+        _playerImg->draw(frontShape, std::nullopt, earFrontColor);
+        if (batFrame) {
             _playerImg->draw(batFrame, place);
         }
+        painted_ = std::move(key);
     }
     shown->setBitmapData(_playerImg);
     Script::setXForImage(_playerImgInst.get(), px - 160);

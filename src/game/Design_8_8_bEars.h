@@ -8,8 +8,11 @@
 
 #include "kestrum/behavior/ActorScript.h"
 #include "platform/display/ColorTransform.h"
+#include "platform/display/WalkGuard.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kestrum {
@@ -19,6 +22,7 @@ class Engine;
 namespace display {
 class Bitmap;
 class BitmapData;
+class Shape;
 } // namespace display
 } // namespace kestrum
 
@@ -58,9 +62,33 @@ public:
     static constexpr double SEGMENT = 8.666666666666666;
 
 private:
+    /// Everything the player's picture is painted from: a frame with the same key shows the same picture.
+    struct PictureKey {
+        const kestrum::display::BitmapData* frame = nullptr;
+        uint64_t frameStamp = 0;
+        const kestrum::display::BitmapData* batFrame = nullptr;
+        uint64_t batStamp = 0;
+        std::vector<double> values; ///< Ear circles, the bat's place, the colours.
+        bool operator==(const PictureKey&) const = default;
+    };
+    /// An actor's frame at four times its size, kept while the frame's pixels stay the same.
+    struct Enlarged {
+        std::weak_ptr<kestrum::display::BitmapData> source;
+        uint64_t stamp = 0;
+        Image picture;
+        Image of(const Image& frame);
+    };
+
     void countTime();
     void moveEars();
     void paintPicture();
+
+    /// The ears' shapes, drawn again for each painting (their rasters' textures are kept).
+    kestrum::display::Owned<kestrum::display::Shape> backShape_;
+    kestrum::display::Owned<kestrum::display::Shape> frontShape_;
+    Enlarged enlargedFrame_;
+    Enlarged enlargedBat_;
+    std::optional<PictureKey> painted_;
 };
 
 } // namespace scripts

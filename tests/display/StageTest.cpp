@@ -74,3 +74,33 @@ TEST(StageFrames, AStillStageMakesNoGLObjectsAfterItsFirstFrame)
     EXPECT_EQ(pixels[5 * 64 + 5], 0xFFFF0000u);
     EXPECT_NE(pixels[5 * 64 + 42], 0xFF000000u);
 }
+
+TEST(StageFrames, ADrawingRedrawnTheSameEveryFrameIsNotPaintedAgain)
+{
+    gl::GlContext& context = tovrin::test::headlessGl();
+    Stage stage(64, 64, 0x000000);
+    auto* shape = stage.addChild(makeOwned<Shape>());
+    auto draw = [&](uint32_t color, double width) {
+        shape->graphics().clear();
+        shape->graphics().lineStyle(2, 0x00FF00);
+        shape->graphics().beginFill(color, 1.0);
+        shape->graphics().drawCircle(20, 20, width);
+        shape->graphics().endFill();
+        stage.render();
+        context.swap();
+        return stage.readPixels();
+    };
+    const auto first = draw(0xFF0000, 10);
+    const int64_t painted = gl::objectCounts().textureStorage;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(draw(0xFF0000, 10), first);
+    }
+    EXPECT_EQ(gl::objectCounts().textureStorage, painted);
+    // Any change is painted: another colour, another size.
+    const auto blue = draw(0x0000FF, 10);
+    EXPECT_EQ(blue[20 * 64 + 20], 0xFF0000FFu);
+    const auto wider = draw(0x0000FF, 14);
+    EXPECT_EQ(blue[20 * 64 + 34], 0xFF000000u);
+    EXPECT_NE(wider[20 * 64 + 34], 0xFF000000u); // the wider circle's outline
+    EXPECT_GT(gl::objectCounts().textureStorage, painted + 1);
+}

@@ -917,6 +917,7 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
     const bool outerFrame = device.inFrame();
     const int outerW = device.width(), outerH = device.height(), outerOrigin = device.originY();
     const bool outerTexture = device.targetIsTexture();
+    const std::optional<gl::CellGrid> outerGrid = device.grid();
     device.begin(width_, height_, true);
     RenderState base;
     // The source's own transform, colour and blend mode are replaced by the arguments.
@@ -966,7 +967,7 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
     }
     gl::RenderTarget::bindFramebuffer(previous);
     if (outerFrame) {
-        device.begin(outerW, outerH, outerTexture, outerOrigin);
+        device.begin(outerW, outerH, outerTexture, outerOrigin, outerGrid);
     }
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }

@@ -53,6 +53,9 @@ public:
     static std::shared_ptr<BitmapData> fromTexture(gl::Texture texture, bool transparent = true);
 
     int width() const { return width_; }
+    /// Names the present pixels: unique across surfaces, new with every change (a region view's are its
+    /// sheet's).
+    uint64_t stamp() const { return sheet_ ? sheet_->stamp_ : stamp_; }
     int height() const { return height_; }
     bool transparent() const { return transparent_; }
     Rectangle rect() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }

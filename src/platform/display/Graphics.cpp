@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace kestrum::display {
@@ -589,6 +590,52 @@ bool Graphics::renderBitmapRects(RenderSession& session, const RenderState& stat
     return true;
 }
 
+bool Graphics::matchesRaster(double scale) const
+{
+    if (!paintedKept_ || !texture_.valid() || std::memcmp(&scale, &paintedScale_, sizeof scale) != 0 ||
+        commands_.size() != paintedCommands_.size() || lineStyles_.size() != paintedLines_.size() ||
+        fills_.size() != paintedFills_.size()) {
+        return false;
+    }
+    // Bit for bit: a value that is the same number in another form (a signed zero) may paint otherwise.
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const Command& a = commands_[i];
+        const Command& b = paintedCommands_[i];
+        if (a.op != b.op || a.style != b.style || std::memcmp(a.v, b.v, sizeof a.v) != 0) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < lineStyles_.size(); ++i) {
+        const LineStyle& a = lineStyles_[i];
+        const LineStyle& b = paintedLines_[i];
+        if (std::memcmp(&a.thickness, &b.thickness, sizeof a.thickness) != 0 || a.color != b.color ||
+            std::memcmp(&a.alpha, &b.alpha, sizeof a.alpha) != 0 || a.caps != b.caps || a.joints != b.joints ||
+            std::memcmp(&a.miterLimit, &b.miterLimit, sizeof a.miterLimit) != 0) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < fills_.size(); ++i) {
+        const auto* a = std::get_if<SolidFill>(&fills_[i]);
+        const auto* b = std::get_if<SolidFill>(&paintedFills_[i]);
+        if (a && b) {
+            if (a->color != b->color || std::memcmp(&a->alpha, &b->alpha, sizeof a->alpha) != 0) {
+                return false;
+            }
+            continue;
+        }
+        const auto* ga = std::get_if<GradientFill>(&fills_[i]);
+        const auto* gb = std::get_if<GradientFill>(&paintedFills_[i]);
+        if (!ga || !gb || ga->type != gb->type || ga->colors != gb->colors || ga->ratios != gb->ratios ||
+            ga->spread != gb->spread || ga->alphas.size() != gb->alphas.size() ||
+            std::memcmp(&ga->matrix, &gb->matrix, sizeof ga->matrix) != 0 ||
+            (!ga->alphas.empty() &&
+             std::memcmp(ga->alphas.data(), gb->alphas.data(), ga->alphas.size() * sizeof(double)) != 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Graphics::render(RenderSession& session, const RenderState& state)
 {
     if (commands_.empty() || !hasBounds_) {
@@ -604,7 +651,11 @@ void Graphics::render(RenderSession& session, const RenderState& state)
     if (!(scale > 0.0) || !std::isfinite(scale)) {
         return;
     }
+    if (!rasterValid_ && matchesRaster(scale)) {
+        rasterValid_ = true;
+    }
     if (!rasterValid_ || !texture_.valid() || std::abs(scale - rasterScale_) > 0.01 * scale) {
+        const double askedScale = scale;
         const Rectangle b = bounds();
         int maxSize = 4096;
         if (auto* context = gl::GlContext::current()) {
@@ -658,6 +709,14 @@ void Graphics::render(RenderSession& session, const RenderState& state)
         rasterScale_ = scale;
         rasterRect_ = {x0 / scale, y0 / scale, w / scale, h / scale};
         rasterValid_ = true;
+        paintedKept_ = std::none_of(fills_.begin(), fills_.end(),
+                                    [](const Fill& f) { return std::holds_alternative<BitmapFill>(f); });
+        if (paintedKept_) {
+            paintedCommands_ = commands_;
+            paintedLines_ = lineStyles_;
+            paintedFills_ = fills_;
+            paintedScale_ = askedScale;
+        }
     }
     const bool axisAligned = m.b == 0.0 && m.c == 0.0 && m.a > 0.0 && m.d > 0.0;
     const bool exact = axisAligned && std::abs(m.a - rasterScale_) < 1e-9 && std::abs(m.d - rasterScale_) < 1e-9;

@@ -118,6 +118,9 @@ private:
     void add(Op op, std::initializer_list<double> values, int style = -1);
     void grow(double x, double y, double pad);
     void markChanged();
+    /// True when the drawing is the one the texture was painted from, at the same scale: a drawing that is
+    /// cleared and drawn again the same (every frame, by a listener) is then neither painted nor uploaded.
+    bool matchesRaster(double scale) const;
 
     std::vector<Command> commands_;
     std::vector<LineStyle> lineStyles_;
@@ -132,6 +135,12 @@ private:
     bool rasterValid_ = false;
     double rasterScale_ = 0.0;
     Rectangle rasterRect_; ///< The texture's area in the owner's space.
+    // What the texture was painted from (no bitmap fill: a bitmap's pixels may change under the same fill).
+    std::vector<Command> paintedCommands_;
+    std::vector<LineStyle> paintedLines_;
+    std::vector<Fill> paintedFills_;
+    double paintedScale_ = 0.0; ///< The scale asked for, before a huge drawing's is lowered.
+    bool paintedKept_ = false;
 };
 
 } // namespace kestrum::display

@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,14 +28,15 @@ public:
         return blend;
     }
 
-    void prepare(gl::BlendMode mode, gl::Texture* destination, bool flip)
+    /// `map` takes the picture's texture coordinate to the copy's: scale x, y, then offset x, y.
+    void prepare(gl::BlendMode mode, gl::Texture* destination, const std::array<float, 4>& map)
     {
         mode_ = mode == gl::BlendMode::Difference  ? 0.0f
                 : mode == gl::BlendMode::Hardlight ? 1.0f
                 : mode == gl::BlendMode::Overlay   ? 2.0f
                                                    : 3.0f;
         destination_ = destination;
-        flip_ = flip;
+        map_ = map;
     }
 
     gl::ShaderProgram* program() override
@@ -53,7 +55,7 @@ public:
         glActiveTexture(GL_TEXTURE0);
         glUniform1i(program.uniform("uDest"), 1);
         glUniform1f(program.uniform("uMode"), mode_);
-        glUniform1f(program.uniform("uFlip"), flip_ ? 1.0f : 0.0f);
+        glUniform4f(program.uniform("uDestMap"), map_[0], map_[1], map_[2], map_[3]);
     }
 
     bool replacesDestination() const override { return true; }
@@ -64,13 +66,13 @@ varying vec2 kit_TextureCoordv;
 uniform sampler2D kit_Texture;
 uniform sampler2D uDest;
 uniform float uMode;
-uniform float uFlip;
+uniform vec4 uDestMap;
 vec3 hardlight(vec3 b, vec3 s) {
     return mix(2.0 * b * s, 1.0 - 2.0 * (1.0 - b) * (1.0 - s), step(0.5, s));
 }
 void main() {
     vec4 s = texture2D(kit_Texture, kit_TextureCoordv);
-    vec2 duv = vec2(kit_TextureCoordv.x, uFlip > 0.5 ? 1.0 - kit_TextureCoordv.y : kit_TextureCoordv.y);
+    vec2 duv = kit_TextureCoordv * uDestMap.xy + uDestMap.zw;
     vec4 d = texture2D(uDest, duv);
     vec3 cs = s.a > 0.0 ? s.rgb / s.a : vec3(0.0);
     vec3 cb = d.a > 0.0 ? d.rgb / d.a : vec3(0.0);
@@ -92,7 +94,7 @@ void main() {
     gl::ShaderProgram program_;
     float mode_ = 0.0f;
     gl::Texture* destination_ = nullptr;
-    bool flip_ = false;
+    std::array<float, 4> map_{1.0f, 1.0f, 0.0f, 0.0f};
 };
 
 bool needsDestination(gl::BlendMode mode)
@@ -289,6 +291,7 @@ void RenderSession::renderLayer(DisplayObject& object, const RenderState& state,
     gl::RenderTarget& layer = *picture.target;
     const int outerW = device_.width(), outerH = device_.height(), outerOrigin = device_.originY();
     const bool outerTexture = device_.targetIsTexture();
+    const std::optional<gl::CellGrid> outerGrid = device_.grid();
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const unsigned previous = gl::RenderTarget::boundFramebuffer();
@@ -314,7 +317,7 @@ void RenderSession::renderLayer(DisplayObject& object, const RenderState& state,
     }
     device_.end();
     gl::RenderTarget::bindFramebuffer(previous);
-    device_.begin(outerW, outerH, outerTexture, outerOrigin);
+    device_.begin(outerW, outerH, outerTexture, outerOrigin, outerGrid);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     RenderState composite = state;
     composite.matrix = Matrix();
@@ -331,10 +334,41 @@ void RenderSession::renderLayer(DisplayObject& object, const RenderState& state,
     }
     gl::Texture& below = copy.target->texture();
     glBindTexture(GL_TEXTURE_2D, below.id());
-    const int copyY = outerTexture ? y0 : outerOrigin + outerH - y0 - h;
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x0, copyY, w, h);
+    std::array<float, 4> map{1.0f, 1.0f, 0.0f, 0.0f};
+    if (!outerGrid) {
+        const int copyY = outerTexture ? y0 : outerOrigin + outerH - y0 - h;
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x0, copyY, w, h);
+        if (!outerTexture) {
+            map = {1.0f, -1.0f, 0.0f, 1.0f};
+        }
+    } else {
+        // Below lie cells: copy those whose sample points the picture covers, and read the one under each
+        // point (picture point p is cell (p - sample) / cell).
+        const gl::CellGrid& g = *outerGrid;
+        const double cell = g.cell;
+        const int cx0 = static_cast<int>(std::ceil((x0 - g.sampleX) / cell));
+        const int cx1 = static_cast<int>(std::ceil((x0 + w - g.sampleX) / cell));
+        const int cy0 = static_cast<int>(std::ceil((y0 - g.sampleY) / cell));
+        const int cy1 = static_cast<int>(std::ceil((y0 + h - g.sampleY) / cell));
+        const int rows = outerH / g.cell;
+        if (cx1 <= cx0 || cy1 <= cy0) {
+            return;
+        }
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, cx0, outerTexture ? outerOrigin + cy0 : outerOrigin + rows - cy1,
+                            cx1 - cx0, cy1 - cy0);
+        const double bw = below.width(), bh = below.height();
+        map[0] = static_cast<float>(w / (cell * bw));
+        map[2] = static_cast<float>(((x0 - g.sampleX) / cell - cx0 + 0.5) / bw);
+        if (outerTexture) {
+            map[1] = static_cast<float>(h / (cell * bh));
+            map[3] = static_cast<float>(((y0 - g.sampleY) / cell - cy0 + 0.5) / bh);
+        } else {
+            map[1] = static_cast<float>(-h / (cell * bh));
+            map[3] = static_cast<float>((cy1 - 0.5 - (y0 - g.sampleY) / cell) / bh);
+        }
+    }
     DestinationBlend& blend = DestinationBlend::instance();
-    blend.prepare(object.blendMode(), &below, !outerTexture);
+    blend.prepare(object.blendMode(), &below, map);
     composite.color = ColorTransform();
     composite.colorMatrix.reset();
     composite.blend = gl::BlendMode::Normal;
@@ -352,7 +386,9 @@ void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& stat
         const ColorTransform& c = state.color;
         const double a = c.alphaMultiplier;
         // NaN (an alpha or a multiplier that is not a number) counts as 0.
-        auto byte = [](double v) { return v > 0.0 ? static_cast<uint8_t>(std::min(v, 1.0) * 255.0 + 0.5) : uint8_t{0}; };
+        auto byte = [](double v) {
+            return v > 0.0 ? static_cast<uint8_t>(std::min(v, 1.0) * 255.0 + 0.5) : uint8_t{0};
+        };
         mul[0] = byte(c.redMultiplier * a);
         mul[1] = byte(c.greenMultiplier * a);
         mul[2] = byte(c.blueMultiplier * a);

@@ -102,7 +102,8 @@ void Stage::render()
     if (gl::RenderTarget::boundFramebuffer() == 0) {
         originY = std::max(0, context->drawableHeight() - height_);
     }
-    device.begin(width_, height_, false, originY);
+    // The target may hold the frame at one pixel per cell (a screen pass that reads no more than that).
+    device.begin(width_, height_, false, originY, device.takeStageGrid());
     device.clear(((color_ >> 16) & 0xFF) / 255.0f, ((color_ >> 8) & 0xFF) / 255.0f, (color_ & 0xFF) / 255.0f, 1.0f);
     RenderSession session(device);
     session.render(*this, RenderState());

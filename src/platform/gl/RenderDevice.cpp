@@ -194,7 +194,7 @@ Texture& RenderDevice::whiteTexture()
     return white_;
 }
 
-void RenderDevice::begin(int width, int height, bool targetIsTexture, int originY)
+void RenderDevice::begin(int width, int height, bool targetIsTexture, int originY, const std::optional<CellGrid>& grid)
 {
     flush();
     inFrame_ = true;
@@ -202,16 +202,53 @@ void RenderDevice::begin(int width, int height, bool targetIsTexture, int origin
     width_ = width;
     height_ = height;
     targetIsTexture_ = targetIsTexture;
+    grid_ = grid && grid->cell > 1 ? grid : std::nullopt;
     ensurePrograms();
     projection_ = {};
+    projection_[10] = 1.0f;
+    projection_[15] = 1.0f;
+    if (grid_) {
+        // Picture point p lands at cell pixel (p - sample) / cell + 0.5: each cell's pixel centre is its sample.
+        const auto cell = static_cast<float>(grid_->cell);
+        const int columns = width / grid_->cell, rows = height / grid_->cell;
+        const float sx = columns > 0 ? 2.0f / static_cast<float>(columns) : 0.0f;
+        const float sy = rows > 0 ? 2.0f / static_cast<float>(rows) : 0.0f;
+        projection_[0] = sx / cell;
+        projection_[12] = (0.5f - grid_->sampleX / cell) * sx - 1.0f;
+        if (targetIsTexture) {
+            projection_[5] = sy / cell;
+            projection_[13] = (0.5f - grid_->sampleY / cell) * sy - 1.0f;
+        } else {
+            projection_[5] = -sy / cell;
+            projection_[13] = 1.0f - (0.5f - grid_->sampleY / cell) * sy;
+        }
+        glViewport(0, originY, columns, rows);
+        stateValid_ = false;
+        return;
+    }
     projection_[0] = width > 0 ? 2.0f / static_cast<float>(width) : 0.0f;
     projection_[5] = height > 0 ? (targetIsTexture ? 2.0f : -2.0f) / static_cast<float>(height) : 0.0f;
-    projection_[10] = 1.0f;
     projection_[12] = -1.0f;
     projection_[13] = targetIsTexture ? -1.0f : 1.0f;
-    projection_[15] = 1.0f;
     glViewport(0, originY, width, height);
     stateValid_ = false;
+}
+
+std::array<int, 4> RenderDevice::scissorOf(const ClipRect& c) const
+{
+    const int w = c.width < 0 ? 0 : c.width, h = c.height < 0 ? 0 : c.height;
+    if (!grid_) {
+        return {c.x, originY_ + (targetIsTexture_ ? c.y : height_ - c.y - h), w, h};
+    }
+    // The cells whose sample point lies inside the clip: i with x <= i * cell + sample < x + width.
+    const double cell = grid_->cell;
+    auto firstCell = [cell](double edge, double sample) {
+        return static_cast<int>(std::clamp(std::ceil((edge - sample) / cell), -1e9, 1e9));
+    };
+    const int x0 = firstCell(c.x, grid_->sampleX), x1 = firstCell(static_cast<double>(c.x) + w, grid_->sampleX);
+    const int y0 = firstCell(c.y, grid_->sampleY), y1 = firstCell(static_cast<double>(c.y) + h, grid_->sampleY);
+    const int rows = height_ / grid_->cell;
+    return {x0, originY_ + (targetIsTexture_ ? y0 : rows - y1), std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 void RenderDevice::end()
@@ -234,7 +271,8 @@ void RenderDevice::clear(float r, float g, float b, float a)
     flush();
     // Only the drawing area: the rest of a larger framebuffer keeps what it has.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, originY_, width_, height_);
+    const auto area = scissorOf(ClipRect{0, 0, width_, height_});
+    glScissor(area[0], area[1], area[2], area[3]);
     glClearColor(r, g, b, a);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
@@ -292,7 +330,8 @@ void RenderDevice::drawQuad(const DrawState& state, const Vertex* corners)
 RenderTarget* RenderDevice::acquireScratchTarget(int width, int height)
 {
     // A free target of the same size first; then a new one, so that pictures of a few sizes each keep theirs;
-    // once the pool is full, a free one made over.
+    // once the pool is full, the free one unused the longest made over (a size still drawn every frame keeps
+    // its target; sizes drawn once give theirs up).
     constexpr size_t kPoolSize = 8;
     Scratch* chosen = nullptr;
     for (Scratch& s : scratch_) {
@@ -301,9 +340,11 @@ RenderTarget* RenderDevice::acquireScratchTarget(int width, int height)
             break;
         }
     }
-    for (size_t i = 0; !chosen && scratch_.size() >= kPoolSize && i < scratch_.size(); ++i) {
-        if (!scratch_[i].inUse) {
-            chosen = &scratch_[i];
+    if (!chosen && scratch_.size() >= kPoolSize) {
+        for (Scratch& s : scratch_) {
+            if (!s.inUse && (!chosen || s.lastUse < chosen->lastUse)) {
+                chosen = &s;
+            }
         }
     }
     if (!chosen) {
@@ -314,6 +355,7 @@ RenderTarget* RenderDevice::acquireScratchTarget(int width, int height)
         return nullptr;
     }
     chosen->inUse = true;
+    chosen->lastUse = ++scratchUses_;
     return chosen->target.get();
 }
 
@@ -398,9 +440,8 @@ void RenderDevice::applyState(const DrawState& state, ShaderProgram& program)
     }
     if (state.clip) {
         glEnable(GL_SCISSOR_TEST);
-        const ClipRect& c = *state.clip;
-        const int y = originY_ + (targetIsTexture_ ? c.y : height_ - c.y - c.height);
-        glScissor(c.x, y, c.width < 0 ? 0 : c.width, c.height < 0 ? 0 : c.height);
+        const auto area = scissorOf(*state.clip);
+        glScissor(area[0], area[1], area[2], area[3]);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }

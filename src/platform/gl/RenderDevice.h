@@ -58,6 +58,16 @@ struct DrawState {
     std::optional<ColorMatrix> colorMatrix; ///< A colour-matrix filter applied at draw time.
 };
 
+/// A picture drawn at one target pixel per square cell: target pixel (i, j) holds what the full-size picture
+/// shows at its point (i * cell + sampleX, j * cell + sampleY) (top-left origin, rows counted down). Every
+/// position stays in the full picture's pixels; only the projection and the clips map them onto the cells.
+struct CellGrid {
+    int cell = 1;
+    float sampleX = 0.5f;
+    float sampleY = 0.5f;
+    bool operator==(const CellGrid&) const = default;
+};
+
 /// Per-frame counters.
 struct FrameStats {
     int drawCalls = 0;
@@ -87,7 +97,10 @@ void main() {
     /// Starts drawing into the bound framebuffer of width x height pixels. `targetIsTexture` puts row 0 of the
     /// drawing at the framebuffer's row 0 (textures and read-back) instead of the window's top. `originY` is
     /// the framebuffer row where the drawing area starts (for a window taller than the drawing).
-    void begin(int width, int height, bool targetIsTexture, int originY = 0);
+    /// With `grid` the width x height picture is drawn at one pixel per cell into a framebuffer of
+    /// width / cell x height / cell pixels (both divisible); `width()` and `height()` stay the picture's.
+    void begin(int width, int height, bool targetIsTexture, int originY = 0,
+               const std::optional<CellGrid>& grid = std::nullopt);
     /// Flushes what is pending and leaves GL in a plain state (for callers that draw GL themselves).
     void end();
 
@@ -116,6 +129,18 @@ void main() {
     int width() const { return width_; }
     int height() const { return height_; }
     bool targetIsTexture() const { return targetIsTexture_; }
+    /// The cells the drawing goes to, when it is drawn at one pixel per cell.
+    const std::optional<CellGrid>& grid() const { return grid_; }
+
+    /// The grid the stage's next frame is drawn at (set by whoever bound that frame's target, which is then of
+    /// the grid's size); the stage takes it, so a frame nobody set it for is drawn at full size.
+    void setStageGrid(const std::optional<CellGrid>& grid) { stageGrid_ = grid; }
+    std::optional<CellGrid> takeStageGrid()
+    {
+        std::optional<CellGrid> grid = stageGrid_;
+        stageGrid_.reset();
+        return grid;
+    }
 
     /// Counters of the frame so far; `resetStats` starts a new frame.
     const FrameStats& stats() const { return stats_; }
@@ -131,10 +156,13 @@ private:
     bool ensurePrograms();
     void applyState(const DrawState& state, ShaderProgram& program);
     void applyBlend(BlendMode mode, bool straightAlpha);
+    /// The clip in framebuffer pixels (GL's bottom-left origin): x, y, width, height.
+    std::array<int, 4> scissorOf(const ClipRect& clip) const;
 
     struct Scratch {
         std::unique_ptr<RenderTarget> target;
         bool inUse = false;
+        uint64_t lastUse = 0; ///< When it was last acquired (a count of acquisitions).
     };
 
     /// The part of a vertex every program reads.
@@ -154,6 +182,7 @@ private:
     std::vector<Tint> tints_;
     size_t pendingCorners_ = 0;
     std::vector<Scratch> scratch_;
+    uint64_t scratchUses_ = 0;
     DrawState pending_;
     bool hasPending_ = false;
     unsigned vbo_ = 0;
@@ -172,6 +201,8 @@ private:
     int originY_ = 0;
     bool inFrame_ = false;
     bool targetIsTexture_ = false;
+    std::optional<CellGrid> grid_;
+    std::optional<CellGrid> stageGrid_;
     bool stateValid_ = false;
     std::array<float, 16> projection_{};
     FrameStats stats_;

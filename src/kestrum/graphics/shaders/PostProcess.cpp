@@ -14,6 +14,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrum {
 
@@ -174,6 +175,7 @@ PostProcess::~PostProcess()
         if (buffer) {
             glDeleteBuffers(1, &buffer);
         }
+        releaseCells();
     } else if (fullScreenShader) {
         fullScreenShader->program = 0;
     }
@@ -218,10 +220,86 @@ void PostProcess::createRenderbuffer(int width, int height)
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
 }
 
+void PostProcess::readsOncePerCell(const std::string& scaleUniform)
+{
+    cellScaleUniform_ = scaleUniform;
+}
+
+std::optional<gl::CellGrid> PostProcess::cellGrid(int& columns, int& rows) const
+{
+    if (cellScaleUniform_.empty() || failed() || !Engine::stage) {
+        return std::nullopt;
+    }
+    auto it = uniforms.find(cellScaleUniform_);
+    const auto* scale = it == uniforms.end() ? nullptr : std::get_if<double>(&it->second.value);
+    if (!scale || !(*scale >= 2.0 && *scale <= 64.0) || *scale != std::floor(*scale)) {
+        return std::nullopt;
+    }
+    const int cell = static_cast<int>(*scale);
+    const int width = windowWidth(), height = windowHeight();
+    // The program reads the stage's size; the picture is the window's. Only where both agree and the cells
+    // tile the picture exactly does every sample fall on a pixel's centre.
+    if (Engine::stage->stageWidth() != width || Engine::stage->stageHeight() != height || width % cell != 0 ||
+        height % cell != 0) {
+        return std::nullopt;
+    }
+    columns = width / cell;
+    rows = height / cell;
+    // u = (i + 1 / (2 cell)) / columns is x = i * cell + 0.5; v counts rows from the bottom, so from the top the
+    // sample is the cell's last row.
+    return gl::CellGrid{cell, 0.5f, static_cast<float>(cell) - 0.5f};
+}
+
+void PostProcess::releaseCells()
+{
+    if (cellTexture_) {
+        glDeleteTextures(1, &cellTexture_);
+        cellTexture_ = 0;
+    }
+    if (cellFramebuffer_) {
+        glDeleteFramebuffers(1, &cellFramebuffer_);
+        cellFramebuffer_ = 0;
+    }
+    cellColumns_ = cellRows_ = 0;
+}
+
 void PostProcess::capture()
 {
+    cellsCaptured_ = false;
     if (!framebuffer || generation_ != gl::GlContext::generation()) {
         return;
+    }
+    int columns = 0, rows = 0;
+    if (const auto grid = cellGrid(columns, rows)) {
+        if (columns != cellColumns_ || rows != cellRows_ || !cellFramebuffer_) {
+            releaseCells();
+            glGenFramebuffers(1, &cellFramebuffer_);
+            glBindFramebuffer(GL_FRAMEBUFFER, cellFramebuffer_);
+            glGenTextures(1, &cellTexture_);
+            glBindTexture(GL_TEXTURE_2D, cellTexture_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, columns, rows, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            // Nearest: the program's sample lies inside its cell's texel, not at its centre.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cellTexture_, 0);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            cellColumns_ = columns;
+            cellRows_ = rows;
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                releaseCells();
+            }
+        }
+        if (cellFramebuffer_ && gl::GlContext::current()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, cellFramebuffer_);
+            glViewport(0, 0, columns, rows);
+            glClear(GL_COLOR_BUFFER_BIT);
+            gl::GlContext::current()->renderDevice().setStageGrid(grid);
+            cellsCaptured_ = true;
+            return;
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, windowWidth(), windowHeight());
@@ -248,7 +326,8 @@ void PostProcess::_render()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(fullScreenShader->program);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, cellsCaptured_ ? cellTexture_ : texture);
+    cellsCaptured_ = false;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     // A program that never reads the texture coordinates (or one with a vertex program of its own) has no slot
     // for them: -1, which GL refuses as an attribute index.

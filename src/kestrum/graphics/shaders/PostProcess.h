@@ -10,6 +10,7 @@
 
 #include "kestrum/graphics/shaders/Shader.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/gl/RenderDevice.h"
 #include "platform/runtime/Object.h"
 #include "platform/tween/Easing.h"
 
@@ -56,6 +57,12 @@ public:
     /// Puts the pass on top of the engine's root sprite, outside the engine's shader list, rendering into `to`
     /// (null: the window).
     void enable(const std::shared_ptr<PostProcess>& to = nullptr);
+    /// Tells the pass that its program reads the captured picture only once per square cell, at
+    /// `(floor(vTexCoord * res) + 1.0 / (2.0 * scale)) / res` with `res = floor(uResolution / scale)` and
+    /// `scale` the float uniform named here: the left column and bottom row of each cell's pixels. While the
+    /// cells are whole pixels that divide the screen, the scene is then drawn at one pixel per cell, 1/scale^2
+    /// of the pixels, and the pass reads those (the same texels it would take from the full picture).
+    void readsOncePerCell(const std::string& scaleUniform);
     /// Sets a float (or float array) uniform; a name the program does not use is ignored.
     void setUniform(const std::string& name, std::variant<double, std::vector<double>> value);
     /// The uniform's value, -1 when it was never set.
@@ -92,10 +99,18 @@ private:
     void createTexture(int width, int height);
     void createRenderbuffer(int width, int height);
     unsigned target() const;
+    /// The cells the scene can be drawn at this frame (columns x rows of `cell` pixels), if any.
+    std::optional<gl::CellGrid> cellGrid(int& columns, int& rows) const;
+    void releaseCells();
 
     std::weak_ptr<PostProcess> next_;
     rt::ObjectHandle view_;
     unsigned generation_ = 0;
+    std::string cellScaleUniform_;
+    unsigned cellFramebuffer_ = 0;
+    unsigned cellTexture_ = 0;
+    int cellColumns_ = 0, cellRows_ = 0;
+    bool cellsCaptured_ = false; ///< This frame's scene went to the cells.
 };
 
 } // namespace kestrum

@@ -1,0 +1,361 @@
+// The game's own frame: the real program (the game's scene, content and behaviours) run in this process headless
+// on the software GL driver, with --frame-ms 16, --seed 1 and the scripted play of play.txt (inputgen --play:
+// walking, swinging, jumping). Frames from --from to --frames are measured: wall time and CPU time (every
+// thread of the process, the rasteriser's too) from the start of one frame to the start of the next, and what
+// the kit asked of GL in them: draw calls, texture and program changes, framebuffer binds, GL objects created and
+// bytes of texels uploaded. The run is made twice, in child processes with LP_NUM_THREADS=1 and =4 (the driver
+// reads it once when it loads).
+// The last line is "ratio: X": the 1-thread run's median frame time over 16.7 ms (goal: at most 1).
+// Usage: game_frame [--frames N] [--from F] [--runs R] [--threads T,...] [--dump DIR --every K]
+//   R runs per thread count, interleaved; each row keeps the run with the lowest median (default 1).
+//   --dump writes every Kth frame as it goes to the window (DIR/frame-NNNN.png), in one 1-thread run: for
+//   comparing two builds' pictures frame by frame.
+// Wall-clock figures on a busy machine are noisy: pin it (taskset -c N) and compare interleaved runs.
+#include "game/GameClasses.h"
+#include "kestrum/app/ApplicationMain.h"
+#include "kestrum/app/EngineClasses.h"
+#include "platform/app/Application.h"
+#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Random.h"
+
+#include "platform/display/Stage.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// What the kit asked of GL, counted by wrapping libepoxy's dispatch pointers.
+struct GlCounts {
+    int64_t draws = 0;
+    int64_t textureChanges = 0;
+    int64_t programChanges = 0;
+    int64_t framebufferBinds = 0;
+    int64_t objects = 0;
+    int64_t uploadBytes = 0;
+};
+GlCounts counts;
+std::function<void()> onGl = [] {};
+GLuint boundProgram = 0;
+GLenum activeUnit = GL_TEXTURE0;
+std::map<GLenum, GLuint> boundTextures;
+
+int64_t texelBytes(GLenum format, GLsizei w, GLsizei h)
+{
+    const int per = format == GL_RGBA || format == GL_BGRA ? 4 : format == GL_RGB ? 3 : 1;
+    return static_cast<int64_t>(w) * h * per;
+}
+
+// A hook takes over one of libepoxy's dispatch pointers. It keeps epoxy's own pointer until the first call:
+// that one resolves the driver's function and writes it over the pointer; the hook then takes the resolved
+// function and puts itself back.
+template <auto& Slot, typename Fn = std::remove_reference_t<decltype(Slot)>> struct Hook;
+
+template <auto& Slot, typename R, typename... A> struct Hook<Slot, R (*)(A...)> {
+    static inline R (*stub)(A...) = nullptr;
+    static inline R (*real)(A...) = nullptr;
+    static inline void (*count)(A...) = nullptr;
+
+    static R call(A... a)
+    {
+        onGl();
+        count(a...);
+        if (!real) {
+            Slot = stub;
+            struct Back {
+                ~Back()
+                {
+                    real = Slot;
+                    Slot = &call;
+                }
+            } back;
+            return stub(a...);
+        }
+        return real(a...);
+    }
+
+    static void install(void (*counter)(A...))
+    {
+        stub = Slot;
+        count = counter;
+        Slot = &call;
+    }
+};
+
+void installWrappers()
+{
+    Hook<epoxy_glDrawElements>::install([](GLenum, GLsizei, GLenum, const void*) { ++counts.draws; });
+    Hook<epoxy_glDrawArrays>::install([](GLenum, GLint, GLsizei) { ++counts.draws; });
+    Hook<epoxy_glUseProgram>::install([](GLuint p) {
+        if (p != boundProgram && p != 0) {
+            ++counts.programChanges;
+        }
+        boundProgram = p;
+    });
+    Hook<epoxy_glActiveTexture>::install([](GLenum unit) { activeUnit = unit; });
+    Hook<epoxy_glBindTexture>::install([](GLenum, GLuint t) {
+        if (t != 0 && boundTextures[activeUnit] != t) {
+            ++counts.textureChanges;
+        }
+        boundTextures[activeUnit] = t;
+    });
+    Hook<epoxy_glBindFramebuffer>::install([](GLenum, GLuint) { ++counts.framebufferBinds; });
+    Hook<epoxy_glGenTextures>::install([](GLsizei n, GLuint*) { counts.objects += n; });
+    Hook<epoxy_glGenFramebuffers>::install([](GLsizei n, GLuint*) { counts.objects += n; });
+    Hook<epoxy_glGenRenderbuffers>::install([](GLsizei n, GLuint*) { counts.objects += n; });
+    Hook<epoxy_glGenBuffers>::install([](GLsizei n, GLuint*) { counts.objects += n; });
+    Hook<epoxy_glTexImage2D>::install(
+        [](GLenum, GLint, GLint, GLsizei w, GLsizei h, GLint, GLenum format, GLenum, const void* data) {
+            if (data) {
+                counts.uploadBytes += texelBytes(format, w, h);
+            }
+        });
+    Hook<epoxy_glTexSubImage2D>::install([](GLenum, GLint, GLint, GLint, GLsizei w, GLsizei h, GLenum format, GLenum,
+                                            const void*) { counts.uploadBytes += texelBytes(format, w, h); });
+}
+
+double seconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::string dumpDir;
+int64_t dumpEvery = 0;
+int64_t swaps = 0;
+
+struct Mark {
+    double wall, cpu;
+    GlCounts gl;
+};
+
+// The child: the game for `frames` frames, one mark at the start of each; prints one line of figures.
+} // namespace
+
+// The window's swap, taken over from SDL for --dump: the frame is read before it is shown.
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window)
+{
+    using Swap = void (*)(SDL_Window*);
+    static auto real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+    ++swaps;
+    if (!dumpDir.empty() && kestrum::ApplicationMain::app && dumpEvery > 0) {
+        // The loading screen swaps many times within one frame: each frame is written once.
+        static int64_t lastDumped = -1;
+        const int64_t frame = kestrum::ApplicationMain::app->frameCount();
+        if (frame % dumpEvery == 0 && frame != lastDumped) {
+            lastDumped = frame;
+            char name[64];
+            std::snprintf(name, sizeof name, "/frame-%04lld.png", static_cast<long long>(frame));
+            (void)kestrum::ApplicationMain::app->stage().saveScreenshot(dumpDir + name);
+        }
+    }
+    real(window);
+}
+
+namespace {
+
+int child(int64_t frames, int64_t from)
+{
+    char home[] = "/tmp/game_frame_XXXXXX";
+    if (!mkdtemp(home)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    setenv("XDG_DATA_HOME", home, 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    using kestrum::ApplicationMain;
+    const std::vector<std::string> args = {"--headless",  "--frame-ms",           "16",      "--seed",        "1",
+                                           "--frames",    std::to_string(frames), "--input", GAME_FRAME_PLAY, "--root",
+                                           TOVRIN_BIN_DIR};
+    if (auto error = ApplicationMain::options.parse(args)) {
+        std::fprintf(stderr, "game_frame: %s\n", error->c_str());
+        return 1;
+    }
+    kestrum::rt::Random::seed(*ApplicationMain::options.seed);
+    installWrappers();
+    std::vector<Mark> marks;
+    marks.reserve(static_cast<size_t>(frames) + 1);
+    bool hooked = false;
+    // The application exists once its loop runs; the first GL call of the first frame adds the marking hook.
+    auto hookOnce = [&] {
+        if (!hooked && ApplicationMain::app) {
+            hooked = true;
+            ApplicationMain::app->addFrameHook([&](int64_t) { marks.push_back({seconds(), cpuSeconds(), counts}); });
+        }
+    };
+    onGl = hookOnce;
+    kestrum::rt::registerRuntimeClasses();
+    kestrum::registerAllEngineClasses();
+    scripts::registerGameClasses();
+    const int code = ApplicationMain::main();
+    marks.push_back({seconds(), cpuSeconds(), counts});
+    std::string rm = std::string("rm -rf ") + home;
+    (void)std::system(rm.c_str());
+    if (code != 0) {
+        std::fprintf(stderr, "game_frame: the game ended with %d\n", code);
+        return 1;
+    }
+    // marks[i] is the start of hook frame i (the hook is added during frame 0, so it first runs at frame 1).
+    const size_t first = static_cast<size_t>(std::max<int64_t>(from, 1) - 1);
+    if (marks.size() < first + 2) {
+        std::fprintf(stderr, "game_frame: only %zu frames marked\n", marks.size());
+        return 1;
+    }
+    std::vector<double> wall;
+    for (size_t i = first; i + 1 < marks.size(); ++i) {
+        wall.push_back((marks[i + 1].wall - marks[i].wall) * 1000.0);
+    }
+    const Mark& a = marks[first];
+    const Mark& b = marks.back();
+    const double n = static_cast<double>(marks.size() - 1 - first);
+    std::vector<double> sorted = wall;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    double mean = 0;
+    for (double w : wall) {
+        mean += w;
+    }
+    mean /= static_cast<double>(wall.size());
+    // Objects made after the first seconds: the last half of the measured frames.
+    const Mark& half = marks[first + (marks.size() - 1 - first) / 2];
+    std::printf("median_ms %.3f mean_ms %.3f cpu_ms %.3f draws %.2f textures %.2f programs %.2f fbbinds %.2f "
+                "objects %.3f late_objects %lld upload_kb %.1f frames %.0f\n",
+                median, mean, (b.cpu - a.cpu) * 1000.0 / n, static_cast<double>(b.gl.draws - a.gl.draws) / n,
+                static_cast<double>(b.gl.textureChanges - a.gl.textureChanges) / n,
+                static_cast<double>(b.gl.programChanges - a.gl.programChanges) / n,
+                static_cast<double>(b.gl.framebufferBinds - a.gl.framebufferBinds) / n,
+                static_cast<double>(b.gl.objects - a.gl.objects) / n,
+                static_cast<long long>(b.gl.objects - half.gl.objects),
+                static_cast<double>(b.gl.uploadBytes - a.gl.uploadBytes) / n / 1024.0, n);
+    return 0;
+}
+
+std::map<std::string, double> parseFigures(const std::string& line)
+{
+    std::map<std::string, double> out;
+    std::istringstream in(line);
+    std::string key;
+    double value = 0;
+    while (in >> key >> value) {
+        out[key] = value;
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int64_t frames = 400, from = 100;
+    int runs = 1;
+    bool isChild = false;
+    std::vector<int> threads = {1, 4};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--child") {
+            isChild = true;
+        } else if (arg == "--frames" && i + 1 < argc) {
+            frames = std::atoll(argv[++i]);
+        } else if (arg == "--from" && i + 1 < argc) {
+            from = std::atoll(argv[++i]);
+        } else if (arg == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--dump" && i + 1 < argc) {
+            dumpDir = argv[++i];
+        } else if (arg == "--every" && i + 1 < argc) {
+            dumpEvery = std::atoll(argv[++i]);
+        } else if (arg == "--threads" && i + 1 < argc) {
+            threads.clear();
+            std::stringstream list(argv[++i]);
+            for (std::string t; std::getline(list, t, ',');) {
+                threads.push_back(std::max(1, std::atoi(t.c_str())));
+            }
+        } else {
+            std::fprintf(stderr, "usage: game_frame [--frames N] [--from F] [--runs R] [--threads T,...]\n");
+            return 2;
+        }
+    }
+    if (frames < from + 2) {
+        std::fprintf(stderr, "game_frame: --frames must exceed --from by 2 or more\n");
+        return 2;
+    }
+    if (isChild || !dumpDir.empty()) {
+        if (!dumpDir.empty() && dumpEvery <= 0) {
+            dumpEvery = 1;
+        }
+        return child(frames, from);
+    }
+    char self[4096];
+    const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (len <= 0) {
+        std::perror("readlink");
+        return 1;
+    }
+    self[len] = '\0';
+    std::printf("game frame, 1280x720, --frame-ms 16 --seed 1, scripted play; frames %lld-%lld\n",
+                static_cast<long long>(from), static_cast<long long>(frames - 1));
+    std::map<int, std::map<std::string, double>> best;
+    for (int r = 0; r < runs; ++r) {
+        for (int t : threads) {
+            const std::string command = "LP_NUM_THREADS=" + std::to_string(t) + " '" + self + "' --child --frames " +
+                                        std::to_string(frames) + " --from " + std::to_string(from);
+            FILE* pipe = popen(command.c_str(), "r");
+            if (!pipe) {
+                std::perror("popen");
+                return 1;
+            }
+            std::string output;
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, pipe)) {
+                output += buffer;
+            }
+            if (pclose(pipe) != 0) {
+                std::fprintf(stderr, "game_frame: the run with %d threads failed\n", t);
+                return 1;
+            }
+            const size_t at = output.rfind("median_ms");
+            if (at == std::string::npos) {
+                std::fprintf(stderr, "game_frame: no figures from the run with %d threads\n", t);
+                return 1;
+            }
+            auto figures = parseFigures(output.substr(at));
+            if (!best.count(t) || figures["median_ms"] < best[t]["median_ms"]) {
+                best[t] = figures;
+            }
+        }
+    }
+    std::printf("%-8s %10s %9s %9s %7s %9s %9s %8s %8s %9s %10s\n", "threads", "median_ms", "mean_ms", "cpu_ms",
+                "draws", "textures", "programs", "fbbinds", "objects", "late_obj", "upload_kb");
+    for (int t : threads) {
+        auto& f = best[t];
+        std::printf("%-8d %10.2f %9.2f %9.2f %7.1f %9.1f %9.1f %8.1f %8.2f %9.0f %10.1f\n", t, f["median_ms"],
+                    f["mean_ms"], f["cpu_ms"], f["draws"], f["textures"], f["programs"], f["fbbinds"], f["objects"],
+                    f["late_objects"], f["upload_kb"]);
+    }
+    // The ratio is the 1-thread row's; without one, the first row's.
+    const int key = best.count(1) ? 1 : threads.front();
+    std::printf("ratio: %.3f\n", best[key]["median_ms"] / 16.7);
+    return 0;
+}
