@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
 
-.PHONY: all deps configure build run test bench fuzz check-sanitize check-damage soak clean
+.PHONY: all deps configure build run test bench fuzz check-sanitize check-damage soak autoplay clean
 FUZZ_SECONDS ?= 60
 SANITIZE_DIR ?= build-sanitize
 
@@ -51,6 +51,10 @@ check-damage: build
 # The full soak: a million steps of random input on the real program (about 2.8 hours of play); see scripts/soak.sh.
 soak: build
 	@SOAK_BIN_DIR=$(BUILD_DIR)/bin bash scripts/soak.sh
+
+# The automatic player's long form: AUTOPLAY_MINUTES (5) minutes of play with its figures; see scripts/autoplay.sh.
+autoplay: build
+	@AUTOPLAY_BUILD_DIR=$(BUILD_DIR) bash scripts/autoplay.sh
 
 clean:
 	rm -rf $(BUILD_DIR)
