@@ -8,7 +8,7 @@
 #   AUTOPLAY_MINUTES=5           minutes of play (game time; the software GL driver sets the real pace)
 #   AUTOPLAY_RESTART_MINUTES=2   minutes of play between restarts on the same save
 #   AUTOPLAY_SEED=1              the seed of the player's choices and of the game's random numbers
-#   AUTOPLAY_STREAK_CAP=25       the player lets the ball drop at this streak (0: only when it misses)
+#   AUTOPLAY_STREAK_CAP=12       the player lets the ball drop at this streak (0: only when it misses)
 #   AUTOPLAY_BUILD_DIR=build     the build holding tests/game_tests and the compiled content in bin/
 set -uo pipefail
 

@@ -87,12 +87,12 @@ TEST_F(AutoPlay, PlaysWholeRunsBuysAndPlaysOnAfterARestartOnTheSameSave)
 
 // The long form: AUTOPLAY_MINUTES (default 5) minutes of play, restarting the game on the same save every
 // AUTOPLAY_RESTART_MINUTES (default 2) and buying whenever the money allows; AUTOPLAY_SEED seeds the player and
-// AUTOPLAY_STREAK_CAP lets the ball drop at that streak (default 25, 0 never on purpose).
+// AUTOPLAY_STREAK_CAP lets the ball drop at that streak (default 12, 0 never on purpose).
 TEST_F(AutoPlay, DISABLED_Long)
 {
     AutoPlayer::Options options = this->options();
     options.seed = static_cast<unsigned>(environment("AUTOPLAY_SEED", 1));
-    options.streakCap = static_cast<int>(environment("AUTOPLAY_STREAK_CAP", 25));
+    options.streakCap = static_cast<int>(environment("AUTOPLAY_STREAK_CAP", 12));
     kestrum::rt::Random::seed(static_cast<int>(options.seed));
     AutoPlayer autoplayer(*engine, saveFile(), options);
     const int64_t frames = environment("AUTOPLAY_MINUTES", 5) * kFramesPerMinute;
@@ -100,7 +100,8 @@ TEST_F(AutoPlay, DISABLED_Long)
     int64_t nextRestart = restartEvery;
     bool bought = false;
     while (autoplayer.framesPlayed() < frames) {
-        autoplayer.playRuns(1, frames - autoplayer.framesPlayed());
+        // The last run is played to its end, however long it takes.
+        autoplayer.playRuns(1, 20 * kFramesPerMinute);
         if (!bought && autoplayer.money() >= 2500) {
             bought = autoplayer.buyTrustyStick();
             EXPECT_TRUE(bought);

@@ -730,9 +730,11 @@ void AutoPlayer::checkSave()
 {
     releaseAll();
     steering_ = false;
-    // The save countdown writes the save a second after the last change of money.
+    // The landing saves, and the save countdown writes the save a second after the last change of money.
     auto* global = sceneScriptNamed<scripts::Design_19_19_sbGlobal>(*engine_, "sbGlobal");
-    for (int i = 0; i < 2000 && (landing_ || !paidChecked_ || (global && global->_collectTimeout > 0)); ++i) {
+    // A run going on ends first: without swings the ball lands.
+    for (int i = 0; i < 6000 && (streak_ > 0 || landing_ || !paidChecked_ || (global && global->_collectTimeout > 0));
+         ++i) {
         frame();
     }
     steering_ = true;
