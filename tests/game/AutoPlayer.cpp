@@ -398,6 +398,7 @@ void AutoPlayer::drainTraces()
 {
     static const std::regex error("error|fail|cannot|could not|invalid|damaged|missing|uncaught|exception",
                                   std::regex::icase);
+    pass("traces");
     for (const std::string& line : log_.lines()) {
         ++traces_[line];
         if (line.find("No channels available") != std::string::npos || std::regex_search(line, error)) {

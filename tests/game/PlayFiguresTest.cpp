@@ -74,7 +74,7 @@ public:
     double feetY() const
     {
         double bottom = -std::numeric_limits<double>::infinity();
-        for (physics::RbFixture* f = player->getBody()->getFixtureList(); f; f = f->getNext()) {
+        for (kestrum::physics::RbFixture* f = player->getBody()->getFixtureList(); f; f = f->getNext()) {
             bottom = std::max(bottom, f->getAABB().upperBound.y * Engine::physicsScale);
         }
         return bottom;
@@ -220,15 +220,15 @@ double footstepInterval(PlayFigures& g)
 }
 
 /// The swing's sensor box of the bat, in pixels, while a swing facing right is on.
-physics::RbAABB swingBox(PlayFigures& g)
+kestrum::physics::RbAABB swingBox(PlayFigures& g)
 {
     kestrum::Script::setGameAttribute("right", kestrum::rt::Dynamic(true));
     g.press("action1");
     g.step(3);
     g.release("action1");
-    physics::RbAABB box;
+    kestrum::physics::RbAABB box;
     Actor* bat = g.movement->_bat.get();
-    for (physics::RbFixture* f = bat ? bat->getBody()->getFixtureList() : nullptr; f; f = f->getNext()) {
+    for (kestrum::physics::RbFixture* f = bat ? bat->getBody()->getFixtureList() : nullptr; f; f = f->getNext()) {
         if (f->isSensor()) {
             box = f->getAABB();
         }
@@ -325,19 +325,19 @@ const Figure kFigures[] = {
      }},
     {"BatSensorWidth", "aBat: a sensor box equal to the hit box (128 px wide)", 128, 0.5,
      [](PlayFigures& g) {
-         const physics::RbAABB box = swingBox(g);
+         const kestrum::physics::RbAABB box = swingBox(g);
          EXPECT_DOUBLE_EQ(g.movement->_hitboxWidth, 128);
          return box.upperBound.x - box.lowerBound.x;
      }},
     {"BatSensorHeight", "aBat: a sensor box equal to the hit box (88 px high)", 88, 0.5,
      [](PlayFigures& g) {
-         const physics::RbAABB box = swingBox(g);
+         const kestrum::physics::RbAABB box = swingBox(g);
          EXPECT_DOUBLE_EQ(g.movement->_hitboxHeight, 88);
          return box.upperBound.y - box.lowerBound.y;
      }},
     {"BatSensorInFront", "aBat: the hit box 84 px in front of the centre", 84, 0.5,
      [](PlayFigures& g) {
-         const physics::RbAABB box = swingBox(g);
+         const kestrum::physics::RbAABB box = swingBox(g);
          EXPECT_DOUBLE_EQ(g.movement->_hitboxOffsetX, 84);
          return (box.lowerBound.x + box.upperBound.x) / 2 - g.movement->_bat.get()->getXCenter();
      }},
