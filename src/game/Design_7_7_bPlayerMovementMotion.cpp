@@ -42,9 +42,10 @@ void Design_7_7_bPlayerMovement::runAndJump()
     }
     if (!right && !left) {
         const double vx = self->getXVelocity();
-        // A brake's push can carry a slow player through rest and beyond the stopping band (from 5 to -5 at the
-        // standard push); braking back would then swing it to and fro for good, running on the spot. Moving
-        // against the last brake's push means it passed rest: it stops there.
+        // A brake's push can carry a slow player through rest and beyond the stopping band when it changes the
+        // speed by more than the band is wide (a light body: at mass 0.2 the standard push takes it from 5 to
+        // -5); braking back would then swing it to and fro for good, running on the spot. Moving against the
+        // last brake's push means it passed rest: it stops there.
         if ((vx > 4 && brakePush_ > 0) || (vx < -4 && brakePush_ < 0)) {
             self->setXVelocity(0);
             brakePush_ = 0;
