@@ -6,6 +6,7 @@
 #include "game/AutoPlayer.h"
 #include "game/GameContent.h"
 #include "game/GameFixture.h"
+#include "support/TestPaths.h"
 #include "support/gl/HeadlessGl.h"
 
 #include "kestrum/behavior/Script.h"
@@ -26,7 +27,8 @@ protected:
     void SetUp() override
     {
         // The ball and the shop paint into bitmaps through GL: the context comes before the game starts.
-        if (!tovrin::test::compiledContentDir().empty()) {
+        std::string missing;
+        if (tovrin::test::hasCompiledContent(missing)) {
             tovrin::test::headlessGl();
         }
         GameFixture::SetUp();

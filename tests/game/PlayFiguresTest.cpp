@@ -41,7 +41,7 @@ public:
     void SetUp() override
     {
         StateFixture::SetUp();
-        if (IsSkipped()) {
+        if (HasFatalFailure()) {
             return;
         }
         start();
