@@ -495,7 +495,7 @@ void AutoPlayer::playRuns(int runs, int64_t maxFrames, int streakCap)
     }
 }
 
-bool AutoPlayer::predictFall(double level, double& x, int& steps, int horizon) const
+bool AutoPlayer::followFlight(int steps, const std::function<bool(int, double, double, double)>& at) const
 {
     Actor* ball = ball_.get();
     Design_16_16_bBall* b = bBall();
@@ -506,10 +506,8 @@ bool AutoPlayer::predictFall(double level, double& x, int& steps, int horizon) c
     const double sceneW = Script::getSceneWidth();
     double bx = ball->getX(), by = ball->getYCenter(), dx = b->_dx, dy = b->_dy;
     const double gravity = b->_gravity / 100;
-    for (int k = 0; k <= horizon; ++k) {
-        if (dy > 0 && by >= level) {
-            x = bx + w / 2;
-            steps = k;
+    for (int k = 0; k <= steps; ++k) {
+        if (at(k, bx + w / 2, by, dy)) {
             return true;
         }
         if (bx <= 0) {
@@ -530,40 +528,25 @@ bool AutoPlayer::predictFall(double level, double& x, int& steps, int horizon) c
     return false;
 }
 
-bool AutoPlayer::reachesBox(double hx, double hy, int within) const
+bool AutoPlayer::predictFall(double level, double& x, int& steps, int horizon) const
 {
-    Actor* ball = ball_.get();
-    Design_16_16_bBall* b = bBall();
-    if (!ball || !b) {
-        return false;
-    }
-    const double w = ball->getWidth();
-    const double sceneW = Script::getSceneWidth();
-    double bx = ball->getX(), by = ball->getYCenter(), dx = b->_dx, dy = b->_dy;
-    const double gravity = b->_gravity / 100;
-    for (int k = 0; k <= within; ++k) {
-        const double cx = bx + w / 2;
-        const double ox = std::max(std::abs(cx - hx) - kReachHalfW, 0.0);
-        const double oy = std::max(std::abs(by - hy) - kReachHalfH, 0.0);
-        if (ox * ox + oy * oy < kBallRadius * kBallRadius) {
+    return followFlight(horizon, [&](int k, double cx, double cy, double dy) {
+        if (dy > 0 && cy >= level) {
+            x = cx;
+            steps = k;
             return true;
         }
-        if (bx <= 0) {
-            bx = 1;
-            dx = std::abs(dx);
-        }
-        if (bx + w >= sceneW) {
-            bx = sceneW - 1 - w;
-            dx = -std::abs(dx);
-        }
-        dy += gravity;
-        if (std::abs(dx) > 10) {
-            dx *= 0.994;
-        }
-        bx += dx;
-        by += dy;
-    }
-    return false;
+        return false;
+    });
+}
+
+bool AutoPlayer::reachesBox(double hx, double hy, int within) const
+{
+    return followFlight(within, [&](int, double cx, double cy, double) {
+        const double ox = std::max(std::abs(cx - hx) - kReachHalfW, 0.0);
+        const double oy = std::max(std::abs(cy - hy) - kReachHalfH, 0.0);
+        return ox * ox + oy * oy < kBallRadius * kBallRadius;
+    });
 }
 
 void AutoPlayer::steer()

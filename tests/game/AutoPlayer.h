@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <random>
@@ -111,6 +112,10 @@ private:
     bool predictFall(double level, double& x, int& steps, int horizon) const;
     /// Whether the ball touches the bat's reach around the hit point (hx, hy) within `within` steps.
     bool reachesBox(double hx, double hy, int within) const;
+    /// Walks the ball's flight as its behaviour moves it, step by step from the present one, for at most `steps`
+    /// steps, calling `at(step, ballCentreX, ballCentreY, dy)` before each; stops when that returns true, and
+    /// returns whether it did (false too when there is no ball in flight).
+    bool followFlight(int steps, const std::function<bool(int, double, double, double)>& at) const;
     void drainTraces();
     void checkQuiet();
     /// The game's split of an amount into coins of 100, 30 and 10: their sum.

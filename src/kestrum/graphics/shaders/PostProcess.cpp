@@ -195,21 +195,23 @@ void PostProcess::rebuild()
         glDeleteRenderbuffers(1, &renderbuffer);
         renderbuffer = 0;
     }
-    createTexture(windowWidth(), windowHeight());
+    texture = createTexture(windowWidth(), windowHeight(), GL_LINEAR);
     createRenderbuffer(windowWidth(), windowHeight());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void PostProcess::createTexture(int width, int height)
+unsigned PostProcess::createTexture(int width, int height, int filter)
 {
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    GLuint made = 0;
+    glGenTextures(1, &made);
+    glBindTexture(GL_TEXTURE_2D, made);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, made, 0);
+    return made;
 }
 
 void PostProcess::createRenderbuffer(int width, int height)
@@ -275,15 +277,8 @@ void PostProcess::capture()
             releaseCells();
             glGenFramebuffers(1, &cellFramebuffer_);
             glBindFramebuffer(GL_FRAMEBUFFER, cellFramebuffer_);
-            glGenTextures(1, &cellTexture_);
-            glBindTexture(GL_TEXTURE_2D, cellTexture_);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, columns, rows, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             // Nearest: the program's sample lies inside its cell's texel, not at its centre.
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cellTexture_, 0);
+            cellTexture_ = createTexture(columns, rows, GL_NEAREST);
             glBindTexture(GL_TEXTURE_2D, 0);
             cellColumns_ = columns;
             cellRows_ = rows;

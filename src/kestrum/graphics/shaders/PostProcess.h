@@ -96,7 +96,9 @@ public:
 private:
     PostProcess() = default;
     void build(const std::string& vertexSource, const std::string& fragmentSource);
-    void createTexture(int width, int height);
+    /// A new RGB texture of `width` x `height` with the given filter, attached as the bound framebuffer's
+    /// colour; left bound.
+    static unsigned createTexture(int width, int height, int filter);
     void createRenderbuffer(int width, int height);
     unsigned target() const;
     /// The cells the scene can be drawn at this frame (columns x rows of `cell` pixels), if any.
