@@ -196,12 +196,4 @@ void Engine::begin(int initSceneID)
     sceneInitialized = true;
 }
 
-void Engine::setOffscreenTolerance(int top, int left, int bottom, int right)
-{
-    paddingTop = top;
-    paddingLeft = left;
-    paddingBottom = bottom;
-    paddingRight = right;
-}
-
 } // namespace kestrum

@@ -112,6 +112,8 @@ public:
     static int ITERATIONS;
     static double physicsScale;
     static int paddingLeft, paddingRight, paddingTop, paddingBottom;
+    /// Sets the four margins above (padding*) of the on-screen test and the physics active area, in pixels.
+    void setOffscreenTolerance(int top, int left, int bottom, int right);
     static std::string ngID, ngKey;
     /// Device-kind flags of mobile targets: always false here, and read by nothing.
     static bool checkedWideScreen, isStandardIOS, isExtendedIOS, isIPhone6, isIPhone6Plus, isIPhoneX, isTabletIOS;
@@ -160,8 +162,6 @@ public:
     // --- Start-up (Engine.cpp) ----------------------------------------------------------------------------------
     /// Prepares the game-wide state and loads the first scene `initSceneID`.
     void begin(int initSceneID);
-    /// Sets the four margins of the on-screen test and the physics active area, in pixels.
-    void setOffscreenTolerance(int top, int left, int bottom, int right);
 
     // --- Frame loop and timed tasks (EngineFrameLoop.cpp) -------------------------------------------------------
     /// The per-frame entry, registered for the stage's "enterFrame".

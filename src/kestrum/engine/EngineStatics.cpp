@@ -115,6 +115,14 @@ int Engine::screenPixelHeight()
     return truncateToInt32(screenHeight * SCALE);
 }
 
+void Engine::setOffscreenTolerance(int top, int left, int bottom, int right)
+{
+    paddingTop = top;
+    paddingLeft = left;
+    paddingBottom = bottom;
+    paddingRight = right;
+}
+
 physics::RbVec2& Engine::vToPhysicalUnits(physics::RbVec2& v)
 {
     v.x /= physicsScale;
