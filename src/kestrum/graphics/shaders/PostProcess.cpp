@@ -420,6 +420,7 @@ void PostProcess::releaseScaled()
         scaledFramebuffer_ = 0;
     }
     scaledWidth_ = scaledHeight_ = 0;
+    shownCells_.clear();
 }
 
 bool PostProcess::showCells()
@@ -458,29 +459,55 @@ bool PostProcess::showCells()
         scaledWidth_ = width;
         scaledHeight_ = height;
     }
-    cellPixels_.resize(static_cast<size_t>(cellColumns_) * static_cast<size_t>(cellRows_));
+    const size_t cells = static_cast<size_t>(cellColumns_) * static_cast<size_t>(cellRows_);
+    // The cells the scaled texture shows; a texture just made shows none of them.
+    const bool kept = shownCells_.size() == cells;
+    if (!kept) {
+        shownCells_.assign(cells, 0);
+    }
+    cellPixels_.resize(cells);
     glBindFramebuffer(GL_FRAMEBUFFER, cellFramebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, cellColumns_, cellRows_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, cellPixels_.data());
     // The copy below turns the picture upside down (the window's rows run the other way in memory on Mesa,
     // where only such a copy is a plain one), so row r here is window row height - 1 - r. Alpha is 1, as the
-    // program reads it from the opaque cells.
-    scaledPixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int cellRow = 0; cellRow < cellRows_; ++cellRow) {
-        const uint32_t* from = cellPixels_.data() + static_cast<size_t>(cellRow) * cellColumns_;
-        const int firstRow = height - (cellRow + 1) * cell;
-        uint32_t* row = scaledPixels_.data() + static_cast<size_t>(firstRow) * width;
-        for (int column = 0; column < cellColumns_; ++column) {
-            std::fill_n(row + column * cell, cell, from[column] | 0xFF000000u);
-        }
-        for (int repeat = 1; repeat < cell; ++repeat) {
-            std::copy_n(row, width, row + static_cast<size_t>(repeat) * width);
-        }
-    }
+    // program reads it from the opaque cells. Only the bands of rows whose cells changed are scaled and
+    // uploaded again.
     glBindTexture(GL_TEXTURE_2D, scaledTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, scaledPixels_.data());
+    for (int cellRow = 0; cellRow < cellRows_;) {
+        const auto rowCells = [&](std::vector<uint32_t>& from, int r) {
+            return from.begin() + static_cast<ptrdiff_t>(r) * cellColumns_;
+        };
+        if (kept && std::equal(rowCells(cellPixels_, cellRow), rowCells(cellPixels_, cellRow + 1),
+                               rowCells(shownCells_, cellRow))) {
+            ++cellRow;
+            continue;
+        }
+        int end = cellRow + 1;
+        while (end < cellRows_ &&
+               !std::equal(rowCells(cellPixels_, end), rowCells(cellPixels_, end + 1), rowCells(shownCells_, end))) {
+            ++end;
+        }
+        // Cell rows cellRow..end-1 are texture rows height - end * cell up to height - cellRow * cell.
+        const int bandRows = (end - cellRow) * cell;
+        scaledPixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(bandRows));
+        for (int r = cellRow; r < end; ++r) {
+            const uint32_t* from = cellPixels_.data() + static_cast<size_t>(r) * cellColumns_;
+            uint32_t* row = scaledPixels_.data() + static_cast<size_t>((end - 1 - r) * cell) * width;
+            for (int column = 0; column < cellColumns_; ++column) {
+                std::fill_n(row + column * cell, cell, from[column] | 0xFF000000u);
+            }
+            for (int repeat = 1; repeat < cell; ++repeat) {
+                std::copy_n(row, width, row + static_cast<size_t>(repeat) * width);
+            }
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height - end * cell, width, bandRows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                        scaledPixels_.data());
+        std::copy(rowCells(cellPixels_, cellRow), rowCells(cellPixels_, end), rowCells(shownCells_, cellRow));
+        cellRow = end;
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);

@@ -125,6 +125,7 @@ private:
     unsigned scaledTexture_ = 0;
     int scaledWidth_ = 0, scaledHeight_ = 0;
     std::vector<uint32_t> cellPixels_;
+    std::vector<uint32_t> shownCells_; ///< The cells the scaled texture holds now.
     std::vector<uint32_t> scaledPixels_;
 };
 
