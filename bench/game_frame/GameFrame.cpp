@@ -6,10 +6,12 @@
 // bytes of texels uploaded. The run is made twice, in child processes with LP_NUM_THREADS=1 and =4 (the driver
 // reads it once when it loads).
 // The last line is "ratio: X": the 1-thread run's median frame time over 16.7 ms (goal: at most 1).
-// Usage: game_frame [--frames N] [--from F] [--runs R] [--threads T,...] [--dump DIR --every K]
+// Usage: game_frame [--frames N] [--from F] [--runs R] [--threads T,...] [--dump DIR --every K] [--passes]
 //   R runs per thread count, interleaved; each row keeps the run with the lowest median (default 1).
 //   --dump writes every Kth frame as it goes to the window (DIR/frame-NNNN.png), in one 1-thread run: for
 //   comparing two builds' pictures frame by frame.
+//   --passes is one run (LP_NUM_THREADS as set) that finishes GL around every draw, clear, blit, read-back and
+//   upload and prints, per program, framebuffer and viewport, the milliseconds a frame spent there.
 // Wall-clock figures on a busy machine are noisy: pin it (taskset -c N) and compare interleaved runs.
 #include "game/GameClasses.h"
 #include "kestrum/app/ApplicationMain.h"
@@ -34,6 +36,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <unistd.h>
 #include <vector>
@@ -55,6 +58,29 @@ GLuint boundProgram = 0;
 GLenum activeUnit = GL_TEXTURE0;
 std::map<GLenum, GLuint> boundTextures;
 
+// --passes: GL is finished before and after every draw, clear, blit, read-back and upload, and the time goes
+// to the program, framebuffer and viewport of the call (with the sizes of the texture bound), to see what each
+// pass and target costs the rasteriser. Each finish also costs a flush, so small calls read high.
+bool passes = false;
+bool measuring = false;
+GLuint boundFramebuffer = 0;
+struct PassKey {
+    GLuint program, framebuffer;
+    int width, height;
+    bool operator<(const PassKey& o) const
+    {
+        return std::tie(program, framebuffer, width, height) < std::tie(o.program, o.framebuffer, o.width, o.height);
+    }
+};
+struct PassCost {
+    double ms = 0;
+    int64_t calls = 0;
+    std::map<std::pair<int, int>, int> textures; ///< Sizes of the texture bound, and how often.
+};
+std::map<PassKey, PassCost> passCosts;
+std::map<GLuint, std::string> shaderText;
+std::map<GLuint, std::string> programText; ///< A program's fragment stage.
+
 int64_t texelBytes(GLenum format, GLsizei w, GLsizei h)
 {
     const int per = format == GL_RGBA || format == GL_BGRA ? 4 : format == GL_RGB ? 3 : 1;
@@ -66,15 +92,42 @@ int64_t texelBytes(GLenum format, GLsizei w, GLsizei h)
 // function and puts itself back.
 template <auto& Slot, typename Fn = std::remove_reference_t<decltype(Slot)>> struct Hook;
 
+double seconds();
+
+// One call finished and timed for --passes.
+template <typename Call> void timePass(Call&& call)
+{
+    epoxy_glFinish();
+    GLint program = 0, viewport[4] = {0, 0, 0, 0}, tw = 0, th = 0;
+    epoxy_glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    epoxy_glGetIntegerv(GL_VIEWPORT, viewport);
+    epoxy_glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
+    epoxy_glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
+    const double start = seconds();
+    call();
+    epoxy_glFinish();
+    PassCost& cost = passCosts[PassKey{static_cast<GLuint>(program), boundFramebuffer, viewport[2], viewport[3]}];
+    cost.ms += (seconds() - start) * 1000.0;
+    cost.calls += 1;
+    cost.textures[{tw, th}] += 1;
+}
+
 template <auto& Slot, typename R, typename... A> struct Hook<Slot, R (*)(A...)> {
     static inline R (*stub)(A...) = nullptr;
     static inline R (*real)(A...) = nullptr;
     static inline void (*count)(A...) = nullptr;
+    static inline bool timed = false; ///< Timed for --passes.
 
     static R call(A... a)
     {
         onGl();
         count(a...);
+        if constexpr (std::is_void_v<R>) {
+            if (timed && passes && measuring && real) {
+                timePass([&] { real(a...); });
+                return;
+            }
+        }
         if (!real) {
             Slot = stub;
             struct Back {
@@ -114,7 +167,36 @@ void installWrappers()
         }
         boundTextures[activeUnit] = t;
     });
-    Hook<epoxy_glBindFramebuffer>::install([](GLenum, GLuint) { ++counts.framebufferBinds; });
+    Hook<epoxy_glBindFramebuffer>::install([](GLenum target, GLuint f) {
+        ++counts.framebufferBinds;
+        if (target != GL_READ_FRAMEBUFFER) {
+            boundFramebuffer = f;
+        }
+    });
+    if (passes) {
+        Hook<epoxy_glDrawElements>::timed = true;
+        Hook<epoxy_glDrawArrays>::timed = true;
+        Hook<epoxy_glClear>::install([](GLbitfield) {});
+        Hook<epoxy_glClear>::timed = true;
+        Hook<epoxy_glBlitFramebuffer>::install(
+            [](GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum) {});
+        Hook<epoxy_glBlitFramebuffer>::timed = true;
+        Hook<epoxy_glReadPixels>::install([](GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*) {});
+        Hook<epoxy_glReadPixels>::timed = true;
+        Hook<epoxy_glTexSubImage2D>::timed = true;
+        Hook<epoxy_glShaderSource>::install([](GLuint shader, GLsizei n, const GLchar* const* text, const GLint*) {
+            std::string all;
+            for (GLsizei i = 0; i < n; ++i) {
+                all += text[i];
+            }
+            shaderText[shader] = all;
+        });
+        Hook<epoxy_glAttachShader>::install([](GLuint program, GLuint shader) {
+            if (shaderText[shader].find("gl_FragColor") != std::string::npos) {
+                programText[program] = shaderText[shader];
+            }
+        });
+    }
     Hook<epoxy_glGenTextures>::install([](GLsizei n, GLuint*) { counts.objects += n; });
     Hook<epoxy_glGenFramebuffers>::install([](GLsizei n, GLuint*) { counts.objects += n; });
     Hook<epoxy_glGenRenderbuffers>::install([](GLsizei n, GLuint*) { counts.objects += n; });
@@ -202,7 +284,10 @@ int child(int64_t frames, int64_t from)
     auto hookOnce = [&] {
         if (!hooked && ApplicationMain::app) {
             hooked = true;
-            ApplicationMain::app->addFrameHook([&](int64_t) { marks.push_back({seconds(), cpuSeconds(), counts}); });
+            ApplicationMain::app->addFrameHook([&](int64_t) {
+                marks.push_back({seconds(), cpuSeconds(), counts});
+                measuring = static_cast<int64_t>(marks.size()) >= from && static_cast<int64_t>(marks.size()) < frames;
+            });
         }
     };
     onGl = hookOnce;
@@ -240,6 +325,29 @@ int child(int64_t frames, int64_t from)
     mean /= static_cast<double>(wall.size());
     // Objects made after the first seconds: the last half of the measured frames.
     const Mark& half = marks[first + (marks.size() - 1 - first) / 2];
+    if (passes) {
+        std::vector<std::pair<PassKey, PassCost>> sorted(passCosts.begin(), passCosts.end());
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
+        std::printf("%9s %7s %8s %5s %11s  %s\n", "ms/frame", "calls", "program", "fb", "viewport",
+                    "textures bound (most used) | end of the fragment program");
+        for (const auto& [key, cost] : sorted) {
+            std::vector<std::pair<int, std::pair<int, int>>> sizes;
+            for (const auto& [size, times] : cost.textures) {
+                sizes.push_back({times, size});
+            }
+            std::sort(sizes.rbegin(), sizes.rend());
+            std::string bound;
+            for (size_t i = 0; i < sizes.size() && i < 3; ++i) {
+                bound += std::to_string(sizes[i].second.first) + "x" + std::to_string(sizes[i].second.second) + " ";
+            }
+            std::string text = programText[key.program];
+            std::replace_if(
+                text.begin(), text.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
+            text = text.size() > 70 ? text.substr(text.size() - 70) : text;
+            std::printf("%9.3f %7.2f %8u %5u %5dx%-5d  %s| %s\n", cost.ms / n, static_cast<double>(cost.calls) / n,
+                        key.program, key.framebuffer, key.width, key.height, bound.c_str(), text.c_str());
+        }
+    }
     std::printf("median_ms %.3f mean_ms %.3f cpu_ms %.3f draws %.2f textures %.2f programs %.2f fbbinds %.2f "
                 "objects %.3f late_objects %lld upload_kb %.1f frames %.0f\n",
                 median, mean, (b.cpu - a.cpu) * 1000.0 / n, static_cast<double>(b.gl.draws - a.gl.draws) / n,
@@ -284,6 +392,8 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--dump" && i + 1 < argc) {
             dumpDir = argv[++i];
+        } else if (arg == "--passes") {
+            passes = true;
         } else if (arg == "--every" && i + 1 < argc) {
             dumpEvery = std::atoll(argv[++i]);
         } else if (arg == "--threads" && i + 1 < argc) {
@@ -293,7 +403,8 @@ int main(int argc, char** argv)
                 threads.push_back(std::max(1, std::atoi(t.c_str())));
             }
         } else {
-            std::fprintf(stderr, "usage: game_frame [--frames N] [--from F] [--runs R] [--threads T,...]\n");
+            std::fprintf(stderr, "usage: game_frame [--frames N] [--from F] [--runs R] [--threads T,...] "
+                                 "[--dump DIR --every K] [--passes]\n");
             return 2;
         }
     }
@@ -301,7 +412,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "game_frame: --frames must exceed --from by 2 or more\n");
         return 2;
     }
-    if (isChild || !dumpDir.empty()) {
+    if (isChild || !dumpDir.empty() || passes) {
         if (!dumpDir.empty() && dumpEvery <= 0) {
             dumpEvery = 1;
         }

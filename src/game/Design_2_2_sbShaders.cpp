@@ -37,9 +37,10 @@ void Design_2_2_sbShaders::init()
 {
     // Whatever the game data put into the two attributes is replaced: both name one shader.
     auto shader = std::make_shared<kestrum::InlineShader>(fragmentSource);
-    // The program takes one texel per cell, so the scene may be drawn at one pixel per cell.
+    // The program shows one texel per cell as it is, so the scene may be drawn at one pixel per cell and
+    // scaled up.
     if (shader->model) {
-        shader->model->readsOncePerCell("scale");
+        shader->model->readsOncePerCell("scale", true);
     }
     _s1 = Dynamic::owned(std::move(shader));
     setCellSize();

@@ -336,6 +336,52 @@ TEST_F(PostProcessTest, TwoEffectsChained)
     EXPECT_TRUE(tovrin::test::matchesGolden("graphics/post_tint_scanlines", frame(), kWindowWidth, kWindowHeight));
 }
 
+TEST_F(PostProcessTest, CellsShownAsSampledAreThePictureTheProgramShows)
+{
+    // The pixel-snap program: each pixel shows its cell's sample. Drawn at one pixel per cell, scaled up
+    // without the program, it must show what the program shows from the cells, and what it shows from the scene
+    // drawn at full size.
+    const char* const snap = "uniform sampler2D uImage0;\n"
+                             "uniform vec2 uResolution;\n"
+                             "uniform float scale;\n"
+                             "varying vec2 vTexCoord;\n"
+                             "void main(void) {\n"
+                             "vec2 res = floor(uResolution / scale);\n"
+                             "vec2 coord = vTexCoord * res;\n"
+                             "gl_FragColor = texture2D(uImage0, (floor(coord) + 1.0 / (scale * 2.0)) / res);\n"
+                             "}\n";
+    paintScene(0x2060C0, 0x40B040);
+    auto* disc = engine->master->addChild(display::makeOwned<display::Shape>());
+    disc->graphics().beginFill(0xF0D020);
+    disc->graphics().drawCircle(81.3, 58.6, 29.7);
+    disc->graphics().endFill();
+    auto* faded = engine->master->addChild(display::makeOwned<display::Shape>());
+    faded->graphics().beginFill(0xFFFFFF, 0.6);
+    faded->graphics().drawRect(10.5, 70.25, 61.5, 33.3);
+    faded->graphics().endFill();
+    faded->setBlendMode(display::BlendMode::Overlay);
+    std::vector<uint32_t> shown[3];
+    for (int way = 0; way < 3; ++way) {
+        InlineShader pass(snap);
+        if (way > 0) {
+            pass.model->readsOncePerCell("scale", way == 2);
+        }
+        pass.model->setUniform("scale", 4.0);
+        pass.enable();
+        shown[way] = frame();
+        engine->clearShaders();
+    }
+    EXPECT_EQ(shown[2], shown[1]) << "scaled up as the program would";
+    ASSERT_EQ(shown[2].size(), shown[0].size());
+    int off = 0;
+    for (size_t i = 0; i < shown[0].size(); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            off += std::abs(channel(shown[2][i], shift) - channel(shown[0][i], shift)) > 2;
+        }
+    }
+    EXPECT_EQ(off, 0) << "as the program shows the scene drawn at full size";
+}
+
 #include "kestrum/models/scene/ColorBackground.h"
 #include "kestrum/models/scene/GradientBackground.h"
 

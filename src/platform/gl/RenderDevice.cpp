@@ -273,7 +273,7 @@ void RenderDevice::clear(float r, float g, float b, float a)
     glEnable(GL_SCISSOR_TEST);
     const auto area = scissorOf(ClipRect{0, 0, width_, height_});
     glScissor(area[0], area[1], area[2], area[3]);
-    glClearColor(r, g, b, a);
+    glClearColor(r, g, b, grid_ && grid_->opaque ? 1.0f : a);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -530,7 +530,16 @@ void RenderDevice::flush()
         glDisableVertexAttribArray(2);
         glDisableVertexAttribArray(3);
     }
+    // Opaque cells keep their alpha; the mask holds for this draw only, so that GL outside the device's own
+    // draws (a surface cleared in the middle of a frame) writes all four channels.
+    const bool keepAlpha = grid_ && grid_->opaque;
+    if (keepAlpha) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    if (keepAlpha) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
     stats_.drawCalls += 1;
     stats_.quads += static_cast<int>(quads);
     pendingCorners_ = 0;

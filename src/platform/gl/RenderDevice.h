@@ -65,6 +65,9 @@ struct CellGrid {
     int cell = 1;
     float sampleX = 0.5f;
     float sampleY = 0.5f;
+    /// The cells stand for an opaque picture (a window's): drawing leaves their alpha at 1, as a target of
+    /// no alpha would, although the texture holding them has alpha.
+    bool opaque = false;
     bool operator==(const CellGrid&) const = default;
 };
 

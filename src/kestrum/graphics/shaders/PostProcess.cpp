@@ -74,6 +74,22 @@ int floatsOf(unsigned program, const std::string& name)
     return 0;
 }
 
+// Mesa's software rasterisers: there a pass costs tens of nanoseconds a pixel, and reading back and copying
+// memory is cheap.
+bool softwareRenderer()
+{
+    static unsigned checked = 0;
+    static bool software = false;
+    if (checked != gl::GlContext::generation()) {
+        checked = gl::GlContext::generation();
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string renderer = name ? name : "";
+        software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                   renderer.find("swrast") != std::string::npos;
+    }
+    return software;
+}
+
 bool endsWith(const std::string& text, const std::string& suffix)
 {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -176,6 +192,7 @@ PostProcess::~PostProcess()
             glDeleteBuffers(1, &buffer);
         }
         releaseCells();
+        releaseScaled();
     } else if (fullScreenShader) {
         fullScreenShader->program = 0;
     }
@@ -200,12 +217,16 @@ void PostProcess::rebuild()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-unsigned PostProcess::createTexture(int width, int height, int filter)
+unsigned PostProcess::createTexture(int width, int height, int filter, bool bgra)
 {
     GLuint made = 0;
     glGenTextures(1, &made);
     glBindTexture(GL_TEXTURE_2D, made);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    if (bgra) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -222,9 +243,10 @@ void PostProcess::createRenderbuffer(int width, int height)
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
 }
 
-void PostProcess::readsOncePerCell(const std::string& scaleUniform)
+void PostProcess::readsOncePerCell(const std::string& scaleUniform, bool showsSample)
 {
     cellScaleUniform_ = scaleUniform;
+    cellsShowSample_ = showsSample;
 }
 
 std::optional<gl::CellGrid> PostProcess::cellGrid(int& columns, int& rows) const
@@ -249,7 +271,7 @@ std::optional<gl::CellGrid> PostProcess::cellGrid(int& columns, int& rows) const
     rows = height / cell;
     // u = (i + 1 / (2 cell)) / columns is x = i * cell + 0.5; v counts rows from the bottom, so from the top the
     // sample is the cell's last row.
-    return gl::CellGrid{cell, 0.5f, static_cast<float>(cell) - 0.5f};
+    return gl::CellGrid{cell, 0.5f, static_cast<float>(cell) - 0.5f, true};
 }
 
 void PostProcess::releaseCells()
@@ -277,8 +299,10 @@ void PostProcess::capture()
             releaseCells();
             glGenFramebuffers(1, &cellFramebuffer_);
             glBindFramebuffer(GL_FRAMEBUFFER, cellFramebuffer_);
-            // Nearest: the program's sample lies inside its cell's texel, not at its centre.
-            cellTexture_ = createTexture(columns, rows, GL_NEAREST);
+            // Nearest: the program's sample lies inside its cell's texel, not at its centre. BGRA with alpha,
+            // which Mesa's software rasteriser draws into about twice as fast as RGB; the grid keeps the
+            // alpha at 1, so the cells read as the window-size RGB texture does.
+            cellTexture_ = createTexture(columns, rows, GL_NEAREST, true);
             glBindTexture(GL_TEXTURE_2D, 0);
             cellColumns_ = columns;
             cellRows_ = rows;
@@ -290,7 +314,12 @@ void PostProcess::capture()
         if (cellFramebuffer_ && gl::GlContext::current()) {
             glBindFramebuffer(GL_FRAMEBUFFER, cellFramebuffer_);
             glViewport(0, 0, columns, rows);
+            // Opaque cells, as an RGB texture would keep them.
+            GLfloat clearColor[4];
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+            glClearColor(clearColor[0], clearColor[1], clearColor[2], 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
+            glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
             gl::GlContext::current()->renderDevice().setStageGrid(grid);
             cellsCaptured_ = true;
             return;
@@ -314,6 +343,10 @@ void PostProcess::_render()
 {
     time += timeScale * Engine::elapsedTime;
     if (failed() || generation_ != gl::GlContext::generation()) {
+        return;
+    }
+    if (cellsCaptured_ && cellsShowSample_ && showCells()) {
+        cellsCaptured_ = false;
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target());
@@ -374,6 +407,119 @@ void PostProcess::_render()
         glDisableVertexAttribArray(static_cast<GLuint>(texCoordSlot));
     }
     glUseProgram(0);
+}
+
+void PostProcess::releaseScaled()
+{
+    if (scaledTexture_) {
+        glDeleteTextures(1, &scaledTexture_);
+        scaledTexture_ = 0;
+    }
+    if (scaledFramebuffer_) {
+        glDeleteFramebuffers(1, &scaledFramebuffer_);
+        scaledFramebuffer_ = 0;
+    }
+    scaledWidth_ = scaledHeight_ = 0;
+    shownCells_.clear();
+}
+
+bool PostProcess::showCells()
+{
+    // On a software rasteriser a full-window pass (the program, or a scaling blit) shades every pixel at tens of
+    // nanoseconds each; the cells are read back, each repeated over its pixels, uploaded and copied over the
+    // window instead. GL blits need 3.0 or the framebuffer extensions.
+    static const bool canBlit = epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_framebuffer_object");
+    const gl::GlContext* context = gl::GlContext::current();
+    if (!canBlit || !context || target() != 0 || !softwareRenderer() || cellColumns_ <= 0 || cellRows_ <= 0) {
+        return false;
+    }
+    const int width = windowWidth(), height = windowHeight();
+    const int cell = width / cellColumns_;
+    if (cell * cellColumns_ != width || cell * cellRows_ != height) {
+        return false;
+    }
+    if (width != scaledWidth_ || height != scaledHeight_ || !scaledFramebuffer_) {
+        releaseScaled();
+        glGenFramebuffers(1, &scaledFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaledFramebuffer_);
+        glGenTextures(1, &scaledTexture_);
+        glBindTexture(GL_TEXTURE_2D, scaledTexture_);
+        // Unsized with BGRA texels: Mesa then stores BGRA, which it copies to the window as plain memory
+        // (from the RGBA8 of a sized format it draws the copy, over ten times slower).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaledTexture_, 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            releaseScaled();
+            return false;
+        }
+        scaledWidth_ = width;
+        scaledHeight_ = height;
+    }
+    const size_t cells = static_cast<size_t>(cellColumns_) * static_cast<size_t>(cellRows_);
+    // The cells the scaled texture shows; a texture just made shows none of them.
+    const bool kept = shownCells_.size() == cells;
+    if (!kept) {
+        shownCells_.assign(cells, 0);
+    }
+    cellPixels_.resize(cells);
+    glBindFramebuffer(GL_FRAMEBUFFER, cellFramebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, cellColumns_, cellRows_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, cellPixels_.data());
+    // The copy below turns the picture upside down (the window's rows run the other way in memory on Mesa,
+    // where only such a copy is a plain one), so row r here is window row height - 1 - r. Alpha is 1, as the
+    // program reads it from the opaque cells. Only the bands of rows whose cells changed are scaled and
+    // uploaded again.
+    glBindTexture(GL_TEXTURE_2D, scaledTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (int cellRow = 0; cellRow < cellRows_;) {
+        const auto rowCells = [&](std::vector<uint32_t>& from, int r) {
+            return from.begin() + static_cast<ptrdiff_t>(r) * cellColumns_;
+        };
+        if (kept && std::equal(rowCells(cellPixels_, cellRow), rowCells(cellPixels_, cellRow + 1),
+                               rowCells(shownCells_, cellRow))) {
+            ++cellRow;
+            continue;
+        }
+        int end = cellRow + 1;
+        while (end < cellRows_ &&
+               !std::equal(rowCells(cellPixels_, end), rowCells(cellPixels_, end + 1), rowCells(shownCells_, end))) {
+            ++end;
+        }
+        // Cell rows cellRow..end-1 are texture rows height - end * cell up to height - cellRow * cell.
+        const int bandRows = (end - cellRow) * cell;
+        scaledPixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(bandRows));
+        for (int r = cellRow; r < end; ++r) {
+            const uint32_t* from = cellPixels_.data() + static_cast<size_t>(r) * cellColumns_;
+            uint32_t* row = scaledPixels_.data() + static_cast<size_t>((end - 1 - r) * cell) * width;
+            for (int column = 0; column < cellColumns_; ++column) {
+                std::fill_n(row + column * cell, cell, from[column] | 0xFF000000u);
+            }
+            for (int repeat = 1; repeat < cell; ++repeat) {
+                std::copy_n(row, width, row + static_cast<size_t>(repeat) * width);
+            }
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height - end * cell, width, bandRows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                        scaledPixels_.data());
+        std::copy(rowCells(cellPixels_, cellRow), rowCells(cellPixels_, end), rowCells(shownCells_, cellRow));
+        cellRow = end;
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    // The copy covers the picture whole; only a window larger than it has pixels left to clear.
+    if (context->drawableWidth() != width || context->drawableHeight() != height) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFramebuffer_);
+    glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
 }
 
 const std::shared_ptr<PostProcess>& PostProcess::set_to(const std::shared_ptr<PostProcess>& next)

@@ -62,7 +62,9 @@ public:
     /// `scale` the float uniform named here: the left column and bottom row of each cell's pixels. While the
     /// cells are whole pixels that divide the screen, the scene is then drawn at one pixel per cell, 1/scale^2
     /// of the pixels, and the pass reads those (the same texels it would take from the full picture).
-    void readsOncePerCell(const std::string& scaleUniform);
+    /// With `showsSample` the program's colour is that sample as it is: the pass then scales the cells up to
+    /// its target (nearest, each cell's pixel over the cell's pixels) without running the program.
+    void readsOncePerCell(const std::string& scaleUniform, bool showsSample = false);
     /// Sets a float (or float array) uniform; a name the program does not use is ignored.
     void setUniform(const std::string& name, std::variant<double, std::vector<double>> value);
     /// The uniform's value, -1 when it was never set.
@@ -96,23 +98,35 @@ public:
 private:
     PostProcess() = default;
     void build(const std::string& vertexSource, const std::string& fragmentSource);
-    /// A new RGB texture of `width` x `height` with the given filter, attached as the bound framebuffer's
-    /// colour; left bound.
-    static unsigned createTexture(int width, int height, int filter);
+    /// A new RGB texture (BGRA with alpha when `bgra`) of `width` x `height` with the given filter, attached as
+    /// the bound framebuffer's colour; left bound.
+    static unsigned createTexture(int width, int height, int filter, bool bgra = false);
     void createRenderbuffer(int width, int height);
     unsigned target() const;
     /// The cells the scene can be drawn at this frame (columns x rows of `cell` pixels), if any.
     std::optional<gl::CellGrid> cellGrid(int& columns, int& rows) const;
     void releaseCells();
+    /// Puts the captured cells, scaled up, on the window as the program would show them; false when this is
+    /// not the cheaper way (another pass follows, or the renderer is not a software one).
+    bool showCells();
+    void releaseScaled();
 
     std::weak_ptr<PostProcess> next_;
     rt::ObjectHandle view_;
     unsigned generation_ = 0;
     std::string cellScaleUniform_;
+    bool cellsShowSample_ = false;
     unsigned cellFramebuffer_ = 0;
     unsigned cellTexture_ = 0;
     int cellColumns_ = 0, cellRows_ = 0;
     bool cellsCaptured_ = false; ///< This frame's scene went to the cells.
+    // The cells scaled up to the window on the CPU, uploaded into a window-size target and copied over.
+    unsigned scaledFramebuffer_ = 0;
+    unsigned scaledTexture_ = 0;
+    int scaledWidth_ = 0, scaledHeight_ = 0;
+    std::vector<uint32_t> cellPixels_;
+    std::vector<uint32_t> shownCells_; ///< The cells the scaled texture holds now.
+    std::vector<uint32_t> scaledPixels_;
 };
 
 } // namespace kestrum
