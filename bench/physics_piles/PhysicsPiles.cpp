@@ -4,9 +4,9 @@
 // - "falling": the pile dropped from its rows, timed over the same steps on both sides from the drop (the
 //   top row's fall to the floor and one second more), while the boxes land, tumble and collapse;
 // - "rest": the same pile once it has come to rest on each side (every box slower than kRestSpeed, checked
-//   every kRestCheck steps), timed over the steps that follow, in spans of kRestCheck steps with a look between
-//   two spans (untimed). A timing in which a look finds a box moving again is thrown away: the pile settles
-//   again and the timing starts anew, so that a rest row times only piles at rest on both sides.
+//   every kRestCheck steps), timed over the steps that follow, in spans of kRestCheck steps with a look after
+//   each span (untimed). A span after which a box moves again is left out and the pile settles again, so that
+//   a rest row times only spans that start and end with the pile at rest, on both sides.
 // Run by hand: build/bench/physics_piles [steps] [iterations] [bodies]. The last line, "ratio: X", is the
 // worst row's ratio, for scripts.
 //
@@ -242,28 +242,28 @@ template <class World> int settle(World& world, int budget)
 }
 
 // The time of one of `steps` steps of a pile at rest, in microseconds: the pile settles first, then the steps
-// are timed in spans of kRestCheck with a look between spans (untimed); when a look finds a box moving, the
-// timing is dropped and the pile settles again. `stepsTaken` counts every step made; the result is negative
-// when no timing kept the pile at rest within kMaxSettleSteps.
+// are timed in spans of kRestCheck with a look after each span (untimed). A span after which a box moves is
+// left out of the timing and the pile settles again, so that every span timed starts and ends with the pile
+// at rest. `stepsTaken` counts every step made; the result is negative when `steps` steps at rest were not
+// timed within kMaxSettleSteps.
 template <class World> double timeAtRest(World& world, int steps, int& stepsTaken)
 {
-    for (;;) {
+    double total = 0.0;
+    int timed = 0;
+    while (timed < steps) {
         const int settled = settle(world, kMaxSettleSteps - stepsTaken);
         if (settled < 0)
             return -1.0;
         stepsTaken += settled;
-        double total = 0.0;
-        bool quiet = true;
-        for (int done = 0; done < steps && quiet; done += kRestCheck) {
-            total += timeSteps(world, std::min(kRestCheck, steps - done)) * std::min(kRestCheck, steps - done);
-            stepsTaken += std::min(kRestCheck, steps - done);
-            quiet = world.maxSpeed() < kRestSpeed;
+        const int span = std::min(kRestCheck, steps - timed);
+        const double spanTime = timeSteps(world, span) * span;
+        stepsTaken += span;
+        if (world.maxSpeed() < kRestSpeed) {
+            total += spanTime;
+            timed += span;
         }
-        if (quiet)
-            return total / steps;
-        if (stepsTaken >= kMaxSettleSteps)
-            return -1.0;
     }
+    return total / steps;
 }
 
 } // namespace
@@ -298,7 +298,7 @@ int main(int argc, char** argv)
             their = std::make_unique<ChipmunkPile>(pile, iterations);
             theirsFalling = std::min(theirsFalling, timeSteps(*their, pile.fallSteps));
         }
-        // Each round times both piles at rest; the steps before the first quiet timing are the settling.
+        // Each round times both piles at rest; the settling is the steps of the first round not timed.
         int oursSteps = 0, theirsSteps = 0, oursSettled = -1, theirsSettled = -1;
         bool moved = false;
         for (int round = 0; round < kRounds && !moved; ++round) {
