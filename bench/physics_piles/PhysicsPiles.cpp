@@ -4,7 +4,9 @@
 // - "falling": the pile dropped from its rows, timed over the same steps on both sides from the drop (the
 //   top row's fall to the floor and one second more), while the boxes land, tumble and collapse;
 // - "rest": the same pile once it has come to rest on each side (every box slower than kRestSpeed, checked
-//   every kRestCheck steps), timed over the steps that follow.
+//   every kRestCheck steps), timed over the steps that follow, in spans of kRestCheck steps with a look after
+//   each span (untimed). A span after which a box moves again is left out and the pile settles again, so that
+//   a rest row times only spans that start and end with the pile at rest, on both sides.
 // Run by hand: build/bench/physics_piles [steps] [iterations] [bodies]. The last line, "ratio: X", is the
 // worst row's ratio, for scripts.
 //
@@ -15,8 +17,12 @@
 // Where the solvers differ: both make the same number of velocity iterations over the contacts, warm-started
 // from the last step, with no sleeping. Chipmunk folds its position correction into those iterations (a
 // bias velocity per contact, solved beside the real one); this world corrects positions apart, in 3 position
-// iterations after the velocity ones, as its callers step it. Debian's Chipmunk build keeps its debug checks
-// on (its banner says so), as this world keeps its assertions.
+// iterations after the velocity ones, as its callers step it: those iterations are in this world's timed step,
+// work that Chipmunk does inside its velocity iterations. Both sides have the same boxes, bin, masses,
+// friction (0.5 for every pair), restitution (none), gravity and step; Chipmunk's overlap allowance is set to
+// this world's linear slop. Debian's Chipmunk build keeps its debug checks on (its banner says so), as this
+// world keeps its assertions. A pile that does not stay at rest within kMaxSettleSteps gets no rest row, and
+// the run then ends in failure.
 #include <chipmunk/chipmunk.h>
 
 #include <algorithm>
@@ -54,7 +60,10 @@ constexpr double kFriction = 0.5;
 constexpr int kRounds = 3;
 constexpr double kRestSpeed = 0.1; // m/s: a pile whose every box is slower than this is at rest
 constexpr int kRestCheck = 50;     // steps between two looks at the pile's speed
-constexpr int kMaxSettleSteps = 6000;
+// Chipmunk's 500-box pile keeps a few boxes of its top rows sliding to and fro above kRestSpeed for about
+// 12,000 steps after its fall (below it now and then, and moving again after), where this world's comes to
+// rest within 200: the allowance covers that.
+constexpr int kMaxSettleSteps = 20000;
 constexpr int kPositionIterations = 3;
 
 // The same pile for both libraries: a bin of width about sqrt(n) * 1.5, the boxes in rows above it
@@ -217,17 +226,44 @@ template <class World> double timeSteps(World& world, int steps)
     return (Clock::now() - start) / steps;
 }
 
-// Steps `world` (untimed) until every box is slower than kRestSpeed; returns the steps taken, or -1 when the
-// pile still moves after kMaxSettleSteps.
-template <class World> int settle(World& world)
+// Steps `world` (untimed) until every box is slower than kRestSpeed, looking every kRestCheck steps, for at
+// most `budget` steps; returns the steps taken, or -1 when the pile still moves.
+template <class World> int settle(World& world, int budget)
 {
-    for (int done = 0; done < kMaxSettleSteps; done += kRestCheck) {
+    for (int done = 0; done <= budget; done += kRestCheck) {
         if (world.maxSpeed() < kRestSpeed)
             return done;
+        if (done == budget)
+            break;
         for (int k = 0; k < kRestCheck; ++k)
             world.step();
     }
     return -1;
+}
+
+// The time of one of `steps` steps of a pile at rest, in microseconds: the pile settles first, then the steps
+// are timed in spans of kRestCheck with a look after each span (untimed). A span after which a box moves is
+// left out of the timing and the pile settles again, so that every span timed starts and ends with the pile
+// at rest. `stepsTaken` counts every step made; the result is negative when `steps` steps at rest were not
+// timed within kMaxSettleSteps.
+template <class World> double timeAtRest(World& world, int steps, int& stepsTaken)
+{
+    double total = 0.0;
+    int timed = 0;
+    while (timed < steps) {
+        const int settled = settle(world, kMaxSettleSteps - stepsTaken);
+        if (settled < 0)
+            return -1.0;
+        stepsTaken += settled;
+        const int span = std::min(kRestCheck, steps - timed);
+        const double spanTime = timeSteps(world, span) * span;
+        stepsTaken += span;
+        if (world.maxSpeed() < kRestSpeed) {
+            total += spanTime;
+            timed += span;
+        }
+    }
+    return total / steps;
 }
 
 } // namespace
@@ -238,14 +274,15 @@ int main(int argc, char** argv)
     const int iterations = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
     std::printf("Box piles, %.0f ms steps, %d velocity iterations each (this world adds %d position iterations), "
                 "no sleeping; falling: timed from the drop over the same steps on both sides; rest: %d steps timed "
-                "once every box is slower than %.2f m/s; best of %d runs.\n",
-                kDt * 1000.0, iterations, kPositionIterations, steps, kRestSpeed, kRounds);
+                "while every box stays slower than %.2f m/s (looked at every %d steps); best of %d runs.\n",
+                kDt * 1000.0, iterations, kPositionIterations, steps, kRestSpeed, kRestCheck, kRounds);
     std::printf("%8s %8s %8s %16s %16s %10s %16s\n", "bodies", "row", "steps", "world us/step", "chipmunk us/step",
                 "ratio", "settled (w / c)");
     std::vector<int> sizes = {100, 500, 1000, 5000};
     if (argc > 3)
         sizes = {std::max(1, std::atoi(argv[3]))};
     double worst = 0.0;
+    bool restless = false;
     for (const int n : sizes) {
         const Pile pile(n);
         // The machine is shared: each timing is made a few times, the two libraries in turn, and the best kept.
@@ -261,23 +298,44 @@ int main(int argc, char** argv)
             their = std::make_unique<ChipmunkPile>(pile, iterations);
             theirsFalling = std::min(theirsFalling, timeSteps(*their, pile.fallSteps));
         }
-        const int oursSettled = settle(*our), theirsSettled = settle(*their);
-        for (int round = 0; round < kRounds; ++round) {
-            oursRest = std::min(oursRest, timeSteps(*our, steps));
-            theirsRest = std::min(theirsRest, timeSteps(*their, steps));
+        // Each round times both piles at rest; the settling is the steps of the first round not timed.
+        int oursSteps = 0, theirsSteps = 0, oursSettled = -1, theirsSettled = -1;
+        bool moved = false;
+        for (int round = 0; round < kRounds && !moved; ++round) {
+            const int oursBefore = oursSteps, theirsBefore = theirsSteps;
+            const double oursTime = timeAtRest(*our, steps, oursSteps);
+            const double theirsTime = timeAtRest(*their, steps, theirsSteps);
+            moved = oursTime < 0.0 || theirsTime < 0.0;
+            if (round == 0) {
+                oursSettled = oursTime < 0.0 ? -1 : oursSteps - steps - oursBefore;
+                theirsSettled = theirsTime < 0.0 ? -1 : theirsSteps - steps - theirsBefore;
+            }
+            if (oursTime >= 0.0)
+                oursRest = std::min(oursRest, oursTime);
+            if (theirsTime >= 0.0)
+                theirsRest = std::min(theirsRest, theirsTime);
         }
         const Times ours{oursFalling, oursRest, oursSettled}, theirs{theirsFalling, theirsRest, theirsSettled};
-        const double falling = ours.falling / theirs.falling, rest = ours.rest / theirs.rest;
-        worst = std::max({worst, falling, rest});
+        const double falling = ours.falling / theirs.falling;
+        worst = std::max(worst, falling);
         std::printf("%8d %8s %8d %16.1f %16.1f %10.2f\n", n, "falling", pile.fallSteps, ours.falling, theirs.falling,
                     falling);
-        std::printf("%8d %8s %8d %16.1f %16.1f %10.2f %8d / %d\n", n, "rest", steps, ours.rest, theirs.rest, rest,
-                    ours.settled, theirs.settled);
-        if (ours.settled < 0 || theirs.settled < 0)
-            std::printf("(a pile still moved after %d steps: its rest row is timed while it moves)\n", kMaxSettleSteps);
+        if (moved) {
+            // No rest row without both piles at rest: the run fails rather than give a worst ratio without it.
+            std::printf("%8d %8s %8d %16s %16s %10s %8d / %d\n", n, "rest", steps, "-", "-", "-", ours.settled,
+                        theirs.settled);
+            std::printf("(a pile did not stay at rest within %d steps: no rest row for %d boxes)\n", kMaxSettleSteps,
+                        n);
+            restless = true;
+        } else {
+            const double rest = ours.rest / theirs.rest;
+            worst = std::max(worst, rest);
+            std::printf("%8d %8s %8d %16.1f %16.1f %10.2f %8d / %d\n", n, "rest", steps, ours.rest, theirs.rest, rest,
+                        ours.settled, theirs.settled);
+        }
         std::fflush(stdout);
     }
     std::printf("ratio = this world's time / Chipmunk2D's time (below 1: this world is faster)\n");
     std::printf("ratio: %.2f\n", worst);
-    return 0;
+    return restless ? 1 : 0;
 }

@@ -274,18 +274,27 @@ void RbPolygonShape::computeAABB(RbAABB& aabb, const RbTransform& xf) const
         return;
     }
     const RbMat22& R = xf.R;
-    const RbVec2& v0 = m_vertices[0];
+    const RbVec2* vertices = m_vertices.data();
+    const RbVec2& v0 = vertices[0];
     double lx = xf.position.x + (R.col1.x * v0.x + R.col2.x * v0.y);
     double ly = xf.position.y + (R.col1.y * v0.x + R.col2.y * v0.y);
     double ux = lx, uy = ly;
-    for (int i = 1; i < m_vertexCount; ++i) {
-        const RbVec2& v = m_vertices[static_cast<size_t>(i)];
+    auto widen = [&](const RbVec2& v) {
         const double wx = xf.position.x + (R.col1.x * v.x + R.col2.x * v.y);
         const double wy = xf.position.y + (R.col1.y * v.x + R.col2.y * v.y);
         lx = lx < wx ? lx : wx;
         ly = ly < wy ? ly : wy;
         ux = ux > wx ? ux : wx;
         uy = uy > wy ? uy : wy;
+    };
+    // Boxes, every body of a pile and twice per step each, without the loop's control.
+    if (m_vertexCount == 4) {
+        widen(vertices[1]);
+        widen(vertices[2]);
+        widen(vertices[3]);
+    } else {
+        for (int i = 1; i < m_vertexCount; ++i)
+            widen(vertices[i]);
     }
     aabb.lowerBound = {lx - m_radius, ly - m_radius};
     aabb.upperBound = {ux + m_radius, uy + m_radius};
