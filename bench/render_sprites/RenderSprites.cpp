@@ -1,6 +1,7 @@
 // Frames per second drawing many moving sprites from one sheet, three ways in the same run: through the display
 // list as one Bitmap per sprite on the stage, as one tile per sprite in a Tilemap, and by a minimal hand-written
-// GL batch. Each rate is that of the fastest frame over many interleaved runs of the three.
+// GL batch, in many interleaved rounds of short runs. Each rate is that of the fastest frame; each ratio to the
+// bare batch is the median over the rounds of the round's ratio of fastest frames.
 //
 // All three draw the same quads with the same GL state, so that only the work of getting them there differs:
 // - 16x16 quads at whole pixels: the sprites step by whole pixels, so the Bitmaps' pixel snapping moves none of
@@ -18,7 +19,8 @@
 // display list (the Bitmaps or the Tilemap, whichever is slower) over the bare batch's (goal: at least 0.95).
 // Usage: render_sprites [--seconds S] [--threads T,...] [--counts N,...] [--window]
 //   S: the time spent at each sprite count (default 3).
-//   --side display|tilemap|baseline --frames F [--counts N]: draws that side alone F frames (for profilers).
+//   --side display|tilemap|baseline --frames F [--counts N]: draws that side alone F frames (for profilers) and
+//   prints the medians of the time to hand a frame to GL, the main thread's CPU time for it and the frame's.
 // Pin it (taskset -c) on a busy machine: the rasteriser threads share the cores they are given.
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
@@ -26,6 +28,7 @@
 #include "platform/gl/GlContext.h"
 
 #include <epoxy/gl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -280,6 +283,21 @@ size_t differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_
     return n;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The calling thread's CPU time in milliseconds.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 std::vector<int> parseList(const char* text)
 {
     std::vector<int> list;
@@ -327,19 +345,20 @@ int child(const std::vector<int>& counts, double seconds, bool window, const std
             };
             // The time to hand a frame to GL (the walk, the vertices and the driver's binning) and the whole
             // frame's, medians.
-            std::vector<double> submit, whole;
+            // The main thread's CPU time to do so, which load elsewhere changes little.
+            std::vector<double> submit, submitCpu, whole;
             for (int i = 0; i < sideFrames; ++i) {
                 const auto start = Clock::now();
+                const double cpuStart = threadCpuMs();
                 frame();
+                submitCpu.push_back(threadCpuMs() - cpuStart);
                 const auto handed = Clock::now();
                 glFinish();
                 submit.push_back(std::chrono::duration<double, std::milli>(handed - start).count());
                 whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             }
-            std::sort(submit.begin(), submit.end());
-            std::sort(whole.begin(), whole.end());
-            std::printf("%s %d: submit_ms %.3f frame_ms %.3f\n", side.c_str(), count, submit[submit.size() / 2],
-                        whole[whole.size() / 2]);
+            std::printf("%s %d: submit_ms %.3f submit_cpu_ms %.3f frame_ms %.3f\n", side.c_str(), count, median(submit),
+                        median(submitCpu), median(whole));
             continue;
         }
         // The same frame three ways: the same picture, or the comparison is not of like with like.
@@ -361,22 +380,32 @@ int child(const std::vector<int>& counts, double seconds, bool window, const std
 
         // The machine is shared: interleave short runs of the three, many times over, and keep each one's
         // fastest frame, so a burst of load elsewhere does not land on one of them only.
+        // Each round runs the three in turn; a side's rate is its fastest frame, and its ratio to the bare
+        // batch the median of the rounds' ratios (fastest frame over fastest frame within a round), so that
+        // load that comes and goes moves neither much.
         double displayBest = 1e9, tileBest = 1e9, baseBest = 1e9;
+        std::vector<double> displayRatios, tileRatios;
         const auto start = Clock::now();
         int round = 0;
         while (round < 6 || std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
             // About a tenth of a second per run, at least three frames.
             const int frames = std::max(3, static_cast<int>(0.1 / std::max(baseBest, 1e-4)));
+            double display = 1e9, tile = 1e9, base = 1e9;
             measure(
-                frames, [&] { scene.displayFrame(); }, displayBest);
+                frames, [&] { scene.displayFrame(); }, display);
             measure(
-                frames, [&] { scene.tileFrame(); }, tileBest);
+                frames, [&] { scene.tileFrame(); }, tile);
             measure(
-                frames, [&] { scene.baseFrame(); }, baseBest);
+                frames, [&] { scene.baseFrame(); }, base);
+            displayBest = std::min(displayBest, display);
+            tileBest = std::min(tileBest, tile);
+            baseBest = std::min(baseBest, base);
+            displayRatios.push_back(base / display);
+            tileRatios.push_back(base / tile);
             ++round;
         }
-        std::printf("row %d %.3f %.3f %.3f %d\n", count, 1 / displayBest, 1 / tileBest, 1 / baseBest,
-                    scene.drawCalls());
+        std::printf("row %d %.3f %.3f %.3f %.4f %.4f %d\n", count, 1 / displayBest, 1 / tileBest, 1 / baseBest,
+                    median(displayRatios), median(tileRatios), scene.drawCalls());
         std::fflush(stdout);
     }
     return 0;
@@ -450,9 +479,9 @@ int main(int argc, char** argv)
         char line[512];
         while (std::fgets(line, sizeof line, pipe)) {
             int count = 0, draws = 0;
-            double display = 0, tile = 0, base = 0;
-            if (std::sscanf(line, "row %d %lf %lf %lf %d", &count, &display, &tile, &base, &draws) == 5) {
-                const double displayRatio = display / base, tileRatio = tile / base;
+            double display = 0, tile = 0, base = 0, displayRatio = 0, tileRatio = 0;
+            if (std::sscanf(line, "row %d %lf %lf %lf %lf %lf %d", &count, &display, &tile, &base, &displayRatio,
+                            &tileRatio, &draws) == 7) {
                 worst = std::min({worst, displayRatio, tileRatio});
                 std::printf("%7d %8d %12.1f %12.1f %13.1f %10.3f %8.3f %6d\n", t, count, display, tile, base,
                             displayRatio, tileRatio, draws);

@@ -431,8 +431,8 @@ void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& stat
     }
 }
 
-void RenderSession::submitQuad(gl::Texture& texture, const gl::QuadCorner corners[4], const RenderState& state,
-                               bool smoothing, gl::ShaderBinding* shader, bool repeat)
+inline void RenderSession::submitQuad(gl::Texture& texture, const gl::QuadCorner corners[4], const RenderState& state,
+                                      bool smoothing, gl::ShaderBinding* shader, bool repeat)
 {
     gl::DrawState draw;
     draw.texture = &texture;
