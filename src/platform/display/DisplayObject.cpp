@@ -141,6 +141,13 @@ void DisplayObject::setAlpha(double value)
         return;
     }
     alpha_ = value;
+    updateOwnDrawState();
+}
+
+void DisplayObject::updateOwnDrawState()
+{
+    drawsWithParentState_ = alpha_ == 1.0 && blendMode_ == BlendMode::Normal && filters_.empty() && !scrollRect_ &&
+                            colorTransform_.isIdentity();
 }
 
 void DisplayObject::setVisible(bool value)
@@ -153,9 +160,6 @@ void DisplayObject::setVisible(bool value)
 
 void DisplayObject::updateMatrix() const
 {
-    if (!matrixDirty_) {
-        return;
-    }
     matrixDirty_ = false;
     if (rotation_ == 0.0) {
         matrix_ = Matrix(scaleX_, 0, 0, scaleY_, x_, y_);
@@ -165,12 +169,6 @@ void DisplayObject::updateMatrix() const
     const double cs = std::cos(radians);
     const double sn = std::sin(radians);
     matrix_ = Matrix(cs * scaleX_, sn * scaleX_, -sn * scaleY_, cs * scaleY_, x_, y_);
-}
-
-Matrix DisplayObject::transformMatrix() const
-{
-    updateMatrix();
-    return matrix_;
 }
 
 void DisplayObject::setTransformMatrix(const Matrix& m)

@@ -50,17 +50,29 @@ public:
     const std::string& name() const { return name_; }
     void setName(const std::string& value) { name_ = value; }
     BlendMode blendMode() const { return blendMode_; }
-    void setBlendMode(BlendMode mode) { blendMode_ = mode; }
+    void setBlendMode(BlendMode mode)
+    {
+        blendMode_ = mode;
+        updateOwnDrawState();
+    }
 
     /// A copy of the filter list; setting replaces the list (an empty list clears it).
     std::vector<FilterPtr> filters() const { return filters_; }
     /// The filter list itself, for the renderer.
     const std::vector<FilterPtr>& filterList() const { return filters_; }
-    void setFilters(std::vector<FilterPtr> list) { filters_ = std::move(list); }
+    void setFilters(std::vector<FilterPtr> list)
+    {
+        filters_ = std::move(list);
+        updateOwnDrawState();
+    }
 
     /// The clip: the object shows only this rectangle of its own space, moved to its origin.
     const std::optional<Rectangle>& scrollRect() const { return scrollRect_; }
-    void setScrollRect(std::optional<Rectangle> rect) { scrollRect_ = rect; }
+    void setScrollRect(std::optional<Rectangle> rect)
+    {
+        scrollRect_ = rect;
+        updateOwnDrawState();
+    }
 
     /// Whether the object takes part in mouse hit testing.
     bool mouseEnabled() const { return mouseEnabled_; }
@@ -71,13 +83,26 @@ public:
 
     /// The transform into the parent's space. Setting it keeps it exactly (skew included) and updates x, y,
     /// scale and rotation from it.
-    Matrix transformMatrix() const;
+    Matrix transformMatrix() const
+    {
+        if (matrixDirty_) {
+            updateMatrix();
+        }
+        return matrix_;
+    }
     void setTransformMatrix(const Matrix& m);
     /// The colour transform applied to the object (alpha is applied on top of it).
     const ColorTransform& colorTransform() const { return colorTransform_; }
-    void setColorTransform(const ColorTransform& ct) { colorTransform_ = ct; }
+    void setColorTransform(const ColorTransform& ct)
+    {
+        colorTransform_ = ct;
+        updateOwnDrawState();
+    }
     /// The transform into stage space.
     Matrix concatenatedMatrix() const;
+    /// True when the object draws with its parent's state and its own transform alone: an alpha of 1, no
+    /// colour transform, filter, clip or blend mode of its own.
+    bool drawsWithParentState() const { return drawsWithParentState_; }
 
     /// Bounds of the object (with its children) in `space`'s coordinates; null means the stage/root space.
     Rectangle getBounds(const DisplayObject* space) const;
@@ -119,23 +144,29 @@ private:
     friend class DisplayObjectContainer;
     void updateMatrix() const;
     void markTransformChanged();
+    void updateOwnDrawState();
 
-    double x_ = 0.0, y_ = 0.0, scaleX_ = 1.0, scaleY_ = 1.0, rotation_ = 0.0;
+    double scaleX_ = 1.0, scaleY_ = 1.0, rotation_ = 0.0;
     double alpha_ = 1.0;
-    bool visible_ = true;
     bool mouseEnabled_ = true;
     bool cacheAsBitmap_ = false;
-    std::string name_;
+    bool leaving_ = false; ///< Set while the parent sends the events of this object's removal.
     BlendMode blendMode_ = BlendMode::Normal;
+    std::string name_;
     std::vector<FilterPtr> filters_;
     std::optional<Rectangle> scrollRect_;
     ColorTransform colorTransform_;
     DisplayObjectContainer* parent_ = nullptr;
+    // What the render walk reads of every object comes last, together and next to what a subclass adds, so
+    // that a walk over many small objects touches few cache lines of each; the position beside the matrix it
+    // feeds.
+    DisplayObjectContainer* container_ = nullptr;
+    double x_ = 0.0, y_ = 0.0;
     mutable Matrix matrix_;
     mutable bool matrixDirty_ = false;
+    bool visible_ = true;
+    bool drawsWithParentState_ = true;
     bool customMatrix_ = false;
-    DisplayObjectContainer* container_ = nullptr;
-    bool leaving_ = false; ///< Set while the parent sends the events of this object's removal.
 };
 
 } // namespace kestrum::display

@@ -141,14 +141,6 @@ DisplayObject* DisplayObjectContainer::moveChildTo(DisplayObject* child, Display
     return owned ? target.addChild(std::move(owned)) : nullptr;
 }
 
-DisplayObject* DisplayObjectContainer::getChildAt(int index) const
-{
-    if (index < 0 || index >= numChildren()) {
-        return nullptr;
-    }
-    return children_[static_cast<size_t>(index)].get();
-}
-
 DisplayObject* DisplayObjectContainer::getChildByName(const std::string& name) const
 {
     for (const auto& child : children_) {

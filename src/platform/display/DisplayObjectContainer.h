@@ -35,7 +35,10 @@ public:
     DisplayObject* moveChildTo(DisplayObject* child, DisplayObjectContainer& target);
 
     /// The child at `index`, or null when out of range.
-    DisplayObject* getChildAt(int index) const;
+    DisplayObject* getChildAt(int index) const
+    {
+        return index >= 0 && index < numChildren() ? children_[static_cast<size_t>(index)].get() : nullptr;
+    }
     /// The first child named `name`, or null.
     DisplayObject* getChildByName(const std::string& name) const;
     /// The index of `child`, or -1.

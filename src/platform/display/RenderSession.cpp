@@ -251,8 +251,31 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
     }
     object.renderContent(*this, state);
     if (auto* container = object.asContainer()) {
-        for (int i = 0; i < container->numChildren(); ++i) {
-            render(*container->getChildAt(i), state);
+        renderChildren(*container, state);
+    }
+}
+
+void RenderSession::renderChildren(DisplayObjectContainer& container, const RenderState& state)
+{
+    // A child that adds nothing but its transform draws with the container's state and its own matrix: one
+    // copy of the state serves every such child, where the general walk builds a state for each.
+    std::optional<RenderState> shared;
+    for (int i = 0; i < container.numChildren(); ++i) {
+        DisplayObject& child = *container.getChildAt(i);
+        if (!child.drawsWithParentState()) {
+            render(child, state);
+            continue;
+        }
+        if (!child.visible()) {
+            continue;
+        }
+        if (!shared) {
+            shared = state;
+        }
+        shared->matrix = child.transformMatrix().then(state.matrix);
+        child.renderContent(*this, *shared);
+        if (auto* inner = child.asContainer()) {
+            renderChildren(*inner, *shared);
         }
     }
 }
@@ -311,9 +334,7 @@ void RenderSession::renderLayer(DisplayObject& object, const RenderState& state,
     }
     object.renderContent(*this, inner);
     if (auto* container = object.asContainer()) {
-        for (int i = 0; i < container->numChildren(); ++i) {
-            render(*container->getChildAt(i), inner);
-        }
+        renderChildren(*container, inner);
     }
     device_.end();
     gl::RenderTarget::bindFramebuffer(previous);
@@ -410,8 +431,8 @@ void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& stat
     }
 }
 
-void RenderSession::submitQuad(gl::Texture& texture, gl::Vertex corners[4], const RenderState& state, bool smoothing,
-                               gl::ShaderBinding* shader, bool repeat)
+inline void RenderSession::submitQuad(gl::Texture& texture, const gl::QuadCorner corners[4], const RenderState& state,
+                                      bool smoothing, gl::ShaderBinding* shader, bool repeat)
 {
     gl::DrawState draw;
     draw.texture = &texture;
@@ -420,15 +441,28 @@ void RenderSession::submitQuad(gl::Texture& texture, gl::Vertex corners[4], cons
     draw.blend = state.blend;
     draw.clip = state.clip;
     draw.shader = shader;
-    fillVertexColor(corners, state, draw);
-    device_.drawQuad(draw, corners);
+    if (!state.colorMatrix && bitwiseIdentity(state.color)) {
+        // Nothing to tint: the quad goes without colours.
+        device_.drawQuad(draw, corners);
+        return;
+    }
+    gl::Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = corners[i].x;
+        v[i].y = corners[i].y;
+        v[i].u = corners[i].u;
+        v[i].v = corners[i].v;
+    }
+    fillVertexColor(v, state, draw);
+    device_.drawQuad(draw, v);
 }
 
 void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, const Rectangle& target,
                                 const RenderState& state, bool smoothing, gl::ShaderBinding* shader, bool snapToPixels,
                                 bool repeat)
 {
-    if (!texture.valid() || texture.width() <= 0 || texture.height() <= 0) {
+    // A texture of no current context is refused by the device.
+    if (texture.width() <= 0 || texture.height() <= 0) {
         return;
     }
     const Matrix& m = state.matrix;
@@ -445,8 +479,8 @@ void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, c
     const float v0 = static_cast<float>(source.y) * invH;
     const float u1 = static_cast<float>(source.right()) * invW;
     const float v1 = static_cast<float>(source.bottom()) * invH;
-    gl::Vertex v[4];
-    auto put = [&](gl::Vertex& out, double px, double py, float u, float vv) {
+    gl::QuadCorner v[4];
+    auto put = [&](gl::QuadCorner& out, double px, double py, float u, float vv) {
         out.x = static_cast<float>(m.a * px + m.c * py + tx);
         out.y = static_cast<float>(m.b * px + m.d * py + ty);
         out.u = u;
@@ -456,10 +490,10 @@ void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, c
         // Unrotated and unskewed (nearly every sprite): two distinct x and two distinct y for the four corners.
         const auto left = static_cast<float>(m.a * x0 + tx), right = static_cast<float>(m.a * x1 + tx);
         const auto top = static_cast<float>(m.d * y0 + ty), bottom = static_cast<float>(m.d * y1 + ty);
-        v[0].x = left, v[0].y = top, v[0].u = u0, v[0].v = v0;
-        v[1].x = right, v[1].y = top, v[1].u = u1, v[1].v = v0;
-        v[2].x = right, v[2].y = bottom, v[2].u = u1, v[2].v = v1;
-        v[3].x = left, v[3].y = bottom, v[3].u = u0, v[3].v = v1;
+        v[0] = {left, top, u0, v0};
+        v[1] = {right, top, u1, v0};
+        v[2] = {right, bottom, u1, v1};
+        v[3] = {left, bottom, u0, v1};
     } else {
         put(v[0], x0, y0, u0, v0);
         put(v[1], x1, y0, u1, v0);
@@ -476,13 +510,10 @@ void RenderSession::drawTextureQuad(gl::Texture& texture, const Point corners[4]
         return;
     }
     const Matrix& m = state.matrix;
-    gl::Vertex v[4];
+    gl::QuadCorner v[4];
     for (int i = 0; i < 4; ++i) {
         const Point p = m.transformPoint(corners[i]);
-        v[i].x = static_cast<float>(p.x);
-        v[i].y = static_cast<float>(p.y);
-        v[i].u = uv[i * 2];
-        v[i].v = uv[i * 2 + 1];
+        v[i] = {static_cast<float>(p.x), static_cast<float>(p.y), uv[i * 2], uv[i * 2 + 1]};
     }
     submitQuad(texture, v, state, smoothing, shader, repeat);
 }

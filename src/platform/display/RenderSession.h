@@ -13,6 +13,7 @@
 namespace kestrum::display {
 
 class DisplayObject;
+class DisplayObjectContainer;
 
 /// What a parent passes down to the objects it draws.
 struct RenderState {
@@ -44,9 +45,11 @@ public:
 private:
     /// Draws a "layer" object: its subtree is composited alone off-screen first, then drawn as one picture.
     void renderLayer(DisplayObject& object, const RenderState& state, gl::BlendMode parentBlend);
+    /// Draws a container's children over `state`, the container's own.
+    void renderChildren(DisplayObjectContainer& container, const RenderState& state);
     void fillVertexColor(gl::Vertex* corners, const RenderState& state, gl::DrawState& draw) const;
     /// Hands one textured quad, its corners placed, to the device with the state's blend, clip and colour.
-    void submitQuad(gl::Texture& texture, gl::Vertex corners[4], const RenderState& state, bool smoothing,
+    void submitQuad(gl::Texture& texture, const gl::QuadCorner corners[4], const RenderState& state, bool smoothing,
                     gl::ShaderBinding* shader, bool repeat);
 
     gl::RenderDevice& device_;

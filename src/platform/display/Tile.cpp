@@ -14,6 +14,10 @@ Tile::~Tile() = default;
 
 Matrix Tile::matrix() const
 {
+    if (scaleX_ == 1.0 && scaleY_ == 1.0 && rotation_ == 0.0 && originX_ == 0.0 && originY_ == 0.0) {
+        // Placed only (most tiles): the same matrix as the general steps give.
+        return Matrix(1, 0, 0, 1, x_, y_);
+    }
     Matrix m(1, 0, 0, 1, -originX_, -originY_);
     m.scale(scaleX_, scaleY_);
     if (rotation_ != 0.0) {

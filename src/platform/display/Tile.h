@@ -42,6 +42,8 @@ public:
     void setTileset(TilesetPtr tileset) { tileset_ = std::move(tileset); }
 
     TileContainer* parent() const { return parent_; }
+    /// This tile as a group of tiles, or null (cheaper than a cast on the render path).
+    virtual const TileContainer* asContainer() const { return nullptr; }
     /// The transform into the parent's space.
     Matrix matrix() const;
 

@@ -31,6 +31,7 @@ public:
     void setTileIndex(Tile* tile, int index);
     /// Whether `tile` is this group or below it.
     bool contains(const Tile* tile) const;
+    const TileContainer* asContainer() const override { return this; }
 
 private:
     std::vector<std::unique_ptr<Tile>> tiles_;

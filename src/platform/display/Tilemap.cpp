@@ -64,7 +64,7 @@ void Tilemap::renderGroup(RenderSession& session, const TileContainer& group, co
             tileState.color.alphaMultiplier = state.color.alphaMultiplier * a;
         }
         const TilesetPtr& set = tile->tileset() ? tile->tileset() : inherited;
-        if (const auto* sub = dynamic_cast<const TileContainer*>(tile)) {
+        if (const TileContainer* sub = tile->asContainer()) {
             renderGroup(session, *sub, tileState, set);
             continue;
         }

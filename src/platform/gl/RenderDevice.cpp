@@ -107,14 +107,22 @@ enum class Trim { Whole, Trimmed, Nothing };
 // have shaded pixels that stay as they are. Software GL shades every covered pixel, so a full-screen picture
 // holding a horizon strip then costs the strip alone. A quad that needs trimming but is not an axis-aligned
 // texture rectangle on a parallelogram of one colour is drawn whole.
+// True when a quad with these corners samples the visible texels' box alone, so that trimming leaves it whole.
+template <class Corner> bool withinVisibleUv(const Texture::UvBox& box, const Corner* c)
+{
+    const auto [uMin, uMax] = std::minmax({c[0].u, c[1].u, c[2].u, c[3].u});
+    const auto [vMin, vMax] = std::minmax({c[0].v, c[1].v, c[2].v, c[3].v});
+    return uMin >= box.uLow && uMax <= box.uHigh && vMin >= box.vLow && vMax <= box.vHigh;
+}
+
 Trim trimToVisibleTexels(const Texture& texture, const Vertex* c, Vertex* out)
 {
     const Texture::UvBox& box = texture.visibleUv();
-    const auto [uMin, uMax] = std::minmax({c[0].u, c[1].u, c[2].u, c[3].u});
-    const auto [vMin, vMax] = std::minmax({c[0].v, c[1].v, c[2].v, c[3].v});
-    if (uMin >= box.uLow && uMax <= box.uHigh && vMin >= box.vLow && vMax <= box.vHigh) {
+    if (withinVisibleUv(box, c)) {
         return Trim::Whole;
     }
+    const auto [uMin, uMax] = std::minmax({c[0].u, c[1].u, c[2].u, c[3].u});
+    const auto [vMin, vMax] = std::minmax({c[0].v, c[1].v, c[2].v, c[3].v});
     if (uMax <= box.uLow || uMin >= box.uHigh || vMax <= box.vLow || vMin >= box.vHigh) {
         return Trim::Nothing;
     }
@@ -295,6 +303,52 @@ void RenderDevice::drawQuad(const DrawState& state, const Vertex* corners)
             break;
         }
     }
+    uint8_t allMul = 255;
+    bool offsets = false;
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t* m = corners[i].mul;
+        const int16_t* o = corners[i].off;
+        allMul &= m[0] & m[1] & m[2] & m[3];
+        offsets = offsets || (o[0] | o[1] | o[2] | o[3]) != 0;
+    }
+    QuadCorner* corner = appendQuad(state, allMul != 255 || offsets);
+    pendingUntinted_ = pendingUntinted_ && allMul == 255;
+    for (int i = 0; i < 4; ++i) {
+        const Vertex& v = corners[i];
+        corner[i] = {v.x, v.y, v.u, v.v};
+    }
+    if (tintsWritten_) {
+        Tint* tint = tints_.data() + (pendingCorners_ - 4);
+        for (int i = 0; i < 4; ++i) {
+            std::memcpy(tint[i].mul, corners[i].mul, sizeof tint[i].mul);
+            std::memcpy(tint[i].off, corners[i].off, sizeof tint[i].off);
+        }
+    }
+}
+
+void RenderDevice::drawQuad(const DrawState& state, const QuadCorner* corners)
+{
+    if (!state.texture || !state.texture->valid()) {
+        return;
+    }
+    if (state.texture->hasTransparentMargin() && blankTexelsLeaveTarget(state) &&
+        !withinVisibleUv(state.texture->visibleUv(), corners)) {
+        // To be trimmed: the general path, with the colour spelled out.
+        Vertex full[4];
+        for (int i = 0; i < 4; ++i) {
+            full[i] = {corners[i].x, corners[i].y, corners[i].u, corners[i].v, {255, 255, 255, 255}, {0, 0, 0, 0}};
+        }
+        drawQuad(state, full);
+        return;
+    }
+    std::memcpy(appendQuad(state, false), corners, 4 * sizeof(QuadCorner));
+    if (tintsWritten_) {
+        clearTints(pendingCorners_ - 4, pendingCorners_);
+    }
+}
+
+QuadCorner* RenderDevice::appendQuad(const DrawState& state, bool tinted)
+{
     if (hasPending_ && !sameBatch(pending_, state)) {
         flush();
     }
@@ -302,13 +356,8 @@ void RenderDevice::drawQuad(const DrawState& state, const Vertex* corners)
         pending_ = state;
         hasPending_ = true;
         pendingUntinted_ = true;
+        tintsWritten_ = false;
     }
-    uint8_t allMul = 255;
-    for (int i = 0; i < 4; ++i) {
-        const uint8_t* m = corners[i].mul;
-        allMul &= m[0] & m[1] & m[2] & m[3];
-    }
-    pendingUntinted_ = pendingUntinted_ && allMul == 255;
     // The offset program also draws plain quads exactly, so a batch only ever upgrades to it.
     pending_.offsets = pending_.offsets || state.offsets;
     const size_t n = pendingCorners_;
@@ -317,14 +366,17 @@ void RenderDevice::drawQuad(const DrawState& state, const Vertex* corners)
         tints_.resize(corners_.size());
     }
     pendingCorners_ = n + 4;
-    Corner* corner = corners_.data() + n;
-    Tint* tint = tints_.data() + n;
-    for (int i = 0; i < 4; ++i) {
-        const Vertex& v = corners[i];
-        corner[i] = {v.x, v.y, v.u, v.v};
-        std::memcpy(tint[i].mul, v.mul, sizeof v.mul);
-        std::memcpy(tint[i].off, v.off, sizeof v.off);
+    if (tinted && !tintsWritten_) {
+        clearTints(0, n);
+        tintsWritten_ = true;
     }
+    return corners_.data() + n;
+}
+
+void RenderDevice::clearTints(size_t from, size_t to)
+{
+    std::fill(tints_.begin() + static_cast<std::ptrdiff_t>(from), tints_.begin() + static_cast<std::ptrdiff_t>(to),
+              Tint{{255, 255, 255, 255}, {0, 0, 0, 0}});
 }
 
 RenderTarget* RenderDevice::acquireScratchTarget(int width, int height)
@@ -507,16 +559,19 @@ void RenderDevice::flush()
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pendingCorners_ * sizeof(Corner)), corners_.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pendingCorners_ * sizeof(QuadCorner)), corners_.data(),
                  GL_STREAM_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(Corner));
+    const auto stride = static_cast<GLsizei>(sizeof(QuadCorner));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Corner, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadCorner, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Corner, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadCorner, u)));
     // Colour attributes only for programs that read them: uploading and fetching unused ones costs on
     // software GL.
     if (program != &copy_) {
+        if (!tintsWritten_) {
+            clearTints(0, pendingCorners_);
+        }
         glBindBuffer(GL_ARRAY_BUFFER, tintVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pendingCorners_ * sizeof(Tint)), tints_.data(),
                      GL_STREAM_DRAW);

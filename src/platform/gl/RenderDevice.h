@@ -25,6 +25,12 @@ struct Vertex {
     int16_t off[4]; ///< r, g, b, a offsets.
 };
 
+/// One corner of a quad whose texels keep their colour: position in target pixels and texture coordinate.
+struct QuadCorner {
+    float x, y;
+    float u, v;
+};
+
 /// A pixel rectangle of the render target, top-left origin.
 struct ClipRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -109,6 +115,9 @@ void main() {
 
     /// Adds a quad (4 corners: top-left, top-right, bottom-right, bottom-left) drawn with `state`.
     void drawQuad(const DrawState& state, const Vertex* corners);
+    /// The same for a quad without colour change (multipliers 1, no offsets), which carries no colour: most
+    /// sprites.
+    void drawQuad(const DrawState& state, const QuadCorner* corners);
     /// Draws what is pending.
     void flush();
     /// Tells the device that someone else touched GL state; it sets everything again before the next draw.
@@ -168,22 +177,25 @@ private:
         uint64_t lastUse = 0; ///< When it was last acquired (a count of acquisitions).
     };
 
-    /// The part of a vertex every program reads.
-    struct Corner {
-        float x, y, u, v;
-    };
-    /// The colour part, read only by the programs that tint.
+    /// The colour part of a vertex, read only by the programs that tint.
     struct Tint {
         uint8_t mul[4];
         int16_t off[4];
     };
+    /// Joins `state`'s batch (a new one when it differs from the pending batch) and returns the room for one
+    /// quad's corners; with `tinted`, the quad's colours follow in `tints_` at the same place.
+    QuadCorner* appendQuad(const DrawState& state, bool tinted);
+    /// Sets the colours of pending corners [from, to) to none (multipliers 1, no offsets).
+    void clearTints(size_t from, size_t to);
 
     // The pending quads' corners and colours in two streams: an untinted batch (the common case) uploads and
-    // fetches only the corners, as a bare GL batch would.
-    // Both only grow; the first `pendingCorners_` entries are the pending quads'.
-    std::vector<Corner> corners_;
+    // fetches only the corners, as a bare GL batch would, and writes no colours at all. Both only grow; the
+    // first `pendingCorners_` entries are the pending quads'. The colours are written only from the first
+    // tinted quad of a batch on (`tintsWritten_`), those of the untinted quads before it then filled in.
+    std::vector<QuadCorner> corners_;
     std::vector<Tint> tints_;
     size_t pendingCorners_ = 0;
+    bool tintsWritten_ = false;
     std::vector<Scratch> scratch_;
     uint64_t scratchUses_ = 0;
     DrawState pending_;
