@@ -6,12 +6,16 @@
 // bytes of texels uploaded. The run is made twice, in child processes with LP_NUM_THREADS=1 and =4 (the driver
 // reads it once when it loads).
 // The last line is "ratio: X": the 1-thread run's median frame time over 16.7 ms (goal: at most 1).
-// Usage: game_frame [--frames N] [--from F] [--runs R] [--threads T,...] [--dump DIR --every K] [--passes]
+// Usage: game_frame [--frames N] [--from F] [--runs R] [--threads T,...] [--input FILE] [--dump DIR --every K]
+//                   [--passes] [--where]
 //   R runs per thread count, interleaved; each row keeps the run with the lowest median (default 1).
 //   --dump writes every Kth frame as it goes to the window (DIR/frame-NNNN.png), in one 1-thread run: for
 //   comparing two builds' pictures frame by frame.
-//   --passes is one run (LP_NUM_THREADS as set) that finishes GL around every draw, clear, blit, read-back and
-//   upload and prints, per program, framebuffer and viewport, the milliseconds a frame spent there.
+//   --input plays FILE instead of play.txt (a file with no events times a still frame: the first scene left alone).
+//   --passes is one run (LP_NUM_THREADS as set, else 1) that finishes GL around every draw, clear, blit, read-back
+//   and upload and prints, per program, framebuffer and viewport, the milliseconds a frame spent there.
+//   --where runs once with 1 thread and tells where the GL objects made and the texels uploaded in the measured
+//   frames come from: each distinct call stack with its count, largest first (names through addr2line).
 // Wall-clock figures on a busy machine are noisy: pin it (taskset -c N) and compare interleaved runs.
 #include "game/GameClasses.h"
 #include "kestrum/app/ApplicationMain.h"
@@ -25,6 +29,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <execinfo.h>
 
 #include <algorithm>
 #include <chrono>
@@ -54,6 +59,89 @@ struct GlCounts {
 };
 GlCounts counts;
 std::function<void()> onGl = [] {};
+
+// --where: the call stacks of objects made and texels uploaded once `whereFrom` frames have run.
+bool whereOn = false;
+int64_t whereFrom = 0;
+struct Origin {
+    int64_t calls = 0, objects = 0, bytes = 0;
+    std::string what;
+};
+std::map<std::vector<void*>, Origin> origins;
+
+void noteOrigin(const char* what, int64_t objects, int64_t bytes)
+{
+    if (!whereOn || !kestrum::ApplicationMain::app || kestrum::ApplicationMain::app->frameCount() < whereFrom) {
+        return;
+    }
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    // The first frame is this function's own.
+    Origin& o = origins[std::vector<void*>(frames + std::min(n, 1), frames + n)];
+    ++o.calls;
+    o.objects += objects;
+    o.bytes += bytes;
+    o.what = what;
+}
+
+// The function holding a return address, through addr2line on the file it was loaded from.
+std::string nameOf(void* address)
+{
+    Dl_info info{};
+    if (!dladdr(address, &info) || !info.dli_fname) {
+        return "?";
+    }
+    char command[1024];
+    // A return address points after the call: look one byte back.
+    const auto offset = reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1;
+    std::snprintf(command, sizeof command, "addr2line -C -f -e '%s' 0x%llx 2>/dev/null", info.dli_fname,
+                  static_cast<unsigned long long>(offset));
+    std::string out;
+    if (FILE* pipe = popen(command, "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe)) {
+            out += line;
+        }
+        pclose(pipe);
+    }
+    const size_t cut = out.find('\n');
+    std::string function = cut == std::string::npos ? out : out.substr(0, cut);
+    if (function.empty() || function == "??") {
+        const char* file = std::strrchr(info.dli_fname, '/');
+        return std::string(file ? file + 1 : info.dli_fname) + "+" + std::to_string(offset);
+    }
+    return function.size() > 150 ? function.substr(0, 150) + "..." : function;
+}
+
+void printOrigins()
+{
+    std::vector<std::pair<std::vector<void*>, Origin>> list(origins.begin(), origins.end());
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        return a.second.objects != b.second.objects ? a.second.objects > b.second.objects
+                                                    : a.second.bytes > b.second.bytes;
+    });
+    std::map<void*, std::string> names;
+    for (const auto& [stack, o] : list) {
+        std::printf("%s: %lld calls, %lld objects, %.1f KB\n", o.what.c_str(), static_cast<long long>(o.calls),
+                    static_cast<long long>(o.objects), static_cast<double>(o.bytes) / 1024.0);
+        int shown = 0;
+        for (size_t i = 0; i < stack.size() && shown < 12; ++i) {
+            auto [at, fresh] = names.try_emplace(stack[i]);
+            if (fresh) {
+                at->second = nameOf(stack[i]);
+            }
+            // The counting hooks' own frames say nothing.
+            if (at->second.find("(anonymous namespace)::") != std::string::npos) {
+                continue;
+            }
+            ++shown;
+            std::printf("    %s\n", at->second.c_str());
+            if (at->second.rfind("kestrum::app::Application::", 0) == 0) {
+                break;
+            }
+        }
+    }
+}
 GLuint boundProgram = 0;
 GLenum activeUnit = GL_TEXTURE0;
 std::map<GLenum, GLuint> boundTextures;
@@ -197,18 +285,34 @@ void installWrappers()
             }
         });
     }
-    Hook<epoxy_glGenTextures>::install([](GLsizei n, GLuint*) { counts.objects += n; });
-    Hook<epoxy_glGenFramebuffers>::install([](GLsizei n, GLuint*) { counts.objects += n; });
-    Hook<epoxy_glGenRenderbuffers>::install([](GLsizei n, GLuint*) { counts.objects += n; });
-    Hook<epoxy_glGenBuffers>::install([](GLsizei n, GLuint*) { counts.objects += n; });
+    Hook<epoxy_glGenTextures>::install([](GLsizei n, GLuint*) {
+        counts.objects += n;
+        noteOrigin("texture", n, 0);
+    });
+    Hook<epoxy_glGenFramebuffers>::install([](GLsizei n, GLuint*) {
+        counts.objects += n;
+        noteOrigin("framebuffer", n, 0);
+    });
+    Hook<epoxy_glGenRenderbuffers>::install([](GLsizei n, GLuint*) {
+        counts.objects += n;
+        noteOrigin("renderbuffer", n, 0);
+    });
+    Hook<epoxy_glGenBuffers>::install([](GLsizei n, GLuint*) {
+        counts.objects += n;
+        noteOrigin("buffer", n, 0);
+    });
     Hook<epoxy_glTexImage2D>::install(
         [](GLenum, GLint, GLint, GLsizei w, GLsizei h, GLint, GLenum format, GLenum, const void* data) {
             if (data) {
                 counts.uploadBytes += texelBytes(format, w, h);
+                noteOrigin("upload", 0, texelBytes(format, w, h));
             }
         });
-    Hook<epoxy_glTexSubImage2D>::install([](GLenum, GLint, GLint, GLint, GLsizei w, GLsizei h, GLenum format, GLenum,
-                                            const void*) { counts.uploadBytes += texelBytes(format, w, h); });
+    Hook<epoxy_glTexSubImage2D>::install(
+        [](GLenum, GLint, GLint, GLint, GLsizei w, GLsizei h, GLenum format, GLenum, const void*) {
+            counts.uploadBytes += texelBytes(format, w, h);
+            noteOrigin("sub-image upload", 0, texelBytes(format, w, h));
+        });
 }
 
 double seconds()
@@ -223,6 +327,7 @@ double cpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+std::string playFile = GAME_FRAME_PLAY;
 std::string dumpDir;
 int64_t dumpEvery = 0;
 int64_t swaps = 0;
@@ -268,8 +373,8 @@ int child(int64_t frames, int64_t from)
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
     using kestrum::ApplicationMain;
-    const std::vector<std::string> args = {"--headless",  "--frame-ms",           "16",      "--seed",        "1",
-                                           "--frames",    std::to_string(frames), "--input", GAME_FRAME_PLAY, "--root",
+    const std::vector<std::string> args = {"--headless",  "--frame-ms",           "16",      "--seed", "1",
+                                           "--frames",    std::to_string(frames), "--input", playFile, "--root",
                                            TOVRIN_BIN_DIR};
     if (auto error = ApplicationMain::options.parse(args)) {
         std::fprintf(stderr, "game_frame: %s\n", error->c_str());
@@ -301,6 +406,9 @@ int child(int64_t frames, int64_t from)
     if (code != 0) {
         std::fprintf(stderr, "game_frame: the game ended with %d\n", code);
         return 1;
+    }
+    if (whereOn) {
+        printOrigins();
     }
     // marks[i] is the start of hook frame i (the hook is added during frame 0, so it first runs at frame 1).
     const size_t first = static_cast<size_t>(std::max<int64_t>(from, 1) - 1);
@@ -396,6 +504,10 @@ int main(int argc, char** argv)
             passes = true;
         } else if (arg == "--every" && i + 1 < argc) {
             dumpEvery = std::atoll(argv[++i]);
+        } else if (arg == "--input" && i + 1 < argc) {
+            playFile = argv[++i];
+        } else if (arg == "--where") {
+            whereOn = true;
         } else if (arg == "--threads" && i + 1 < argc) {
             threads.clear();
             std::stringstream list(argv[++i]);
@@ -404,7 +516,7 @@ int main(int argc, char** argv)
             }
         } else {
             std::fprintf(stderr, "usage: game_frame [--frames N] [--from F] [--runs R] [--threads T,...] "
-                                 "[--dump DIR --every K] [--passes]\n");
+                                 "[--input FILE] [--dump DIR --every K] [--passes] [--where]\n");
             return 2;
         }
     }
@@ -412,7 +524,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "game_frame: --frames must exceed --from by 2 or more\n");
         return 2;
     }
-    if (isChild || !dumpDir.empty() || passes) {
+    whereFrom = from;
+    if (isChild || !dumpDir.empty() || passes || whereOn) {
+        if (!isChild) {
+            setenv("LP_NUM_THREADS", "1", 0); // read by the driver when it loads
+        }
         if (!dumpDir.empty() && dumpEvery <= 0) {
             dumpEvery = 1;
         }
@@ -431,7 +547,8 @@ int main(int argc, char** argv)
     for (int r = 0; r < runs; ++r) {
         for (int t : threads) {
             const std::string command = "LP_NUM_THREADS=" + std::to_string(t) + " '" + self + "' --child --frames " +
-                                        std::to_string(frames) + " --from " + std::to_string(from);
+                                        std::to_string(frames) + " --from " + std::to_string(from) + " --input '" +
+                                        playFile + "'";
             FILE* pipe = popen(command.c_str(), "r");
             if (!pipe) {
                 std::perror("popen");

@@ -155,7 +155,9 @@ void Design_16_16_bBall::makePictures()
     shader_ = OutlineShader::make(60, 51, 76);
 
     _ballImg = surface(PICTURE, PICTURE);
-    arcBitmap_ = surface(PICTURE, PICTURE);
+    for (Arc& arc : arcs_) {
+        arc = Arc{surface(PICTURE, PICTURE)};
+    }
     bandShape_ = display::makeOwned<display::Shape>();
     squashMatrix_.identity();
     bandMatrix_.identity();

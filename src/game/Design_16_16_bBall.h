@@ -12,6 +12,8 @@
 #include "platform/display/Matrix.h"
 #include "platform/display/WalkGuard.h"
 
+#include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,7 +158,13 @@ private:
     ImageHolder trailImage_;
     ImageHolder markerImage_;
     ImageHolder markerBallImage_;
-    Image arcBitmap_;
+    /// The ball's two halves, each painted on its own surface, again only when its arc changes.
+    struct Arc {
+        Image surface;
+        double from = std::numeric_limits<double>::quiet_NaN();
+        double to = std::numeric_limits<double>::quiet_NaN();
+    };
+    std::array<Arc, 2> arcs_;
     kestrum::display::Owned<kestrum::display::Shape> bandShape_;
     kestrum::display::Matrix squashMatrix_;
     kestrum::display::Matrix bandMatrix_;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -35,18 +36,29 @@ double sgn(double v)
     return v < 0 ? -1 : 1;
 }
 
-// A transparent surface of the truncated size; what is no number, or not positive, gives an empty (0 x 0) one.
+// A side of a surface: the truncated size; what is no number, or not positive, gives 0.
+int surfaceSide(double v)
+{
+    return std::isfinite(v) && v > 0 ? kestrum::truncateToInt32(v) : 0;
+}
+
+// A transparent surface of the truncated size (an empty, 0 x 0, one when a side is 0).
 Design_16_16_bBall::Image emptySurface(double width, double height)
 {
-    auto side = [](double v) { return std::isfinite(v) && v > 0 ? kestrum::truncateToInt32(v) : 0; };
-    return std::make_shared<display::BitmapData>(side(width), side(height), true, 0);
+    return std::make_shared<display::BitmapData>(surfaceSide(width), surfaceSide(height), true, 0);
+}
+
+// True when `kept` has the size a new surface would have.
+bool fitsSurface(const Design_16_16_bBall::Image& kept, double width, double height)
+{
+    return kept && surfaceSide(width) > 0 && surfaceSide(height) > 0 && kept->width() == surfaceSide(width) &&
+           kept->height() == surfaceSide(height);
 }
 
 // `kept` cleared when it has the size a new surface would have (no new texture or framebuffer), else a new one.
 Design_16_16_bBall::Image clearedSurface(const Design_16_16_bBall::Image& kept, double width, double height)
 {
-    auto side = [](double v) { return std::isfinite(v) && v > 0 ? kestrum::truncateToInt32(v) : 0; };
-    if (kept && side(width) > 0 && side(height) > 0 && kept->width() == side(width) && kept->height() == side(height)) {
+    if (fitsSurface(kept, width, height)) {
         kept->fillRect(kept->rect(), 0);
         return kept;
     }
@@ -92,7 +104,7 @@ void Design_16_16_bBall::placeMarker()
 void Design_16_16_bBall::paintBall()
 {
     Actor* self = actor.get();
-    if (!self || !_ballImg || !arcBitmap_) {
+    if (!self || !_ballImg || !arcs_[0].surface || !arcs_[1].surface) {
         return;
     }
     const bool above = isAbove();
@@ -145,17 +157,22 @@ void Design_16_16_bBall::paintBall()
     const double theta = (1 - a) * tilt + a * turn + _ballDir;
 
     // The two halves, each painted flat in its colour by the transform (the arcs' own colour does not matter).
+    // A half whose arc is the one its surface holds is not painted again.
     Script::clearImage(_ballImg);
-    auto half = [&](double from, double to, const display::ColorTransform& paint) {
-        Script::clearImage(arcBitmap_);
-        arcBitmap_->withCairo([&](cairo_t* cr) {
-            cairo_arc(cr, C, C, R, from, to);
-            cairo_fill(cr);
-        });
-        _ballImg->draw(arcBitmap_, squashMatrix_, paint);
+    auto half = [&](Arc& arc, double from, double to, const display::ColorTransform& paint) {
+        if (std::memcmp(&arc.from, &from, sizeof from) != 0 || std::memcmp(&arc.to, &to, sizeof to) != 0) {
+            Script::clearImage(arc.surface);
+            arc.surface->withCairo([&](cairo_t* cr) {
+                cairo_arc(cr, C, C, R, from, to);
+                cairo_fill(cr);
+            });
+            arc.from = from;
+            arc.to = to;
+        }
+        _ballImg->draw(arc.surface, squashMatrix_, paint);
     };
-    half(theta + std::numbers::pi / 2, theta + 3 * std::numbers::pi / 2, ballBGtransform);
-    half(theta + 3 * std::numbers::pi / 2, theta + std::numbers::pi / 2, ballFGtransform);
+    half(arcs_[0], theta + std::numbers::pi / 2, theta + 3 * std::numbers::pi / 2, ballBGtransform);
+    half(arcs_[1], theta + 3 * std::numbers::pi / 2, theta + std::numbers::pi / 2, ballFGtransform);
 
     display::Graphics& band = bandShape_->graphics();
     band.clear();
@@ -247,7 +264,13 @@ Design_16_16_bBall::TrailBox Design_16_16_bBall::drawTrail(double length)
 
 void Design_16_16_bBall::showTrail(const TrailBox& box, double xC, double yC)
 {
-    trailBitmap_ = clearedSurface(trailBitmap_, box.right - box.left, box.bottom - box.top);
+    const double width = box.right - box.left, height = box.bottom - box.top;
+    if (trailBitmap_ && !fitsSurface(trailBitmap_, width, height)) {
+        // The last surface goes before the new one is made, which then takes its texture and framebuffer.
+        showIn(trailImage_.get(), nullptr);
+        trailBitmap_.reset();
+    }
+    trailBitmap_ = clearedSurface(trailBitmap_, width, height);
     if (box.drawn) {
         display::Matrix shift;
         shift.translate(-box.left, -box.top);

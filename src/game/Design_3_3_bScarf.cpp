@@ -196,6 +196,11 @@ void Design_3_3_bScarf::draw()
         screenImg->width() > 0 && screenImg->height() > 0) {
         screenImg->fillRect(screenImg->rect(), 0);
     } else {
+        // The last surface goes before the new one is made, which then takes its texture and framebuffer.
+        if (kestrum::BitmapWrapper* shown = image_.get(); shown && shown->img) {
+            shown->img->setBitmapData(nullptr);
+        }
+        screenImg.reset();
         screenImg = std::make_shared<display::BitmapData>(static_cast<int>(width), static_cast<int>(height), true, 0);
     }
     screenImg->draw(*shape_);

@@ -172,13 +172,25 @@ Design_8_8_bEars::Image Design_8_8_bEars::Enlarged::of(const Image& frame)
     if (!frame) {
         return nullptr;
     }
-    if (picture && source.lock() == frame && stamp == frame->stamp()) {
-        return picture;
+    // Enough for the animations of the player and of the bat (a 64 x 64 frame keeps 512 KB).
+    constexpr size_t most = 32;
+    const uint64_t stamp = frame->stamp();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->source.lock() == frame) {
+            if (it->stamp == stamp && it->picture) {
+                std::rotate(it, it + 1, kept.end());
+                return kept.back().picture;
+            }
+            kept.erase(it);
+            break;
+        }
     }
-    picture = Script::resizeImage(frame, 4, 4, false);
-    source = frame;
-    stamp = frame->stamp();
-    return picture;
+    std::erase_if(kept, [](const Kept& k) { return k.source.expired(); });
+    if (kept.size() >= most) {
+        kept.erase(kept.begin());
+    }
+    kept.push_back({frame, stamp, Script::resizeImage(frame, 4, 4, false)});
+    return kept.back().picture;
 }
 
 void Design_8_8_bEars::paintPicture()

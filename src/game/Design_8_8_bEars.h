@@ -71,11 +71,15 @@ private:
         std::vector<double> values; ///< Ear circles, the bat's place, the colours.
         bool operator==(const PictureKey&) const = default;
     };
-    /// An actor's frame at four times its size, kept while the frame's pixels stay the same.
+    /// An actor's frames at four times their size, each kept while its pixels stay the same: an animation
+    /// that comes back to a frame shows the picture made for it the first time.
     struct Enlarged {
-        std::weak_ptr<kestrum::display::BitmapData> source;
-        uint64_t stamp = 0;
-        Image picture;
+        struct Kept {
+            std::weak_ptr<kestrum::display::BitmapData> source;
+            uint64_t stamp = 0;
+            Image picture;
+        };
+        std::vector<Kept> kept; ///< The most recently used last.
         Image of(const Image& frame);
     };
 

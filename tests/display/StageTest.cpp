@@ -1,6 +1,7 @@
 // Frames of a stage that does not change: after the first frame they make no GL objects and upload no whole
 // pictures, whatever the stage holds (vector shapes, bitmaps, tiles, pictures composited off screen, a surface
-// drawn into every frame as transitions capture the scene).
+// drawn into every frame as transitions capture the scene). Pictures that change every frame keep their GL
+// objects and upload what changed.
 #include "support/gl/HeadlessGl.h"
 
 #include "platform/display/Bitmap.h"
@@ -13,7 +14,10 @@
 #include "platform/display/Tileset.h"
 #include "platform/gl/GlContext.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace kestrum::display;
 namespace gl = kestrum::gl;
@@ -91,16 +95,107 @@ TEST(StageFrames, ADrawingRedrawnTheSameEveryFrameIsNotPaintedAgain)
         return stage.readPixels();
     };
     const auto first = draw(0xFF0000, 10);
-    const int64_t painted = gl::objectCounts().textureStorage;
+    auto uploads = [] { return gl::objectCounts().textureStorage + gl::objectCounts().textureUpdates; };
+    const int64_t painted = uploads();
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(draw(0xFF0000, 10), first);
     }
-    EXPECT_EQ(gl::objectCounts().textureStorage, painted);
+    EXPECT_EQ(uploads(), painted);
     // Any change is painted: another colour, another size.
     const auto blue = draw(0x0000FF, 10);
     EXPECT_EQ(blue[20 * 64 + 20], 0xFF0000FFu);
     const auto wider = draw(0x0000FF, 14);
     EXPECT_EQ(blue[20 * 64 + 34], 0xFF000000u);
     EXPECT_NE(wider[20 * 64 + 34], 0xFF000000u); // the wider circle's outline
-    EXPECT_GT(gl::objectCounts().textureStorage, painted + 1);
+    EXPECT_GT(uploads(), painted + 1);
+}
+
+TEST(StageFrames, ABitmapFillIsPaintedAgainOnlyWhenItsPixelsChange)
+{
+    gl::GlContext& context = tovrin::test::headlessGl();
+    Stage stage(64, 64, 0x000000);
+    auto pattern = std::make_shared<BitmapData>(8, 8, true, 0xFFFF0000);
+    auto* shape = stage.addChild(makeOwned<Shape>());
+    auto frame = [&] {
+        shape->graphics().clear();
+        shape->graphics().beginBitmapFill(pattern);
+        shape->graphics().drawCircle(20, 20, 12);
+        shape->graphics().endFill();
+        stage.render();
+        context.swap();
+        return stage.readPixels();
+    };
+    auto uploads = [] { return gl::objectCounts().textureStorage + gl::objectCounts().textureUpdates; };
+    const auto red = frame();
+    ASSERT_EQ(red[20 * 64 + 20], 0xFFFF0000u);
+    const int64_t painted = uploads();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(frame(), red);
+    }
+    EXPECT_EQ(uploads(), painted);
+    // New pixels under the same fill: the drawing shows them.
+    pattern->fillRect(pattern->rect(), 0xFF0000FF);
+    EXPECT_EQ(frame()[20 * 64 + 20], 0xFF0000FFu);
+}
+
+TEST(StageFrames, ASurfaceMadeAnewEveryFrameReusesItsGLObjects)
+{
+    gl::GlContext& context = tovrin::test::headlessGl();
+    Stage stage(64, 64, 0x000000);
+    auto* shown = stage.addChild(makeOwned<Bitmap>());
+    auto box = stageBox(4, 4, 0x00FF00);
+    // As a trail is: a surface sized to what it shows this frame, drawn into, shown.
+    auto frame = [&](int size) {
+        auto surface = std::make_shared<BitmapData>(size, size, true, 0);
+        Matrix at;
+        at.translate(size - 4, size - 4);
+        surface->draw(*box, at);
+        shown->setBitmapData(surface);
+        stage.render();
+        context.swap();
+        return stage.readPixels();
+    };
+    frame(10);
+    frame(11);
+    const gl::GlObjectCounts before = gl::objectCounts();
+    for (int size = 12; size < 20; ++size) {
+        const auto pixels = frame(size);
+        EXPECT_EQ(pixels[(size - 2) * 64 + size - 2], 0xFF00FF00u) << size;
+        EXPECT_EQ(pixels[(size - 6) * 64 + size - 6], 0xFF000000u) << size; // cleared, not the last picture
+    }
+    EXPECT_EQ(gl::objectCounts().textures, before.textures);
+    EXPECT_EQ(gl::objectCounts().framebuffers, before.framebuffers);
+}
+
+TEST(StageFrames, APaintingOverAClearedSurfaceUploadsWhatChangedAndShowsAll)
+{
+    gl::GlContext& context = tovrin::test::headlessGl();
+    Stage stage(64, 64, 0x000000);
+    auto surface = std::make_shared<BitmapData>(64, 64, true, 0);
+    stage.addChild(makeOwned<Bitmap>(surface));
+    // Each frame clears the surface and paints one square at another place, as the ball paints its halves.
+    auto frame = [&](double x, double y) {
+        surface->fillRect(surface->rect(), 0);
+        surface->withCairo([&](cairo_t* cr) {
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_rectangle(cr, x, y, 8, 8);
+            cairo_fill(cr);
+        });
+        stage.render();
+        context.swap();
+        return stage.readPixels();
+    };
+    frame(4, 4);
+    const auto moved = frame(40, 30);
+    EXPECT_EQ(moved[34 * 64 + 44], 0xFFFFFFFFu);
+    EXPECT_EQ(moved[8 * 64 + 8], 0xFF000000u); // the last square is gone
+    const auto back = frame(4, 4);
+    EXPECT_EQ(back[8 * 64 + 8], 0xFFFFFFFFu);
+    EXPECT_EQ(back[34 * 64 + 44], 0xFF000000u);
+    // Nothing painted: nothing shows.
+    surface->fillRect(surface->rect(), 0);
+    surface->withCairo([](cairo_t*) {});
+    stage.render();
+    context.swap();
+    EXPECT_EQ(stage.readPixels()[8 * 64 + 8], 0xFF000000u);
 }

@@ -167,6 +167,8 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
         fillColor |= 0xFF000000u;
     }
     pixels_.assign(static_cast<size_t>(width_) * height_, premultiply(fillColor));
+    uniform_ = true;
+    uniformValue_ = premultiply(fillColor);
     stamp_ = nextStamp();
 }
 
@@ -182,12 +184,16 @@ BitmapData::~BitmapData()
     if (surface_) {
         cairo_surface_destroy(surface_);
     }
+    // A surface made anew every frame (a picture sized to what it shows) takes these again: no new GL objects.
+    target_.recycle();
+    texture_.recycle();
 }
 
 std::shared_ptr<BitmapData> BitmapData::fromPixels(const uint32_t* straightArgb, int width, int height,
                                                    bool transparent)
 {
     auto data = std::make_shared<BitmapData>(width, height, transparent, 0);
+    data->uniform_ = false;
     for (size_t i = 0; i < data->pixels_.size(); ++i) {
         const uint32_t p = transparent ? straightArgb[i] : (straightArgb[i] | 0xFF000000u);
         data->pixels_[i] = premultiply(p);
@@ -297,8 +303,7 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb)
     }
     // A picture painted anew every frame: the fill and the drawings that follow are held back as long as they
     // repeat those that made the present pixels, which the texture already shows.
-    if (recipeKnown_ && recipeFill_ == value && texture_.valid() && (cpuStale_ || !textureDirty_) &&
-        gl::GlContext::current()) {
+    if (recipeKnown_ && recipeFill_ == value && textureCurrent() && gl::GlContext::current()) {
         passOpen_ = true;
         passLength_ = 0;
         openPasses().push_back(this);
@@ -315,13 +320,15 @@ void BitmapData::fillArea(int x0, int y0, int x1, int y1, uint32_t value)
 {
     // A surface drawn on the GPU and cleared every frame is filled where its newest pixels are: the texture.
     // It is then neither read back before the fill nor uploaded after it.
-    const bool textureCurrent = texture_.valid() && (cpuStale_ || !textureDirty_);
-    if (x1 > x0 && y1 > y0 && textureCurrent && fillTexture(x0, y0, x1 - x0, y1 - y0, value)) {
+    const bool whole = x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_;
+    if (x1 > x0 && y1 > y0 && textureCurrent() && fillTexture(x0, y0, x1 - x0, y1 - y0, value)) {
         if (!cpuStale_) {
             // The CPU copy was current too: it keeps matching the texture.
             for (int y = y0; y < y1; ++y) {
                 std::fill(at(x0, y), at(x0, y) + (x1 - x0), value);
             }
+            uniform_ = whole;
+            uniformValue_ = value;
         }
         return;
     }
@@ -332,6 +339,8 @@ void BitmapData::fillArea(int x0, int y0, int x1, int y1, uint32_t value)
         std::fill(at(x0, y), at(x0, y) + (x1 - x0), value);
     }
     textureDirty_ = true;
+    uniform_ = whole;
+    uniformValue_ = value;
 }
 
 bool BitmapData::PaintStep::repeats(const PaintStep& other) const
@@ -344,6 +353,7 @@ bool BitmapData::PaintStep::repeats(const PaintStep& other) const
 void BitmapData::beforeChange()
 {
     settle();
+    uniform_ = false;
     releaseDependents();
     stamp_ = nextStamp();
     recipeKnown_ = false;
@@ -369,6 +379,13 @@ void BitmapData::settle() const
     for (const PaintStep& step : recipe_) {
         self->paint(step);
     }
+}
+
+uint64_t BitmapData::settledStamp() const
+{
+    const BitmapData& owner = sheet_ ? *sheet_ : *this;
+    owner.settle();
+    return owner.stamp_;
 }
 
 void BitmapData::releaseDependents() const
@@ -677,9 +694,12 @@ std::shared_ptr<BitmapData> BitmapData::clone() const
     }
     if (readable_) {
         copy->pixels_ = pixels_;
+        copy->uniform_ = uniform_ && !cpuStale_;
+        copy->uniformValue_ = uniformValue_;
         return copy;
     }
     // Only a texture: copy it through a render target.
+    copy->uniform_ = false;
     auto* self = const_cast<BitmapData*>(this);
     if (gl::Texture* t = self->texture(); t && gl::GlContext::current()) {
         copy->readable_ = false;
@@ -719,6 +739,7 @@ void BitmapData::dispose()
     }
     pixels_.clear();
     pixels_.shrink_to_fit();
+    dirtyPart_.reset();
     target_.release();
     texture_.release();
     width_ = height_ = 0;
@@ -761,6 +782,10 @@ cairo_surface_t* BitmapData::cairoSurface() const
 
 void BitmapData::withCairo(const std::function<void(cairo_t*)>& paint)
 {
+    // Painted over one colour that the texture shows too: only the texels that now differ are uploaded.
+    settle();
+    const bool overUniform = uniform_ && transparent_ && textureCurrent() && !cpuStale_;
+    const uint32_t under = uniformValue_;
     beforeChange();
     cairo_surface_t* surface = cairoSurface();
     if (!surface) {
@@ -776,7 +801,56 @@ void BitmapData::withCairo(const std::function<void(cairo_t*)>& paint)
             p |= 0xFF000000u;
         }
     }
-    textureDirty_ = true;
+    if (!overUniform || !texture_.valid() || cpuStale_ || textureDirty_) {
+        textureDirty_ = true;
+        return;
+    }
+    int left = width_, right = -1, top = height_, bottom = -1;
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* row = at(0, y);
+        int x = 0;
+        while (x < width_ && row[x] == under) {
+            ++x;
+        }
+        if (x == width_) {
+            continue;
+        }
+        int last = width_ - 1;
+        while (row[last] == under) {
+            --last;
+        }
+        left = std::min(left, x);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) {
+        return; // nothing painted: the texture still shows the pixels
+    }
+    const gl::TexelRect part{left, top, right - left + 1, bottom - top + 1};
+    if (dirtyPart_) {
+        const int x0 = std::min(dirtyPart_->x, part.x), y0 = std::min(dirtyPart_->y, part.y);
+        const int x1 = std::max(dirtyPart_->x + dirtyPart_->width, part.x + part.width);
+        const int y1 = std::max(dirtyPart_->y + dirtyPart_->height, part.y + part.height);
+        dirtyPart_ = gl::TexelRect{x0, y0, x1 - x0, y1 - y0};
+    } else {
+        dirtyPart_ = part;
+    }
+}
+
+gl::Texture* BitmapData::textureToDrawInto()
+{
+    if (!sheet_ && readable_ && !cpuStale_ && uniform_ && (textureDirty_ || !texture_.valid()) && width_ > 0 &&
+        height_ > 0 && gl::GlContext::current()) {
+        if (!texture_.valid() || texture_.width() != width_ || texture_.height() != height_) {
+            texture_.allocate(width_, height_);
+        }
+        if (texture_.valid() && fillTexture(0, 0, width_, height_, uniformValue_)) {
+            textureDirty_ = false;
+            dirtyPart_.reset();
+        }
+    }
+    return texture();
 }
 
 gl::Texture* BitmapData::texture()
@@ -796,7 +870,10 @@ gl::Texture* BitmapData::texture()
             texture_.upload(pixels_.data(), width_, height_);
         }
         textureDirty_ = false;
+    } else if (readable_ && !cpuStale_ && dirtyPart_) {
+        texture_.update(pixels_.data(), *dirtyPart_);
     }
+    dirtyPart_.reset();
     return texture_.valid() ? &texture_ : nullptr;
 }
 
@@ -897,7 +974,8 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
         return;
     }
     gl::GlContext* context = gl::GlContext::current();
-    gl::Texture* target = texture();
+    gl::Texture* target = textureToDrawInto();
+    uniform_ = false;
     if (!context || !target) {
         rt::trace("BitmapData.draw needs a GL context; nothing drawn");
         return;

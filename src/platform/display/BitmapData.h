@@ -56,6 +56,8 @@ public:
     /// Names the present pixels: unique across surfaces, new with every change (a region view's are its
     /// sheet's).
     uint64_t stamp() const { return sheet_ ? sheet_->stamp_ : stamp_; }
+    /// `stamp` once a painting held back (see `fillRect`) is settled: the stamp of the pixels a reader gets.
+    uint64_t settledStamp() const;
     int height() const { return height_; }
     bool transparent() const { return transparent_; }
     Rectangle rect() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
@@ -148,6 +150,11 @@ private:
     /// True when the CPU pixels can be used; reads them back from the texture first when a GPU draw left
     /// them stale.
     bool cpuReady() const;
+    /// True when the texture shows the newest pixels (drawn there, or uploaded since the last CPU change).
+    bool textureCurrent() const { return texture_.valid() && (cpuStale_ || (!textureDirty_ && !dirtyPart_)); }
+    /// `texture()` for a GPU draw into the surface: pixels of one colour are cleared to on the GPU instead of
+    /// being uploaded.
+    gl::Texture* textureToDrawInto();
     /// Fills a rectangle of the texture with a premultiplied colour on the GPU; false when it cannot.
     bool fillTexture(int x, int y, int width, int height, uint32_t premultiplied);
     /// Fills pixels [x0, x1) x [y0, y1) where the newest pixels are (the texture when it holds them).
@@ -195,7 +202,13 @@ private:
     /// makes no new framebuffer each time.
     mutable gl::RenderTarget target_;
     bool textureDirty_ = true;
+    /// While the texture is otherwise current: the rectangle of CPU pixels changed since it was (uploaded alone).
+    std::optional<gl::TexelRect> dirtyPart_;
     mutable bool cpuStale_ = false; ///< A GPU draw changed the texture after the CPU copy was taken.
+    /// The CPU pixels are all `uniformValue_` (premultiplied): as the surface was made or wholly filled, before
+    /// any other change.
+    bool uniform_ = false;
+    uint32_t uniformValue_ = 0;
     mutable cairo_surface_t* surface_ = nullptr;
     std::shared_ptr<BitmapData> sheet_; ///< Set for a region view.
     Rectangle region_;

@@ -623,6 +623,17 @@ bool Graphics::matchesRaster(double scale) const
             }
             continue;
         }
+        const auto* ba = std::get_if<BitmapFill>(&fills_[i]);
+        const auto* bb = std::get_if<BitmapFill>(&paintedFills_[i]);
+        if (ba || bb) {
+            // The same surface with the same pixels, placed the same way.
+            if (!ba || !bb || ba->bitmap != bb->bitmap || !ba->bitmap || ba->repeat != bb->repeat ||
+                ba->smooth != bb->smooth || std::memcmp(&ba->matrix, &bb->matrix, sizeof ba->matrix) != 0 ||
+                ba->bitmap->settledStamp() != paintedStamps_[i]) {
+                return false;
+            }
+            continue;
+        }
         const auto* ga = std::get_if<GradientFill>(&fills_[i]);
         const auto* gb = std::get_if<GradientFill>(&paintedFills_[i]);
         if (!ga || !gb || ga->type != gb->type || ga->colors != gb->colors || ga->ratios != gb->ratios ||
@@ -695,28 +706,41 @@ void Graphics::render(RenderSession& session, const RenderState& state)
         // cairo rows may be padded; copy row by row into a tight buffer when they are.
         const int stride = cairo_image_surface_get_stride(surface);
         const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+        // A raster of the size the texture has replaces its texels: the texture keeps its storage.
+        const bool sameSize = texture_.valid() && texture_.width() == w && texture_.height() == h;
+        auto store = [&](const uint32_t* pixels) {
+            if (sameSize) {
+                texture_.update(pixels);
+            } else {
+                texture_.upload(pixels, w, h);
+            }
+        };
         if (stride == w * 4) {
-            texture_.upload(data, w, h);
+            store(data);
         } else {
             std::vector<uint32_t> tight(static_cast<size_t>(w) * h);
             for (int row = 0; row < h; ++row) {
                 std::copy_n(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(data) + row * stride), w,
                             tight.data() + static_cast<size_t>(row) * w);
             }
-            texture_.upload(tight.data(), w, h);
+            store(tight.data());
         }
         cairo_surface_destroy(surface);
         rasterScale_ = scale;
         rasterRect_ = {x0 / scale, y0 / scale, w / scale, h / scale};
         rasterValid_ = true;
-        paintedKept_ = std::none_of(fills_.begin(), fills_.end(),
-                                    [](const Fill& f) { return std::holds_alternative<BitmapFill>(f); });
-        if (paintedKept_) {
-            paintedCommands_ = commands_;
-            paintedLines_ = lineStyles_;
-            paintedFills_ = fills_;
-            paintedScale_ = askedScale;
+        // A bitmap fill is known by its surface and the stamp of the pixels it was painted with.
+        paintedKept_ = true;
+        paintedCommands_ = commands_;
+        paintedLines_ = lineStyles_;
+        paintedFills_ = fills_;
+        paintedStamps_.assign(fills_.size(), 0);
+        for (size_t i = 0; i < fills_.size(); ++i) {
+            if (const auto* fill = std::get_if<BitmapFill>(&fills_[i]); fill && fill->bitmap) {
+                paintedStamps_[i] = fill->bitmap->settledStamp();
+            }
         }
+        paintedScale_ = askedScale;
     }
     const bool axisAligned = m.b == 0.0 && m.c == 0.0 && m.a > 0.0 && m.d > 0.0;
     const bool exact = axisAligned && std::abs(m.a - rasterScale_) < 1e-9 && std::abs(m.d - rasterScale_) < 1e-9;

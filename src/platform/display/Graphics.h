@@ -135,10 +135,12 @@ private:
     bool rasterValid_ = false;
     double rasterScale_ = 0.0;
     Rectangle rasterRect_; ///< The texture's area in the owner's space.
-    // What the texture was painted from (no bitmap fill: a bitmap's pixels may change under the same fill).
+    // What the texture was painted from; a bitmap fill's surface may change its pixels under the same fill, so
+    // the stamp of the pixels it was painted with is kept beside it (0 for other fills).
     std::vector<Command> paintedCommands_;
     std::vector<LineStyle> paintedLines_;
     std::vector<Fill> paintedFills_;
+    std::vector<uint64_t> paintedStamps_;
     double paintedScale_ = 0.0; ///< The scale asked for, before a huge drawing's is lowered.
     bool paintedKept_ = false;
 };

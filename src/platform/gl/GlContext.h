@@ -22,6 +22,7 @@ using WindowListener = std::shared_ptr<std::function<void()>>;
 struct GlObjectCounts {
     int64_t textures = 0;       ///< Texture names generated.
     int64_t textureStorage = 0; ///< Texture storage (re)specified: uploads of a whole picture.
+    int64_t textureUpdates = 0; ///< Texels replaced in existing storage.
     int64_t framebuffers = 0;   ///< Framebuffer names generated.
     int64_t buffers = 0;        ///< Buffer names generated.
 };

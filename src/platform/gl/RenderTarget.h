@@ -21,6 +21,8 @@ public:
     /// Renders into `texture` (not owned; it must outlive the binding).
     [[nodiscard]] bool attach(Texture& texture);
     void release();
+    /// Releases the target, its framebuffer kept for the next target made (see Texture::recycle).
+    void recycle();
 
     /// Binds the framebuffer and sets the viewport to the whole target.
     void bind() const;

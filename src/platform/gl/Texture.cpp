@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace kestrum::gl {
 
@@ -57,6 +58,36 @@ TexelRect visibleBounds(const uint32_t* pixels, int width, int height)
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
+// Textures let go of by `recycle`, with the context generation they belong to; the oldest goes first when full.
+struct RecycledTexture {
+    unsigned id;
+    unsigned generation;
+};
+constexpr size_t maxRecycledTextures = 16;
+// Larger textures are deleted: the pool would hold their storage, and pictures that large are seldom remade.
+constexpr int64_t maxRecycledTexels = 512 * 512;
+
+std::vector<RecycledTexture>& recycledTextures()
+{
+    // Never destroyed: textures and targets that outlive the other statics still come here.
+    static auto* kept = new std::vector<RecycledTexture>();
+    return *kept;
+}
+
+// A kept texture of the current context, or 0.
+unsigned takeRecycled()
+{
+    auto& kept = recycledTextures();
+    while (!kept.empty()) {
+        const RecycledTexture r = kept.back();
+        kept.pop_back();
+        if (r.generation == GlContext::generation()) {
+            return r.id;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 Texture::~Texture()
@@ -95,8 +126,11 @@ void Texture::upload(const uint32_t* pixels, int width, int height)
         if (!GlContext::generation()) {
             return;
         }
-        glGenTextures(1, &id_);
-        ++objectCounts().textures;
+        id_ = takeRecycled();
+        if (!id_) {
+            glGenTextures(1, &id_);
+            ++objectCounts().textures;
+        }
         generation_ = GlContext::generation();
         smooth_ = -1;
         repeat_ = -1;
@@ -122,7 +156,26 @@ void Texture::update(const uint32_t* pixels)
     setVisible(visibleBounds(pixels, width_, height_));
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    ++objectCounts().textureUpdates;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+}
+
+void Texture::update(const uint32_t* pixels, const TexelRect& part)
+{
+    const int x0 = std::max(part.x, 0), y0 = std::max(part.y, 0);
+    const int x1 = std::min(part.x + part.width, width_), y1 = std::min(part.y + part.height, height_);
+    if (!id_ || x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    setVisible(visibleBounds(pixels, width_, height_));
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, width_);
+    ++objectCounts().textureUpdates;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                    pixels + static_cast<size_t>(y0) * static_cast<size_t>(width_) + static_cast<size_t>(x0));
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 void Texture::setVisible(const TexelRect& visible)
@@ -147,6 +200,24 @@ void Texture::release()
 {
     if (id_ && generation_ == GlContext::generation()) {
         glDeleteTextures(1, &id_);
+    }
+    id_ = 0;
+}
+
+void Texture::recycle()
+{
+    if (id_ && generation_ == GlContext::generation()) {
+        if (static_cast<int64_t>(width_) * height_ > maxRecycledTexels) {
+            release();
+            return;
+        }
+        auto& kept = recycledTextures();
+        std::erase_if(kept, [](const RecycledTexture& r) { return r.generation != GlContext::generation(); });
+        if (kept.size() == maxRecycledTextures) {
+            glDeleteTextures(1, &kept.front().id);
+            kept.erase(kept.begin());
+        }
+        kept.push_back({id_, generation_});
     }
     id_ = 0;
 }

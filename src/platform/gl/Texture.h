@@ -27,10 +27,16 @@ public:
     void upload(const uint32_t* pixels, int width, int height);
     /// Replaces the pixels of an existing texture of the same size.
     void update(const uint32_t* pixels);
+    /// Replaces the texels of `part` (clipped to the texture) from `pixels`, all of the texture's pixels.
+    void update(const uint32_t* pixels, const TexelRect& part);
     /// Allocates storage without data (for render targets).
     void allocate(int width, int height) { upload(nullptr, width, height); }
     /// Deletes the GL texture.
     void release();
+    /// Lets go of the GL texture without deleting it: a few are kept for the textures made next, which then take
+    /// one instead of a new GL object (a picture remade every frame makes none). Its storage is replaced by the
+    /// next upload.
+    void recycle();
 
     /// Selects nearest (false) or linear (true) filtering; cheap when unchanged.
     void setSmoothing(bool smooth);
