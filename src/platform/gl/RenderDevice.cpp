@@ -84,6 +84,41 @@ void main() {
 }
 )";
 
+// A colour matrix that paints one straight colour (red, green and blue take only their offsets) and scales and
+// shifts alpha alone: a solid fill of the texture's silhouette. The colour is the same at every texel, so no
+// texel needs unpremultiplying; each pixel costs one multiply-add on its alpha.
+constexpr const char* tintFragment = R"(
+varying vec2 kit_TextureCoordv;
+uniform sampler2D kit_Texture;
+uniform vec3 uTint;
+uniform vec2 uAlpha;
+uniform float uWhiten;
+void main() {
+    float a = clamp(texture2D(kit_Texture, kit_TextureCoordv).a * uAlpha.x + uAlpha.y, 0.0, 1.0);
+    gl_FragColor = vec4(uTint * a + uWhiten * (1.0 - a), a);
+}
+)";
+
+// True when the tint program draws `m` to the bit as the matrix program does. Its red, green and blue rows are
+// their offsets alone and its alpha row reads alpha alone, every entry finite. The matrix program's alpha is
+// the product rounded and then the offset added; the tint program's one multiply-add may be fused into a single
+// rounding, so it takes only the alphas where both agree: no offset, or a multiplier of 0 or 1.
+bool isSolidTint(const ColorMatrix& m)
+{
+    for (float v : m) {
+        if (!std::isfinite(v)) {
+            return false;
+        }
+    }
+    for (int i = 0; i < 18; ++i) {
+        const bool offset = i % 5 == 4;
+        if (!offset && m[i] != 0.0f) {
+            return false;
+        }
+    }
+    return m[19] == 0.0f || m[18] == 0.0f || m[18] == 1.0f;
+}
+
 bool sameBatch(const DrawState& a, const DrawState& b)
 {
     return a.texture == b.texture && a.smoothing == b.smoothing && a.repeat == b.repeat && a.blend == b.blend &&
@@ -182,9 +217,10 @@ bool RenderDevice::ensurePrograms()
     }
     programsTried_ = true;
     if (!copy_.build(copyVertexSource, copyFragment) || !plain_.build(vertexSource, plainFragment) ||
-        !withOffsets_.build(vertexSource, offsetFragment) || !withMatrix_.build(vertexSource, matrixFragment)) {
+        !withOffsets_.build(vertexSource, offsetFragment) || !withMatrix_.build(vertexSource, matrixFragment) ||
+        !tint_.build(copyVertexSource, tintFragment)) {
         rt::trace("The renderer's own programs failed to build: " + copy_.log() + plain_.log() + withOffsets_.log() +
-                  withMatrix_.log());
+                  withMatrix_.log() + tint_.log());
         return false;
     }
     glGenBuffers(1, &vbo_);
@@ -505,6 +541,13 @@ void RenderDevice::applyState(const DrawState& state, ShaderProgram& program)
         glUniformMatrix4fv(program.uniform("uColorMatrix"), 1, GL_FALSE, columns);
         glUniform4f(program.uniform("uColorOffset"), m[4], m[9], m[14], m[19]);
     }
+    if (state.colorMatrix && &program == &tint_) {
+        const ColorMatrix& m = *state.colorMatrix;
+        // The matrix program's clamp of each colour offset, done once here.
+        glUniform3f(program.uniform("uTint"), std::clamp(m[4], 0.0f, 1.0f), std::clamp(m[9], 0.0f, 1.0f),
+                    std::clamp(m[14], 0.0f, 1.0f));
+        glUniform2f(program.uniform("uAlpha"), m[18], m[19]);
+    }
     if (state.shader) {
         state.shader->applyUniforms(program);
     }
@@ -527,7 +570,7 @@ void RenderDevice::flush()
     if (pending_.shader && pending_.shader->program()) {
         program = pending_.shader->program();
     } else if (pending_.colorMatrix) {
-        program = &withMatrix_;
+        program = isSolidTint(*pending_.colorMatrix) ? &tint_ : &withMatrix_;
     } else if (pending_.offsets) {
         program = &withOffsets_;
     } else if (pendingUntinted_ && pending_.blend != BlendMode::Darken) {
@@ -568,7 +611,7 @@ void RenderDevice::flush()
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadCorner, u)));
     // Colour attributes only for programs that read them: uploading and fetching unused ones costs on
     // software GL.
-    if (program != &copy_) {
+    if (program != &copy_ && program != &tint_) {
         if (!tintsWritten_) {
             clearTints(0, pendingCorners_);
         }

@@ -210,6 +210,7 @@ private:
     ShaderProgram plain_;
     ShaderProgram withOffsets_;
     ShaderProgram withMatrix_;
+    ShaderProgram tint_;
     Texture white_;
     int width_ = 0;
     int height_ = 0;
