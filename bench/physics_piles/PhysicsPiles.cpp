@@ -21,12 +21,13 @@
 // work that Chipmunk does inside its velocity iterations. Both sides have the same boxes, bin, masses,
 // friction (0.5 for every pair), restitution (none), gravity and step; Chipmunk's overlap allowance is set to
 // this world's linear slop. Debian's Chipmunk build keeps its debug checks on (its banner says so), as this
-// world keeps its assertions. A pile that does not stay at rest within kMaxSettleSteps gets no rest row, and
-// the run then ends in failure.
+// world keeps its assertions. A pile that does not stay at rest within its allowance (settleAllowance) gets
+// no rest row, and the run then ends in failure.
 #include <chipmunk/chipmunk.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -62,8 +63,15 @@ constexpr double kRestSpeed = 0.1; // m/s: a pile whose every box is slower than
 constexpr int kRestCheck = 50;     // steps between two looks at the pile's speed
 // Chipmunk's 500-box pile keeps a few boxes of its top rows sliding to and fro above kRestSpeed for about
 // 12,000 steps after its fall (below it now and then, and moving again after), where this world's comes to
-// rest within 200: the allowance covers that.
+// rest within 200: the allowance covers that. The allowance is bounded by work, box-steps, so that a large pile
+// that keeps moving ends the run in minutes: 20,000 steps up to 500 boxes, 6,000 (about 4 minutes) at 5,000.
 constexpr int kMaxSettleSteps = 20000;
+constexpr int64_t kMaxSettleBoxSteps = 10000000;
+constexpr int kMinSettleSteps = 6000;
+int settleAllowance(int boxes)
+{
+    return static_cast<int>(std::clamp<int64_t>(kMaxSettleBoxSteps / boxes, kMinSettleSteps, kMaxSettleSteps));
+}
 constexpr int kPositionIterations = 3;
 
 // The same pile for both libraries: a bin of width about sqrt(n) * 1.5, the boxes in rows above it
@@ -245,13 +253,13 @@ template <class World> int settle(World& world, int budget)
 // are timed in spans of kRestCheck with a look after each span (untimed). A span after which a box moves is
 // left out of the timing and the pile settles again, so that every span timed starts and ends with the pile
 // at rest. `stepsTaken` counts every step made; the result is negative when `steps` steps at rest were not
-// timed within kMaxSettleSteps.
-template <class World> double timeAtRest(World& world, int steps, int& stepsTaken)
+// timed within `allowance` steps.
+template <class World> double timeAtRest(World& world, int steps, int allowance, int& stepsTaken)
 {
     double total = 0.0;
     int timed = 0;
     while (timed < steps) {
-        const int settled = settle(world, kMaxSettleSteps - stepsTaken);
+        const int settled = settle(world, allowance - stepsTaken);
         if (settled < 0)
             return -1.0;
         stepsTaken += settled;
@@ -300,11 +308,12 @@ int main(int argc, char** argv)
         }
         // Each round times both piles at rest; the settling is the steps of the first round not timed.
         int oursSteps = 0, theirsSteps = 0, oursSettled = -1, theirsSettled = -1;
+        const int allowance = settleAllowance(n);
         bool moved = false;
         for (int round = 0; round < kRounds && !moved; ++round) {
             const int oursBefore = oursSteps, theirsBefore = theirsSteps;
-            const double oursTime = timeAtRest(*our, steps, oursSteps);
-            const double theirsTime = timeAtRest(*their, steps, theirsSteps);
+            const double oursTime = timeAtRest(*our, steps, allowance, oursSteps);
+            const double theirsTime = timeAtRest(*their, steps, allowance, theirsSteps);
             moved = oursTime < 0.0 || theirsTime < 0.0;
             if (round == 0) {
                 oursSettled = oursTime < 0.0 ? -1 : oursSteps - steps - oursBefore;
@@ -324,7 +333,7 @@ int main(int argc, char** argv)
             // No rest row without both piles at rest: the run fails rather than give a worst ratio without it.
             std::printf("%8d %8s %8d %16s %16s %10s %8d / %d\n", n, "rest", steps, "-", "-", "-", ours.settled,
                         theirs.settled);
-            std::printf("(a pile did not stay at rest within %d steps: no rest row for %d boxes)\n", kMaxSettleSteps,
+            std::printf("(a pile did not stay at rest within %d steps: no rest row for %d boxes)\n", allowance,
                         n);
             restless = true;
         } else {
