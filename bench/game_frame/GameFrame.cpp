@@ -17,6 +17,7 @@
 //   --where runs once with 1 thread and tells where the GL objects made and the texels uploaded in the measured
 //   frames come from: each distinct call stack with its count, largest first (names through addr2line).
 // Wall-clock figures on a busy machine are noisy: pin it (taskset -c N) and compare interleaved runs.
+#include "common/SelfPath.h"
 #include "game/GameClasses.h"
 #include "kestrum/app/ApplicationMain.h"
 #include "kestrum/app/EngineClasses.h"
@@ -534,13 +535,11 @@ int main(int argc, char** argv)
         }
         return child(frames, from);
     }
-    char self[4096];
-    const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (len <= 0) {
-        std::perror("readlink");
+    const std::optional<std::string> selfPath = bench::selfPath();
+    if (!selfPath) {
         return 1;
     }
-    self[len] = '\0';
+    const std::string& self = *selfPath;
     std::printf("game frame, 1280x720, --frame-ms 16 --seed 1, scripted play; frames %lld-%lld\n",
                 static_cast<long long>(from), static_cast<long long>(frames - 1));
     std::map<int, std::map<std::string, double>> best;

@@ -22,6 +22,7 @@
 //   --side display|tilemap|baseline --frames F [--counts N]: draws that side alone F frames (for profilers) and
 //   prints the medians of the time to hand a frame to GL, the main thread's CPU time for it and the frame's.
 // Pin it (taskset -c) on a busy machine: the rasteriser threads share the cores they are given.
+#include "common/SelfPath.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Tilemap.h"
@@ -450,13 +451,11 @@ int main(int argc, char** argv)
     if (isChild || !side.empty()) {
         return child(counts, seconds, window, side, sideFrames);
     }
-    char self[4096];
-    const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (len <= 0) {
-        std::perror("readlink");
+    const std::optional<std::string> selfPath = bench::selfPath();
+    if (!selfPath) {
         return 1;
     }
-    self[len] = '\0';
+    const std::string& self = *selfPath;
     std::string countList;
     for (int c : counts) {
         countList += (countList.empty() ? "" : ",") + std::to_string(c);

@@ -1,6 +1,7 @@
 #include "platform/gl/RenderTarget.h"
 
 #include "platform/gl/GlContext.h"
+#include "platform/gl/GlNamePool.h"
 
 #include <epoxy/gl.h>
 
@@ -8,18 +9,11 @@ namespace kestrum::gl {
 
 namespace {
 
-// Framebuffers let go of by `recycle`, with their context generation; the oldest goes first when full. A kept
-// framebuffer has no texture attached (it would keep the texture's storage alive); every use attaches one first.
-struct RecycledFramebuffer {
-    unsigned fbo;
-    unsigned generation;
-};
-constexpr size_t maxRecycledFramebuffers = 16;
-
-std::vector<RecycledFramebuffer>& recycledFramebuffers()
+// Framebuffers let go of by `recycle`. A kept framebuffer has no texture attached (it would keep the texture's
+// storage alive); every use attaches one first.
+GlNamePool& recycledFramebuffers()
 {
-    // Never destroyed: textures and targets that outlive the other statics still come here.
-    static auto* kept = new std::vector<RecycledFramebuffer>();
+    static auto* kept = new GlNamePool(16, [](unsigned fbo) { glDeleteFramebuffers(1, &fbo); });
     return *kept;
 }
 
@@ -59,14 +53,9 @@ bool RenderTarget::attachTexture(unsigned textureId)
     if (!GlContext::generation()) {
         return false;
     }
-    auto& kept = recycledFramebuffers();
-    while (!fbo_ && !kept.empty()) {
-        const RecycledFramebuffer r = kept.back();
-        kept.pop_back();
-        if (r.generation == GlContext::generation()) {
-            fbo_ = r.fbo;
-            generation_ = r.generation;
-        }
+    if (!fbo_) {
+        fbo_ = recycledFramebuffers().take();
+        generation_ = GlContext::generation();
     }
     if (!fbo_) {
         glGenFramebuffers(1, &fbo_);
@@ -97,13 +86,7 @@ void RenderTarget::recycle()
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, previous == fbo_ ? 0 : previous);
-        auto& kept = recycledFramebuffers();
-        std::erase_if(kept, [](const RecycledFramebuffer& r) { return r.generation != GlContext::generation(); });
-        if (kept.size() == maxRecycledFramebuffers) {
-            glDeleteFramebuffers(1, &kept.front().fbo);
-            kept.erase(kept.begin());
-        }
-        kept.push_back({fbo_, generation_});
+        recycledFramebuffers().give(fbo_, generation_);
     }
     fbo_ = 0;
     own_.recycle();

@@ -1,6 +1,7 @@
 #include "platform/gl/Texture.h"
 
 #include "platform/gl/GlContext.h"
+#include "platform/gl/GlNamePool.h"
 
 #include <epoxy/gl.h>
 
@@ -58,35 +59,14 @@ TexelRect visibleBounds(const uint32_t* pixels, int width, int height)
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
-// Textures let go of by `recycle`, with the context generation they belong to; the oldest goes first when full.
-struct RecycledTexture {
-    unsigned id;
-    unsigned generation;
-};
-constexpr size_t maxRecycledTextures = 16;
-// Larger textures are deleted: the pool would hold their storage, and pictures that large are seldom remade.
-constexpr int64_t maxRecycledTexels = 512 * 512;
-
-std::vector<RecycledTexture>& recycledTextures()
+// Textures let go of by `recycle`.
+GlNamePool& recycledTextures()
 {
-    // Never destroyed: textures and targets that outlive the other statics still come here.
-    static auto* kept = new std::vector<RecycledTexture>();
+    static auto* kept = new GlNamePool(16, [](unsigned id) { glDeleteTextures(1, &id); });
     return *kept;
 }
-
-// A kept texture of the current context, or 0.
-unsigned takeRecycled()
-{
-    auto& kept = recycledTextures();
-    while (!kept.empty()) {
-        const RecycledTexture r = kept.back();
-        kept.pop_back();
-        if (r.generation == GlContext::generation()) {
-            return r.id;
-        }
-    }
-    return 0;
-}
+// Larger textures are deleted: the pool would hold their storage, and pictures that large are seldom remade.
+constexpr int64_t maxRecycledTexels = 512 * 512;
 
 } // namespace
 
@@ -126,7 +106,7 @@ void Texture::upload(const uint32_t* pixels, int width, int height)
         if (!GlContext::generation()) {
             return;
         }
-        id_ = takeRecycled();
+        id_ = recycledTextures().take();
         if (!id_) {
             glGenTextures(1, &id_);
             ++objectCounts().textures;
@@ -211,13 +191,7 @@ void Texture::recycle()
             release();
             return;
         }
-        auto& kept = recycledTextures();
-        std::erase_if(kept, [](const RecycledTexture& r) { return r.generation != GlContext::generation(); });
-        if (kept.size() == maxRecycledTextures) {
-            glDeleteTextures(1, &kept.front().id);
-            kept.erase(kept.begin());
-        }
-        kept.push_back({id_, generation_});
+        recycledTextures().give(id_, generation_);
     }
     id_ = 0;
 }

@@ -95,6 +95,19 @@ bool endsWith(const std::string& text, const std::string& suffix)
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// Deletes a colour texture and the framebuffer it is drawn through, if made, and zeroes both names.
+void deleteTarget(unsigned& texture, unsigned& framebuffer)
+{
+    if (texture) {
+        glDeleteTextures(1, &texture);
+        texture = 0;
+    }
+    if (framebuffer) {
+        glDeleteFramebuffers(1, &framebuffer);
+        framebuffer = 0;
+    }
+}
+
 } // namespace
 
 std::vector<float> PostProcess::get_vertices()
@@ -276,14 +289,7 @@ std::optional<gl::CellGrid> PostProcess::cellGrid(int& columns, int& rows) const
 
 void PostProcess::releaseCells()
 {
-    if (cellTexture_) {
-        glDeleteTextures(1, &cellTexture_);
-        cellTexture_ = 0;
-    }
-    if (cellFramebuffer_) {
-        glDeleteFramebuffers(1, &cellFramebuffer_);
-        cellFramebuffer_ = 0;
-    }
+    deleteTarget(cellTexture_, cellFramebuffer_);
     cellColumns_ = cellRows_ = 0;
 }
 
@@ -411,14 +417,7 @@ void PostProcess::_render()
 
 void PostProcess::releaseScaled()
 {
-    if (scaledTexture_) {
-        glDeleteTextures(1, &scaledTexture_);
-        scaledTexture_ = 0;
-    }
-    if (scaledFramebuffer_) {
-        glDeleteFramebuffers(1, &scaledFramebuffer_);
-        scaledFramebuffer_ = 0;
-    }
+    deleteTarget(scaledTexture_, scaledFramebuffer_);
     scaledWidth_ = scaledHeight_ = 0;
     shownCells_.clear();
 }
