@@ -441,14 +441,9 @@ bool PostProcess::showCells()
         releaseScaled();
         glGenFramebuffers(1, &scaledFramebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, scaledFramebuffer_);
-        glGenTextures(1, &scaledTexture_);
-        glBindTexture(GL_TEXTURE_2D, scaledTexture_);
         // Unsized with BGRA texels: Mesa then stores BGRA, which it copies to the window as plain memory
         // (from the RGBA8 of a sized format it draws the copy, over ten times slower).
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaledTexture_, 0);
+        scaledTexture_ = createTexture(width, height, GL_NEAREST, true);
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
@@ -475,10 +470,10 @@ bool PostProcess::showCells()
     glBindTexture(GL_TEXTURE_2D, scaledTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    const auto rowCells = [&](std::vector<uint32_t>& from, int r) {
+        return from.begin() + static_cast<ptrdiff_t>(r) * cellColumns_;
+    };
     for (int cellRow = 0; cellRow < cellRows_;) {
-        const auto rowCells = [&](std::vector<uint32_t>& from, int r) {
-            return from.begin() + static_cast<ptrdiff_t>(r) * cellColumns_;
-        };
         if (kept && std::equal(rowCells(cellPixels_, cellRow), rowCells(cellPixels_, cellRow + 1),
                                rowCells(shownCells_, cellRow))) {
             ++cellRow;
