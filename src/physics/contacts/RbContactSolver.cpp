@@ -208,8 +208,7 @@ template <class Lanes, class Mask = MaskOf<Lanes>>
     // lanes through general registers for the integer operations.
     if constexpr (k_width<Lanes> == 2) {
         const __m128d m = bitCast<__m128d>(mask);
-        return bitCast<Lanes>(
-            _mm_or_pd(_mm_and_pd(m, bitCast<__m128d>(a)), _mm_andnot_pd(m, bitCast<__m128d>(b))));
+        return bitCast<Lanes>(_mm_or_pd(_mm_and_pd(m, bitCast<__m128d>(a)), _mm_andnot_pd(m, bitCast<__m128d>(b))));
     }
 #endif
     return bitCast<Lanes>((mask & bitCast<Mask>(a)) | (~mask & bitCast<Mask>(b)));
@@ -243,6 +242,29 @@ template <class Lanes, class T, class Field> [[gnu::always_inline]] inline Lanes
         return Lanes{field(*items[0]), field(*items[1]), field(*items[2]), field(*items[3])};
     else
         return Lanes{field(*items[0]), field(*items[1])};
+}
+
+// Four runs of four doubles at rows[0..3] turned into four lanes: lane l of out[f] is rows[l][f].
+[[gnu::always_inline]] inline void transposeRows(const double* const rows[4], Lanes4 out[4])
+{
+    const Lanes4 r0 = load<Lanes4>(rows[0]), r1 = load<Lanes4>(rows[1]);
+    const Lanes4 r2 = load<Lanes4>(rows[2]), r3 = load<Lanes4>(rows[3]);
+    const Lanes4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+    const Lanes4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6), t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+    out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    out[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+// The way back: row l of the result is lane l of f0..f3.
+[[gnu::always_inline]] inline void rowsOf(Lanes4 f0, Lanes4 f1, Lanes4 f2, Lanes4 f3, Lanes4 rows[4])
+{
+    const Lanes4 t0 = __builtin_shufflevector(f0, f1, 0, 4, 2, 6), t1 = __builtin_shufflevector(f0, f1, 1, 5, 3, 7);
+    const Lanes4 t2 = __builtin_shufflevector(f2, f3, 0, 4, 2, 6), t3 = __builtin_shufflevector(f2, f3, 1, 5, 3, 7);
+    rows[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    rows[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    rows[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    rows[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
 
 // The constraints' bodies' velocities, lane l from the bodies of lane l's constraint.
@@ -294,12 +316,31 @@ template <class Lanes, class Group, class Velocity>
         velA[l] = &velocities[c.indexA[from + l]];
         velB[l] = &velocities[c.indexB[from + l]];
     }
-    MotionLanes<Lanes> m{gather<Lanes>(velA, [](const Velocity& v) { return v.v.x; }),
-                         gather<Lanes>(velA, [](const Velocity& v) { return v.v.y; }),
-                         gather<Lanes>(velA, [](const Velocity& v) { return v.w; }),
-                         gather<Lanes>(velB, [](const Velocity& v) { return v.v.x; }),
-                         gather<Lanes>(velB, [](const Velocity& v) { return v.v.y; }),
-                         gather<Lanes>(velB, [](const Velocity& v) { return v.w; })};
+    MotionLanes<Lanes> m;
+    if constexpr (width == 4) {
+        static_assert(sizeof(Velocity) == 4 * sizeof(double));
+        const double* rows[4];
+        Lanes4 fields[4];
+        for (int l = 0; l < 4; ++l)
+            rows[l] = &velA[l]->v.x;
+        transposeRows(rows, fields);
+        m.vAx = fields[0];
+        m.vAy = fields[1];
+        m.wA = fields[2];
+        for (int l = 0; l < 4; ++l)
+            rows[l] = &velB[l]->v.x;
+        transposeRows(rows, fields);
+        m.vBx = fields[0];
+        m.vBy = fields[1];
+        m.wB = fields[2];
+    } else {
+        m = {gather<Lanes>(velA, [](const Velocity& v) { return v.v.x; }),
+             gather<Lanes>(velA, [](const Velocity& v) { return v.v.y; }),
+             gather<Lanes>(velA, [](const Velocity& v) { return v.w; }),
+             gather<Lanes>(velB, [](const Velocity& v) { return v.v.x; }),
+             gather<Lanes>(velB, [](const Velocity& v) { return v.v.y; }),
+             gather<Lanes>(velB, [](const Velocity& v) { return v.w; })};
+    }
     const Lanes nx = load<Lanes>(c.nx + from), ny = load<Lanes>(c.ny + from);
     const Lanes tx = ny, ty = -nx;
     auto& cp1 = c.points[0];
@@ -346,13 +387,24 @@ template <class Lanes, class Group, class Velocity>
 
     // Lane by lane, lane 0 first: a body that cannot move may be in several lanes, and keeps its
     // velocity either way.
-    for (int l = 0; l < width; ++l) {
-        velA[l]->v.x = m.vAx[l];
-        velA[l]->v.y = m.vAy[l];
-        velA[l]->w = m.wA[l];
-        velB[l]->v.x = m.vBx[l];
-        velB[l]->v.y = m.vBy[l];
-        velB[l]->w = m.wB[l];
+    if constexpr (width == 4) {
+        const Lanes4 zero{};
+        Lanes4 rowsA[4], rowsB[4];
+        rowsOf(m.vAx, m.vAy, m.wA, zero, rowsA);
+        rowsOf(m.vBx, m.vBy, m.wB, zero, rowsB);
+        for (int l = 0; l < 4; ++l) {
+            store(&velA[l]->v.x, rowsA[l]);
+            store(&velB[l]->v.x, rowsB[l]);
+        }
+    } else {
+        for (int l = 0; l < width; ++l) {
+            velA[l]->v.x = m.vAx[l];
+            velA[l]->v.y = m.vAy[l];
+            velA[l]->w = m.wA[l];
+            velB[l]->v.x = m.vBx[l];
+            velB[l]->v.y = m.vBy[l];
+            velB[l]->w = m.wB[l];
+        }
     }
 }
 
@@ -397,28 +449,50 @@ template <class Lanes, class Group, class Position>
         pA[l] = &positions[pc.indexA[from + l]];
         pB[l] = &positions[pc.indexB[from + l]];
     }
-    Lanes cAx = gather<Lanes>(pA, [](const Position& q) { return q.c.x; });
-    Lanes cAy = gather<Lanes>(pA, [](const Position& q) { return q.c.y; });
-    Lanes aA = gather<Lanes>(pA, [](const Position& q) { return q.a; });
-    Lanes cBx = gather<Lanes>(pB, [](const Position& q) { return q.c.x; });
-    Lanes cBy = gather<Lanes>(pB, [](const Position& q) { return q.c.y; });
-    Lanes aB = gather<Lanes>(pB, [](const Position& q) { return q.a; });
-    RotationLanes<Lanes> RA{gather<Lanes>(pA, [](const Position& q) { return q.R.col1.x; }),
-                            gather<Lanes>(pA, [](const Position& q) { return q.R.col1.y; }),
-                            gather<Lanes>(pA, [](const Position& q) { return q.R.col2.x; }),
-                            gather<Lanes>(pA, [](const Position& q) { return q.R.col2.y; })};
-    RotationLanes<Lanes> RB{gather<Lanes>(pB, [](const Position& q) { return q.R.col1.x; }),
-                            gather<Lanes>(pB, [](const Position& q) { return q.R.col1.y; }),
-                            gather<Lanes>(pB, [](const Position& q) { return q.R.col2.x; }),
-                            gather<Lanes>(pB, [](const Position& q) { return q.R.col2.y; })};
-    const Lanes lcAx = gather<Lanes>(pA, [](const Position& q) { return q.localCenter.x; });
-    const Lanes lcAy = gather<Lanes>(pA, [](const Position& q) { return q.localCenter.y; });
-    const Lanes lcBx = gather<Lanes>(pB, [](const Position& q) { return q.localCenter.x; });
-    const Lanes lcBy = gather<Lanes>(pB, [](const Position& q) { return q.localCenter.y; });
-    const Lanes linA = gather<Lanes>(pA, [](const Position& q) { return q.linearShare; });
-    const Lanes angA = gather<Lanes>(pA, [](const Position& q) { return q.angularShare; });
-    const Lanes linB = gather<Lanes>(pB, [](const Position& q) { return q.linearShare; });
-    const Lanes angB = gather<Lanes>(pB, [](const Position& q) { return q.angularShare; });
+    // A pose is twelve doubles: c.x c.y a R.col1.x | R.col1.y R.col2.x R.col2.y localCenter.x |
+    // localCenter.y linearShare angularShare unused, loaded four lanes at a time where there are four.
+    Lanes poseA[12], poseB[12];
+    if constexpr (width == 4) {
+        static_assert(sizeof(Position) == 12 * sizeof(double));
+        for (int run = 0; run < 3; ++run) {
+            const double* rows[4];
+            for (int l = 0; l < 4; ++l)
+                rows[l] = reinterpret_cast<const double*>(pA[l]) + 4 * run;
+            transposeRows(rows, poseA + 4 * run);
+            for (int l = 0; l < 4; ++l)
+                rows[l] = reinterpret_cast<const double*>(pB[l]) + 4 * run;
+            transposeRows(rows, poseB + 4 * run);
+        }
+    } else {
+        poseA[0] = gather<Lanes>(pA, [](const Position& q) { return q.c.x; });
+        poseA[1] = gather<Lanes>(pA, [](const Position& q) { return q.c.y; });
+        poseA[2] = gather<Lanes>(pA, [](const Position& q) { return q.a; });
+        poseA[3] = gather<Lanes>(pA, [](const Position& q) { return q.R.col1.x; });
+        poseA[4] = gather<Lanes>(pA, [](const Position& q) { return q.R.col1.y; });
+        poseA[5] = gather<Lanes>(pA, [](const Position& q) { return q.R.col2.x; });
+        poseA[6] = gather<Lanes>(pA, [](const Position& q) { return q.R.col2.y; });
+        poseA[7] = gather<Lanes>(pA, [](const Position& q) { return q.localCenter.x; });
+        poseA[8] = gather<Lanes>(pA, [](const Position& q) { return q.localCenter.y; });
+        poseA[9] = gather<Lanes>(pA, [](const Position& q) { return q.linearShare; });
+        poseA[10] = gather<Lanes>(pA, [](const Position& q) { return q.angularShare; });
+        poseB[0] = gather<Lanes>(pB, [](const Position& q) { return q.c.x; });
+        poseB[1] = gather<Lanes>(pB, [](const Position& q) { return q.c.y; });
+        poseB[2] = gather<Lanes>(pB, [](const Position& q) { return q.a; });
+        poseB[3] = gather<Lanes>(pB, [](const Position& q) { return q.R.col1.x; });
+        poseB[4] = gather<Lanes>(pB, [](const Position& q) { return q.R.col1.y; });
+        poseB[5] = gather<Lanes>(pB, [](const Position& q) { return q.R.col2.x; });
+        poseB[6] = gather<Lanes>(pB, [](const Position& q) { return q.R.col2.y; });
+        poseB[7] = gather<Lanes>(pB, [](const Position& q) { return q.localCenter.x; });
+        poseB[8] = gather<Lanes>(pB, [](const Position& q) { return q.localCenter.y; });
+        poseB[9] = gather<Lanes>(pB, [](const Position& q) { return q.linearShare; });
+        poseB[10] = gather<Lanes>(pB, [](const Position& q) { return q.angularShare; });
+    }
+    Lanes cAx = poseA[0], cAy = poseA[1], aA = poseA[2];
+    Lanes cBx = poseB[0], cBy = poseB[1], aB = poseB[2];
+    RotationLanes<Lanes> RA{poseA[3], poseA[4], poseA[5], poseA[6]};
+    RotationLanes<Lanes> RB{poseB[3], poseB[4], poseB[5], poseB[6]};
+    const Lanes lcAx = poseA[7], lcAy = poseA[8], lcBx = poseB[7], lcBy = poseB[8];
+    const Lanes linA = poseA[9], angA = poseA[10], linB = poseB[9], angB = poseB[10];
 
     // The transforms: position = c - R * localCenter.
     const Lanes xAx = cAx - (RA.c1x * lcAx + RA.c2x * lcAy), xAy = cAy - (RA.c1y * lcAx + RA.c2y * lcAy);
@@ -472,6 +546,27 @@ template <class Lanes, class Group, class Position>
 
     // Lane by lane, lane 0 first: a body that cannot move may be in several lanes, and keeps its
     // pose either way.
+    if constexpr (width == 4) {
+        // The first two runs of each pose, localCenter.x written back as it was.
+        Lanes4 firstA[4], secondA[4], firstB[4], secondB[4];
+        rowsOf(cAx, cAy, aA, RA.c1x, firstA);
+        rowsOf(RA.c1y, RA.c2x, RA.c2y, lcAx, secondA);
+        rowsOf(cBx, cBy, aB, RB.c1x, firstB);
+        rowsOf(RB.c1y, RB.c2x, RB.c2y, lcBx, secondB);
+        for (int l = 0; l < 4; ++l) {
+            double* a = reinterpret_cast<double*>(pA[l]);
+            store(a, firstA[l]);
+            store(a + 4, secondA[l]);
+            if (rebuildA[l] != 0)
+                pA[l]->R.set(pA[l]->a);
+            double* b = reinterpret_cast<double*>(pB[l]);
+            store(b, firstB[l]);
+            store(b + 4, secondB[l]);
+            if (rebuildB[l] != 0)
+                pB[l]->R.set(pB[l]->a);
+        }
+        return;
+    }
     for (int l = 0; l < width; ++l) {
         Position& a = *pA[l];
         a.c = {cAx[l], cAy[l]};

@@ -54,9 +54,11 @@ public:
     int m_constraintCount = 0; ///< constraints in use, one per contact given to initialize
 
 private:
-    struct Velocity {
+    // Four doubles, 32-byte aligned: the four-lane passes load and store a body's velocity whole.
+    struct alignas(32) Velocity {
         RbVec2 v;
         double w = 0.0;
+        double unused = 0.0;
     };
     // The velocity iterations' share of a constraint, kept compact: they run many times per step.
     struct VelocityPoint {
@@ -73,14 +75,16 @@ private:
         double k11, k12, k22; // K (symmetric)
         double m11, m12, m22; // its inverse (symmetric too)
     };
-    // The island's bodies' poses during the position pass (same indices as the velocities).
-    struct Position {
+    // The island's bodies' poses during the position pass (same indices as the velocities). Twelve
+    // doubles, 32-byte aligned: the four-lane passes load a pose as three runs of four.
+    struct alignas(32) Position {
         RbVec2 c;       // centre of mass
         double a = 0.0; // angle
         RbMat22 R;      // rotation by a, kept up to date by small turns
         RbVec2 localCenter;
         double linearShare = 0.0;  // invMass * mass: 1 for a body that moves, 0 otherwise
         double angularShare = 0.0; // invI * mass
+        double unused = 0.0;
     };
     // The position pass's share of a constraint.
     struct PositionConstraint {
