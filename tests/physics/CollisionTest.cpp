@@ -400,8 +400,9 @@ TEST(RbCollisionTest, AKeptApartFaceGivesTheWholeTestsManifold)
             expectSameManifold(whole, keeping, k);
             if (hadFace)
                 ++(whole.m_pointCount == 0 ? keptApart : keptTouching);
-            if (whole.m_pointCount > 0)
+            if (whole.m_pointCount > 0) {
                 EXPECT_EQ(kept, RbCollision::rb_noApartFace) << "a touching pair keeps no face " << k;
+            }
 
             const int f = face(rng);
             int stale = f < 0 ? f : (rng() % 2 == 0 ? f : RbCollision::rb_apartFaceOfB + f);
