@@ -1,16 +1,11 @@
 #include "physics/contacts/RbPolygonContact.h"
 
+#include "physics/collision/RbCollision.h"
 #include "physics/dynamics/RbBody.h"
 #include "physics/dynamics/RbFixture.h"
 #include "physics/shapes/RbPolygonShape.h"
 
 namespace kestrum::physics {
-
-void RbPolygonContact::reset(RbFixture* fixtureA, RbFixture* fixtureB)
-{
-    RbContact::reset(fixtureA, fixtureB);
-    m_apartFace = RbCollision::rb_noApartFace;
-}
 
 void RbPolygonContact::evaluate()
 {

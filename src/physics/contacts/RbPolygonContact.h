@@ -1,7 +1,6 @@
 // The contact of a polygon fixture (A) and a polygon fixture (B). Made and owned by the contact factory.
 #pragma once
 
-#include "physics/collision/RbCollision.h"
 #include "physics/contacts/RbContact.h"
 #include "physics/contacts/RbContactFactory.h"
 
@@ -14,11 +13,7 @@ public:
     /// The factory's destroy function: nothing to release, the contact is pooled.
     static void destroy(RbContact* contact) {}
 
-    void reset(RbFixture* fixtureA, RbFixture* fixtureB) override;
     void evaluate() override;
-
-private:
-    int m_apartFace = RbCollision::rb_noApartFace; // the face that parted the pair at the last evaluate
 };
 
 } // namespace kestrum::physics
