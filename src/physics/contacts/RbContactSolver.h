@@ -96,11 +96,11 @@ private:
         int type, pointCount, indexA, indexB;
         int part; // the island of the batch that the contact belongs to
     };
-    // Up to four two-point constraints of one wave, solved side by side (lane l of each field holds
-    // the l-th constraint's value): each lane meets the very operations it would meet alone. A group
-    // of fewer constraints fills its spare lanes with a copy of lane 0 that works on a spare body
-    // slot past the island's bodies and moves nothing. Built from the velocity constraints by the
-    // first velocity iteration of an island, their impulses handed back by finalizeVelocityConstraints.
+    // Up to four face constraints of one wave with the same number of points, solved side by side (lane l of each field
+    // holds the l-th constraint's value): each lane meets the very operations it would meet alone. A group of fewer
+    // constraints fills its spare lanes with a copy of lane 0 that works on a spare body slot past the island's bodies
+    // and moves nothing. Built from the velocity constraints by the first velocity iteration of an island, their
+    // impulses handed back by finalizeVelocityConstraints.
     struct GroupPoint {
         alignas(32) double rnA[k_lanes];
         double rnB[k_lanes], rtA[k_lanes], rtB[k_lanes];
@@ -117,13 +117,14 @@ private:
         GroupPoint points[RbSettings::rb_maxManifoldPoints];
         int indexA[k_lanes], indexB[k_lanes];
         int constraint[k_lanes]; // the velocity constraint of each lane, -1 for a spare lane
+        int pointCount;          // of every lane's constraint: 2, or 1 (the second point's fields unused)
     };
     // The constraints of one wave: groups [previous groupEnd, groupEnd), then the single
     // constraints listed in m_singles [previous singleEnd, singleEnd).
     struct WaveSpan {
         int groupEnd, singleEnd;
     };
-    // The position pass's share of a group: every lane's constraint has two points on a face.
+    // The position pass's share of a group: every lane's constraint has its points on a face.
     struct PositionGroup {
         alignas(32) double planeNormalX[k_lanes];
         double planeNormalY[k_lanes], planePointX[k_lanes], planePointY[k_lanes];
@@ -137,12 +138,13 @@ private:
     void packGroups();
     // Writes lanes [0, count) of group g from the constraints members[0..count), the spare lanes
     // from members[0].
-    void fillGroup(int g, const int* members, int count);
+    void fillGroup(int g, const int* members, int count, int points);
     void unpackGroups();
     std::vector<ConstraintGroup> m_groups;
     std::vector<PositionGroup> m_positionGroups; // the same groups, in the same order
     std::vector<int> m_singles;
-    std::vector<int> m_waveMembers; // packGroups' groupable constraints of one wave
+    std::vector<int> m_waveMembers;         // packGroups' two-point face constraints of one wave
+    std::vector<int> m_waveOnePointMembers; // and its one-point face constraints
     std::vector<WaveSpan> m_waveSpans;
     std::vector<int> m_groupSlots; // per constraint: k_lanes * group + lane, or -1 when solved alone
     bool m_groupsPacked = false;   // the groups hold the impulses of their constraints
