@@ -79,8 +79,12 @@ int settleAllowance(int boxes)
 }
 constexpr int kPositionIterations = 3;
 
-// The same pile for both libraries: a bin of width about sqrt(n) * 1.5, the boxes in rows above it
-// with small deterministic offsets so that they tumble a little. y points down.
+// The same pile for both libraries: the boxes in rows above a bin, 1.5 m of bin to a box of a row, with
+// small deterministic offsets so that they tumble a little. y points down. A row holds about sqrt(n) * 1.2
+// boxes, and more where that would make more than kMaxRows rows: a pile of 5,000 as square as the others
+// (59 rows) lands so hard on itself that neither library's comes to rest within 6,000 steps, where at
+// 27 rows, the 1,000-box pile's height, both do within about 3,000.
+constexpr int kMaxRows = 27;
 struct Pile {
     double binHalfWidth = 0.0;
     double floorY = 0.0;
@@ -88,7 +92,7 @@ struct Pile {
 
     explicit Pile(int n)
     {
-        const int perRow = static_cast<int>(std::ceil(std::sqrt(n) * 1.2));
+        const int perRow = std::max(static_cast<int>(std::ceil(std::sqrt(n) * 1.2)), (n + kMaxRows - 1) / kMaxRows);
         binHalfWidth = perRow * 0.75;
         floorY = 0.0;
         unsigned seed = 12345u;
