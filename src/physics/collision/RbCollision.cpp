@@ -47,55 +47,6 @@ template <int Count> [[gnu::always_inline]] inline int leastDot(const RbVec2* ve
     return RbMath::dot(v2 - v1, normal1World);
 }
 
-typedef double Lanes4 __attribute__((vector_size(4 * sizeof(double))));
-using Mask4 = decltype(Lanes4{} < Lanes4{});
-
-[[gnu::always_inline]] inline Lanes4 splat(double x)
-{
-    return Lanes4{x, x, x, x};
-}
-// mask ? a : b, lane by lane.
-[[gnu::always_inline]] inline Lanes4 choose(Mask4 mask, Lanes4 a, Lanes4 b)
-{
-    return __builtin_bit_cast(Lanes4, (mask & __builtin_bit_cast(Mask4, a)) | (~mask & __builtin_bit_cast(Mask4, b)));
-}
-
-// separationOfEdge for each face of poly1, a quadrilateral, face i in lane i: each lane meets the
-// operations of the scalar routine in their order, so the separations are the very same. The
-// vertices of poly2 are taken to the world once for the four lanes.
-[[gnu::always_inline]] inline Lanes4 quadSeparations(const RbPolygonShape& poly1, const RbTransform& xf1,
-                                                     const RbPolygonShape& poly2, const RbTransform& xf2)
-{
-    const RbVec2* n1 = poly1.m_normals.data();
-    const RbVec2* p1 = poly1.m_vertices.data();
-    const RbMat22& R1 = xf1.R;
-    const RbMat22& R2 = xf2.R;
-    const Lanes4 nx{n1[0].x, n1[1].x, n1[2].x, n1[3].x}, ny{n1[0].y, n1[1].y, n1[2].y, n1[3].y};
-    // normal1World = R1 * n, normal1 = transpose(R2) * normal1World.
-    const Lanes4 wx = splat(R1.col1.x) * nx + splat(R1.col2.x) * ny;
-    const Lanes4 wy = splat(R1.col1.y) * nx + splat(R1.col2.y) * ny;
-    const Lanes4 lx = wx * splat(R2.col1.x) + wy * splat(R2.col1.y);
-    const Lanes4 ly = wx * splat(R2.col2.x) + wy * splat(R2.col2.y);
-    // The vertex of poly2 with the least dot product (the first of equals), in the world.
-    const RbVec2* p2 = poly2.m_vertices.data();
-    const int count2 = poly2.m_vertexCount;
-    Lanes4 minDot = splat(RbMath::MAX_VALUE);
-    const RbVec2 first = RbMath::mulX(xf2, p2[0]);
-    Lanes4 v2x = splat(first.x), v2y = splat(first.y);
-    for (int k = 0; k < count2; ++k) {
-        const Lanes4 dot = splat(p2[k].x) * lx + splat(p2[k].y) * ly;
-        const Mask4 less = dot < minDot;
-        minDot = choose(less, dot, minDot);
-        const RbVec2 w = RbMath::mulX(xf2, p2[k]);
-        v2x = choose(less, splat(w.x), v2x);
-        v2y = choose(less, splat(w.y), v2y);
-    }
-    const Lanes4 px{p1[0].x, p1[1].x, p1[2].x, p1[3].x}, py{p1[0].y, p1[1].y, p1[2].y, p1[3].y};
-    const Lanes4 v1x = splat(R1.col1.x) * px + splat(R1.col2.x) * py + splat(xf1.position.x);
-    const Lanes4 v1y = splat(R1.col1.y) * px + splat(R1.col2.y) * py + splat(xf1.position.y);
-    return (v2x - v1x) * wx + (v2y - v1y) * wy;
-}
-
 // The face of poly1 whose normal points most nearly at poly2's centroid, where the hill climb of
 // findMaxSeparation starts: the climb measures this face and its two neighbours at least.
 [[gnu::always_inline]] inline int centroidEdge(const RbPolygonShape& poly1, const RbTransform& xf1,
@@ -249,17 +200,12 @@ RbCollision::findMaxSeparation(int& edgeIndex, const RbPolygonShape& poly1, cons
                                const RbPolygonShape& poly2, const RbTransform& xf2)
 {
     const int count1 = poly1.m_vertexCount;
-    // A box's four faces are measured at once, face i in lane i; the climb then reads them.
-    Lanes4 faces{};
-    if (count1 == 4)
-        faces = quadSeparations(poly1, xf1, poly2, xf2);
-    auto separation = [&](int e) { return count1 == 4 ? faces[e] : separationOfEdge(poly1, xf1, e, poly2, xf2); };
     int edge = centroidEdge(poly1, xf1, poly2, xf2);
-    const double s = separation(edge);
+    const double s = separationOfEdge(poly1, xf1, edge, poly2, xf2);
     const int prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-    const double sPrev = separation(prevEdge);
+    const double sPrev = separationOfEdge(poly1, xf1, prevEdge, poly2, xf2);
     const int nextEdge = edge + 1 < count1 ? edge + 1 : 0;
-    const double sNext = separation(nextEdge);
+    const double sNext = separationOfEdge(poly1, xf1, nextEdge, poly2, xf2);
 
     int bestEdge;
     double bestSeparation;
@@ -284,7 +230,7 @@ RbCollision::findMaxSeparation(int& edgeIndex, const RbPolygonShape& poly1, cons
         } else {
             edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
         }
-        const double sep = separation(edge);
+        const double sep = separationOfEdge(poly1, xf1, edge, poly2, xf2);
         if (sep > bestSeparation) {
             bestEdge = edge;
             bestSeparation = sep;
