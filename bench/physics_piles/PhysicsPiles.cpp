@@ -9,6 +9,10 @@
 //   a rest row times only spans that start and end with the pile at rest, on both sides.
 // Run by hand: build/bench/physics_piles [steps] [iterations] [bodies]. The last line, "ratio: X", is the
 // worst row's ratio, for scripts.
+// build/bench/physics_piles --trace BODIES STEPS [iterations] steps this world's pile alone, untimed: its fall
+// (in stepFalling), its settling, then STEPS steps at rest (in stepAtRest), and prints a digest of every
+// body's pose and velocity bits after each stage. Two builds that print the same digests stepped the pile to
+// the very same numbers; under callgrind, --toggle-collect='*stepFalling*' or '*stepAtRest*' counts one stage.
 //
 // Reading the numbers: each column is the thread CPU time of one step in microseconds, averaged over the
 // timed steps, best of a few interleaved runs. The ratio is this world's time over Chipmunk's: below 1 this
@@ -30,6 +34,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -74,8 +79,12 @@ int settleAllowance(int boxes)
 }
 constexpr int kPositionIterations = 3;
 
-// The same pile for both libraries: a bin of width about sqrt(n) * 1.5, the boxes in rows above it
-// with small deterministic offsets so that they tumble a little. y points down.
+// The same pile for both libraries: the boxes in rows above a bin, 1.5 m of bin to a box of a row, with
+// small deterministic offsets so that they tumble a little. y points down. A row holds about sqrt(n) * 1.2
+// boxes, and more where that would make more than kMaxRows rows: a pile of 5,000 as square as the others
+// (59 rows) lands so hard on itself that neither library's comes to rest within 6,000 steps, where at
+// 27 rows, the 1,000-box pile's height, both do within about 3,000.
+constexpr int kMaxRows = 27;
 struct Pile {
     double binHalfWidth = 0.0;
     double floorY = 0.0;
@@ -83,7 +92,7 @@ struct Pile {
 
     explicit Pile(int n)
     {
-        const int perRow = static_cast<int>(std::ceil(std::sqrt(n) * 1.2));
+        const int perRow = std::max(static_cast<int>(std::ceil(std::sqrt(n) * 1.2)), (n + kMaxRows - 1) / kMaxRows);
         binHalfWidth = perRow * 0.75;
         floorY = 0.0;
         unsigned seed = 12345u;
@@ -148,6 +157,28 @@ public:
         for (RbBody* b = world_.getBodyList(); b != nullptr; b = b->getNext())
             fastest = std::max(fastest, b->getLinearVelocity().length());
         return fastest;
+    }
+    // FNV-1a over the bits of every body's position, angle and velocities, in the world's body order.
+    uint64_t digest()
+    {
+        uint64_t h = 14695981039346656037ull;
+        auto mix = [&h](double x) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &x, sizeof bits);
+            for (int i = 0; i < 8; ++i) {
+                h ^= (bits >> (8 * i)) & 0xFF;
+                h *= 1099511628211ull;
+            }
+        };
+        for (RbBody* b = world_.getBodyList(); b != nullptr; b = b->getNext()) {
+            mix(b->getPosition().x);
+            mix(b->getPosition().y);
+            mix(b->getAngle());
+            mix(b->getLinearVelocity().x);
+            mix(b->getLinearVelocity().y);
+            mix(b->getAngularVelocity());
+        }
+        return h;
     }
 
 private:
@@ -274,10 +305,41 @@ template <class World> double timeAtRest(World& world, int steps, int allowance,
     return total / steps;
 }
 
+[[gnu::noipa]] void stepFalling(OurPile& world, int steps)
+{
+    for (int i = 0; i < steps; ++i)
+        world.step();
+}
+[[gnu::noipa]] void stepAtRest(OurPile& world, int steps)
+{
+    for (int i = 0; i < steps; ++i)
+        world.step();
+}
+
+// The --trace run: this world's pile alone, its digests after the fall, the settling and the steps at rest.
+int trace(int n, int steps, int iterations)
+{
+    const Pile pile(n);
+    OurPile world(pile, iterations);
+    stepFalling(world, pile.fallSteps);
+    std::printf("%d boxes, %d velocity iterations: after %d steps falling %016llx\n", n, iterations, pile.fallSteps,
+                static_cast<unsigned long long>(world.digest()));
+    const int settled = settle(world, settleAllowance(n));
+    std::printf("settled after %d more steps %016llx\n", settled, static_cast<unsigned long long>(world.digest()));
+    if (settled < 0)
+        return 1;
+    stepAtRest(world, steps);
+    std::printf("after %d steps at rest %016llx\n", steps, static_cast<unsigned long long>(world.digest()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 3 && std::strcmp(argv[1], "--trace") == 0)
+        return trace(std::max(1, std::atoi(argv[2])), std::max(1, std::atoi(argv[3])),
+                     argc > 4 ? std::max(1, std::atoi(argv[4])) : 8);
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
     const int iterations = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
     std::printf("Box piles, %.0f ms steps, %d velocity iterations each (this world adds %d position iterations), "
@@ -333,8 +395,7 @@ int main(int argc, char** argv)
             // No rest row without both piles at rest: the run fails rather than give a worst ratio without it.
             std::printf("%8d %8s %8d %16s %16s %10s %8d / %d\n", n, "rest", steps, "-", "-", "-", ours.settled,
                         theirs.settled);
-            std::printf("(a pile did not stay at rest within %d steps: no rest row for %d boxes)\n", allowance,
-                        n);
+            std::printf("(a pile did not stay at rest within %d steps: no rest row for %d boxes)\n", allowance, n);
             restless = true;
         } else {
             const double rest = ours.rest / theirs.rest;

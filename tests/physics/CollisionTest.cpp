@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -352,4 +353,65 @@ TEST(RbCollisionTest, RandomPairsAgreeWithTheDistanceRoutine)
     }
     EXPECT_GT(touching, 500);
     EXPECT_GT(apart, 500);
+}
+
+namespace {
+
+// Every field of two manifolds, bit for bit (the unused ones too: a shortcut must not write them).
+void expectSameManifold(const RbManifold& a, const RbManifold& b, int k)
+{
+    ASSERT_EQ(a.m_pointCount, b.m_pointCount) << k;
+    EXPECT_EQ(a.m_type, b.m_type) << k;
+    EXPECT_EQ(0, std::memcmp(&a.m_localPlaneNormal, &b.m_localPlaneNormal, sizeof a.m_localPlaneNormal)) << k;
+    EXPECT_EQ(0, std::memcmp(&a.m_localPoint, &b.m_localPoint, sizeof a.m_localPoint)) << k;
+    for (int i = 0; i < RbSettings::rb_maxManifoldPoints; ++i) {
+        EXPECT_EQ(
+            0, std::memcmp(&a.m_points[i].m_localPoint, &b.m_points[i].m_localPoint, sizeof a.m_points[i].m_localPoint))
+            << k << " point " << i;
+        EXPECT_EQ(a.m_points[i].m_id.key(), b.m_points[i].m_id.key()) << k << " point " << i;
+    }
+}
+
+} // namespace
+
+TEST(RbCollisionTest, AKeptApartFaceGivesTheWholeTestsManifold)
+{
+    // Pairs drift past each other, turning, as in a pile: tested with the face kept from the call
+    // before, or with any face number at all, each call gives the manifold of the whole test.
+    std::mt19937 rng(4242);
+    std::uniform_real_distribution<double> pos(-2.5, 2.5);
+    std::uniform_real_distribution<double> angle(-3.2, 3.2);
+    std::uniform_int_distribution<int> face(-1, 9);
+    int keptApart = 0, keptTouching = 0;
+    for (int k = 0; k < 1500; ++k) {
+        const RbPolygonShape a = randomPolygon(rng);
+        const RbPolygonShape b = randomPolygon(rng);
+        const double ax = pos(rng), ay = pos(rng), aAngle = angle(rng);
+        const double bx = pos(rng), by = pos(rng), bAngle = angle(rng);
+        const double dx = pos(rng) * 0.1, dy = pos(rng) * 0.1, turn = angle(rng) * 0.05;
+        int kept = RbCollision::rb_noApartFace;
+        for (int step = 0; step < 24; ++step) {
+            const RbTransform xa = at(ax, ay, aAngle);
+            const RbTransform xb = at(bx + step * dx, by + step * dy, bAngle + step * turn);
+            RbManifold whole, keeping;
+            RbCollision::collidePolygons(whole, a, xa, b, xb);
+            const bool hadFace = kept != RbCollision::rb_noApartFace;
+            RbCollision::collidePolygons(keeping, a, xa, b, xb, kept);
+            expectSameManifold(whole, keeping, k);
+            if (hadFace)
+                ++(whole.m_pointCount == 0 ? keptApart : keptTouching);
+            if (whole.m_pointCount > 0) {
+                EXPECT_EQ(kept, RbCollision::rb_noApartFace) << "a touching pair keeps no face " << k;
+            }
+
+            const int f = face(rng);
+            int stale = f < 0 ? f : (rng() % 2 == 0 ? f : RbCollision::rb_apartFaceOfB + f);
+            RbManifold staleFace;
+            RbCollision::collidePolygons(staleFace, a, xa, b, xb, stale);
+            expectSameManifold(whole, staleFace, k);
+        }
+    }
+    // Both ways out of a kept face are taken: still apart, and touching again.
+    EXPECT_GT(keptApart, 1000);
+    EXPECT_GT(keptTouching, 50);
 }

@@ -47,6 +47,53 @@ template <int Count> [[gnu::always_inline]] inline int leastDot(const RbVec2* ve
     return RbMath::dot(v2 - v1, normal1World);
 }
 
+// The face of poly1 whose normal points most nearly at poly2's centroid, where the hill climb of
+// findMaxSeparation starts: the climb measures this face and its two neighbours at least.
+[[gnu::always_inline]] inline int centroidEdge(const RbPolygonShape& poly1, const RbTransform& xf1,
+                                               const RbPolygonShape& poly2, const RbTransform& xf2)
+{
+    const int count1 = poly1.m_vertexCount;
+    const RbVec2 d = RbMath::mulX(xf2, poly2.m_centroid) - RbMath::mulX(xf1, poly1.m_centroid);
+    const RbVec2 dLocal1 = RbMath::mulTMV(xf1.R, d);
+
+    int edge = 0;
+    double maxDot = -RbMath::MAX_VALUE;
+    const RbVec2* normals1 = poly1.m_normals.data();
+    auto most = [&](int i) {
+        const double dot = RbMath::dot(normals1[i], dLocal1);
+        const bool more = dot > maxDot;
+        maxDot = more ? dot : maxDot;
+        edge = more ? i : edge;
+    };
+    if (count1 == 4) {
+        most(0);
+        most(1);
+        most(2);
+        most(3);
+    } else {
+        for (int i = 0; i < count1; ++i)
+            most(i);
+    }
+    return edge;
+}
+
+// True when face edge1 of poly1 shows poly2 further than totalRadius from it, and the hill climb from
+// poly1's centroid face would measure that face: the climb then returns at least that separation, so
+// the whole test would find the pair apart too (the same operations give the same separation).
+[[gnu::always_inline]] inline bool apartAlong(int edge1, const RbPolygonShape& poly1, const RbTransform& xf1,
+                                              const RbPolygonShape& poly2, const RbTransform& xf2, double totalRadius)
+{
+    const int count1 = poly1.m_vertexCount;
+    if (edge1 >= count1)
+        return false;
+    const int start = centroidEdge(poly1, xf1, poly2, xf2);
+    const int prev = start - 1 >= 0 ? start - 1 : count1 - 1;
+    const int next = start + 1 < count1 ? start + 1 : 0;
+    if (edge1 != start && edge1 != prev && edge1 != next)
+        return false;
+    return separationOfEdge(poly1, xf1, edge1, poly2, xf2) > totalRadius;
+}
+
 } // namespace
 
 void RbCollision::collideCircles(RbManifold& manifold, const RbCircleShape& circle1, const RbTransform& xf1,
@@ -153,27 +200,7 @@ RbCollision::findMaxSeparation(int& edgeIndex, const RbPolygonShape& poly1, cons
                                const RbPolygonShape& poly2, const RbTransform& xf2)
 {
     const int count1 = poly1.m_vertexCount;
-    const RbVec2 d = RbMath::mulX(xf2, poly2.m_centroid) - RbMath::mulX(xf1, poly1.m_centroid);
-    const RbVec2 dLocal1 = RbMath::mulTMV(xf1.R, d);
-
-    int edge = 0;
-    double maxDot = -RbMath::MAX_VALUE;
-    const RbVec2* normals1 = poly1.m_normals.data();
-    auto most = [&](int i) {
-        const double dot = RbMath::dot(normals1[i], dLocal1);
-        const bool more = dot > maxDot;
-        maxDot = more ? dot : maxDot;
-        edge = more ? i : edge;
-    };
-    if (count1 == 4) {
-        most(0);
-        most(1);
-        most(2);
-        most(3);
-    } else {
-        for (int i = 0; i < count1; ++i)
-            most(i);
-    }
+    int edge = centroidEdge(poly1, xf1, poly2, xf2);
     const double s = separationOfEdge(poly1, xf1, edge, poly2, xf2);
     const int prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
     const double sPrev = separationOfEdge(poly1, xf1, prevEdge, poly2, xf2);
@@ -258,25 +285,47 @@ int RbCollision::clipSegmentToLine(ClipVertex (&vOut)[2], const ClipVertex (&vIn
     return numOut;
 }
 
+void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& polyA, const RbTransform& xfA,
+                                  const RbPolygonShape& polyB, const RbTransform& xfB)
+{
+    int apartFace = rb_noApartFace;
+    collidePolygons(manifold, polyA, xfA, polyB, xfB, apartFace);
+}
+
 #if defined(__x86_64__) && defined(__linux__) && !defined(__clang__)
 [[gnu::target_clones("avx2", "default")]]
 #endif
 void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& polyA, const RbTransform& xfA,
-                             const RbPolygonShape& polyB, const RbTransform& xfB)
+                                  const RbPolygonShape& polyB, const RbTransform& xfB, int& apartFace)
 {
     manifold.m_pointCount = 0;
     if (polyA.m_vertexCount == 0 || polyB.m_vertexCount == 0)
         return; // empty polygons touch nothing
     const double totalRadius = polyA.m_radius + polyB.m_radius;
 
+    // A pair found apart last time is most often apart along the same face now: one face measured
+    // instead of two hill climbs. The answer is the whole test's (no points), or the test runs.
+    if (apartFace != rb_noApartFace) {
+        const bool apart = apartFace >= rb_apartFaceOfB
+                               ? apartAlong(apartFace - rb_apartFaceOfB, polyB, xfB, polyA, xfA, totalRadius)
+                               : apartAlong(apartFace, polyA, xfA, polyB, xfB, totalRadius);
+        if (apart)
+            return;
+    }
+    apartFace = rb_noApartFace;
+
     int edgeA = 0;
     const double separationA = findMaxSeparation(edgeA, polyA, xfA, polyB, xfB);
-    if (separationA > totalRadius)
+    if (separationA > totalRadius) {
+        apartFace = edgeA;
         return;
+    }
     int edgeB = 0;
     const double separationB = findMaxSeparation(edgeB, polyB, xfB, polyA, xfA);
-    if (separationB > totalRadius)
+    if (separationB > totalRadius) {
+        apartFace = rb_apartFaceOfB + edgeB;
         return;
+    }
 
     const RbPolygonShape* poly1;
     const RbPolygonShape* poly2;

@@ -23,9 +23,18 @@ public:
     /// Polygon against circle: one e_faceA point when they touch or overlap.
     static void collidePolygonAndCircle(RbManifold& manifold, const RbPolygonShape& polygon, const RbTransform& xf1,
                                         const RbCircleShape& circle, const RbTransform& xf2);
+    /// apartFace when no face is known to part a pair; faces of polyB are numbered from rb_apartFaceOfB.
+    static constexpr int rb_noApartFace = -1;
+    static constexpr int rb_apartFaceOfB = 1 << 16;
+
     /// Polygon against polygon: up to two e_faceA or e_faceB points.
     static void collidePolygons(RbManifold& manifold, const RbPolygonShape& polyA, const RbTransform& xfA,
                                 const RbPolygonShape& polyB, const RbTransform& xfB);
+    /// The same, for a pair tested again and again: apartFace is the face found to part the pair by
+    /// the last call (rb_noApartFace at first), tried first; the manifold is the one the call above
+    /// makes, and apartFace is updated.
+    static void collidePolygons(RbManifold& manifold, const RbPolygonShape& polyA, const RbTransform& xfA,
+                                const RbPolygonShape& polyB, const RbTransform& xfB, int& apartFace);
     /// The largest separation of poly2 from a face of poly1 (hill climb); its face in edgeIndex.
     static double findMaxSeparation(int& edgeIndex, const RbPolygonShape& poly1, const RbTransform& xf1,
                                     const RbPolygonShape& poly2, const RbTransform& xf2);

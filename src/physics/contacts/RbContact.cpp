@@ -37,6 +37,7 @@ void RbContact::reset(RbFixture* fixtureA, RbFixture* fixtureB)
     m_fixtureA = fixtureA;
     m_fixtureB = fixtureB;
     m_manifold->m_pointCount = 0;
+    m_apartFace = -1;
     m_prev = nullptr;
     m_next = nullptr;
     m_nodeA = RbContactEdge{};

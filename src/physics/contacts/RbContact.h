@@ -76,6 +76,9 @@ public:
     double m_toi = 0.0;
     /// The engine's key for its contact tables, given when touching begins.
     int32_t key = 0;
+    /// Polygon pairs: the face that parted the pair at the last evaluate (RbCollision's apartFace),
+    /// beside the key in the line where the manifolds begin.
+    int32_t m_apartFace = -1;
 
 private:
     // The two manifolds come after everything the list walks read, within the contact's own

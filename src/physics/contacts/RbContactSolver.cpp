@@ -208,8 +208,7 @@ template <class Lanes, class Mask = MaskOf<Lanes>>
     // lanes through general registers for the integer operations.
     if constexpr (k_width<Lanes> == 2) {
         const __m128d m = bitCast<__m128d>(mask);
-        return bitCast<Lanes>(
-            _mm_or_pd(_mm_and_pd(m, bitCast<__m128d>(a)), _mm_andnot_pd(m, bitCast<__m128d>(b))));
+        return bitCast<Lanes>(_mm_or_pd(_mm_and_pd(m, bitCast<__m128d>(a)), _mm_andnot_pd(m, bitCast<__m128d>(b))));
     }
 #endif
     return bitCast<Lanes>((mask & bitCast<Mask>(a)) | (~mask & bitCast<Mask>(b)));
@@ -245,11 +244,62 @@ template <class Lanes, class T, class Field> [[gnu::always_inline]] inline Lanes
         return Lanes{field(*items[0]), field(*items[1])};
 }
 
+// Four runs of four doubles at rows[0..3] turned into four lanes: lane l of out[f] is rows[l][f].
+[[gnu::always_inline]] inline void transposeRows(const double* const rows[4], Lanes4 out[4])
+{
+    const Lanes4 r0 = load<Lanes4>(rows[0]), r1 = load<Lanes4>(rows[1]);
+    const Lanes4 r2 = load<Lanes4>(rows[2]), r3 = load<Lanes4>(rows[3]);
+    const Lanes4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+    const Lanes4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6), t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+    out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    out[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+// The way back: row l of the result is lane l of f0..f3.
+[[gnu::always_inline]] inline void rowsOf(Lanes4 f0, Lanes4 f1, Lanes4 f2, Lanes4 f3, Lanes4 rows[4])
+{
+    const Lanes4 t0 = __builtin_shufflevector(f0, f1, 0, 4, 2, 6), t1 = __builtin_shufflevector(f0, f1, 1, 5, 3, 7);
+    const Lanes4 t2 = __builtin_shufflevector(f2, f3, 0, 4, 2, 6), t3 = __builtin_shufflevector(f2, f3, 1, 5, 3, 7);
+    rows[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    rows[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    rows[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    rows[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
 // The constraints' bodies' velocities, lane l from the bodies of lane l's constraint.
 template <class Lanes> struct MotionLanes {
     Lanes vAx, vAy, wA;
     Lanes vBx, vBy, wB;
 };
+
+// The lanes' velocities back into their bodies. Lane by lane, lane 0 first: a body that cannot
+// move may be in several lanes, and keeps its velocity either way.
+template <class Lanes, class Velocity>
+[[gnu::always_inline]] inline void storeMotion(const MotionLanes<Lanes>& m, Velocity* const* velA,
+                                               Velocity* const* velB)
+{
+    constexpr int width = k_width<Lanes>;
+    if constexpr (width == 4) {
+        const Lanes4 zero{};
+        Lanes4 rowsA[4], rowsB[4];
+        rowsOf(m.vAx, m.vAy, m.wA, zero, rowsA);
+        rowsOf(m.vBx, m.vBy, m.wB, zero, rowsB);
+        for (int l = 0; l < 4; ++l) {
+            store(&velA[l]->v.x, rowsA[l]);
+            store(&velB[l]->v.x, rowsB[l]);
+        }
+    } else {
+        for (int l = 0; l < width; ++l) {
+            velA[l]->v.x = m.vAx[l];
+            velA[l]->v.y = m.vAy[l];
+            velA[l]->w = m.wA[l];
+            velB[l]->v.x = m.vBx[l];
+            velB[l]->v.y = m.vBy[l];
+            velB[l]->w = m.wB[l];
+        }
+    }
+}
 
 // applyFriction on every lane; a lane with neither normal nor tangent impulse keeps its velocities
 // and its impulse.
@@ -283,7 +333,7 @@ template <class Lanes, class Group, class Point>
 
 // One velocity iteration's work on lanes [from, from + width) of a group of two-point constraints:
 // solveSingle's two-point case on each lane, its choice among the four cases made by masks.
-template <class Lanes, class Group, class Velocity>
+template <class Lanes, int Points, class Group, class Velocity>
 [[gnu::always_inline]] inline void solveGroup(Group& c, int from, Velocity* velocities)
 {
     using Mask = MaskOf<Lanes>;
@@ -294,20 +344,60 @@ template <class Lanes, class Group, class Velocity>
         velA[l] = &velocities[c.indexA[from + l]];
         velB[l] = &velocities[c.indexB[from + l]];
     }
-    MotionLanes<Lanes> m{gather<Lanes>(velA, [](const Velocity& v) { return v.v.x; }),
-                         gather<Lanes>(velA, [](const Velocity& v) { return v.v.y; }),
-                         gather<Lanes>(velA, [](const Velocity& v) { return v.w; }),
-                         gather<Lanes>(velB, [](const Velocity& v) { return v.v.x; }),
-                         gather<Lanes>(velB, [](const Velocity& v) { return v.v.y; }),
-                         gather<Lanes>(velB, [](const Velocity& v) { return v.w; })};
+    MotionLanes<Lanes> m;
+    if constexpr (width == 4) {
+        static_assert(sizeof(Velocity) == 4 * sizeof(double));
+        const double* rows[4];
+        Lanes4 fields[4];
+        for (int l = 0; l < 4; ++l)
+            rows[l] = &velA[l]->v.x;
+        transposeRows(rows, fields);
+        m.vAx = fields[0];
+        m.vAy = fields[1];
+        m.wA = fields[2];
+        for (int l = 0; l < 4; ++l)
+            rows[l] = &velB[l]->v.x;
+        transposeRows(rows, fields);
+        m.vBx = fields[0];
+        m.vBy = fields[1];
+        m.wB = fields[2];
+    } else {
+        m = {gather<Lanes>(velA, [](const Velocity& v) { return v.v.x; }),
+             gather<Lanes>(velA, [](const Velocity& v) { return v.v.y; }),
+             gather<Lanes>(velA, [](const Velocity& v) { return v.w; }),
+             gather<Lanes>(velB, [](const Velocity& v) { return v.v.x; }),
+             gather<Lanes>(velB, [](const Velocity& v) { return v.v.y; }),
+             gather<Lanes>(velB, [](const Velocity& v) { return v.w; })};
+    }
     const Lanes nx = load<Lanes>(c.nx + from), ny = load<Lanes>(c.ny + from);
     const Lanes tx = ny, ty = -nx;
     auto& cp1 = c.points[0];
     auto& cp2 = c.points[1];
+    const Lanes zero{};
     applyFrictionLanes(c, cp1, from, m, tx, ty);
+    if constexpr (Points == 1) {
+        // solveSingle's one-point case on each lane.
+        const Lanes rnA = load<Lanes>(cp1.rnA + from), rnB = load<Lanes>(cp1.rnB + from);
+        const Lanes normalImpulse = load<Lanes>(cp1.normalImpulse + from);
+        const Lanes vn = (m.vBx - m.vAx) * nx + (m.vBy - m.vAy) * ny + m.wB * rnB - m.wA * rnA;
+        Lanes newImpulse =
+            normalImpulse - load<Lanes>(cp1.normalMass + from) * (vn - load<Lanes>(cp1.velocityBias + from));
+        newImpulse = choose(newImpulse > zero, newImpulse, zero);
+        const Lanes lambda = newImpulse - normalImpulse;
+        const Lanes px = lambda * nx, py = lambda * ny;
+        const Lanes imA = load<Lanes>(c.imA + from), imB = load<Lanes>(c.imB + from);
+        m.vAx = m.vAx - imA * px;
+        m.vAy = m.vAy - imA * py;
+        m.wA = m.wA - load<Lanes>(c.iIA + from) * lambda * rnA;
+        m.vBx = m.vBx + imB * px;
+        m.vBy = m.vBy + imB * py;
+        m.wB = m.wB + load<Lanes>(c.iIB + from) * lambda * rnB;
+        store(cp1.normalImpulse + from, newImpulse);
+        storeMotion<Lanes>(m, velA, velB);
+        return;
+    }
     applyFrictionLanes(c, cp2, from, m, tx, ty);
 
-    const Lanes zero{};
     const Lanes k11 = load<Lanes>(c.k11 + from), k12 = load<Lanes>(c.k12 + from), k22 = load<Lanes>(c.k22 + from);
     const Lanes rnA1 = load<Lanes>(cp1.rnA + from), rnB1 = load<Lanes>(cp1.rnB + from),
                 rnA2 = load<Lanes>(cp2.rnA + from), rnB2 = load<Lanes>(cp2.rnB + from);
@@ -343,17 +433,7 @@ template <class Lanes, class Group, class Velocity>
     m.wB = choose(accepted, m.wB + load<Lanes>(c.iIB + from) * (d1 * rnB1 + d2 * rnB2), m.wB);
     store(cp1.normalImpulse + from, choose(accepted, n1, a1));
     store(cp2.normalImpulse + from, choose(accepted, n2, a2));
-
-    // Lane by lane, lane 0 first: a body that cannot move may be in several lanes, and keeps its
-    // velocity either way.
-    for (int l = 0; l < width; ++l) {
-        velA[l]->v.x = m.vAx[l];
-        velA[l]->v.y = m.vAy[l];
-        velA[l]->w = m.wA[l];
-        velB[l]->v.x = m.vBx[l];
-        velB[l]->v.y = m.vBy[l];
-        velB[l]->w = m.wB[l];
-    }
+    storeMotion<Lanes>(m, velA, velB);
 }
 
 // Lane by lane: x of R * v and y of R * v, for rotations with columns (c1x, c1y) and (c2x, c2y).
@@ -385,7 +465,7 @@ template <class Lanes, class Mask = MaskOf<Lanes>>
 // One position iteration's work on a group of two-point face constraints: the single constraint's
 // operations lane by lane, the reference face chosen per lane by mask. The points' separations
 // are written into separations[point] for the caller's minimum, lane by lane.
-template <class Lanes, class Group, class Position>
+template <class Lanes, int Points, class Group, class Position>
 [[gnu::always_inline]] inline void solvePositionGroup(const Group& pc, int from, Position* positions, double baumgarte,
                                                       Lanes separations[2])
 {
@@ -397,28 +477,50 @@ template <class Lanes, class Group, class Position>
         pA[l] = &positions[pc.indexA[from + l]];
         pB[l] = &positions[pc.indexB[from + l]];
     }
-    Lanes cAx = gather<Lanes>(pA, [](const Position& q) { return q.c.x; });
-    Lanes cAy = gather<Lanes>(pA, [](const Position& q) { return q.c.y; });
-    Lanes aA = gather<Lanes>(pA, [](const Position& q) { return q.a; });
-    Lanes cBx = gather<Lanes>(pB, [](const Position& q) { return q.c.x; });
-    Lanes cBy = gather<Lanes>(pB, [](const Position& q) { return q.c.y; });
-    Lanes aB = gather<Lanes>(pB, [](const Position& q) { return q.a; });
-    RotationLanes<Lanes> RA{gather<Lanes>(pA, [](const Position& q) { return q.R.col1.x; }),
-                            gather<Lanes>(pA, [](const Position& q) { return q.R.col1.y; }),
-                            gather<Lanes>(pA, [](const Position& q) { return q.R.col2.x; }),
-                            gather<Lanes>(pA, [](const Position& q) { return q.R.col2.y; })};
-    RotationLanes<Lanes> RB{gather<Lanes>(pB, [](const Position& q) { return q.R.col1.x; }),
-                            gather<Lanes>(pB, [](const Position& q) { return q.R.col1.y; }),
-                            gather<Lanes>(pB, [](const Position& q) { return q.R.col2.x; }),
-                            gather<Lanes>(pB, [](const Position& q) { return q.R.col2.y; })};
-    const Lanes lcAx = gather<Lanes>(pA, [](const Position& q) { return q.localCenter.x; });
-    const Lanes lcAy = gather<Lanes>(pA, [](const Position& q) { return q.localCenter.y; });
-    const Lanes lcBx = gather<Lanes>(pB, [](const Position& q) { return q.localCenter.x; });
-    const Lanes lcBy = gather<Lanes>(pB, [](const Position& q) { return q.localCenter.y; });
-    const Lanes linA = gather<Lanes>(pA, [](const Position& q) { return q.linearShare; });
-    const Lanes angA = gather<Lanes>(pA, [](const Position& q) { return q.angularShare; });
-    const Lanes linB = gather<Lanes>(pB, [](const Position& q) { return q.linearShare; });
-    const Lanes angB = gather<Lanes>(pB, [](const Position& q) { return q.angularShare; });
+    // A pose is twelve doubles: c.x c.y a R.col1.x | R.col1.y R.col2.x R.col2.y localCenter.x |
+    // localCenter.y linearShare angularShare unused, loaded four lanes at a time where there are four.
+    Lanes poseA[12], poseB[12];
+    if constexpr (width == 4) {
+        static_assert(sizeof(Position) == 12 * sizeof(double));
+        for (int run = 0; run < 3; ++run) {
+            const double* rows[4];
+            for (int l = 0; l < 4; ++l)
+                rows[l] = reinterpret_cast<const double*>(pA[l]) + 4 * run;
+            transposeRows(rows, poseA + 4 * run);
+            for (int l = 0; l < 4; ++l)
+                rows[l] = reinterpret_cast<const double*>(pB[l]) + 4 * run;
+            transposeRows(rows, poseB + 4 * run);
+        }
+    } else {
+        poseA[0] = gather<Lanes>(pA, [](const Position& q) { return q.c.x; });
+        poseA[1] = gather<Lanes>(pA, [](const Position& q) { return q.c.y; });
+        poseA[2] = gather<Lanes>(pA, [](const Position& q) { return q.a; });
+        poseA[3] = gather<Lanes>(pA, [](const Position& q) { return q.R.col1.x; });
+        poseA[4] = gather<Lanes>(pA, [](const Position& q) { return q.R.col1.y; });
+        poseA[5] = gather<Lanes>(pA, [](const Position& q) { return q.R.col2.x; });
+        poseA[6] = gather<Lanes>(pA, [](const Position& q) { return q.R.col2.y; });
+        poseA[7] = gather<Lanes>(pA, [](const Position& q) { return q.localCenter.x; });
+        poseA[8] = gather<Lanes>(pA, [](const Position& q) { return q.localCenter.y; });
+        poseA[9] = gather<Lanes>(pA, [](const Position& q) { return q.linearShare; });
+        poseA[10] = gather<Lanes>(pA, [](const Position& q) { return q.angularShare; });
+        poseB[0] = gather<Lanes>(pB, [](const Position& q) { return q.c.x; });
+        poseB[1] = gather<Lanes>(pB, [](const Position& q) { return q.c.y; });
+        poseB[2] = gather<Lanes>(pB, [](const Position& q) { return q.a; });
+        poseB[3] = gather<Lanes>(pB, [](const Position& q) { return q.R.col1.x; });
+        poseB[4] = gather<Lanes>(pB, [](const Position& q) { return q.R.col1.y; });
+        poseB[5] = gather<Lanes>(pB, [](const Position& q) { return q.R.col2.x; });
+        poseB[6] = gather<Lanes>(pB, [](const Position& q) { return q.R.col2.y; });
+        poseB[7] = gather<Lanes>(pB, [](const Position& q) { return q.localCenter.x; });
+        poseB[8] = gather<Lanes>(pB, [](const Position& q) { return q.localCenter.y; });
+        poseB[9] = gather<Lanes>(pB, [](const Position& q) { return q.linearShare; });
+        poseB[10] = gather<Lanes>(pB, [](const Position& q) { return q.angularShare; });
+    }
+    Lanes cAx = poseA[0], cAy = poseA[1], aA = poseA[2];
+    Lanes cBx = poseB[0], cBy = poseB[1], aB = poseB[2];
+    RotationLanes<Lanes> RA{poseA[3], poseA[4], poseA[5], poseA[6]};
+    RotationLanes<Lanes> RB{poseB[3], poseB[4], poseB[5], poseB[6]};
+    const Lanes lcAx = poseA[7], lcAy = poseA[8], lcBx = poseB[7], lcBy = poseB[8];
+    const Lanes linA = poseA[9], angA = poseA[10], linB = poseB[9], angB = poseB[10];
 
     // The transforms: position = c - R * localCenter.
     const Lanes xAx = cAx - (RA.c1x * lcAx + RA.c2x * lcAy), xAy = cAy - (RA.c1y * lcAx + RA.c2y * lcAy);
@@ -438,7 +540,7 @@ template <class Lanes, class Group, class Position>
     const Lanes ppx = Rr.c1x * lpx + Rr.c2x * lpy + xrx, ppy = Rr.c1y * lpx + Rr.c2y * lpy + xry;
     const Lanes radius = load<Lanes>(pc.radius + from);
     Lanes px[2], py[2], sep[2];
-    for (int j = 0; j < 2; ++j) {
+    for (int j = 0; j < Points; ++j) {
         const Lanes qx = load<Lanes>(pc.pointX[j] + from), qy = load<Lanes>(pc.pointY[j] + from);
         px[j] = Ri.c1x * qx + Ri.c2x * qy + xix;
         py[j] = Ri.c1y * qx + Ri.c2y * qy + xiy;
@@ -452,7 +554,7 @@ template <class Lanes, class Group, class Position>
     const Lanes lowest = splat<Lanes>(-RbSettings::rb_maxLinearCorrection);
     const Lanes zero{};
     const Lanes b = splat<Lanes>(baumgarte);
-    for (int j = 0; j < 2; ++j) {
+    for (int j = 0; j < Points; ++j) {
         separations[j] = sep[j];
         const Lanes C = clampOrderedLanes(b * (sep[j] + slop), lowest, zero);
         const Lanes impulse = -load<Lanes>(pc.equalizedMass[j] + from) * C;
@@ -472,6 +574,27 @@ template <class Lanes, class Group, class Position>
 
     // Lane by lane, lane 0 first: a body that cannot move may be in several lanes, and keeps its
     // pose either way.
+    if constexpr (width == 4) {
+        // The first two runs of each pose, localCenter.x written back as it was.
+        Lanes4 firstA[4], secondA[4], firstB[4], secondB[4];
+        rowsOf(cAx, cAy, aA, RA.c1x, firstA);
+        rowsOf(RA.c1y, RA.c2x, RA.c2y, lcAx, secondA);
+        rowsOf(cBx, cBy, aB, RB.c1x, firstB);
+        rowsOf(RB.c1y, RB.c2x, RB.c2y, lcBx, secondB);
+        for (int l = 0; l < 4; ++l) {
+            double* a = reinterpret_cast<double*>(pA[l]);
+            store(a, firstA[l]);
+            store(a + 4, secondA[l]);
+            if (rebuildA[l] != 0)
+                pA[l]->R.set(pA[l]->a);
+            double* b = reinterpret_cast<double*>(pB[l]);
+            store(b, firstB[l]);
+            store(b + 4, secondB[l]);
+            if (rebuildB[l] != 0)
+                pB[l]->R.set(pB[l]->a);
+        }
+        return;
+    }
     for (int l = 0; l < width; ++l) {
         Position& a = *pA[l];
         a.c = {cAx[l], cAy[l]};
@@ -500,8 +623,12 @@ template <class Lanes, class Span, class Group, class Constraint, class Velocity
     for (const Span& span : spans) {
         for (; g < span.groupEnd; ++g)
             for (int from = 0; from < k_lanes; from += k_width<Lanes>)
-                if (groups[g].constraint[from] >= 0)
-                    solveGroup<Lanes>(groups[g], from, velocities);
+                if (groups[g].constraint[from] >= 0) {
+                    if (groups[g].pointCount == 2)
+                        solveGroup<Lanes, 2>(groups[g], from, velocities);
+                    else
+                        solveGroup<Lanes, 1>(groups[g], from, velocities);
+                }
         for (; s < span.singleEnd; ++s)
             solveSingle(constraints[singles[s]], velocities);
     }
@@ -533,13 +660,19 @@ template <class Lanes, class Span, class Group, class Constraints, class Positio
                 if (group.part[from] < 0)
                     continue;
                 Lanes laneSeparations[2];
-                solvePositionGroup<Lanes>(group, from, positions, baumgarte, laneSeparations);
+                const bool two = constraintGroups[g].pointCount == 2;
+                if (two)
+                    solvePositionGroup<Lanes, 2>(group, from, positions, baumgarte, laneSeparations);
+                else
+                    solvePositionGroup<Lanes, 1>(group, from, positions, baumgarte, laneSeparations);
                 // Each lane's points lower its part's worst separation in their order, lane 0 first.
                 for (int l = 0; l < k_width<Lanes>; ++l) {
                     if (group.part[from + l] < 0)
                         continue;
                     double& worst = separations[done != nullptr ? group.part[from + l] : 0];
-                    worst = RbMath::min(RbMath::min(worst, laneSeparations[0][l]), laneSeparations[1][l]);
+                    worst = RbMath::min(worst, laneSeparations[0][l]);
+                    if (two)
+                        worst = RbMath::min(worst, laneSeparations[1][l]);
                 }
             }
         }
@@ -828,9 +961,10 @@ void RbContactSolver::initVelocityConstraints(const RbTimeStep& step)
 
 void RbContactSolver::packGroups()
 {
-    // Within a wave, the two-point face constraints are grouped in their order, four to a group;
-    // the last two or three of a wave make a group of their own, and a last one is solved alone
-    // with the one-point constraints. Any order within a wave gives the same numbers.
+    // Within a wave, the two-point face constraints are grouped in their order, four to a group,
+    // and so are the one-point face constraints; the last two or three of a kind make a group of
+    // their own, and a last one is solved alone with the other constraints (circles'). Any order
+    // within a wave gives the same numbers.
     const int count = m_constraintCount;
     // The group records are kept from island to island (every field of a group in use is written
     // here), so that none is cleared before it is filled. Each group holds two constraints at least.
@@ -846,34 +980,39 @@ void RbContactSolver::packGroups()
     for (int i = 0; i < count;) {
         const int wave = m_waves[static_cast<size_t>(order[i])];
         m_waveMembers.clear();
+        m_waveOnePointMembers.clear();
         for (; i < count && m_waves[static_cast<size_t>(order[i])] == wave; ++i) {
             const int k = order[i];
             const int type = m_positionConstraints[static_cast<size_t>(k)].type;
-            if (m_velocityConstraints[static_cast<size_t>(k)].pointCount != 2 ||
-                (type != RbManifold::e_faceA && type != RbManifold::e_faceB))
+            const int points = m_velocityConstraints[static_cast<size_t>(k)].pointCount;
+            if (type != RbManifold::e_faceA && type != RbManifold::e_faceB)
                 m_singles.push_back(k);
             else
-                m_waveMembers.push_back(k);
+                (points == 2 ? m_waveMembers : m_waveOnePointMembers).push_back(k);
         }
-        const int members = static_cast<int>(m_waveMembers.size());
-        int next = 0;
-        for (; members - next >= 2; ++groupCount) {
-            const int lanes = members - next < k_lanes ? members - next : k_lanes;
-            fillGroup(groupCount, m_waveMembers.data() + next, lanes);
-            next += lanes;
+        for (const std::vector<int>* grouped : {&m_waveMembers, &m_waveOnePointMembers}) {
+            const int members = static_cast<int>(grouped->size());
+            const int points = grouped == &m_waveMembers ? 2 : 1;
+            int next = 0;
+            for (; members - next >= 2; ++groupCount) {
+                const int lanes = members - next < k_lanes ? members - next : k_lanes;
+                fillGroup(groupCount, grouped->data() + next, lanes, points);
+                next += lanes;
+            }
+            if (next < members)
+                m_singles.push_back((*grouped)[static_cast<size_t>(next)]);
         }
-        if (next < members)
-            m_singles.push_back(m_waveMembers[static_cast<size_t>(next)]);
         m_waveSpans.push_back({groupCount, static_cast<int>(m_singles.size())});
     }
     m_groupsPacked = true;
     m_scheduled = true;
 }
 
-void RbContactSolver::fillGroup(int g, const int* members, int count)
+void RbContactSolver::fillGroup(int g, const int* members, int count, int points)
 {
     ConstraintGroup& group = m_groups[static_cast<size_t>(g)];
     PositionGroup& positionGroup = m_positionGroups[static_cast<size_t>(g)];
+    group.pointCount = points;
     const int spare = m_bodyCount; // the slot past the island's bodies
     for (int lane = 0; lane < k_lanes; ++lane) {
         const bool used = lane < count;
@@ -885,7 +1024,7 @@ void RbContactSolver::fillGroup(int g, const int* members, int count)
         positionGroup.planeNormalY[lane] = pc.localPlaneNormal.y;
         positionGroup.planePointX[lane] = pc.localPoint.x;
         positionGroup.planePointY[lane] = pc.localPoint.y;
-        for (int j = 0; j < 2; ++j) {
+        for (int j = 0; j < points; ++j) {
             positionGroup.pointX[j][lane] = pc.localPoints[j].x;
             positionGroup.pointY[j][lane] = pc.localPoints[j].y;
             positionGroup.equalizedMass[j][lane] = pc.equalizedMass[j];
@@ -908,13 +1047,15 @@ void RbContactSolver::fillGroup(int g, const int* members, int count)
         group.imB[lane] = used ? vc.imB : 0.0;
         group.iIA[lane] = used ? vc.iIA : 0.0;
         group.iIB[lane] = used ? vc.iIB : 0.0;
-        group.k11[lane] = vc.k11;
-        group.k12[lane] = vc.k12;
-        group.k22[lane] = vc.k22;
-        group.m11[lane] = vc.m11;
-        group.m12[lane] = vc.m12;
-        group.m22[lane] = vc.m22;
-        for (int j = 0; j < 2; ++j) {
+        if (points == 2) {
+            group.k11[lane] = vc.k11;
+            group.k12[lane] = vc.k12;
+            group.k22[lane] = vc.k22;
+            group.m11[lane] = vc.m11;
+            group.m12[lane] = vc.m12;
+            group.m22[lane] = vc.m22;
+        }
+        for (int j = 0; j < points; ++j) {
             const VelocityPoint& vp = vc.points[j];
             GroupPoint& gp = group.points[j];
             gp.rnA[lane] = vp.rnA;
@@ -941,7 +1082,7 @@ void RbContactSolver::unpackGroups()
             if (group.constraint[lane] < 0)
                 continue;
             VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(group.constraint[lane])];
-            for (int j = 0; j < 2; ++j) {
+            for (int j = 0; j < group.pointCount; ++j) {
                 vc.points[j].normalImpulse = group.points[j].normalImpulse[lane];
                 vc.points[j].tangentImpulse = group.points[j].tangentImpulse[lane];
             }

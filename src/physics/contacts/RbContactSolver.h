@@ -54,9 +54,11 @@ public:
     int m_constraintCount = 0; ///< constraints in use, one per contact given to initialize
 
 private:
-    struct Velocity {
+    // Four doubles, 32-byte aligned: the four-lane passes load and store a body's velocity whole.
+    struct alignas(32) Velocity {
         RbVec2 v;
         double w = 0.0;
+        double unused = 0.0;
     };
     // The velocity iterations' share of a constraint, kept compact: they run many times per step.
     struct VelocityPoint {
@@ -73,14 +75,16 @@ private:
         double k11, k12, k22; // K (symmetric)
         double m11, m12, m22; // its inverse (symmetric too)
     };
-    // The island's bodies' poses during the position pass (same indices as the velocities).
-    struct Position {
+    // The island's bodies' poses during the position pass (same indices as the velocities). Twelve
+    // doubles, 32-byte aligned: the four-lane passes load a pose as three runs of four.
+    struct alignas(32) Position {
         RbVec2 c;       // centre of mass
         double a = 0.0; // angle
         RbMat22 R;      // rotation by a, kept up to date by small turns
         RbVec2 localCenter;
         double linearShare = 0.0;  // invMass * mass: 1 for a body that moves, 0 otherwise
         double angularShare = 0.0; // invI * mass
+        double unused = 0.0;
     };
     // The position pass's share of a constraint.
     struct PositionConstraint {
@@ -92,11 +96,11 @@ private:
         int type, pointCount, indexA, indexB;
         int part; // the island of the batch that the contact belongs to
     };
-    // Up to four two-point constraints of one wave, solved side by side (lane l of each field holds
-    // the l-th constraint's value): each lane meets the very operations it would meet alone. A group
-    // of fewer constraints fills its spare lanes with a copy of lane 0 that works on a spare body
-    // slot past the island's bodies and moves nothing. Built from the velocity constraints by the
-    // first velocity iteration of an island, their impulses handed back by finalizeVelocityConstraints.
+    // Up to four face constraints of one wave with the same number of points, solved side by side (lane l of each field
+    // holds the l-th constraint's value): each lane meets the very operations it would meet alone. A group of fewer
+    // constraints fills its spare lanes with a copy of lane 0 that works on a spare body slot past the island's bodies
+    // and moves nothing. Built from the velocity constraints by the first velocity iteration of an island, their
+    // impulses handed back by finalizeVelocityConstraints.
     struct GroupPoint {
         alignas(32) double rnA[k_lanes];
         double rnB[k_lanes], rtA[k_lanes], rtB[k_lanes];
@@ -113,13 +117,14 @@ private:
         GroupPoint points[RbSettings::rb_maxManifoldPoints];
         int indexA[k_lanes], indexB[k_lanes];
         int constraint[k_lanes]; // the velocity constraint of each lane, -1 for a spare lane
+        int pointCount;          // of every lane's constraint: 2, or 1 (the second point's fields unused)
     };
     // The constraints of one wave: groups [previous groupEnd, groupEnd), then the single
     // constraints listed in m_singles [previous singleEnd, singleEnd).
     struct WaveSpan {
         int groupEnd, singleEnd;
     };
-    // The position pass's share of a group: every lane's constraint has two points on a face.
+    // The position pass's share of a group: every lane's constraint has its points on a face.
     struct PositionGroup {
         alignas(32) double planeNormalX[k_lanes];
         double planeNormalY[k_lanes], planePointX[k_lanes], planePointY[k_lanes];
@@ -133,12 +138,13 @@ private:
     void packGroups();
     // Writes lanes [0, count) of group g from the constraints members[0..count), the spare lanes
     // from members[0].
-    void fillGroup(int g, const int* members, int count);
+    void fillGroup(int g, const int* members, int count, int points);
     void unpackGroups();
     std::vector<ConstraintGroup> m_groups;
     std::vector<PositionGroup> m_positionGroups; // the same groups, in the same order
     std::vector<int> m_singles;
-    std::vector<int> m_waveMembers; // packGroups' groupable constraints of one wave
+    std::vector<int> m_waveMembers;         // packGroups' two-point face constraints of one wave
+    std::vector<int> m_waveOnePointMembers; // and its one-point face constraints
     std::vector<WaveSpan> m_waveSpans;
     std::vector<int> m_groupSlots; // per constraint: k_lanes * group + lane, or -1 when solved alone
     bool m_groupsPacked = false;   // the groups hold the impulses of their constraints

@@ -11,7 +11,7 @@ void RbPolygonContact::evaluate()
 {
     RbCollision::collidePolygons(*m_manifold, static_cast<const RbPolygonShape&>(*m_fixtureA->m_shape),
                                  m_fixtureA->m_body->m_xf, static_cast<const RbPolygonShape&>(*m_fixtureB->m_shape),
-                                 m_fixtureB->m_body->m_xf);
+                                 m_fixtureB->m_body->m_xf, m_apartFace);
 }
 
 } // namespace kestrum::physics
