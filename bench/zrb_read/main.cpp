@@ -151,7 +151,8 @@ template <const RecordSpec& Layout, FixedName Name> consteval int32_t at()
 // machinery (the cursors' and views' state, the value objects); what the checked walk costs over the bare
 // one is the checks. A damaged file stops the checked walk (the views would read it field by field or
 // throw); this file is never damaged.
-template <bool Checked> double handWalk(ZrbReader& reader)
+// Out of line, as walk() is, so that a profile counts each walk's instructions apart.
+template <bool Checked> [[gnu::noinline]] double handWalk(ZrbReader& reader)
 {
     using Actor = ZrbActorInstance;
     using Snippet = ZrbSnippet;

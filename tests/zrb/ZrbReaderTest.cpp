@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <functional>
 
@@ -89,6 +91,60 @@ TEST(ZrbReader, ReadsAtTheEdgesOfTheData)
     point.setAddress(-4);
     EXPECT_EQ(point.getX(), 0.0);
     EXPECT_EQ(point.getY(), reader.readFloat(0));
+}
+
+// A record checked whole when its view is pointed at it is read in place; the last records of a list whose
+// stored elements are smaller than the view's run past the end of the data, and are read field by field.
+TEST(ZrbReader, RecordsOfAListRunningPastTheEndReadTheirMissingFieldsAsZero)
+{
+    ZrbReader types(Typedefs::get(), false, false);
+    types.readData(header(4, 0).data);
+    const auto& table = types.getTypeTable();
+    const auto point = std::find(table.begin(), table.end(), &ZrbPoint::recordType()) - table.begin();
+    ASSERT_LT(point, static_cast<std::ptrdiff_t>(table.size()));
+    Bytes bytes = header(4, 0);
+    const int32_t list = static_cast<int32_t>(bytes.data.size());
+    bytes.i32(2).i32(static_cast<int32_t>(point));
+    for (float value : {1.0f, 2.0f, 3.0f, 4.0f}) {
+        bytes.i32(std::bit_cast<int32_t>(value));
+    }
+    bytes.data.shrink_to_fit(); // nothing readable past the end
+    ZrbReader reader(Typedefs::get(), false, false);
+    reader.readData(bytes.data);
+    ZrbRecordList<ZrbCircle> circles(&reader);
+    circles.setAddress(list);
+    ASSERT_EQ(circles.length(), 2);
+    ZrbCircle& first = circles.getNextObject();
+    EXPECT_EQ(first.getPosition().getY(), 2.0);
+    EXPECT_EQ(first.getRadius(), 3.0);
+    ZrbCircle& second = circles.getNextObject();
+    EXPECT_EQ(second.getPosition().getX(), 3.0);
+    EXPECT_EQ(second.getPosition().getY(), 4.0);
+    EXPECT_EQ(second.getRadius(), 0.0);
+}
+
+// A view keeps no bytes of its own: pointed before the reader was given new bytes, it reads the new ones
+// (the old are gone), and a record that no longer fits in them is read field by field.
+TEST(ZrbReader, AViewPointedBeforeNewBytesReadsTheNewOnes)
+{
+    auto scene = [](int width, const char* name) {
+        ZrbWriter writer(Typedefs::get());
+        writer.setRoot(rt::parseJson(R"({"$type": "ZrbScene", "name": ")" + std::string(name) + R"(", "width": )" +
+                                     std::to_string(width) + "}"));
+        return writer.finish();
+    };
+    ZrbReader reader(Typedefs::get(), false, false);
+    reader.readData(scene(640, "first"));
+    rt::Dynamic root = reader.getRoot();
+    ZrbScene& view = *root.as<ZrbScene>();
+    ASSERT_EQ(view.getWidth(), 640);
+    reader.readData(scene(320, "second"));
+    EXPECT_EQ(view.getWidth(), 320);
+    EXPECT_EQ(view.getName(), "second");
+    std::vector<uint8_t> shorter = header(4, 0).data;
+    shorter.shrink_to_fit();
+    reader.readData(shorter);
+    EXPECT_EQ(view.getWidth(), 0);
 }
 
 TEST(ZrbReader, MinimalFileWithoutStrings)

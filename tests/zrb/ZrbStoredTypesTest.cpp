@@ -71,6 +71,11 @@ TEST(ZrbStoredTypes, ReconfigureMovesCompiledOffsets)
     bytes[x.getAddress() + 11] = 4;
     bytes[x.getAddress() + 12 + 11] = 0;
 
+    // A view pointed before the layout moves reads at the moved offsets all the same.
+    ZrbPoint early(&plain);
+    early.setAddress(plain.readInt(20) + 8);
+    ASSERT_EQ(early.getX(), 1);
+
     ZrbReader stored(Typedefs::get(), true, false);
     stored.readData(bytes);
     ComposedType& point = ZrbPoint::recordType();
@@ -85,6 +90,7 @@ TEST(ZrbStoredTypes, ReconfigureMovesCompiledOffsets)
     view.setAddress(list + 8);
     EXPECT_EQ(view.getX(), 2);
     EXPECT_EQ(view.getY(), 1);
+    EXPECT_EQ(early.getX(), 2);
     // Back to the compiled layout for the rest of the process.
     const_cast<ZrbField*>(point.findField("x"))->address = 0;
     const_cast<ZrbField*>(point.findField("y"))->address = 4;
