@@ -456,3 +456,26 @@ TEST(BitmapDataTest, APicturePaintedAgainShowsWhatWasPaintedLast)
         EXPECT_EQ(copy->getPixel32(1, 1), colour);
     }
 }
+
+// A drawing's raster starts transparent whatever was rasterised before it: a smaller drawing painted after a
+// larger one shows nothing of it.
+TEST(BitmapDataTest, ADrawingShowsNothingOfTheOnePaintedBefore)
+{
+    tovrin::test::headlessGl();
+    Shape large;
+    large.graphics().beginFill(0xFF0000);
+    large.graphics().drawRect(0, 0, 40, 40);
+    large.graphics().endFill();
+    BitmapData first(40, 40, true, 0);
+    first.draw(large);
+    EXPECT_EQ(first.getPixel32(20, 20), 0xFFFF0000u);
+
+    Shape ring;
+    ring.graphics().lineStyle(2, 0x0000FF);
+    ring.graphics().drawCircle(10, 10, 8);
+    BitmapData second(20, 20, true, 0);
+    second.draw(ring);
+    EXPECT_EQ(second.getPixel32(10, 2), 0xFF0000FFu);
+    EXPECT_EQ(second.getPixel32(10, 10), 0u);
+    EXPECT_EQ(second.getPixel32(1, 1), 0u);
+}
