@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace kestrum::display;
 
@@ -455,4 +456,83 @@ TEST(BitmapDataTest, APicturePaintedAgainShowsWhatWasPaintedLast)
         copy->draw(canvas);
         EXPECT_EQ(copy->getPixel32(1, 1), colour);
     }
+}
+
+// A surface's CPU pixels are made only when something needs them; until then every reader, copy and drawing
+// sees the colour it was made or last wholly filled with, and one filled in part shows both.
+TEST(BitmapDataTest, PixelsNotYetMadeReadAsTheirFill)
+{
+    tovrin::test::headlessGl();
+    struct Case {
+        const char* what;
+        std::function<void(BitmapData&)> change;
+        uint32_t corner, centre;
+    };
+    const Case cases[] = {
+        {"as made", [](BitmapData&) {}, 0x80FF0000, 0x80FF0000},
+        {"shown first", [](BitmapData& b) { (void)b.texture(); }, 0x80FF0000, 0x80FF0000},
+        {"shown, then filled whole",
+         [](BitmapData& b) {
+             (void)b.texture();
+             b.fillRect(b.rect(), 0xFF00FF00);
+         },
+         0xFF00FF00, 0xFF00FF00},
+        {"shown, then filled in part",
+         [](BitmapData& b) {
+             (void)b.texture();
+             b.fillRect({1, 1, 2, 2}, 0xFF0000FF);
+         },
+         0x80FF0000, 0xFF0000FF},
+        {"drawn into on the GPU",
+         [](BitmapData& b) {
+             Matrix m;
+             m.translate(1, 1);
+             b.draw(std::make_shared<BitmapData>(1, 1, true, 0xFFFFFFFF), m);
+         },
+         0x80FF0000, 0xFFFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto image = std::make_shared<BitmapData>(4, 4, true, 0x80FF0000);
+        c.change(*image);
+        BitmapData shown(4, 4, true, 0);
+        shown.draw(image);
+        EXPECT_EQ(shown.getPixel32(0, 0), c.corner);
+        EXPECT_EQ(shown.getPixel32(1, 1), c.centre);
+        EXPECT_EQ(image->clone()->getPixel32(0, 0), c.corner);
+        BitmapData copy(4, 4, true, 0);
+        copy.copyPixels(*image, image->rect(), {0, 0});
+        EXPECT_EQ(copy.getPixel32(1, 1), c.centre);
+        EXPECT_EQ(image->premultipliedPixels().size(), 16u);
+        EXPECT_EQ(image->getPixel32(0, 0), c.corner);
+        EXPECT_EQ(image->getPixel32(1, 1), c.centre);
+    }
+    // An opaque surface drawn into keeps its made colour where nothing was drawn.
+    BitmapData opaque(2, 2, false, 0x00123456);
+    opaque.draw(std::make_shared<BitmapData>(1, 1, true, 0xFFFFFFFF));
+    EXPECT_EQ(opaque.getPixel32(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(opaque.getPixel32(1, 1), 0xFF123456u);
+}
+
+// A drawing's raster starts transparent whatever was rasterised before it: a smaller drawing painted after a
+// larger one shows nothing of it.
+TEST(BitmapDataTest, ADrawingShowsNothingOfTheOnePaintedBefore)
+{
+    tovrin::test::headlessGl();
+    Shape large;
+    large.graphics().beginFill(0xFF0000);
+    large.graphics().drawRect(0, 0, 40, 40);
+    large.graphics().endFill();
+    BitmapData first(40, 40, true, 0);
+    first.draw(large);
+    EXPECT_EQ(first.getPixel32(20, 20), 0xFFFF0000u);
+
+    Shape ring;
+    ring.graphics().lineStyle(2, 0x0000FF);
+    ring.graphics().drawCircle(10, 10, 8);
+    BitmapData second(20, 20, true, 0);
+    second.draw(ring);
+    EXPECT_EQ(second.getPixel32(10, 2), 0xFF0000FFu);
+    EXPECT_EQ(second.getPixel32(10, 10), 0u);
+    EXPECT_EQ(second.getPixel32(1, 1), 0u);
 }

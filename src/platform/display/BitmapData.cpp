@@ -166,9 +166,11 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     if (!transparent_) {
         fillColor |= 0xFF000000u;
     }
-    pixels_.assign(static_cast<size_t>(width_) * height_, premultiply(fillColor));
+    // The pixels are made when they are first needed: a surface drawn on the GPU and only shown never needs them.
     uniform_ = true;
     uniformValue_ = premultiply(fillColor);
+    pixelsPending_ = width_ > 0 && height_ > 0;
+    pendingValue_ = uniformValue_;
     stamp_ = nextStamp();
 }
 
@@ -194,6 +196,7 @@ std::shared_ptr<BitmapData> BitmapData::fromPixels(const uint32_t* straightArgb,
 {
     auto data = std::make_shared<BitmapData>(width, height, transparent, 0);
     data->uniform_ = false;
+    data->makePixels();
     for (size_t i = 0; i < data->pixels_.size(); ++i) {
         const uint32_t p = transparent ? straightArgb[i] : (straightArgb[i] | 0xFF000000u);
         data->pixels_[i] = premultiply(p);
@@ -323,9 +326,15 @@ void BitmapData::fillArea(int x0, int y0, int x1, int y1, uint32_t value)
     const bool whole = x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_;
     if (x1 > x0 && y1 > y0 && textureCurrent() && fillTexture(x0, y0, x1 - x0, y1 - y0, value)) {
         if (!cpuStale_) {
-            // The CPU copy was current too: it keeps matching the texture.
-            for (int y = y0; y < y1; ++y) {
-                std::fill(at(x0, y), at(x0, y) + (x1 - x0), value);
+            // The CPU copy was current too: it keeps matching the texture (and stays unmade when it is all one
+            // value).
+            if (pixelsPending_ && whole) {
+                pendingValue_ = value;
+            } else {
+                makePixels();
+                for (int y = y0; y < y1; ++y) {
+                    std::fill(at(x0, y), at(x0, y) + (x1 - x0), value);
+                }
             }
             uniform_ = whole;
             uniformValue_ = value;
@@ -710,12 +719,21 @@ std::shared_ptr<BitmapData> BitmapData::clone() const
     return copy;
 }
 
+void BitmapData::makePixels() const
+{
+    if (pixelsPending_) {
+        pixelsPending_ = false;
+        pixels_.assign(static_cast<size_t>(width_) * height_, pendingValue_);
+    }
+}
+
 bool BitmapData::cpuReady() const
 {
     if (!readable_) {
         return false;
     }
     settle();
+    makePixels();
     if (cpuStale_) {
         cpuStale_ = false;
         if (texture_.valid() && target_.attach(const_cast<gl::Texture&>(texture_))) {
@@ -737,6 +755,7 @@ void BitmapData::dispose()
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
     }
+    pixelsPending_ = false;
     pixels_.clear();
     pixels_.shrink_to_fit();
     dirtyPart_.reset();
@@ -864,6 +883,7 @@ gl::Texture* BitmapData::texture()
     settle();
     // While the CPU copy is stale the texture holds the newest pixels: nothing to upload.
     if (readable_ && !cpuStale_ && (textureDirty_ || !texture_.valid())) {
+        makePixels();
         if (texture_.valid() && texture_.width() == width_ && texture_.height() == height_) {
             texture_.update(pixels_.data());
         } else {
@@ -887,6 +907,7 @@ void BitmapData::uploadTexture(bool dropPixels)
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
     }
+    pixelsPending_ = false;
     pixels_.clear();
     pixels_.shrink_to_fit();
     readable_ = false;
@@ -1035,6 +1056,7 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
             cpuStale_ = true;
         } else {
             // An opaque surface must stay opaque on the GPU too: read back now and force alpha.
+            makePixels();
             const auto drawn = fbo.readPixels();
             std::copy(drawn.begin(), drawn.end(), pixels_.begin());
             for (uint32_t& p : pixels_) {

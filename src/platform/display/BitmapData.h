@@ -147,9 +147,11 @@ public:
     void uploadTexture(bool dropPixels);
 
 private:
-    /// True when the CPU pixels can be used; reads them back from the texture first when a GPU draw left
-    /// them stale.
+    /// True when the CPU pixels can be used; makes them, or reads them back from the texture first when a GPU
+    /// draw left them stale.
     bool cpuReady() const;
+    /// Makes the CPU pixels when they are still to be made (all `pendingValue_`).
+    void makePixels() const;
     /// True when the texture shows the newest pixels (drawn there, or uploaded since the last CPU change).
     bool textureCurrent() const { return texture_.valid() && (cpuStale_ || (!textureDirty_ && !dirtyPart_)); }
     /// `texture()` for a GPU draw into the surface: pixels of one colour are cleared to on the GPU instead of
@@ -197,6 +199,9 @@ private:
     bool readable_ = true;
     bool disposed_ = false;
     mutable std::vector<uint32_t> pixels_;
+    /// The CPU pixels are not made yet: all would be `pendingValue_` (premultiplied).
+    mutable bool pixelsPending_ = false;
+    uint32_t pendingValue_ = 0;
     gl::Texture texture_;
     /// Draws into the texture and reads it back; kept so that a surface drawn every frame (a scene capture)
     /// makes no new framebuffer each time.

@@ -264,6 +264,33 @@ void appendSegment(std::vector<Graphics::Command>& ops, const Graphics::Command&
     ops.push_back(c);
 }
 
+// Memory for the raster being painted, kept from one painting to the next (up to 16 MB) for the drawings that
+// change every frame, which would otherwise take a new buffer, zeroed page by page, each time.
+std::vector<uint32_t>& rasterMemory()
+{
+    static auto* kept = new std::vector<uint32_t>();
+    return *kept;
+}
+bool rasterMemoryTaken = false;
+
+// `count` zeroed pixels of the kept memory; null when it is taken (a raster painted while another is) or the
+// raster is larger, which then makes its own.
+uint32_t* takeRasterMemory(size_t count)
+{
+    constexpr size_t keptMost = size_t(4) << 20;
+    if (rasterMemoryTaken || count > keptMost) {
+        return nullptr;
+    }
+    std::vector<uint32_t>& kept = rasterMemory();
+    if (kept.size() < count) {
+        kept.assign(count, 0);
+    } else {
+        std::fill_n(kept.data(), count, 0u);
+    }
+    rasterMemoryTaken = true;
+    return kept.data();
+}
+
 } // namespace
 
 Graphics::Graphics() = default;
@@ -690,7 +717,21 @@ void Graphics::render(RenderSession& session, const RenderState& state)
         const int y1 = static_cast<int>(bottom) + 1;
         const int w = std::clamp(x1 - x0, 1, maxSize);
         const int h = std::clamp(y1 - y0, 1, maxSize);
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        uint32_t* kept = takeRasterMemory(static_cast<size_t>(w) * static_cast<size_t>(h));
+        cairo_surface_t* surface = kept && cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) == w * 4
+                                       ? cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(kept),
+                                                                             CAIRO_FORMAT_ARGB32, w, h, w * 4)
+                                       : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        // The kept memory is free again once the raster is uploaded (GL copies it) or given up.
+        struct GiveBack {
+            bool taken;
+            ~GiveBack()
+            {
+                if (taken) {
+                    rasterMemoryTaken = false;
+                }
+            }
+        } giveBack{kept != nullptr};
         // Out of memory, cairo hands back a surface in an error state, with no pixels: the drawing is then
         // not drawn this frame, and tried again at the next.
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
