@@ -65,8 +65,13 @@ protected:
     void TearDown() override
     {
         engine->clearShaders();
+        Engine::stage = nullptr;
         EngineShell::TearDown();
     }
+
+    /// The pass reads the stage's size, which it needs to match the window's before it draws the scene at one
+    /// pixel per cell.
+    void useStage() { Engine::stage = stage.get(); }
 };
 
 int channel(uint32_t argb, int shift)
@@ -350,6 +355,7 @@ TEST_F(PostProcessTest, CellsShownAsSampledAreThePictureTheProgramShows)
                              "vec2 coord = vTexCoord * res;\n"
                              "gl_FragColor = texture2D(uImage0, (floor(coord) + 1.0 / (scale * 2.0)) / res);\n"
                              "}\n";
+    useStage();
     paintScene(0x2060C0, 0x40B040);
     auto* disc = engine->master->addChild(display::makeOwned<display::Shape>());
     disc->graphics().beginFill(0xF0D020);
@@ -397,6 +403,7 @@ TEST_F(PostProcessTest, CellsShownFrameAfterFrameShowEachFramesPicture)
                              "vec2 coord = vTexCoord * res;\n"
                              "gl_FragColor = texture2D(uImage0, (floor(coord) + 1.0 / (scale * 2.0)) / res);\n"
                              "}\n";
+    useStage();
     paintScene(0x2060C0, 0x40B040);
     auto* disc = engine->master->addChild(display::makeOwned<display::Shape>());
     disc->graphics().beginFill(0xF0D020);
