@@ -7,13 +7,17 @@
 // reads it once when it loads).
 // The last line is "ratio: X": the 1-thread run's median frame time over 16.7 ms (goal: at most 1).
 // Usage: game_frame [--frames N] [--from F] [--runs R] [--threads T,...] [--input FILE] [--dump DIR --every K]
-//                   [--passes] [--where]
+//                   [--passes] [--waits [N]] [--where]
 //   R runs per thread count, interleaved; each row keeps the run with the lowest median (default 1).
 //   --dump writes every Kth frame as it goes to the window (DIR/frame-NNNN.png), in one 1-thread run: for
 //   comparing two builds' pictures frame by frame.
 //   --input plays FILE instead of play.txt (a file with no events times a still frame: the first scene left alone).
 //   --passes is one run (LP_NUM_THREADS as set, else 1) that finishes GL around every draw, clear, blit, read-back
 //   and upload and prints, per program, framebuffer and viewport, the milliseconds a frame spent there.
+//   --waits is one run (LP_NUM_THREADS as set, else 1) that times the main thread's wall time inside each GL
+//   entry point, nothing finished: where it waits for the rasteriser (a read-back, an upload into a texture
+//   still in use, a switch of target) and what the driver does on it; --waits N also lists frame N's calls in
+//   order. main_cpu is the main thread's own CPU.
 //   --where runs once with 1 thread and tells where the GL objects made and the texels uploaded in the measured
 //   frames come from: each distinct call stack with its count, largest first (names through addr2line).
 // Wall-clock figures on a busy machine are noisy: pin it (taskset -c N) and compare interleaved runs.
@@ -33,6 +37,7 @@
 #include <execinfo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -143,10 +148,6 @@ void printOrigins()
         }
     }
 }
-GLuint boundProgram = 0;
-GLenum activeUnit = GL_TEXTURE0;
-std::map<GLenum, GLuint> boundTextures;
-
 // --passes: GL is finished before and after every draw, clear, blit, read-back and upload, and the time goes
 // to the program, framebuffer and viewport of the call (with the sizes of the texture bound), to see what each
 // pass and target costs the rasteriser. Each finish also costs a flush, so small calls read high.
@@ -201,11 +202,38 @@ template <typename Call> void timePass(Call&& call)
     cost.textures[{tw, th}] += 1;
 }
 
+// --waits: the wall time the main thread spends inside each GL entry point (the driver's own work there, and
+// its waits for the rasteriser), without finishing anything.
+bool waits = false;
+struct WaitCost {
+    double ms = 0;
+    double offCpuMs = 0; ///< Of which the thread was not running: waiting.
+    int64_t calls = 0;
+};
+std::map<std::pair<std::string, GLuint>, WaitCost> waitCosts; ///< By entry point and framebuffer bound.
+double threadCpuSeconds();
+// --waits N also lists frame N's timed calls in order: when each started (ms into the frame), its wall time
+// and how much of it the thread waited.
+int64_t traceFrame = -1;
+double frameStart = 0;
+struct TracedCall {
+    std::string name;
+    GLuint framebuffer;
+    double at, ms, offCpuMs;
+    GLuint program, texture; ///< Bound at the call.
+};
+GLuint boundProgram = 0;
+GLenum activeUnit = GL_TEXTURE0;
+std::map<GLenum, GLuint> boundTextures;
+std::vector<TracedCall> traced;
+bool tracingFrame();
+
 template <auto& Slot, typename R, typename... A> struct Hook<Slot, R (*)(A...)> {
     static inline R (*stub)(A...) = nullptr;
     static inline R (*real)(A...) = nullptr;
     static inline void (*count)(A...) = nullptr;
-    static inline bool timed = false; ///< Timed for --passes.
+    static inline bool timed = false;         ///< Timed for --passes.
+    static inline const char* name = nullptr; ///< Timed for --waits under this name.
 
     static R call(A... a)
     {
@@ -214,6 +242,21 @@ template <auto& Slot, typename R, typename... A> struct Hook<Slot, R (*)(A...)> 
         if constexpr (std::is_void_v<R>) {
             if (timed && passes && measuring && real) {
                 timePass([&] { real(a...); });
+                return;
+            }
+            if (name && waits && measuring && real) {
+                const GLuint framebuffer = boundFramebuffer;
+                const double start = seconds(), startCpu = threadCpuSeconds();
+                real(a...);
+                const double wall = seconds() - start, cpu = threadCpuSeconds() - startCpu;
+                WaitCost& cost = waitCosts[{name, framebuffer}];
+                cost.ms += wall * 1000.0;
+                cost.offCpuMs += std::max(0.0, wall - cpu) * 1000.0;
+                cost.calls += 1;
+                if (tracingFrame() && (wall >= 20e-6 || std::strcmp(name, "glBindFramebuffer") == 0)) {
+                    traced.push_back({name, framebuffer, (start - frameStart) * 1000.0, wall * 1000.0,
+                                      std::max(0.0, wall - cpu) * 1000.0, boundProgram, boundTextures[GL_TEXTURE0]});
+                }
                 return;
             }
         }
@@ -237,7 +280,48 @@ template <auto& Slot, typename R, typename... A> struct Hook<Slot, R (*)(A...)> 
         count = counter;
         Slot = &call;
     }
+
+    /// Times the call under `label` for --waits (installing the hook first when nothing counts it).
+    static void timeAs(const char* label)
+    {
+        if (!count) {
+            install([](A...) {});
+        }
+        name = label;
+    }
 };
+
+// The hooks timed for --waits, after every counting hook is in.
+#define GAME_FRAME_WAIT(fn) Hook<epoxy_##fn>::timeAs(#fn)
+void installWaitTimers()
+{
+    GAME_FRAME_WAIT(glDrawElements);
+    GAME_FRAME_WAIT(glDrawArrays);
+    GAME_FRAME_WAIT(glClear);
+    GAME_FRAME_WAIT(glBindFramebuffer);
+    GAME_FRAME_WAIT(glBindTexture);
+    GAME_FRAME_WAIT(glUseProgram);
+    GAME_FRAME_WAIT(glReadPixels);
+    GAME_FRAME_WAIT(glTexImage2D);
+    GAME_FRAME_WAIT(glTexSubImage2D);
+    GAME_FRAME_WAIT(glBlitFramebuffer);
+    GAME_FRAME_WAIT(glCopyTexSubImage2D);
+    GAME_FRAME_WAIT(glFramebufferTexture2D);
+    GAME_FRAME_WAIT(glBufferData);
+    GAME_FRAME_WAIT(glFlush);
+    GAME_FRAME_WAIT(glFinish);
+    GAME_FRAME_WAIT(glGetIntegerv);
+    GAME_FRAME_WAIT(glGetFloatv);
+    GAME_FRAME_WAIT(glTexParameteri);
+    GAME_FRAME_WAIT(glGenerateMipmap);
+    GAME_FRAME_WAIT(glDeleteTextures);
+    GAME_FRAME_WAIT(glViewport);
+    GAME_FRAME_WAIT(glScissor);
+    GAME_FRAME_WAIT(glEnable);
+    GAME_FRAME_WAIT(glDisable);
+    GAME_FRAME_WAIT(glColorMask);
+}
+#undef GAME_FRAME_WAIT
 
 void installWrappers()
 {
@@ -286,6 +370,12 @@ void installWrappers()
             }
         });
     }
+    Hook<epoxy_glFramebufferTexture2D>::install([](GLenum, GLenum, GLenum, GLuint texture, GLint) {
+        if (tracingFrame() && texture != 0) {
+            traced.push_back({"attach texture " + std::to_string(texture), boundFramebuffer,
+                              (seconds() - frameStart) * 1000.0, 0, 0, boundProgram, texture});
+        }
+    });
     Hook<epoxy_glGenTextures>::install([](GLsizei n, GLuint*) {
         counts.objects += n;
         noteOrigin("texture", n, 0);
@@ -314,6 +404,9 @@ void installWrappers()
             counts.uploadBytes += texelBytes(format, w, h);
             noteOrigin("sub-image upload", 0, texelBytes(format, w, h));
         });
+    if (waits) {
+        installWaitTimers();
+    }
 }
 
 double seconds()
@@ -321,11 +414,28 @@ double seconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double cpuSeconds()
+double cpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
 {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double threadCpuSeconds()
+{
+    return cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double traceStart = 0;
+
+bool tracingFrame()
+{
+    const bool on =
+        traceFrame >= 0 && kestrum::ApplicationMain::app && kestrum::ApplicationMain::app->frameCount() == traceFrame;
+    if (on && traced.empty()) {
+        traceStart = frameStart;
+    }
+    return on;
 }
 
 std::string playFile = GAME_FRAME_PLAY;
@@ -335,6 +445,7 @@ int64_t swaps = 0;
 
 struct Mark {
     double wall, cpu;
+    double mainCpu; ///< The main thread's alone.
     GlCounts gl;
 };
 
@@ -391,7 +502,8 @@ int child(int64_t frames, int64_t from)
         if (!hooked && ApplicationMain::app) {
             hooked = true;
             ApplicationMain::app->addFrameHook([&](int64_t) {
-                marks.push_back({seconds(), cpuSeconds(), counts});
+                marks.push_back({seconds(), cpuSeconds(), cpuSeconds(CLOCK_THREAD_CPUTIME_ID), counts});
+                frameStart = marks.back().wall;
                 measuring = static_cast<int64_t>(marks.size()) >= from && static_cast<int64_t>(marks.size()) < frames;
             });
         }
@@ -401,7 +513,7 @@ int child(int64_t frames, int64_t from)
     kestrum::registerAllEngineClasses();
     scripts::registerGameClasses();
     const int code = ApplicationMain::main();
-    marks.push_back({seconds(), cpuSeconds(), counts});
+    marks.push_back({seconds(), cpuSeconds(), cpuSeconds(CLOCK_THREAD_CPUTIME_ID), counts});
     std::string rm = std::string("rm -rf ") + home;
     (void)std::system(rm.c_str());
     if (code != 0) {
@@ -457,15 +569,36 @@ int child(int64_t frames, int64_t from)
                         key.program, key.framebuffer, key.width, key.height, bound.c_str(), text.c_str());
         }
     }
-    std::printf("median_ms %.3f mean_ms %.3f cpu_ms %.3f draws %.2f textures %.2f programs %.2f fbbinds %.2f "
-                "objects %.3f late_objects %lld upload_kb %.1f frames %.0f\n",
-                median, mean, (b.cpu - a.cpu) * 1000.0 / n, static_cast<double>(b.gl.draws - a.gl.draws) / n,
-                static_cast<double>(b.gl.textureChanges - a.gl.textureChanges) / n,
-                static_cast<double>(b.gl.programChanges - a.gl.programChanges) / n,
-                static_cast<double>(b.gl.framebufferBinds - a.gl.framebufferBinds) / n,
-                static_cast<double>(b.gl.objects - a.gl.objects) / n,
-                static_cast<long long>(b.gl.objects - half.gl.objects),
-                static_cast<double>(b.gl.uploadBytes - a.gl.uploadBytes) / n / 1024.0, n);
+    if (waits) {
+        std::vector<std::pair<std::pair<std::string, GLuint>, WaitCost>> sorted(waitCosts.begin(), waitCosts.end());
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
+        std::printf("%9s %9s %8s %5s  %s\n", "ms/frame", "off_cpu", "calls", "fb", "inside GL (main thread)");
+        for (const auto& [key, cost] : sorted) {
+            if (cost.ms / n >= 0.02) {
+                std::printf("%9.3f %9.3f %8.2f %5u  %s\n", cost.ms / n, cost.offCpuMs / n,
+                            static_cast<double>(cost.calls) / n, key.second, key.first.c_str());
+            }
+        }
+    }
+    if (!traced.empty()) {
+        std::printf("frame %lld (from %.6f s on the monotonic clock), binds and calls of 20 us or more: start_ms "
+                    "wall_ms off_cpu_ms fb call\n",
+                    static_cast<long long>(traceFrame), traceStart);
+        for (const TracedCall& c : traced) {
+            std::printf("%8.3f %7.3f %7.3f %5u  %s (program %u, texture %u)\n", c.at, c.ms, c.offCpuMs, c.framebuffer,
+                        c.name.c_str(), c.program, c.texture);
+        }
+    }
+    std::printf(
+        "median_ms %.3f mean_ms %.3f cpu_ms %.3f main_cpu_ms %.3f draws %.2f textures %.2f programs %.2f fbbinds %.2f "
+        "objects %.3f late_objects %lld upload_kb %.1f frames %.0f\n",
+        median, mean, (b.cpu - a.cpu) * 1000.0 / n, (b.mainCpu - a.mainCpu) * 1000.0 / n,
+        static_cast<double>(b.gl.draws - a.gl.draws) / n,
+        static_cast<double>(b.gl.textureChanges - a.gl.textureChanges) / n,
+        static_cast<double>(b.gl.programChanges - a.gl.programChanges) / n,
+        static_cast<double>(b.gl.framebufferBinds - a.gl.framebufferBinds) / n,
+        static_cast<double>(b.gl.objects - a.gl.objects) / n, static_cast<long long>(b.gl.objects - half.gl.objects),
+        static_cast<double>(b.gl.uploadBytes - a.gl.uploadBytes) / n / 1024.0, n);
     return 0;
 }
 
@@ -503,6 +636,11 @@ int main(int argc, char** argv)
             dumpDir = argv[++i];
         } else if (arg == "--passes") {
             passes = true;
+        } else if (arg == "--waits") {
+            waits = true;
+            if (i + 1 < argc && std::isdigit(static_cast<unsigned char>(argv[i + 1][0]))) {
+                traceFrame = std::atoll(argv[++i]);
+            }
         } else if (arg == "--every" && i + 1 < argc) {
             dumpEvery = std::atoll(argv[++i]);
         } else if (arg == "--input" && i + 1 < argc) {
@@ -517,7 +655,7 @@ int main(int argc, char** argv)
             }
         } else {
             std::fprintf(stderr, "usage: game_frame [--frames N] [--from F] [--runs R] [--threads T,...] "
-                                 "[--input FILE] [--dump DIR --every K] [--passes] [--where]\n");
+                                 "[--input FILE] [--dump DIR --every K] [--passes] [--waits [N]] [--where]\n");
             return 2;
         }
     }
@@ -526,7 +664,7 @@ int main(int argc, char** argv)
         return 2;
     }
     whereFrom = from;
-    if (isChild || !dumpDir.empty() || passes || whereOn) {
+    if (isChild || !dumpDir.empty() || passes || waits || whereOn) {
         if (!isChild) {
             setenv("LP_NUM_THREADS", "1", 0); // read by the driver when it loads
         }
@@ -573,13 +711,13 @@ int main(int argc, char** argv)
             }
         }
     }
-    std::printf("%-8s %10s %9s %9s %7s %9s %9s %8s %8s %9s %10s\n", "threads", "median_ms", "mean_ms", "cpu_ms",
-                "draws", "textures", "programs", "fbbinds", "objects", "late_obj", "upload_kb");
+    std::printf("%-8s %10s %9s %9s %9s %7s %9s %9s %8s %8s %9s %10s\n", "threads", "median_ms", "mean_ms", "cpu_ms",
+                "main_cpu", "draws", "textures", "programs", "fbbinds", "objects", "late_obj", "upload_kb");
     for (int t : threads) {
         auto& f = best[t];
-        std::printf("%-8d %10.2f %9.2f %9.2f %7.1f %9.1f %9.1f %8.1f %8.2f %9.0f %10.1f\n", t, f["median_ms"],
-                    f["mean_ms"], f["cpu_ms"], f["draws"], f["textures"], f["programs"], f["fbbinds"], f["objects"],
-                    f["late_objects"], f["upload_kb"]);
+        std::printf("%-8d %10.2f %9.2f %9.2f %9.2f %7.1f %9.1f %9.1f %8.1f %8.2f %9.0f %10.1f\n", t, f["median_ms"],
+                    f["mean_ms"], f["cpu_ms"], f["main_cpu_ms"], f["draws"], f["textures"], f["programs"], f["fbbinds"],
+                    f["objects"], f["late_objects"], f["upload_kb"]);
     }
     // The ratio is the 1-thread row's; without one, the first row's.
     const int key = best.count(1) ? 1 : threads.front();

@@ -65,8 +65,13 @@ protected:
     void TearDown() override
     {
         engine->clearShaders();
+        Engine::stage = nullptr;
         EngineShell::TearDown();
     }
+
+    /// The pass reads the stage's size, which it needs to match the window's before it draws the scene at one
+    /// pixel per cell.
+    void useStage() { Engine::stage = stage.get(); }
 };
 
 int channel(uint32_t argb, int shift)
@@ -350,6 +355,7 @@ TEST_F(PostProcessTest, CellsShownAsSampledAreThePictureTheProgramShows)
                              "vec2 coord = vTexCoord * res;\n"
                              "gl_FragColor = texture2D(uImage0, (floor(coord) + 1.0 / (scale * 2.0)) / res);\n"
                              "}\n";
+    useStage();
     paintScene(0x2060C0, 0x40B040);
     auto* disc = engine->master->addChild(display::makeOwned<display::Shape>());
     disc->graphics().beginFill(0xF0D020);
@@ -380,6 +386,82 @@ TEST_F(PostProcessTest, CellsShownAsSampledAreThePictureTheProgramShows)
         }
     }
     EXPECT_EQ(off, 0) << "as the program shows the scene drawn at full size";
+}
+
+TEST_F(PostProcessTest, CellsShownFrameAfterFrameShowEachFramesPicture)
+{
+    // The window keeps its pixels over a swap here, so the cells are copied to it only where they changed since
+    // the pass last showed them. Each frame must still show its own picture: with nothing changed, with a part
+    // moved, and after the window showed something else in between (the effect off for a frame and on again
+    // before the next swap, as a key toggling it twice would).
+    const char* const snap = "uniform sampler2D uImage0;\n"
+                             "uniform vec2 uResolution;\n"
+                             "uniform float scale;\n"
+                             "varying vec2 vTexCoord;\n"
+                             "void main(void) {\n"
+                             "vec2 res = floor(uResolution / scale);\n"
+                             "vec2 coord = vTexCoord * res;\n"
+                             "gl_FragColor = texture2D(uImage0, (floor(coord) + 1.0 / (scale * 2.0)) / res);\n"
+                             "}\n";
+    useStage();
+    paintScene(0x2060C0, 0x40B040);
+    auto* disc = engine->master->addChild(display::makeOwned<display::Shape>());
+    disc->graphics().beginFill(0xF0D020);
+    disc->graphics().drawCircle(0, 0, 20);
+    disc->graphics().endFill();
+    auto showing = [&](bool on) {
+        auto pass = std::make_unique<InlineShader>(snap);
+        pass->model->readsOncePerCell("scale", true);
+        pass->model->setUniform("scale", 4.0);
+        if (on) {
+            pass->enable();
+        }
+        return pass;
+    };
+    // What a pass that has shown nothing before shows of the disc at (x, y).
+    auto fresh = [&](double x, double y) {
+        disc->setX(x);
+        disc->setY(y);
+        auto other = showing(true);
+        auto pixels = frame();
+        engine->clearShaders();
+        return pixels;
+    };
+    const auto atA = fresh(40, 30), atB = fresh(40, 90);
+    ASSERT_NE(atA, atB);
+
+    gl::GlContext& context = tovrin::test::graphicsGl();
+    auto pass = showing(true);
+    struct Step {
+        double y;
+        bool effectOn;
+        bool swap;
+        const std::vector<uint32_t>* expected; ///< Null: not checked.
+        const char* what;
+    };
+    const Step steps[] = {
+        {30, true, true, &atA, "the first frame"},
+        {30, true, true, &atA, "nothing changed"},
+        {90, true, true, &atB, "the disc moved"},
+        {30, false, false, nullptr, "the effect off: the window shows the scene at full size"},
+        {90, true, true, &atB, "the effect on again, its cells as it last showed them"},
+    };
+    for (const Step& step : steps) {
+        disc->setX(40);
+        disc->setY(step.y);
+        if (step.effectOn && engine->shaders.empty()) {
+            pass->enable();
+        } else if (!step.effectOn) {
+            engine->clearShaders();
+        }
+        const auto shown = frame();
+        if (step.expected) {
+            EXPECT_TRUE(shown == *step.expected) << step.what;
+        }
+        if (step.swap) {
+            context.swap();
+        }
+    }
 }
 
 #include "kestrum/models/scene/ColorBackground.h"

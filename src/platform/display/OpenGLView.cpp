@@ -23,6 +23,10 @@ void OpenGLView::renderContent(RenderSession& session, const RenderState& state)
     const Rectangle viewport =
         s ? Rectangle(0, 0, s->stageWidth(), s->stageHeight()) : Rectangle(0, 0, device.width(), device.height());
     const bool gridded = device.grid().has_value();
+    // The callback may draw into the window.
+    if (gl::GlContext* context = gl::GlContext::current()) {
+        context->noteWindowDrawn();
+    }
     render_(viewport);
     if (gridded) {
         // What the view drew into goes on at full size (a screen pass leaves the cells for the window).

@@ -101,6 +101,7 @@ void Stage::render()
     int originY = 0;
     if (gl::RenderTarget::boundFramebuffer() == 0) {
         originY = std::max(0, context->drawableHeight() - height_);
+        context->noteWindowDrawn();
     }
     // The target may hold the frame at one pixel per cell (a screen pass that reads no more than that).
     device.begin(width_, height_, false, originY, device.takeStageGrid());

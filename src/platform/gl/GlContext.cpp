@@ -106,6 +106,7 @@ void GlContext::close()
 void GlContext::swap()
 {
     if (window_) {
+        ++swaps_;
         SDL_GL_SwapWindow(window_);
         // The offscreen driver draws into a pbuffer, whose swap submits nothing. Unflushed, Mesa's software
         // rasteriser keeps queueing frames, with every vertex buffer and texture they use, until gigabytes

@@ -58,6 +58,17 @@ public:
 
     /// Shows the back buffer and hands the frame's commands to the driver.
     void swap();
+    /// Swaps since the window opened.
+    uint64_t swaps() const { return swaps_; }
+    /// True when the window's pixels stay as they are over a swap: the offscreen driver's pbuffer, which a swap
+    /// does not touch. (A visible window's back buffer may be another after a swap.)
+    bool keepsPixelsOverSwap() const { return headless_ && window_ != nullptr; }
+    /// Tells the context that something may have drawn into the window. Whoever draws into the window outside
+    /// the display kit's own passes calls it, so that a pass that copies only what changed since its last copy
+    /// knows when it cannot.
+    void noteWindowDrawn() { ++windowDrawings_; }
+    /// How often something may have drawn into the window.
+    uint64_t windowDrawings() const { return windowDrawings_; }
     /// Makes the context current on this thread again.
     void makeCurrent();
 
@@ -114,6 +125,8 @@ private:
     std::unique_ptr<class RenderDevice> device_;
     std::vector<std::pair<WindowEvent, WindowListener>> windowListeners_;
     bool wasFullscreen_ = false;
+    uint64_t swaps_ = 0;
+    uint64_t windowDrawings_ = 0;
 };
 
 /// Reads the currently bound framebuffer (rows bottom-up as GL stores them) as 0xAARRGGBB,

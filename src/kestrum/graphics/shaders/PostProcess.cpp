@@ -473,6 +473,18 @@ bool PostProcess::showCells()
     const auto rowCells = [&](std::vector<uint32_t>& from, int r) {
         return from.begin() + static_cast<ptrdiff_t>(r) * cellColumns_;
     };
+    // Room for the tallest band, made once: growing it band by band would zero it each time.
+    if (scaledPixels_.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        scaledPixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    }
+    // The window still shows the scaled texture as it was after the last copy when that copy was made in the
+    // frame before this one, nothing else may have drawn into the window since (this pass's own view is the
+    // one drawing noted since) and the swap between left its pixels. Then only the bands uploaded now are
+    // copied over.
+    const bool windowKept = kept && context->keepsPixelsOverSwap() && context->drawableWidth() == width &&
+                            context->drawableHeight() == height && shownSwap_ + 1 == context->swaps() &&
+                            shownDrawing_ + 1 == context->windowDrawings();
+    bands_.clear();
     for (int cellRow = 0; cellRow < cellRows_;) {
         if (kept && std::equal(rowCells(cellPixels_, cellRow), rowCells(cellPixels_, cellRow + 1),
                                rowCells(shownCells_, cellRow))) {
@@ -486,7 +498,6 @@ bool PostProcess::showCells()
         }
         // Cell rows cellRow..end-1 are texture rows height - end * cell up to height - cellRow * cell.
         const int bandRows = (end - cellRow) * cell;
-        scaledPixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(bandRows));
         for (int r = cellRow; r < end; ++r) {
             const uint32_t* from = cellPixels_.data() + static_cast<size_t>(r) * cellColumns_;
             uint32_t* row = scaledPixels_.data() + static_cast<size_t>((end - 1 - r) * cell) * width;
@@ -500,6 +511,7 @@ bool PostProcess::showCells()
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height - end * cell, width, bandRows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                         scaledPixels_.data());
         std::copy(rowCells(cellPixels_, cellRow), rowCells(cellPixels_, end), rowCells(shownCells_, cellRow));
+        bands_.emplace_back(height - end * cell, height - cellRow * cell);
         cellRow = end;
     }
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -511,8 +523,16 @@ bool PostProcess::showCells()
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFramebuffer_);
-    glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!windowKept) {
+        bands_.assign(1, {0, height});
+    }
+    // Texture rows [from, to) are window rows height - to up to height - from.
+    for (const auto& [from, to] : bands_) {
+        glBlitFramebuffer(0, from, width, to, 0, height - from, width, height - to, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shownSwap_ = context->swaps();
+    shownDrawing_ = context->windowDrawings();
     return true;
 }
 

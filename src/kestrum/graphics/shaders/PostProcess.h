@@ -14,10 +14,12 @@
 #include "platform/runtime/Object.h"
 #include "platform/tween/Easing.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -127,6 +129,11 @@ private:
     std::vector<uint32_t> cellPixels_;
     std::vector<uint32_t> shownCells_; ///< The cells the scaled texture holds now.
     std::vector<uint32_t> scaledPixels_;
+    std::vector<std::pair<int, int>> bands_; ///< Rows [from, to) of the scaled texture uploaded this frame.
+    // The context's swaps and window drawings when this pass last copied to the window (which then showed the
+    // scaled texture whole).
+    uint64_t shownSwap_ = 0;
+    uint64_t shownDrawing_ = 0;
 };
 
 } // namespace kestrum
