@@ -53,18 +53,25 @@ function(tovrin_library name)
     endif()
 endfunction()
 
-# The test executables, some thirty of them over the same large libraries, are linked by lld or gold where the
-# toolchain has one: a fraction of the default linker's time each. The game, the tools and the benchmarks keep the
-# default linker, so that the code whose speed is measured is laid out as before.
+# The test executables, some thirty of them over the same large libraries, and the content tools are linked by lld
+# or gold where the toolchain has one: a fraction of the default linker's time each. The game and the benchmarks
+# keep the default linker, so that the code whose speed is measured is laid out as before.
 include(CheckLinkerFlag)
-set(TOVRIN_TEST_LINKER "")
+set(TOVRIN_FAST_LINKER "")
 foreach(linker lld gold)
     check_linker_flag(CXX -fuse-ld=${linker} TOVRIN_HAVE_LINKER_${linker})
     if(TOVRIN_HAVE_LINKER_${linker})
-        set(TOVRIN_TEST_LINKER ${linker})
+        set(TOVRIN_FAST_LINKER ${linker})
         break()
     endif()
 endforeach()
+
+# tovrin_fast_link(target): that executable linked by the faster linker, when there is one.
+function(tovrin_fast_link target)
+    if(TOVRIN_FAST_LINKER)
+        target_link_options(${target} PRIVATE -fuse-ld=${TOVRIN_FAST_LINKER})
+    endif()
+endfunction()
 
 # tovrin_test(name SOURCES... LINKS... [SEPARATE suite...]): one gtest executable per area, run by ctest. The
 # shared main (tests/support/TestMain.cpp) comes from the support library, compiled once for all areas.
@@ -86,9 +93,7 @@ function(tovrin_test name)
     tovrin_test_flags(${name})
     tovrin_unity(${name})
     target_link_libraries(${name} PRIVATE tovrin_test_support ${ARG_LINKS} GTest::gtest)
-    if(TOVRIN_TEST_LINKER)
-        target_link_options(${name} PRIVATE -fuse-ld=${TOVRIN_TEST_LINKER})
-    endif()
+    tovrin_fast_link(${name})
     if(TOVRIN_PCH)
         target_precompile_headers(${name} REUSE_FROM tovrin_test_pch)
     endif()
