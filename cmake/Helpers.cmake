@@ -53,6 +53,26 @@ function(tovrin_library name)
     endif()
 endfunction()
 
+# The test executables, some thirty of them over the same large libraries, and the content tools are linked by lld
+# or gold where the toolchain has one: a fraction of the default linker's time each. The game and the benchmarks
+# keep the default linker, so that the code whose speed is measured is laid out as before.
+include(CheckLinkerFlag)
+set(TOVRIN_FAST_LINKER "")
+foreach(linker lld gold)
+    check_linker_flag(CXX -fuse-ld=${linker} TOVRIN_HAVE_LINKER_${linker})
+    if(TOVRIN_HAVE_LINKER_${linker})
+        set(TOVRIN_FAST_LINKER ${linker})
+        break()
+    endif()
+endforeach()
+
+# tovrin_fast_link(target): that executable linked by the faster linker, when there is one.
+function(tovrin_fast_link target)
+    if(TOVRIN_FAST_LINKER)
+        target_link_options(${target} PRIVATE -fuse-ld=${TOVRIN_FAST_LINKER})
+    endif()
+endfunction()
+
 # tovrin_test(name SOURCES... LINKS... [SEPARATE suite...]): one gtest executable per area, run by ctest. The
 # shared main (tests/support/TestMain.cpp) comes from the support library, compiled once for all areas.
 # Each SEPARATE suite (a long one: a run of the real program, a soak) is its own ctest entry, name.suite, so
@@ -73,6 +93,7 @@ function(tovrin_test name)
     tovrin_test_flags(${name})
     tovrin_unity(${name})
     target_link_libraries(${name} PRIVATE tovrin_test_support ${ARG_LINKS} GTest::gtest)
+    tovrin_fast_link(${name})
     if(TOVRIN_PCH)
         target_precompile_headers(${name} REUSE_FROM tovrin_test_pch)
     endif()
@@ -114,4 +135,17 @@ function(tovrin_test_flags name)
     # time of -O2. The code under test, in the libraries, keeps the release flags.
     target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
     target_compile_definitions(${name} PRIVATE _REENTRANT)
+endfunction()
+
+# tovrin_class_tables(target sources...): the class tables by name (a *Classes.cpp, EngineByName.cpp). Each is
+# thousands of registrations, one small callable apiece, run once at start, and by-name trampolines no frame spends
+# measurable time in; they are the heaviest sources of their libraries to compile. In release builds they take
+# -O1, about three quarters of the compile time of -O2, and each is then compiled on its own rather than in a
+# combined unit (a source with options of its own stays apart).
+function(tovrin_class_tables target)
+    if(NOT TARGET ${target})
+        return()
+    endif()
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
+        PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-O1>)
 endfunction()
