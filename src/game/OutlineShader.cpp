@@ -50,6 +50,9 @@ std::shared_ptr<kestrum::display::Shader> OutlineShader::make(int red, int green
     auto shader = std::make_shared<kestrum::display::Shader>(source, vertex);
     shader->setParameter("color",
                          {static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue), 255.0f});
+    // A pixel reads the cells up to two away from its own, cells of four texels: one more than twelve texels
+    // from every texel that is not 0 reads only zeros, and writes them.
+    shader->setBlankReach(12.0);
     return shader;
 }
 

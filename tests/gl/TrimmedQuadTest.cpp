@@ -146,9 +146,14 @@ TEST(TextureTest, VisibleTexelsBoundEveryTexelThatIsNotZero)
     gl::Texture texture;
     texture.upload(pixels.data(), 24, 16);
     EXPECT_EQ(texture.visibleTexels(), (gl::TexelRect{6, 9, 8, 3}));
-    // Drawn into, its texels are no longer known; storage without data is not known either.
+    // Attached to be read or drawn into, it keeps what it knows until the drawer tells it what it drew (clipped to
+    // the texture) or that nothing is known; storage without data is not known either.
     gl::RenderTarget target;
     ASSERT_TRUE(target.attach(texture));
+    EXPECT_EQ(texture.visibleTexels(), (gl::TexelRect{6, 9, 8, 3}));
+    texture.setVisibleTexels({-5, 14, 40, 9});
+    EXPECT_EQ(texture.visibleTexels(), (gl::TexelRect{0, 14, 24, 2}));
+    texture.forgetTexels();
     EXPECT_FALSE(texture.hasTransparentMargin());
     gl::Texture storage;
     storage.allocate(8, 8);

@@ -8,6 +8,7 @@
 #include "platform/display/Rectangle.h"
 #include "platform/gl/RenderDevice.h"
 
+#include <limits>
 #include <optional>
 
 namespace kestrum::display {
@@ -42,6 +43,11 @@ public:
 
     gl::RenderDevice& device() { return device_; }
 
+    /// The target pixels that the quads handed to the device so far may have changed, rounded outward with a
+    /// pixel to spare (it may reach beyond the target); empty when no quad was. A quad with a corner that is no
+    /// number counts as the whole plane.
+    gl::ClipRect drawnArea() const;
+
 private:
     /// Draws a "layer" object: its subtree is composited alone off-screen first, then drawn as one picture.
     void renderLayer(DisplayObject& object, const RenderState& state, gl::BlendMode parentBlend);
@@ -52,7 +58,14 @@ private:
     void submitQuad(gl::Texture& texture, const gl::QuadCorner corners[4], const RenderState& state, bool smoothing,
                     gl::ShaderBinding* shader, bool repeat);
 
+    /// Notes the area a quad may change: its corners' box within its clip.
+    void noteDrawn(const gl::QuadCorner corners[4], const std::optional<gl::ClipRect>& clip);
+
     gl::RenderDevice& device_;
+    double drawnLeft_ = std::numeric_limits<double>::infinity();
+    double drawnTop_ = std::numeric_limits<double>::infinity();
+    double drawnRight_ = -std::numeric_limits<double>::infinity();
+    double drawnBottom_ = -std::numeric_limits<double>::infinity();
 };
 
 } // namespace kestrum::display

@@ -15,10 +15,20 @@ namespace kestrum::gl {
 
 namespace {
 
-// The bounds of the texels that are not 0; the whole texture when there are no pixels to look at. Each row is
-// scanned from both ends only until it reaches the bounds found so far, so an opaque picture costs a few texels
-// per row; a mostly transparent one is read once.
-TexelRect visibleBounds(const uint32_t* pixels, int width, int height)
+// Textures let go of by `recycle`.
+GlNamePool& recycledTextures()
+{
+    static auto* kept = new GlNamePool(16, [](unsigned id) { glDeleteTextures(1, &id); });
+    return *kept;
+}
+// Larger textures are deleted: the pool would hold their storage, and pictures that large are seldom remade.
+constexpr int64_t maxRecycledTexels = 512 * 512;
+
+} // namespace
+
+// Each row is scanned from both ends only until it reaches the bounds found so far, so an opaque picture costs a
+// few texels per row; a mostly transparent one is read once.
+TexelRect Texture::visibleBounds(const uint32_t* pixels, int width, int height)
 {
     if (!pixels || width <= 0 || height <= 0) {
         return {0, 0, width, height};
@@ -58,17 +68,6 @@ TexelRect visibleBounds(const uint32_t* pixels, int width, int height)
     }
     return {left, top, right - left + 1, bottom - top + 1};
 }
-
-// Textures let go of by `recycle`.
-GlNamePool& recycledTextures()
-{
-    static auto* kept = new GlNamePool(16, [](unsigned id) { glDeleteTextures(1, &id); });
-    return *kept;
-}
-// Larger textures are deleted: the pool would hold their storage, and pictures that large are seldom remade.
-constexpr int64_t maxRecycledTexels = 512 * 512;
-
-} // namespace
 
 Texture::~Texture()
 {
@@ -174,6 +173,15 @@ void Texture::setVisible(const TexelRect& visible)
         visible.y > 0 ? static_cast<float>(visible.y - 1) / h : -open,
         visible.y + visible.height < height_ ? static_cast<float>(visible.y + visible.height + 1) / h : open,
     };
+}
+
+void Texture::setVisibleTexels(const TexelRect& visible)
+{
+    const auto clip = [](int64_t v, int64_t low, int64_t high) { return static_cast<int>(std::clamp(v, low, high)); };
+    const int x0 = clip(visible.x, 0, width_), y0 = clip(visible.y, 0, height_);
+    const int x1 = clip(int64_t{visible.x} + std::max(visible.width, 0), x0, width_);
+    const int y1 = clip(int64_t{visible.y} + std::max(visible.height, 0), y0, height_);
+    setVisible(x1 > x0 && y1 > y0 ? TexelRect{x0, y0, x1 - x0, y1 - y0} : TexelRect{});
 }
 
 void Texture::release()

@@ -61,11 +61,18 @@ public:
     const UvBox& visibleUv() const { return visibleUv_; }
     /// Tells the texture that its texels changed on the GPU side (drawn into): nothing is known of them now.
     void forgetTexels() { setVisible({0, 0, width_, height_}); }
+    /// Tells the texture that every texel outside `visible` (clipped to the texture) is 0: for a drawer that
+    /// knows what a GPU drawing into it may have touched.
+    void setVisibleTexels(const TexelRect& visible);
+    /// Tells the texture that its texels are `pixels` (width x height, as read back from it).
+    void learnTexels(const uint32_t* pixels) { setVisible(visibleBounds(pixels, width_, height_)); }
     /// True when the texture exists in the current context.
     bool valid() const { return id_ != 0 && generation_ == GlContext::generation(); }
 
 private:
     void setVisible(const TexelRect& visible);
+    /// The bounds of the texels that are not 0; the whole texture when there are no pixels to look at.
+    static TexelRect visibleBounds(const uint32_t* pixels, int width, int height);
 
     unsigned id_ = 0;
     unsigned generation_ = 0;
