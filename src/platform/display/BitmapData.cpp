@@ -1052,7 +1052,7 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
     }
     {
         WalkGuard guard;
-        RenderSession session(device);
+        RenderSession session(device, true);
         session.render(source, base);
         device.end();
         const gl::ClipRect drawn = session.drawnArea();

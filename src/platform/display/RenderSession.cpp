@@ -540,7 +540,9 @@ inline void RenderSession::submitQuad(gl::Texture& texture, const gl::QuadCorner
             }
         }
     }
-    noteDrawn(corners, draw.clip);
+    if (notesDrawnArea_) {
+        noteDrawn(corners, draw.clip);
+    }
     if (!state.colorMatrix && bitwiseIdentity(state.color)) {
         // Nothing to tint: the quad goes without colours.
         device_.drawQuad(draw, corners);

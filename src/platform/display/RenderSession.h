@@ -27,7 +27,11 @@ struct RenderState {
 
 class RenderSession {
 public:
-    explicit RenderSession(gl::RenderDevice& device) : device_(device) {}
+    /// With `notesDrawnArea`, the session keeps the area its quads may change (see `drawnArea`).
+    explicit RenderSession(gl::RenderDevice& device, bool notesDrawnArea = false)
+        : device_(device), notesDrawnArea_(notesDrawnArea)
+    {
+    }
 
     /// Draws `object` and its children with `base` as the starting state (the object's own transform,
     /// colour, blend mode, filters and clip are applied on top of it).
@@ -45,7 +49,7 @@ public:
 
     /// The target pixels that the quads handed to the device so far may have changed, rounded outward with a
     /// pixel to spare (it may reach beyond the target); empty when no quad was. A quad with a corner that is no
-    /// number counts as the whole plane.
+    /// number counts as the whole plane. Kept only by a session made to note it.
     gl::ClipRect drawnArea() const;
 
 private:
@@ -62,6 +66,7 @@ private:
     void noteDrawn(const gl::QuadCorner corners[4], const std::optional<gl::ClipRect>& clip);
 
     gl::RenderDevice& device_;
+    bool notesDrawnArea_ = false;
     double drawnLeft_ = std::numeric_limits<double>::infinity();
     double drawnTop_ = std::numeric_limits<double>::infinity();
     double drawnRight_ = -std::numeric_limits<double>::infinity();
