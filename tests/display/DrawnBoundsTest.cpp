@@ -131,7 +131,7 @@ TEST(DrawnBoundsTest, SurfacesDrawnOnTheGpuKnowWhichTexelsHoldSomething)
     auto canvas = std::make_shared<BitmapData>(96, 80, true, 0);
     auto holdsEverything = [&] {
         const std::vector<uint32_t> texels = texelsOf(*canvas);
-        const gl::TexelRect bounds = canvas->texture()->visibleTexels();
+        const gl::TexelRect bounds = canvas->texture()->heldTexels();
         for (int y = 0; y < canvas->height(); ++y) {
             for (int x = 0; x < canvas->width(); ++x) {
                 if (texels[y * canvas->width() + x] != 0 &&
@@ -148,7 +148,7 @@ TEST(DrawnBoundsTest, SurfacesDrawnOnTheGpuKnowWhichTexelsHoldSomething)
     canvas->draw(picture(false), turned, ColorTransform(1, 1, 1, 1, 0, 0, 90, 0));
     EXPECT_TRUE(holdsEverything());
     // What was drawn lies well within the canvas: so do the bounds.
-    EXPECT_LT(canvas->texture()->visibleTexels().width, 60);
+    EXPECT_LT(canvas->texture()->heldTexels().width, 60);
 
     canvas->fillRect({80, 70, 6, 4}, 0xFF00FF00u); // a fill of a part, on the GPU
     EXPECT_TRUE(holdsEverything());
@@ -161,18 +161,21 @@ TEST(DrawnBoundsTest, SurfacesDrawnOnTheGpuKnowWhichTexelsHoldSomething)
     canvas->fillRect(canvas->rect(), 0);
     canvas->draw(picture(true));
     EXPECT_TRUE(holdsEverything());
-    EXPECT_LE(canvas->texture()->visibleTexels().width, kW + 1);
+    EXPECT_LE(canvas->texture()->heldTexels().width, kW + 1);
 
-    // A drawing shown through another surface comes out as the canvas holds it (moved by no whole texel, so that
-    // no pixel centre meets a texel boundary, where trimmed corners might round the other way).
-    Matrix shift;
-    shift.translate(5.25, 3.25);
-    BitmapData shown(96, 80, true, 0);
-    shown.draw(canvas, shift);
-    BitmapData reference(96, 80, true, 0);
-    gl::Texture copy;
-    copy.upload(texelsOf(*canvas).data(), 96, 80);
-    copy.forgetTexels();
-    reference.draw(BitmapData::fromTexture(std::move(copy)), shift);
-    EXPECT_EQ(texelsOf(shown), texelsOf(reference));
+    // The canvas shown through another surface comes out as a texture of unknown texels gives it, shrunk too,
+    // where every pixel centre meets a boundary between texels (a trimmed corner could round it the other way).
+    Matrix quarter;
+    quarter.scale(0.25, 0.25);
+    quarter.translate(7, 3);
+    for (const Matrix& m : {turned, quarter}) {
+        BitmapData shown(96, 80, true, 0);
+        shown.draw(canvas, m);
+        BitmapData reference(96, 80, true, 0);
+        gl::Texture copy;
+        copy.upload(texelsOf(*canvas).data(), 96, 80);
+        copy.forgetTexels();
+        reference.draw(BitmapData::fromTexture(std::move(copy)), m);
+        EXPECT_EQ(texelsOf(shown), texelsOf(reference));
+    }
 }

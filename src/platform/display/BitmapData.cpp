@@ -428,7 +428,7 @@ bool BitmapData::fillTexture(int x, int y, int width, int height, uint32_t premu
         return false;
     }
     const bool whole = x <= 0 && y <= 0 && x + width >= texture_.width() && y + height >= texture_.height();
-    if (premultiplied == 0 && whole && texture_.visibleTexels().width <= 0) {
+    if (premultiplied == 0 && whole && texture_.heldTexels().width <= 0) {
         return true; // cleared whole, and every texel is 0 already
     }
     // Quads already batched may show the old pixels: they are drawn first.
@@ -452,9 +452,9 @@ bool BitmapData::fillTexture(int x, int y, int width, int height, uint32_t premu
     // What holds something now: a fill of 0 over the whole texture leaves nothing; one of 0 over a part leaves
     // the bounds as they were, which still hold everything.
     if (premultiplied != 0) {
-        texture_.setVisibleTexels(unite(texture_.visibleTexels(), {x, y, width, height}));
+        texture_.setHeldTexels(unite(texture_.heldTexels(), {x, y, width, height}));
     } else if (whole) {
-        texture_.setVisibleTexels({});
+        texture_.setHeldTexels({});
     }
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
@@ -1016,7 +1016,7 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
     const unsigned previous = gl::RenderTarget::boundFramebuffer();
     gl::RenderTarget& fbo = target_;
     // The texels that held something before: with the area drawn now, they bound what the texture holds after.
-    const gl::TexelRect held = target->visibleTexels();
+    const gl::TexelRect held = target->heldTexels();
     if (!fbo.attach(*target)) {
         rt::trace("BitmapData.draw: the surface cannot be a render target");
         return;
@@ -1056,7 +1056,7 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
         session.render(source, base);
         device.end();
         const gl::ClipRect drawn = session.drawnArea();
-        target->setVisibleTexels(unite(held, {drawn.x, drawn.y, drawn.width, drawn.height}));
+        target->setHeldTexels(unite(held, {drawn.x, drawn.y, drawn.width, drawn.height}));
     }
     source.setVisible(visible);
     source.setAlpha(alpha);

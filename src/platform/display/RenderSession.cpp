@@ -179,12 +179,12 @@ std::optional<gl::ClipRect> intersect(const std::optional<gl::ClipRect>& a, cons
     return gl::ClipRect{l, t, std::max(0, r - l), std::max(0, bt - t)};
 }
 
-// How far, in texels, beyond a texture's texels that are not 0 a quad drawn with `state` may still change the
-// target; none when it may change it anywhere, or when the device trims the quad to those texels itself. Outside
-// that reach each pixel comes out as 0 in all four channels, which the blend modes other than darken, alpha and
-// shader leave the target as it is: the user programs that say how far they read, and the colour transforms and
-// matrices whose alpha offset adds nothing to a texel of no alpha.
-std::optional<double> blankReach(const gl::DrawState& state, const RenderState& from)
+// How far, in texels, beyond a texture's texels that are not 0 (its held texels) a quad drawn with `state` may
+// still change the target; none when it may change it anywhere, or when the device trims the quad to the texels
+// its upload showed. Outside that reach each pixel comes out as 0 in all four channels, which the blend modes
+// other than darken, alpha and shader leave the target as it is: the user programs that say how far they read,
+// and the kit's own programs unless a colour offset adds alpha to a texel of none.
+std::optional<double> blankReach(const gl::DrawState& state, const RenderState& from, const gl::Texture& texture)
 {
     if (state.repeat || state.blend == gl::BlendMode::Darken || state.blend == gl::BlendMode::Alpha ||
         state.blend == gl::BlendMode::Shader) {
@@ -205,18 +205,19 @@ std::optional<double> blankReach(const gl::DrawState& state, const RenderState& 
     if (from.color.hasOffsets()) {
         return from.color.alphaOffset <= 0.0 ? std::optional<double>(0.0) : std::nullopt;
     }
-    return std::nullopt; // the device trims such quads
+    // Multipliers alone: the device trims the quad's corners itself when the upload showed a margin.
+    return texture.hasTransparentMargin() ? std::nullopt : std::optional<double>(0.0);
 }
 
 enum class Reached { Whole, Part, Nothing };
 
 // The target area, rounded outward with a pixel to spare, that a quad can change when it changes nothing
-// beyond `reach` texels of the texture's visible ones (visibleUv, which has a texel of margin already): the box
+// beyond `reach` texels of the texture's held ones (heldUv, which has a texel of margin already): the box
 // of that texture rectangle mapped through the quad. A quad that is not a texture rectangle laid on a
 // parallelogram counts whole.
 Reached reachedArea(const gl::Texture& texture, const gl::QuadCorner* c, double reach, gl::ClipRect& area)
 {
-    const gl::Texture::UvBox& box = texture.visibleUv();
+    const gl::Texture::UvBox& box = texture.heldUv();
     const double du = reach / texture.width(), dv = reach / texture.height();
     const double uLow = box.uLow - du, uHigh = box.uHigh + du, vLow = box.vLow - dv, vHigh = box.vHigh + dv;
     const double u0 = c[0].u, u1 = c[1].u, v0 = c[0].v, v1 = c[3].v;
@@ -523,8 +524,8 @@ inline void RenderSession::submitQuad(gl::Texture& texture, const gl::QuadCorner
     draw.shader = shader;
     // A quad the device does not trim is clipped to what it can change, when that is known: the rasteriser then
     // shades only that part (a clip, unlike trimmed corners, leaves every pixel's coordinates as they were).
-    if (texture.hasTransparentMargin()) {
-        if (const std::optional<double> reach = blankReach(draw, state)) {
+    if (texture.holdsLessThanAll()) {
+        if (const std::optional<double> reach = blankReach(draw, state, texture)) {
             gl::ClipRect area;
             switch (reachedArea(texture, corners, *reach, area)) {
             case Reached::Nothing:

@@ -76,7 +76,8 @@ Texture::~Texture()
 
 Texture::Texture(Texture&& other) noexcept
     : id_(std::exchange(other.id_, 0)), generation_(other.generation_), width_(other.width_), height_(other.height_),
-      visible_(other.visible_), visibleUv_(other.visibleUv_), smooth_(other.smooth_), repeat_(other.repeat_)
+      visible_(other.visible_), visibleUv_(other.visibleUv_), held_(other.held_), heldUv_(other.heldUv_),
+      smooth_(other.smooth_), repeat_(other.repeat_)
 {
 }
 
@@ -90,6 +91,8 @@ Texture& Texture::operator=(Texture&& other) noexcept
         height_ = other.height_;
         visible_ = other.visible_;
         visibleUv_ = other.visibleUv_;
+        held_ = other.held_;
+        heldUv_ = other.heldUv_;
         smooth_ = other.smooth_;
         repeat_ = other.repeat_;
     }
@@ -160,28 +163,47 @@ void Texture::update(const uint32_t* pixels, const TexelRect& part)
 void Texture::setVisible(const TexelRect& visible)
 {
     visible_ = visible;
+    visibleUv_ = uvBoxOf(visible);
+    held_ = visible_;
+    heldUv_ = visibleUv_;
+}
+
+void Texture::setHeld(const TexelRect& held)
+{
+    visible_ = {0, 0, width_, height_};
+    visibleUv_ = uvBoxOf(visible_);
+    held_ = held;
+    heldUv_ = uvBoxOf(held);
+}
+
+Texture::UvBox Texture::uvBoxOf(const TexelRect& texels) const
+{
     constexpr float open = std::numeric_limits<float>::infinity();
     const auto w = static_cast<float>(width_);
     const auto h = static_cast<float>(height_);
-    if (visible.width <= 0 || visible.height <= 0) {
-        visibleUv_ = {open, -open, open, -open}; // holds nothing: every quad lies outside
-        return;
+    if (texels.width <= 0 || texels.height <= 0) {
+        return {open, -open, open, -open}; // holds nothing: every quad lies outside
     }
-    visibleUv_ = {
-        visible.x > 0 ? static_cast<float>(visible.x - 1) / w : -open,
-        visible.x + visible.width < width_ ? static_cast<float>(visible.x + visible.width + 1) / w : open,
-        visible.y > 0 ? static_cast<float>(visible.y - 1) / h : -open,
-        visible.y + visible.height < height_ ? static_cast<float>(visible.y + visible.height + 1) / h : open,
+    return {
+        texels.x > 0 ? static_cast<float>(texels.x - 1) / w : -open,
+        texels.x + texels.width < width_ ? static_cast<float>(texels.x + texels.width + 1) / w : open,
+        texels.y > 0 ? static_cast<float>(texels.y - 1) / h : -open,
+        texels.y + texels.height < height_ ? static_cast<float>(texels.y + texels.height + 1) / h : open,
     };
 }
 
-void Texture::setVisibleTexels(const TexelRect& visible)
+void Texture::setHeldTexels(const TexelRect& held)
 {
     const auto clip = [](int64_t v, int64_t low, int64_t high) { return static_cast<int>(std::clamp(v, low, high)); };
-    const int x0 = clip(visible.x, 0, width_), y0 = clip(visible.y, 0, height_);
-    const int x1 = clip(int64_t{visible.x} + std::max(visible.width, 0), x0, width_);
-    const int y1 = clip(int64_t{visible.y} + std::max(visible.height, 0), y0, height_);
-    setVisible(x1 > x0 && y1 > y0 ? TexelRect{x0, y0, x1 - x0, y1 - y0} : TexelRect{});
+    const int x0 = clip(held.x, 0, width_), y0 = clip(held.y, 0, height_);
+    const int x1 = clip(int64_t{held.x} + std::max(held.width, 0), x0, width_);
+    const int y1 = clip(int64_t{held.y} + std::max(held.height, 0), y0, height_);
+    setHeld(x1 > x0 && y1 > y0 ? TexelRect{x0, y0, x1 - x0, y1 - y0} : TexelRect{});
+}
+
+void Texture::learnTexels(const uint32_t* pixels)
+{
+    setHeld(visibleBounds(pixels, width_, height_));
 }
 
 void Texture::release()
