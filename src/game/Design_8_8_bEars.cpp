@@ -189,7 +189,12 @@ Design_8_8_bEars::Image Design_8_8_bEars::Enlarged::of(const Image& frame)
     if (kept.size() >= most) {
         kept.erase(kept.begin());
     }
-    kept.push_back({frame, stamp, Script::resizeImage(frame, 4, 4, false)});
+    Image picture = Script::resizeImage(frame, 4, 4, false);
+    // Read once: its texture then knows which texels hold the frame, and the picture is painted over those alone.
+    if (picture) {
+        (void)picture->premultipliedPixels();
+    }
+    kept.push_back({frame, stamp, std::move(picture)});
     return kept.back().picture;
 }
 

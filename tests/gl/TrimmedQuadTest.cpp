@@ -146,10 +146,18 @@ TEST(TextureTest, VisibleTexelsBoundEveryTexelThatIsNotZero)
     gl::Texture texture;
     texture.upload(pixels.data(), 24, 16);
     EXPECT_EQ(texture.visibleTexels(), (gl::TexelRect{6, 9, 8, 3}));
-    // Drawn into, its texels are no longer known; storage without data is not known either.
+    // Attached to be read or drawn into, it keeps what it knows until the drawer tells it what it may have drawn
+    // (clipped to the texture: held, not for trimming) or that nothing is known; storage without data is not
+    // known either.
     gl::RenderTarget target;
     ASSERT_TRUE(target.attach(texture));
+    EXPECT_EQ(texture.visibleTexels(), (gl::TexelRect{6, 9, 8, 3}));
+    EXPECT_EQ(texture.heldTexels(), (gl::TexelRect{6, 9, 8, 3}));
+    texture.setHeldTexels({-5, 14, 40, 9});
+    EXPECT_EQ(texture.heldTexels(), (gl::TexelRect{0, 14, 24, 2}));
     EXPECT_FALSE(texture.hasTransparentMargin());
+    texture.forgetTexels();
+    EXPECT_FALSE(texture.holdsLessThanAll());
     gl::Texture storage;
     storage.allocate(8, 8);
     EXPECT_FALSE(storage.hasTransparentMargin());

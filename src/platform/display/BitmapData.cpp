@@ -127,6 +127,20 @@ uint32_t over(uint32_t src, uint32_t dst)
     return ch(24) | ch(16) | ch(8) | ch(0);
 }
 
+// The smallest rectangle holding both (an empty one holds nothing).
+gl::TexelRect unite(const gl::TexelRect& a, const gl::TexelRect& b)
+{
+    if (a.width <= 0 || a.height <= 0) {
+        return b;
+    }
+    if (b.width <= 0 || b.height <= 0) {
+        return a;
+    }
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 } // namespace
 
 uint32_t premultiply(uint32_t argb)
@@ -422,6 +436,10 @@ bool BitmapData::fillTexture(int x, int y, int width, int height, uint32_t premu
     if (!context || !target_.attach(texture_)) {
         return false;
     }
+    const bool whole = x <= 0 && y <= 0 && x + width >= texture_.width() && y + height >= texture_.height();
+    if (premultiplied == 0 && whole && texture_.heldTexels().width <= 0) {
+        return true; // cleared whole, and every texel is 0 already
+    }
     // Quads already batched may show the old pixels: they are drawn first.
     context->renderDevice().flush();
     GLint viewport[4];
@@ -440,6 +458,13 @@ bool BitmapData::fillTexture(int x, int y, int width, int height, uint32_t premu
     auto channel = [&](int shift) { return static_cast<float>((premultiplied >> shift) & 0xFF) / 255.0f; };
     glClearColor(channel(16), channel(8), channel(0), channel(24));
     glClear(GL_COLOR_BUFFER_BIT);
+    // What holds something now: a fill of 0 over the whole texture leaves nothing; one of 0 over a part leaves
+    // the bounds as they were, which still hold everything.
+    if (premultiplied != 0) {
+        texture_.setHeldTexels(unite(texture_.heldTexels(), {x, y, width, height}));
+    } else if (whole) {
+        texture_.setHeldTexels({});
+    }
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
     if (!scissorOn) {
@@ -741,6 +766,10 @@ bool BitmapData::cpuReady() const
             const auto drawn = target_.readPixels();
             if (drawn.size() == pixels_.size()) {
                 std::copy(drawn.begin(), drawn.end(), pixels_.begin());
+                // Read whole: the texture now knows exactly which texels hold something.
+                if (texture_.width() == width_ && texture_.height() == height_) {
+                    const_cast<gl::Texture&>(texture_).learnTexels(pixels_.data());
+                }
             }
         }
     }
@@ -1007,6 +1036,8 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
     glGetIntegerv(GL_VIEWPORT, viewport);
     const unsigned previous = gl::RenderTarget::boundFramebuffer();
     gl::RenderTarget& fbo = target_;
+    // The texels that held something before: with the area drawn now, they bound what the texture holds after.
+    const gl::TexelRect held = target->heldTexels();
     if (!fbo.attach(*target)) {
         rt::trace("BitmapData.draw: the surface cannot be a render target");
         return;
@@ -1042,9 +1073,11 @@ void BitmapData::drawWithGl(DisplayObject& source, const std::optional<Matrix>& 
     }
     {
         WalkGuard guard;
-        RenderSession session(device);
+        RenderSession session(device, true);
         session.render(source, base);
         device.end();
+        const gl::ClipRect drawn = session.drawnArea();
+        target->setHeldTexels(unite(held, {drawn.x, drawn.y, drawn.width, drawn.height}));
     }
     source.setVisible(visible);
     source.setAlpha(alpha);

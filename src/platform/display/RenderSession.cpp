@@ -3,6 +3,7 @@
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/PixelInt.h"
+#include "platform/display/Shader.h"
 #include "platform/gl/RenderTarget.h"
 #include "platform/runtime/Trace.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace kestrum::display {
 
@@ -175,6 +177,85 @@ std::optional<gl::ClipRect> intersect(const std::optional<gl::ClipRect>& a, cons
     const int r = std::min(a->x + a->width, b.x + b.width);
     const int bt = std::min(a->y + a->height, b.y + b.height);
     return gl::ClipRect{l, t, std::max(0, r - l), std::max(0, bt - t)};
+}
+
+// How far, in texels, beyond a texture's texels that are not 0 (its held texels) a quad drawn with `state` may
+// still change the target; none when it may change it anywhere, or when the device trims the quad to the texels
+// its upload showed. Outside that reach each pixel comes out as 0 in all four channels, which the blend modes
+// other than darken, alpha and shader leave the target as it is: the user programs that say how far they read,
+// and the kit's own programs unless a colour offset adds alpha to a texel of none.
+std::optional<double> blankReach(const gl::DrawState& state, const RenderState& from, const gl::Texture& texture)
+{
+    if (state.repeat || state.blend == gl::BlendMode::Darken || state.blend == gl::BlendMode::Alpha ||
+        state.blend == gl::BlendMode::Shader) {
+        return std::nullopt;
+    }
+    if (state.shader) {
+        const auto* shader = dynamic_cast<const Shader*>(state.shader);
+        if (!shader || shader->replacesDestination()) {
+            return std::nullopt;
+        }
+        return shader->blankReach();
+    }
+    if (from.colorMatrix) {
+        const gl::ColorMatrix& m = *from.colorMatrix;
+        const bool finite = std::all_of(m.begin(), m.end(), [](float v) { return std::isfinite(v); });
+        return finite && m[19] <= 0.0f ? std::optional<double>(0.0) : std::nullopt;
+    }
+    if (from.color.hasOffsets()) {
+        return from.color.alphaOffset <= 0.0 ? std::optional<double>(0.0) : std::nullopt;
+    }
+    // Multipliers alone: the device trims the quad's corners itself when the upload showed a margin.
+    return texture.hasTransparentMargin() ? std::nullopt : std::optional<double>(0.0);
+}
+
+enum class Reached { Whole, Part, Nothing };
+
+// The target area, rounded outward with a pixel to spare, that a quad can change when it changes nothing
+// beyond `reach` texels of the texture's held ones (heldUv, which has a texel of margin already): the box
+// of that texture rectangle mapped through the quad. A quad that is not a texture rectangle laid on a
+// parallelogram counts whole.
+Reached reachedArea(const gl::Texture& texture, const gl::QuadCorner* c, double reach, gl::ClipRect& area)
+{
+    const gl::Texture::UvBox& box = texture.heldUv();
+    const double du = reach / texture.width(), dv = reach / texture.height();
+    const double uLow = box.uLow - du, uHigh = box.uHigh + du, vLow = box.vLow - dv, vHigh = box.vHigh + dv;
+    const double u0 = c[0].u, u1 = c[1].u, v0 = c[0].v, v1 = c[3].v;
+    const bool rectangle =
+        c[0].v == c[1].v && c[1].u == c[2].u && c[2].v == c[3].v && c[3].u == c[0].u && u0 != u1 && v0 != v1;
+    const bool parallelogram =
+        std::abs(c[0].x + c[2].x - c[1].x - c[3].x) <= 1e-3f && std::abs(c[0].y + c[2].y - c[1].y - c[3].y) <= 1e-3f;
+    if (!rectangle || !parallelogram || !std::isfinite(u0 + u1 + v0 + v1)) {
+        return Reached::Whole;
+    }
+    if (std::max(u0, u1) <= uLow || std::min(u0, u1) >= uHigh || std::max(v0, v1) <= vLow ||
+        std::min(v0, v1) >= vHigh) {
+        return Reached::Nothing;
+    }
+    // The reached part along the quad's two edges from its first corner, 0..1.
+    const double s0 = (std::clamp(u0, uLow, uHigh) - u0) / (u1 - u0);
+    const double s1 = (std::clamp(u1, uLow, uHigh) - u0) / (u1 - u0);
+    const double t0 = (std::clamp(v0, vLow, vHigh) - v0) / (v1 - v0);
+    const double t1 = (std::clamp(v1, vLow, vHigh) - v0) / (v1 - v0);
+    if (s0 == 0.0 && s1 == 1.0 && t0 == 0.0 && t1 == 1.0) {
+        return Reached::Whole;
+    }
+    const double ex = c[1].x - c[0].x, ey = c[1].y - c[0].y, fx = c[3].x - c[0].x, fy = c[3].y - c[0].y;
+    double left = std::numeric_limits<double>::infinity(), right = -left, top = left, bottom = -left;
+    for (double s : {s0, s1}) {
+        for (double t : {t0, t1}) {
+            const double x = c[0].x + s * ex + t * fx, y = c[0].y + s * ey + t * fy;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    if (!std::isfinite(left + right + top + bottom)) {
+        return Reached::Whole;
+    }
+    const int l = pixelInt(std::floor(left) - 1), t = pixelInt(std::floor(top) - 1);
+    const int r = pixelInt(std::ceil(right) + 1), b = pixelInt(std::ceil(bottom) + 1);
+    area = gl::ClipRect{l, t, r - l, b - t};
+    return Reached::Part;
 }
 
 } // namespace
@@ -441,6 +522,28 @@ inline void RenderSession::submitQuad(gl::Texture& texture, const gl::QuadCorner
     draw.blend = state.blend;
     draw.clip = state.clip;
     draw.shader = shader;
+    // A quad the device does not trim is clipped to what it can change, when that is known: the rasteriser then
+    // shades only that part (a clip, unlike trimmed corners, leaves every pixel's coordinates as they were).
+    if (texture.holdsLessThanAll()) {
+        if (const std::optional<double> reach = blankReach(draw, state, texture)) {
+            gl::ClipRect area;
+            switch (reachedArea(texture, corners, *reach, area)) {
+            case Reached::Nothing:
+                return;
+            case Reached::Part:
+                draw.clip = intersect(draw.clip, area);
+                if (draw.clip->width <= 0 || draw.clip->height <= 0) {
+                    return;
+                }
+                break;
+            case Reached::Whole:
+                break;
+            }
+        }
+    }
+    if (notesDrawnArea_) {
+        noteDrawn(corners, draw.clip);
+    }
     if (!state.colorMatrix && bitwiseIdentity(state.color)) {
         // Nothing to tint: the quad goes without colours.
         device_.drawQuad(draw, corners);
@@ -455,6 +558,42 @@ inline void RenderSession::submitQuad(gl::Texture& texture, const gl::QuadCorner
     }
     fillVertexColor(v, state, draw);
     device_.drawQuad(draw, v);
+}
+
+void RenderSession::noteDrawn(const gl::QuadCorner corners[4], const std::optional<gl::ClipRect>& clip)
+{
+    double left = std::numeric_limits<double>::infinity(), right = -left, top = left, bottom = -left;
+    for (int i = 0; i < 4; ++i) {
+        left = std::min<double>(left, corners[i].x), right = std::max<double>(right, corners[i].x);
+        top = std::min<double>(top, corners[i].y), bottom = std::max<double>(bottom, corners[i].y);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) {
+            left = top = -std::numeric_limits<double>::infinity();
+            right = bottom = std::numeric_limits<double>::infinity();
+        }
+    }
+    if (clip) {
+        left = std::max<double>(left, clip->x);
+        right = std::min<double>(right, static_cast<double>(clip->x) + clip->width);
+        top = std::max<double>(top, clip->y);
+        bottom = std::min<double>(bottom, static_cast<double>(clip->y) + clip->height);
+        if (left >= right || top >= bottom) {
+            return;
+        }
+    }
+    drawnLeft_ = std::min(drawnLeft_, left), drawnRight_ = std::max(drawnRight_, right);
+    drawnTop_ = std::min(drawnTop_, top), drawnBottom_ = std::max(drawnBottom_, bottom);
+}
+
+gl::ClipRect RenderSession::drawnArea() const
+{
+    if (!(drawnLeft_ <= drawnRight_) || !(drawnTop_ <= drawnBottom_)) {
+        return {};
+    }
+    const int l = pixelInt(std::floor(drawnLeft_) - 1), t = pixelInt(std::floor(drawnTop_) - 1);
+    const int r = pixelInt(std::ceil(drawnRight_) + 1), b = pixelInt(std::ceil(drawnBottom_) + 1);
+    return {l, t, r - l, b - t};
 }
 
 void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, const Rectangle& target,

@@ -8,6 +8,7 @@
 #include "platform/display/Rectangle.h"
 #include "platform/gl/RenderDevice.h"
 
+#include <limits>
 #include <optional>
 
 namespace kestrum::display {
@@ -26,7 +27,11 @@ struct RenderState {
 
 class RenderSession {
 public:
-    explicit RenderSession(gl::RenderDevice& device) : device_(device) {}
+    /// With `notesDrawnArea`, the session keeps the area its quads may change (see `drawnArea`).
+    explicit RenderSession(gl::RenderDevice& device, bool notesDrawnArea = false)
+        : device_(device), notesDrawnArea_(notesDrawnArea)
+    {
+    }
 
     /// Draws `object` and its children with `base` as the starting state (the object's own transform,
     /// colour, blend mode, filters and clip are applied on top of it).
@@ -42,6 +47,11 @@ public:
 
     gl::RenderDevice& device() { return device_; }
 
+    /// The target pixels that the quads handed to the device so far may have changed, rounded outward with a
+    /// pixel to spare (it may reach beyond the target); empty when no quad was. A quad with a corner that is no
+    /// number counts as the whole plane. Kept only by a session made to note it.
+    gl::ClipRect drawnArea() const;
+
 private:
     /// Draws a "layer" object: its subtree is composited alone off-screen first, then drawn as one picture.
     void renderLayer(DisplayObject& object, const RenderState& state, gl::BlendMode parentBlend);
@@ -52,7 +62,15 @@ private:
     void submitQuad(gl::Texture& texture, const gl::QuadCorner corners[4], const RenderState& state, bool smoothing,
                     gl::ShaderBinding* shader, bool repeat);
 
+    /// Notes the area a quad may change: its corners' box within its clip.
+    void noteDrawn(const gl::QuadCorner corners[4], const std::optional<gl::ClipRect>& clip);
+
     gl::RenderDevice& device_;
+    bool notesDrawnArea_ = false;
+    double drawnLeft_ = std::numeric_limits<double>::infinity();
+    double drawnTop_ = std::numeric_limits<double>::infinity();
+    double drawnRight_ = -std::numeric_limits<double>::infinity();
+    double drawnBottom_ = -std::numeric_limits<double>::infinity();
 };
 
 } // namespace kestrum::display

@@ -9,6 +9,7 @@
 #include "platform/gl/ShaderProgram.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ public:
     /// The numbers of a parameter (empty when unset).
     std::vector<float> parameter(const std::string& name) const;
 
+    /// How far, in texels, beyond the texture's texels that are not 0 the program may write anything but 0 in
+    /// all four channels; unset (as made) when it may write anything anywhere. A quad drawn with it shades only
+    /// the part within that reach. NaN or a negative distance unsets it.
+    void setBlankReach(std::optional<double> texels) { blankReach_ = texels && *texels >= 0.0 ? texels : std::nullopt; }
+    const std::optional<double>& blankReach() const { return blankReach_; }
+
     /// True when the last build failed.
     bool failed() const { return failed_; }
     /// The compiler's or linker's text of the last failure.
@@ -57,6 +64,7 @@ private:
         int size;
     };
     std::map<std::string, UniformInfo> uniformTypes_;
+    std::optional<double> blankReach_;
 };
 
 } // namespace kestrum::display

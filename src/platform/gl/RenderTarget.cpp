@@ -38,7 +38,6 @@ bool RenderTarget::create(int width, int height)
 bool RenderTarget::attach(Texture& texture)
 {
     attached_ = &texture;
-    texture.forgetTexels();
     width_ = texture.width();
     height_ = texture.height();
     return attachTexture(texture.id());

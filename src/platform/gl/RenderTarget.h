@@ -18,7 +18,8 @@ public:
 
     /// (Re)creates the target with its own RGBA texture of width x height pixels.
     [[nodiscard]] bool create(int width, int height);
-    /// Renders into `texture` (not owned; it must outlive the binding).
+    /// Renders into `texture` (not owned; it must outlive the binding). What is drawn there is the drawer's to
+    /// tell the texture (Texture::setVisibleTexels or forgetTexels).
     [[nodiscard]] bool attach(Texture& texture);
     void release();
     /// Releases the target, its framebuffer kept for the next target made (see Texture::recycle).

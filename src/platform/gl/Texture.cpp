@@ -15,10 +15,20 @@ namespace kestrum::gl {
 
 namespace {
 
-// The bounds of the texels that are not 0; the whole texture when there are no pixels to look at. Each row is
-// scanned from both ends only until it reaches the bounds found so far, so an opaque picture costs a few texels
-// per row; a mostly transparent one is read once.
-TexelRect visibleBounds(const uint32_t* pixels, int width, int height)
+// Textures let go of by `recycle`.
+GlNamePool& recycledTextures()
+{
+    static auto* kept = new GlNamePool(16, [](unsigned id) { glDeleteTextures(1, &id); });
+    return *kept;
+}
+// Larger textures are deleted: the pool would hold their storage, and pictures that large are seldom remade.
+constexpr int64_t maxRecycledTexels = 512 * 512;
+
+} // namespace
+
+// Each row is scanned from both ends only until it reaches the bounds found so far, so an opaque picture costs a
+// few texels per row; a mostly transparent one is read once.
+TexelRect Texture::visibleBounds(const uint32_t* pixels, int width, int height)
 {
     if (!pixels || width <= 0 || height <= 0) {
         return {0, 0, width, height};
@@ -59,17 +69,6 @@ TexelRect visibleBounds(const uint32_t* pixels, int width, int height)
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
-// Textures let go of by `recycle`.
-GlNamePool& recycledTextures()
-{
-    static auto* kept = new GlNamePool(16, [](unsigned id) { glDeleteTextures(1, &id); });
-    return *kept;
-}
-// Larger textures are deleted: the pool would hold their storage, and pictures that large are seldom remade.
-constexpr int64_t maxRecycledTexels = 512 * 512;
-
-} // namespace
-
 Texture::~Texture()
 {
     release();
@@ -77,7 +76,8 @@ Texture::~Texture()
 
 Texture::Texture(Texture&& other) noexcept
     : id_(std::exchange(other.id_, 0)), generation_(other.generation_), width_(other.width_), height_(other.height_),
-      visible_(other.visible_), visibleUv_(other.visibleUv_), smooth_(other.smooth_), repeat_(other.repeat_)
+      visible_(other.visible_), visibleUv_(other.visibleUv_), held_(other.held_), heldUv_(other.heldUv_),
+      smooth_(other.smooth_), repeat_(other.repeat_)
 {
 }
 
@@ -91,6 +91,8 @@ Texture& Texture::operator=(Texture&& other) noexcept
         height_ = other.height_;
         visible_ = other.visible_;
         visibleUv_ = other.visibleUv_;
+        held_ = other.held_;
+        heldUv_ = other.heldUv_;
         smooth_ = other.smooth_;
         repeat_ = other.repeat_;
     }
@@ -161,19 +163,47 @@ void Texture::update(const uint32_t* pixels, const TexelRect& part)
 void Texture::setVisible(const TexelRect& visible)
 {
     visible_ = visible;
+    visibleUv_ = uvBoxOf(visible);
+    held_ = visible_;
+    heldUv_ = visibleUv_;
+}
+
+void Texture::setHeld(const TexelRect& held)
+{
+    visible_ = {0, 0, width_, height_};
+    visibleUv_ = uvBoxOf(visible_);
+    held_ = held;
+    heldUv_ = uvBoxOf(held);
+}
+
+Texture::UvBox Texture::uvBoxOf(const TexelRect& texels) const
+{
     constexpr float open = std::numeric_limits<float>::infinity();
     const auto w = static_cast<float>(width_);
     const auto h = static_cast<float>(height_);
-    if (visible.width <= 0 || visible.height <= 0) {
-        visibleUv_ = {open, -open, open, -open}; // holds nothing: every quad lies outside
-        return;
+    if (texels.width <= 0 || texels.height <= 0) {
+        return {open, -open, open, -open}; // holds nothing: every quad lies outside
     }
-    visibleUv_ = {
-        visible.x > 0 ? static_cast<float>(visible.x - 1) / w : -open,
-        visible.x + visible.width < width_ ? static_cast<float>(visible.x + visible.width + 1) / w : open,
-        visible.y > 0 ? static_cast<float>(visible.y - 1) / h : -open,
-        visible.y + visible.height < height_ ? static_cast<float>(visible.y + visible.height + 1) / h : open,
+    return {
+        texels.x > 0 ? static_cast<float>(texels.x - 1) / w : -open,
+        texels.x + texels.width < width_ ? static_cast<float>(texels.x + texels.width + 1) / w : open,
+        texels.y > 0 ? static_cast<float>(texels.y - 1) / h : -open,
+        texels.y + texels.height < height_ ? static_cast<float>(texels.y + texels.height + 1) / h : open,
     };
+}
+
+void Texture::setHeldTexels(const TexelRect& held)
+{
+    const auto clip = [](int64_t v, int64_t low, int64_t high) { return static_cast<int>(std::clamp(v, low, high)); };
+    const int x0 = clip(held.x, 0, width_), y0 = clip(held.y, 0, height_);
+    const int x1 = clip(int64_t{held.x} + std::max(held.width, 0), x0, width_);
+    const int y1 = clip(int64_t{held.y} + std::max(held.height, 0), y0, height_);
+    setHeld(x1 > x0 && y1 > y0 ? TexelRect{x0, y0, x1 - x0, y1 - y0} : TexelRect{});
+}
+
+void Texture::learnTexels(const uint32_t* pixels)
+{
+    setHeld(visibleBounds(pixels, width_, height_));
 }
 
 void Texture::release()

@@ -47,8 +47,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     /// The smallest rectangle holding every texel that is not fully transparent (not 0 in all four channels),
-    /// as of the last upload; empty when every texel is. The whole texture while its texels are not known here:
-    /// storage without data, or a texture drawn into as a render target.
+    /// as of the last upload; empty when every texel is. The whole texture while its texels are not known from an
+    /// upload: storage without data, or a texture drawn into as a render target.
     const TexelRect& visibleTexels() const { return visible_; }
     /// True when some texel outside `visibleTexels` exists, so that a quad may be drawn trimmed to it.
     bool hasTransparentMargin() const { return visible_ != TexelRect{0, 0, width_, height_}; }
@@ -59,13 +59,34 @@ public:
         float uLow, uHigh, vLow, vHigh;
     };
     const UvBox& visibleUv() const { return visibleUv_; }
+    /// A rectangle outside which every texel is 0, as far as anyone told: `visibleTexels` after an upload, what a
+    /// drawer says it may have touched after a drawing, the texels themselves after a read-back. Not for trimming
+    /// quads' corners (a trimmed corner may round a nearest sample at a texel boundary the other way), only for
+    /// clipping what a quad can change.
+    const TexelRect& heldTexels() const { return held_; }
+    /// True when some texel outside `heldTexels` exists.
+    bool holdsLessThanAll() const { return held_ != TexelRect{0, 0, width_, height_}; }
+    /// `visibleUv` of `heldTexels`.
+    const UvBox& heldUv() const { return heldUv_; }
     /// Tells the texture that its texels changed on the GPU side (drawn into): nothing is known of them now.
     void forgetTexels() { setVisible({0, 0, width_, height_}); }
+    /// Tells the texture, drawn into, that every texel outside `held` (clipped to the texture) is 0: for a drawer
+    /// that knows what a GPU drawing into it may have touched.
+    void setHeldTexels(const TexelRect& held);
+    /// Tells the texture that its texels are `pixels` (width x height, as read back from it).
+    void learnTexels(const uint32_t* pixels);
     /// True when the texture exists in the current context.
     bool valid() const { return id_ != 0 && generation_ == GlContext::generation(); }
 
 private:
+    /// Sets `visibleTexels`, and `heldTexels` with it.
     void setVisible(const TexelRect& visible);
+    /// Sets `heldTexels` alone; `visibleTexels` becomes the whole texture.
+    void setHeld(const TexelRect& held);
+    /// The box of `uv` coordinates outside which samples read texels outside `texels` alone.
+    UvBox uvBoxOf(const TexelRect& texels) const;
+    /// The bounds of the texels that are not 0; the whole texture when there are no pixels to look at.
+    static TexelRect visibleBounds(const uint32_t* pixels, int width, int height);
 
     unsigned id_ = 0;
     unsigned generation_ = 0;
@@ -73,6 +94,8 @@ private:
     int height_ = 0;
     TexelRect visible_;
     UvBox visibleUv_{};
+    TexelRect held_;
+    UvBox heldUv_{};
     int smooth_ = -1;
     int repeat_ = -1;
 };
