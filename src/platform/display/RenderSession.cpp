@@ -142,13 +142,14 @@ bool multipliersFitVertex(const ColorTransform& ct)
            std::abs(ct.alphaOffset) <= 255;
 }
 
+constexpr ColorTransform identityColor;
+
 // True when `c` holds exactly the identity's bits: a cheap, conservative isIdentity for the per-object and
 // per-quad paths (a transform that is the identity only up to signed zeros takes the general path, which
 // gives the same result).
 bool bitwiseIdentity(const ColorTransform& c)
 {
-    static const ColorTransform identity;
-    return std::memcmp(&c, &identity, sizeof c) == 0;
+    return std::memcmp(&c, &identityColor, sizeof c) == 0;
 }
 
 // std::round, without the library call that every snapped quad would otherwise make.
@@ -434,6 +435,18 @@ void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& stat
 inline void RenderSession::submitQuad(gl::Texture& texture, const gl::QuadCorner corners[4], const RenderState& state,
                                       bool smoothing, gl::ShaderBinding* shader, bool repeat)
 {
+    if (!state.colorMatrix && bitwiseIdentity(state.color)) {
+        // Nothing to tint: the quad goes without colours, with a state that only ever changes these fields.
+        gl::DrawState& draw = untinted_;
+        draw.texture = &texture;
+        draw.smoothing = smoothing;
+        draw.repeat = repeat;
+        draw.blend = state.blend;
+        draw.clip = state.clip;
+        draw.shader = shader;
+        device_.drawQuad(draw, corners);
+        return;
+    }
     gl::DrawState draw;
     draw.texture = &texture;
     draw.smoothing = smoothing;
@@ -441,11 +454,6 @@ inline void RenderSession::submitQuad(gl::Texture& texture, const gl::QuadCorner
     draw.blend = state.blend;
     draw.clip = state.clip;
     draw.shader = shader;
-    if (!state.colorMatrix && bitwiseIdentity(state.color)) {
-        // Nothing to tint: the quad goes without colours.
-        device_.drawQuad(draw, corners);
-        return;
-    }
     gl::Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         v[i].x = corners[i].x;

@@ -53,6 +53,9 @@ private:
                     gl::ShaderBinding* shader, bool repeat);
 
     gl::RenderDevice& device_;
+    /// The state of the quads without colour, kept from quad to quad (most of a walk's quads): no colour
+    /// matrix, no offsets.
+    gl::DrawState untinted_;
 };
 
 } // namespace kestrum::display
