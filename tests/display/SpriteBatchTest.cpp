@@ -134,3 +134,32 @@ TEST(SpriteBatch, OneBatchDrawsQuadsWithAndWithoutColourAsEachSays)
         EXPECT_EQ(cell(pixels, static_cast<int>(i)), expected[i]) << "picture " << i;
     }
 }
+
+TEST(SpriteBatch, ABatchOfThousandsPutsEveryQuadInItsPlace)
+{
+    // One pixel per picture over a whole stage, far more quads than a batch first has room for: each shows
+    // its own frame of a two-frame sheet at its own place, one of them tinted after the batch has grown.
+    constexpr int w = 64;
+    constexpr int h = 40;
+    auto sheet = std::make_shared<BitmapData>(2, 1, true, 0xFFFF0000u);
+    sheet->setPixel32(1, 0, 0xFF00FF00u);
+    const std::shared_ptr<BitmapData> frames[2] = {BitmapData::region(sheet, {0, 0, 1, 1}),
+                                                   BitmapData::region(sheet, {1, 0, 1, 1})};
+    constexpr int tinted = 2000;
+    Stage stage(w, h, 0x000000);
+    for (int i = 0; i < w * h; ++i) {
+        auto* b = stage.addChild(makeOwned<Bitmap>(frames[(i + i / w) % 2]));
+        b->setX(i % w);
+        b->setY(i / w);
+        if (i == tinted) {
+            b->setColorTransform(ColorTransform(0, 0, 0, 1, 0, 0, 255, 0));
+        }
+    }
+    const auto pixels = tovrin::test::renderStage(stage);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(w * h));
+    EXPECT_EQ(stage.frameStats().drawCalls, 1);
+    for (int i = 0; i < w * h; ++i) {
+        const uint32_t expected = i == tinted ? 0xFF0000FFu : (i + i / w) % 2 ? 0xFF00FF00u : 0xFFFF0000u;
+        ASSERT_EQ(pixels[static_cast<size_t>(i)], expected) << "picture " << i;
+    }
+}

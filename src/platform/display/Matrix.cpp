@@ -23,12 +23,6 @@ void Matrix::rotate(double radians)
                    tx * sn + ty * cs);
 }
 
-void Matrix::concat(const Matrix& m)
-{
-    *this = Matrix(a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d,
-                   tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty);
-}
-
 void Matrix::invert()
 {
     const double det = a * d - b * c;

@@ -25,8 +25,12 @@ struct Matrix {
     void scale(double sx, double sy);
     /// Rotates by `radians` (clockwise on screen, y pointing down).
     void rotate(double radians);
-    /// Applies `m` after this transform.
-    void concat(const Matrix& m);
+    /// Applies `m` after this transform. Inline: the render walk takes one product per object.
+    void concat(const Matrix& m)
+    {
+        *this = Matrix(a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d,
+                       tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty);
+    }
     /// Inverts the transform; a singular matrix becomes the identity translated by -tx, -ty.
     void invert();
     /// Scale, rotation (radians) then translation, in that order.

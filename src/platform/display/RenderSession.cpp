@@ -144,13 +144,14 @@ bool multipliersFitVertex(const ColorTransform& ct)
            std::abs(ct.alphaOffset) <= 255;
 }
 
+constexpr ColorTransform identityColor;
+
 // True when `c` holds exactly the identity's bits: a cheap, conservative isIdentity for the per-object and
 // per-quad paths (a transform that is the identity only up to signed zeros takes the general path, which
 // gives the same result).
 bool bitwiseIdentity(const ColorTransform& c)
 {
-    static const ColorTransform identity;
-    return std::memcmp(&c, &identity, sizeof c) == 0;
+    return std::memcmp(&c, &identityColor, sizeof c) == 0;
 }
 
 // std::round, without the library call that every snapped quad would otherwise make.
@@ -515,38 +516,18 @@ void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& stat
 inline void RenderSession::submitQuad(gl::Texture& texture, const gl::QuadCorner corners[4], const RenderState& state,
                                       bool smoothing, gl::ShaderBinding* shader, bool repeat)
 {
-    gl::DrawState draw;
-    draw.texture = &texture;
-    draw.smoothing = smoothing;
-    draw.repeat = repeat;
-    draw.blend = state.blend;
-    draw.clip = state.clip;
-    draw.shader = shader;
-    // A quad the device does not trim is clipped to what it can change, when that is known: the rasteriser then
-    // shades only that part (a clip, unlike trimmed corners, leaves every pixel's coordinates as they were).
-    if (texture.holdsLessThanAll()) {
-        if (const std::optional<double> reach = blankReach(draw, state, texture)) {
-            gl::ClipRect area;
-            switch (reachedArea(texture, corners, *reach, area)) {
-            case Reached::Nothing:
-                return;
-            case Reached::Part:
-                draw.clip = intersect(draw.clip, area);
-                if (draw.clip->width <= 0 || draw.clip->height <= 0) {
-                    return;
-                }
-                break;
-            case Reached::Whole:
-                break;
-            }
-        }
-    }
-    if (notesDrawnArea_) {
-        noteDrawn(corners, draw.clip);
-    }
     if (!state.colorMatrix && bitwiseIdentity(state.color)) {
-        // Nothing to tint: the quad goes without colours.
-        device_.drawQuad(draw, corners);
+        // Nothing to tint: the quad goes without colours, with a state that only ever changes these fields.
+        gl::DrawState& draw = untinted_;
+        setQuadState(draw, texture, state, smoothing, shader, repeat);
+        if (limitToChange(draw, texture, corners, state)) {
+            device_.drawQuad(draw, corners);
+        }
+        return;
+    }
+    gl::DrawState draw;
+    setQuadState(draw, texture, state, smoothing, shader, repeat);
+    if (!limitToChange(draw, texture, corners, state)) {
         return;
     }
     gl::Vertex v[4];
@@ -558,6 +539,45 @@ inline void RenderSession::submitQuad(gl::Texture& texture, const gl::QuadCorner
     }
     fillVertexColor(v, state, draw);
     device_.drawQuad(draw, v);
+}
+
+inline void RenderSession::setQuadState(gl::DrawState& draw, gl::Texture& texture, const RenderState& state,
+                                        bool smoothing, gl::ShaderBinding* shader, bool repeat)
+{
+    draw.texture = &texture;
+    draw.smoothing = smoothing;
+    draw.repeat = repeat;
+    draw.blend = state.blend;
+    draw.clip = state.clip;
+    draw.shader = shader;
+}
+
+inline bool RenderSession::limitToChange(gl::DrawState& draw, gl::Texture& texture, const gl::QuadCorner corners[4],
+                                         const RenderState& state)
+{
+    // A quad the device does not trim is clipped to what it can change, when that is known: the rasteriser then
+    // shades only that part (a clip, unlike trimmed corners, leaves every pixel's coordinates as they were).
+    if (texture.holdsLessThanAll()) {
+        if (const std::optional<double> reach = blankReach(draw, state, texture)) {
+            gl::ClipRect area;
+            switch (reachedArea(texture, corners, *reach, area)) {
+            case Reached::Nothing:
+                return false;
+            case Reached::Part:
+                draw.clip = intersect(draw.clip, area);
+                if (draw.clip->width <= 0 || draw.clip->height <= 0) {
+                    return false;
+                }
+                break;
+            case Reached::Whole:
+                break;
+            }
+        }
+    }
+    if (notesDrawnArea_) {
+        noteDrawn(corners, draw.clip);
+    }
+    return true;
 }
 
 void RenderSession::noteDrawn(const gl::QuadCorner corners[4], const std::optional<gl::ClipRect>& clip)

@@ -62,6 +62,13 @@ private:
     void submitQuad(gl::Texture& texture, const gl::QuadCorner corners[4], const RenderState& state, bool smoothing,
                     gl::ShaderBinding* shader, bool repeat);
 
+    /// A quad's draw state from its texture, its node's state and its sampling.
+    static void setQuadState(gl::DrawState& draw, gl::Texture& texture, const RenderState& state, bool smoothing,
+                             gl::ShaderBinding* shader, bool repeat);
+    /// Clips a quad to the part of the target it can change and notes that area; false when it changes nothing.
+    bool limitToChange(gl::DrawState& draw, gl::Texture& texture, const gl::QuadCorner corners[4],
+                       const RenderState& state);
+
     /// Notes the area a quad may change: its corners' box within its clip.
     void noteDrawn(const gl::QuadCorner corners[4], const std::optional<gl::ClipRect>& clip);
 
@@ -71,6 +78,9 @@ private:
     double drawnTop_ = std::numeric_limits<double>::infinity();
     double drawnRight_ = -std::numeric_limits<double>::infinity();
     double drawnBottom_ = -std::numeric_limits<double>::infinity();
+    /// The state of the quads without colour, kept from quad to quad (most of a walk's quads): no colour
+    /// matrix, no offsets.
+    gl::DrawState untinted_;
 };
 
 } // namespace kestrum::display

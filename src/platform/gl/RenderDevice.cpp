@@ -119,14 +119,6 @@ bool isSolidTint(const ColorMatrix& m)
     return m[19] == 0.0f || m[18] == 0.0f || m[18] == 1.0f;
 }
 
-bool sameBatch(const DrawState& a, const DrawState& b)
-{
-    return a.texture == b.texture && a.smoothing == b.smoothing && a.repeat == b.repeat && a.blend == b.blend &&
-           a.shader == b.shader && a.clip.has_value() == b.clip.has_value() && (!a.clip || *a.clip == *b.clip) &&
-           a.colorMatrix.has_value() == b.colorMatrix.has_value() &&
-           (!a.colorMatrix || *a.colorMatrix == *b.colorMatrix);
-}
-
 // True when a texel of 0 drawn with `state` leaves the target as it is: the colour transforms that can only
 // scale a texel, with a blend that then adds nothing and takes nothing away.
 bool blankTexelsLeaveTarget(const DrawState& state)
@@ -362,7 +354,7 @@ void RenderDevice::drawQuad(const DrawState& state, const Vertex* corners)
     }
 }
 
-void RenderDevice::drawQuad(const DrawState& state, const QuadCorner* corners)
+void RenderDevice::drawUntintedQuad(const DrawState& state, const QuadCorner* corners)
 {
     if (!state.texture || !state.texture->valid()) {
         return;
@@ -385,7 +377,7 @@ void RenderDevice::drawQuad(const DrawState& state, const QuadCorner* corners)
 
 QuadCorner* RenderDevice::appendQuad(const DrawState& state, bool tinted)
 {
-    if (hasPending_ && !sameBatch(pending_, state)) {
+    if (hasPending_ && !pending_.sameBatch(state)) {
         flush();
     }
     if (!hasPending_) {

@@ -62,6 +62,15 @@ struct DrawState {
     ShaderBinding* shader = nullptr;
     bool offsets = false;                   ///< Some vertex carries a colour offset.
     std::optional<ColorMatrix> colorMatrix; ///< A colour-matrix filter applied at draw time.
+
+    /// True when quads drawn with `other` go in the same draw call as quads drawn with this state.
+    bool sameBatch(const DrawState& other) const
+    {
+        return texture == other.texture && smoothing == other.smoothing && repeat == other.repeat &&
+               blend == other.blend && shader == other.shader && clip == other.clip &&
+               colorMatrix.has_value() == other.colorMatrix.has_value() &&
+               (!colorMatrix || *colorMatrix == *other.colorMatrix);
+    }
 };
 
 /// A picture drawn at one target pixel per square cell: target pixel (i, j) holds what the full-size picture
@@ -117,7 +126,25 @@ void main() {
     void drawQuad(const DrawState& state, const Vertex* corners);
     /// The same for a quad without colour change (multipliers 1, no offsets), which carries no colour: most
     /// sprites.
-    void drawQuad(const DrawState& state, const QuadCorner* corners);
+    void drawQuad(const DrawState& state, const QuadCorner* corners)
+    {
+        // A quad joining the untinted batch pending for its state, with nothing to trim and room for it, is a
+        // copy of its corners: the path of every sprite after the first of a batch.
+        if (hasPending_ && state.texture == pending_.texture && !tintsWritten_ && !state.offsets &&
+            pendingCorners_ + 4 <= corners_.size() && state.texture->valid() &&
+            !state.texture->hasTransparentMargin() && pending_.sameBatch(state)) {
+            QuadCorner* out = corners_.data() + pendingCorners_;
+            for (int i = 0; i < 4; ++i) {
+                out[i].x = corners[i].x;
+                out[i].y = corners[i].y;
+                out[i].u = corners[i].u;
+                out[i].v = corners[i].v;
+            }
+            pendingCorners_ += 4;
+            return;
+        }
+        drawUntintedQuad(state, corners);
+    }
     /// Draws what is pending.
     void flush();
     /// Tells the device that someone else touched GL state; it sets everything again before the next draw.
@@ -166,6 +193,8 @@ void main() {
 
 private:
     bool ensurePrograms();
+    /// `drawQuad` of an untinted quad that starts a batch, joins a tinted one or may need trimming.
+    void drawUntintedQuad(const DrawState& state, const QuadCorner* corners);
     void applyState(const DrawState& state, ShaderProgram& program);
     void applyBlend(BlendMode mode, bool straightAlpha);
     /// The clip in framebuffer pixels (GL's bottom-left origin): x, y, width, height.
