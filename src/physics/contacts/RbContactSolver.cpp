@@ -492,28 +492,21 @@ template <class Lanes, int Points, class Group, class Position>
             transposeRows(rows, poseB + 4 * run);
         }
     } else {
-        poseA[0] = gather<Lanes>(pA, [](const Position& q) { return q.c.x; });
-        poseA[1] = gather<Lanes>(pA, [](const Position& q) { return q.c.y; });
-        poseA[2] = gather<Lanes>(pA, [](const Position& q) { return q.a; });
-        poseA[3] = gather<Lanes>(pA, [](const Position& q) { return q.R.col1.x; });
-        poseA[4] = gather<Lanes>(pA, [](const Position& q) { return q.R.col1.y; });
-        poseA[5] = gather<Lanes>(pA, [](const Position& q) { return q.R.col2.x; });
-        poseA[6] = gather<Lanes>(pA, [](const Position& q) { return q.R.col2.y; });
-        poseA[7] = gather<Lanes>(pA, [](const Position& q) { return q.localCenter.x; });
-        poseA[8] = gather<Lanes>(pA, [](const Position& q) { return q.localCenter.y; });
-        poseA[9] = gather<Lanes>(pA, [](const Position& q) { return q.linearShare; });
-        poseA[10] = gather<Lanes>(pA, [](const Position& q) { return q.angularShare; });
-        poseB[0] = gather<Lanes>(pB, [](const Position& q) { return q.c.x; });
-        poseB[1] = gather<Lanes>(pB, [](const Position& q) { return q.c.y; });
-        poseB[2] = gather<Lanes>(pB, [](const Position& q) { return q.a; });
-        poseB[3] = gather<Lanes>(pB, [](const Position& q) { return q.R.col1.x; });
-        poseB[4] = gather<Lanes>(pB, [](const Position& q) { return q.R.col1.y; });
-        poseB[5] = gather<Lanes>(pB, [](const Position& q) { return q.R.col2.x; });
-        poseB[6] = gather<Lanes>(pB, [](const Position& q) { return q.R.col2.y; });
-        poseB[7] = gather<Lanes>(pB, [](const Position& q) { return q.localCenter.x; });
-        poseB[8] = gather<Lanes>(pB, [](const Position& q) { return q.localCenter.y; });
-        poseB[9] = gather<Lanes>(pB, [](const Position& q) { return q.linearShare; });
-        poseB[10] = gather<Lanes>(pB, [](const Position& q) { return q.angularShare; });
+        const auto gatherPose = [](const auto& p, Lanes* pose) {
+            pose[0] = gather<Lanes>(p, [](const Position& q) { return q.c.x; });
+            pose[1] = gather<Lanes>(p, [](const Position& q) { return q.c.y; });
+            pose[2] = gather<Lanes>(p, [](const Position& q) { return q.a; });
+            pose[3] = gather<Lanes>(p, [](const Position& q) { return q.R.col1.x; });
+            pose[4] = gather<Lanes>(p, [](const Position& q) { return q.R.col1.y; });
+            pose[5] = gather<Lanes>(p, [](const Position& q) { return q.R.col2.x; });
+            pose[6] = gather<Lanes>(p, [](const Position& q) { return q.R.col2.y; });
+            pose[7] = gather<Lanes>(p, [](const Position& q) { return q.localCenter.x; });
+            pose[8] = gather<Lanes>(p, [](const Position& q) { return q.localCenter.y; });
+            pose[9] = gather<Lanes>(p, [](const Position& q) { return q.linearShare; });
+            pose[10] = gather<Lanes>(p, [](const Position& q) { return q.angularShare; });
+        };
+        gatherPose(pA, poseA);
+        gatherPose(pB, poseB);
     }
     Lanes cAx = poseA[0], cAy = poseA[1], aA = poseA[2];
     Lanes cBx = poseB[0], cBy = poseB[1], aB = poseB[2];
