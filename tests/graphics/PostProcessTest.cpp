@@ -37,6 +37,16 @@ namespace {
 
 const char* const kBrokenVertex = "void main() { this is not glsl }";
 const char* const kPlainFragment = "void main() { gl_FragColor = vec4(1.0); }";
+// The pixel-snap program: each pixel shows its cell's sample.
+const char* const kSnapFragment = "uniform sampler2D uImage0;\n"
+                                  "uniform vec2 uResolution;\n"
+                                  "uniform float scale;\n"
+                                  "varying vec2 vTexCoord;\n"
+                                  "void main(void) {\n"
+                                  "vec2 res = floor(uResolution / scale);\n"
+                                  "vec2 coord = vTexCoord * res;\n"
+                                  "gl_FragColor = texture2D(uImage0, (floor(coord) + 1.0 / (scale * 2.0)) / res);\n"
+                                  "}\n";
 
 class PostProcessTest : public tovrin::test::EngineShell {
 protected:
@@ -343,18 +353,8 @@ TEST_F(PostProcessTest, TwoEffectsChained)
 
 TEST_F(PostProcessTest, CellsShownAsSampledAreThePictureTheProgramShows)
 {
-    // The pixel-snap program: each pixel shows its cell's sample. Drawn at one pixel per cell, scaled up
-    // without the program, it must show what the program shows from the cells, and what it shows from the scene
-    // drawn at full size.
-    const char* const snap = "uniform sampler2D uImage0;\n"
-                             "uniform vec2 uResolution;\n"
-                             "uniform float scale;\n"
-                             "varying vec2 vTexCoord;\n"
-                             "void main(void) {\n"
-                             "vec2 res = floor(uResolution / scale);\n"
-                             "vec2 coord = vTexCoord * res;\n"
-                             "gl_FragColor = texture2D(uImage0, (floor(coord) + 1.0 / (scale * 2.0)) / res);\n"
-                             "}\n";
+    // The scene drawn at one pixel per cell and scaled up without the pixel-snap program must show what the
+    // program shows from the cells, and what it shows from the scene drawn at full size.
     useStage();
     paintScene(0x2060C0, 0x40B040);
     auto* disc = engine->master->addChild(display::makeOwned<display::Shape>());
@@ -368,7 +368,7 @@ TEST_F(PostProcessTest, CellsShownAsSampledAreThePictureTheProgramShows)
     faded->setBlendMode(display::BlendMode::Overlay);
     std::vector<uint32_t> shown[3];
     for (int way = 0; way < 3; ++way) {
-        InlineShader pass(snap);
+        InlineShader pass(kSnapFragment);
         if (way > 0) {
             pass.model->readsOncePerCell("scale", way == 2);
         }
@@ -394,15 +394,6 @@ TEST_F(PostProcessTest, CellsShownFrameAfterFrameShowEachFramesPicture)
     // the pass last showed them. Each frame must still show its own picture: with nothing changed, with a part
     // moved, and after the window showed something else in between (the effect off for a frame and on again
     // before the next swap, as a key toggling it twice would).
-    const char* const snap = "uniform sampler2D uImage0;\n"
-                             "uniform vec2 uResolution;\n"
-                             "uniform float scale;\n"
-                             "varying vec2 vTexCoord;\n"
-                             "void main(void) {\n"
-                             "vec2 res = floor(uResolution / scale);\n"
-                             "vec2 coord = vTexCoord * res;\n"
-                             "gl_FragColor = texture2D(uImage0, (floor(coord) + 1.0 / (scale * 2.0)) / res);\n"
-                             "}\n";
     useStage();
     paintScene(0x2060C0, 0x40B040);
     auto* disc = engine->master->addChild(display::makeOwned<display::Shape>());
@@ -410,7 +401,7 @@ TEST_F(PostProcessTest, CellsShownFrameAfterFrameShowEachFramesPicture)
     disc->graphics().drawCircle(0, 0, 20);
     disc->graphics().endFill();
     auto showing = [&](bool on) {
-        auto pass = std::make_unique<InlineShader>(snap);
+        auto pass = std::make_unique<InlineShader>(kSnapFragment);
         pass->model->readsOncePerCell("scale", true);
         pass->model->setUniform("scale", 4.0);
         if (on) {
