@@ -244,11 +244,9 @@ template <class Lanes, class T, class Field> [[gnu::always_inline]] inline Lanes
         return Lanes{field(*items[0]), field(*items[1])};
 }
 
-// Four runs of four doubles at rows[0..3] turned into four lanes: lane l of out[f] is rows[l][f].
-[[gnu::always_inline]] inline void transposeRows(const double* const rows[4], Lanes4 out[4])
+// A 4x4 block of doubles transposed: lane l of out[f] is lane f of in[l].
+[[gnu::always_inline]] inline void transpose4(Lanes4 r0, Lanes4 r1, Lanes4 r2, Lanes4 r3, Lanes4 out[4])
 {
-    const Lanes4 r0 = load<Lanes4>(rows[0]), r1 = load<Lanes4>(rows[1]);
-    const Lanes4 r2 = load<Lanes4>(rows[2]), r3 = load<Lanes4>(rows[3]);
     const Lanes4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
     const Lanes4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6), t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
     out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
@@ -256,15 +254,15 @@ template <class Lanes, class T, class Field> [[gnu::always_inline]] inline Lanes
     out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
     out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
+// Four runs of four doubles at rows[0..3] turned into four lanes: lane l of out[f] is rows[l][f].
+[[gnu::always_inline]] inline void transposeRows(const double* const rows[4], Lanes4 out[4])
+{
+    transpose4(load<Lanes4>(rows[0]), load<Lanes4>(rows[1]), load<Lanes4>(rows[2]), load<Lanes4>(rows[3]), out);
+}
 // The way back: row l of the result is lane l of f0..f3.
 [[gnu::always_inline]] inline void rowsOf(Lanes4 f0, Lanes4 f1, Lanes4 f2, Lanes4 f3, Lanes4 rows[4])
 {
-    const Lanes4 t0 = __builtin_shufflevector(f0, f1, 0, 4, 2, 6), t1 = __builtin_shufflevector(f0, f1, 1, 5, 3, 7);
-    const Lanes4 t2 = __builtin_shufflevector(f2, f3, 0, 4, 2, 6), t3 = __builtin_shufflevector(f2, f3, 1, 5, 3, 7);
-    rows[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-    rows[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-    rows[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-    rows[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+    transpose4(f0, f1, f2, f3, rows);
 }
 
 // The constraints' bodies' velocities, lane l from the bodies of lane l's constraint.
