@@ -271,6 +271,33 @@ template <class Lanes> struct MotionLanes {
     Lanes vBx, vBy, wB;
 };
 
+// The bodies' velocities into lanes: lane l from the bodies of lane l's constraint.
+template <class Lanes, class Velocity>
+[[gnu::always_inline]] inline MotionLanes<Lanes> loadMotion(Velocity* const* velA, Velocity* const* velB)
+{
+    if constexpr (k_width<Lanes> == 4) {
+        static_assert(sizeof(Velocity) == 4 * sizeof(double));
+        // A velocity is four doubles (v.x v.y w unused): each body's is one row of a 4x4 transpose.
+        const auto lanesOf = [](Velocity* const* vel, Lanes4 fields[4]) {
+            const double* rows[4];
+            for (int l = 0; l < 4; ++l)
+                rows[l] = &vel[l]->v.x;
+            transposeRows(rows, fields);
+        };
+        Lanes4 a[4], b[4];
+        lanesOf(velA, a);
+        lanesOf(velB, b);
+        return {a[0], a[1], a[2], b[0], b[1], b[2]};
+    } else {
+        return {gather<Lanes>(velA, [](const Velocity& v) { return v.v.x; }),
+                gather<Lanes>(velA, [](const Velocity& v) { return v.v.y; }),
+                gather<Lanes>(velA, [](const Velocity& v) { return v.w; }),
+                gather<Lanes>(velB, [](const Velocity& v) { return v.v.x; }),
+                gather<Lanes>(velB, [](const Velocity& v) { return v.v.y; }),
+                gather<Lanes>(velB, [](const Velocity& v) { return v.w; })};
+    }
+}
+
 // The lanes' velocities back into their bodies. Lane by lane, lane 0 first: a body that cannot
 // move may be in several lanes, and keeps its velocity either way.
 template <class Lanes, class Velocity>
@@ -342,31 +369,7 @@ template <class Lanes, int Points, class Group, class Velocity>
         velA[l] = &velocities[c.indexA[from + l]];
         velB[l] = &velocities[c.indexB[from + l]];
     }
-    MotionLanes<Lanes> m;
-    if constexpr (width == 4) {
-        static_assert(sizeof(Velocity) == 4 * sizeof(double));
-        const double* rows[4];
-        Lanes4 fields[4];
-        for (int l = 0; l < 4; ++l)
-            rows[l] = &velA[l]->v.x;
-        transposeRows(rows, fields);
-        m.vAx = fields[0];
-        m.vAy = fields[1];
-        m.wA = fields[2];
-        for (int l = 0; l < 4; ++l)
-            rows[l] = &velB[l]->v.x;
-        transposeRows(rows, fields);
-        m.vBx = fields[0];
-        m.vBy = fields[1];
-        m.wB = fields[2];
-    } else {
-        m = {gather<Lanes>(velA, [](const Velocity& v) { return v.v.x; }),
-             gather<Lanes>(velA, [](const Velocity& v) { return v.v.y; }),
-             gather<Lanes>(velA, [](const Velocity& v) { return v.w; }),
-             gather<Lanes>(velB, [](const Velocity& v) { return v.v.x; }),
-             gather<Lanes>(velB, [](const Velocity& v) { return v.v.y; }),
-             gather<Lanes>(velB, [](const Velocity& v) { return v.w; })};
-    }
+    MotionLanes<Lanes> m = loadMotion<Lanes>(velA, velB);
     const Lanes nx = load<Lanes>(c.nx + from), ny = load<Lanes>(c.ny + from);
     const Lanes tx = ny, ty = -nx;
     auto& cp1 = c.points[0];
