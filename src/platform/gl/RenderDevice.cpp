@@ -129,28 +129,36 @@ bool blankTexelsLeaveTarget(const DrawState& state)
 
 enum class Trim { Whole, Trimmed, Nothing };
 
+// The range of a quad's texture coordinates.
+struct UvSpan {
+    float uMin, uMax, vMin, vMax;
+};
+template <class Corner> UvSpan uvSpanOf(const Corner* c)
+{
+    const auto [uMin, uMax] = std::minmax({c[0].u, c[1].u, c[2].u, c[3].u});
+    const auto [vMin, vMax] = std::minmax({c[0].v, c[1].v, c[2].v, c[3].v});
+    return {uMin, uMax, vMin, vMax};
+}
+
+// True when a quad sampling `span` reads the visible texels' box alone, so that trimming leaves it whole.
+bool withinVisibleUv(const Texture::UvBox& box, const UvSpan& span)
+{
+    return span.uMin >= box.uLow && span.uMax <= box.uHigh && span.vMin >= box.vLow && span.vMax <= box.vHigh;
+}
+
 // Trims a quad to the part of its texture that holds something, plus one texel of transparent margin on each
 // side, which keeps the result exact with nearest and linear filtering alike: everything cut away would only
 // have shaded pixels that stay as they are. Software GL shades every covered pixel, so a full-screen picture
 // holding a horizon strip then costs the strip alone. A quad that needs trimming but is not an axis-aligned
 // texture rectangle on a parallelogram of one colour is drawn whole.
-// True when a quad with these corners samples the visible texels' box alone, so that trimming leaves it whole.
-template <class Corner> bool withinVisibleUv(const Texture::UvBox& box, const Corner* c)
-{
-    const auto [uMin, uMax] = std::minmax({c[0].u, c[1].u, c[2].u, c[3].u});
-    const auto [vMin, vMax] = std::minmax({c[0].v, c[1].v, c[2].v, c[3].v});
-    return uMin >= box.uLow && uMax <= box.uHigh && vMin >= box.vLow && vMax <= box.vHigh;
-}
-
 Trim trimToVisibleTexels(const Texture& texture, const Vertex* c, Vertex* out)
 {
     const Texture::UvBox& box = texture.visibleUv();
-    if (withinVisibleUv(box, c)) {
+    const UvSpan span = uvSpanOf(c);
+    if (withinVisibleUv(box, span)) {
         return Trim::Whole;
     }
-    const auto [uMin, uMax] = std::minmax({c[0].u, c[1].u, c[2].u, c[3].u});
-    const auto [vMin, vMax] = std::minmax({c[0].v, c[1].v, c[2].v, c[3].v});
-    if (uMax <= box.uLow || uMin >= box.uHigh || vMax <= box.vLow || vMin >= box.vHigh) {
+    if (span.uMax <= box.uLow || span.uMin >= box.uHigh || span.vMax <= box.vLow || span.vMin >= box.vHigh) {
         return Trim::Nothing;
     }
     const float u0 = c[0].u, u1 = c[1].u, v0 = c[0].v, v1 = c[3].v;
@@ -360,7 +368,7 @@ void RenderDevice::drawUntintedQuad(const DrawState& state, const QuadCorner* co
         return;
     }
     if (state.texture->hasTransparentMargin() && blankTexelsLeaveTarget(state) &&
-        !withinVisibleUv(state.texture->visibleUv(), corners)) {
+        !withinVisibleUv(state.texture->visibleUv(), uvSpanOf(corners))) {
         // To be trimmed: the general path, with the colour spelled out.
         Vertex full[4];
         for (int i = 0; i < 4; ++i) {
