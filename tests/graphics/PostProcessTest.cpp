@@ -596,6 +596,46 @@ TEST_F(PostProcessTest, InFullScreenTheWindowedCellsAreShownScaledWhereTheGameLa
             EXPECT_EQ(shown(layout.scaleX * 3.5), shown(layout.scaleX * 3.5, false));
         }
     }
+
+    // A window that stays 1280x720 in full screen (the offscreen driver's) shows the 1024x768 screen's top-left
+    // part, the stage's colour right of it; frame after frame, each frame's own picture, also where the window
+    // showed something else before.
+    {
+        WindowOfSize window(gameWidth, gameHeight);
+        stage->setSize(gameWidth, gameHeight);
+        Universal::windowWidth = 1024;
+        Universal::windowHeight = 768;
+        engine->root->setScaleX(0.8);
+        engine->root->setScaleY(0.8);
+        engine->root->setX(0);
+        engine->root->setY(96);
+        const auto scene = render();
+        auto pass = std::make_unique<InlineShader>(kSnapFragment);
+        pass->model->readsOncePerCell("scale", true);
+        pass->model->setUniform("scale", 3.2);
+        pass->enable();
+        std::vector<uint32_t> frames[2];
+        for (int i = 0; i < 2; ++i) {
+            shapes->setX(i * 40.0);
+            frames[i] = frame();
+            tovrin::test::graphicsGl().swap();
+        }
+        engine->clearShaders();
+        ASSERT_EQ(frames[1].size(), scene.size());
+        EXPECT_EQ(frames[1], shown(3.2)) << "the second frame as a pass that showed nothing before shows it";
+        shapes->setX(0);
+        EXPECT_NE(frames[0], frames[1]);
+        int aroundShown = 0;
+        for (int y = 0; y < gameHeight; ++y) {
+            for (int x = 1024; x < gameWidth; ++x) {
+                aroundShown += frames[0][static_cast<size_t>(y) * gameWidth + x] == (0xFF000000u | around);
+            }
+        }
+        EXPECT_EQ(aroundShown, (gameWidth - 1024) * gameHeight);
+        // The game's top row of cells lands 96 rows down the screen, 48 down the window.
+        EXPECT_EQ(frames[0][static_cast<size_t>(47) * gameWidth], 0xFF000000u | around);
+        EXPECT_EQ(frames[0][static_cast<size_t>(48) * gameWidth], windowedCell(0, 0));
+    }
     engine->root->setScaleX(1);
     engine->root->setScaleY(1);
     engine->root->setX(0);

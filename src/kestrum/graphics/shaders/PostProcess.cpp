@@ -565,12 +565,13 @@ bool PostProcess::showCells()
     if (scaledPixels_.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) {
         scaledPixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     }
-    // The window still shows the scaled texture as it was after the last copy when that copy was made in the
-    // frame before this one, nothing else may have drawn into the window since (this pass's own view is the
-    // one drawing noted since) and the swap between left its pixels. Then only the bands uploaded now are
-    // copied over.
-    const bool windowKept = kept && context->keepsPixelsOverSwap() && context->drawableWidth() == width &&
-                            context->drawableHeight() == height && shownSwap_ + 1 == context->swaps() &&
+    // The window still shows the scaled texture as it was after the last copy (and nothing around it) when that
+    // copy was made in the frame before this one into a window of the same size, nothing else may have drawn
+    // into the window since (this pass's own view is the one drawing noted since) and the swap between left
+    // its pixels. Then only the bands uploaded now are copied over.
+    const int drawableWidth = context->drawableWidth(), drawableHeight = context->drawableHeight();
+    const bool windowKept = kept && context->keepsPixelsOverSwap() && drawableWidth == shownDrawableWidth_ &&
+                            drawableHeight == shownDrawableHeight_ && shownSwap_ + 1 == context->swaps() &&
                             shownDrawing_ + 1 == context->windowDrawings();
     bands_.clear();
     const uint32_t around = placement_.around | 0xFF000000u;
@@ -628,9 +629,20 @@ bool PostProcess::showCells()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
-    // The copy covers the picture whole; only a window larger than it has pixels left to clear.
-    if (context->drawableWidth() != width || context->drawableHeight() != height) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The copy covers the picture whole; only a window larger than it has pixels left to clear: a strip right of
+    // the picture and one below it (the picture's top is on the window's top), once for a window that keeps
+    // them. A clear of the whole window would cost Mesa several times the copy.
+    if (!windowKept && (drawableWidth > width || drawableHeight > height)) {
+        glEnable(GL_SCISSOR_TEST);
+        if (drawableWidth > width) {
+            glScissor(width, 0, drawableWidth - width, drawableHeight);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (drawableHeight > height) {
+            glScissor(0, 0, std::min(width, drawableWidth), drawableHeight - height);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFramebuffer_);
     if (!windowKept) {
@@ -639,13 +651,20 @@ bool PostProcess::showCells()
     // Texture rows [from, to) are window rows height - to up to height - from, the picture's top on the window's
     // top, as the stage draws it there (a window of another size than the picture's shows its top-left part; the
     // pointer's place on the game counts from that corner).
+    // Only what lands on the window is copied: Mesa copies a blit that it must clip pixel by pixel.
     const int top = context->drawableHeight();
-    for (const auto& [from, to] : bands_) {
-        glBlitFramebuffer(0, from, width, to, 0, top - from, width, top - to, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const int columns = std::min(width, context->drawableWidth());
+    for (const auto& [bandFrom, bandTo] : bands_) {
+        const int from = std::max(bandFrom, top - context->drawableHeight()), to = std::min(bandTo, top);
+        if (from < to && columns > 0) {
+            glBlitFramebuffer(0, from, columns, to, 0, top - from, columns, top - to, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shownSwap_ = context->swaps();
     shownDrawing_ = context->windowDrawings();
+    shownDrawableWidth_ = drawableWidth;
+    shownDrawableHeight_ = drawableHeight;
     return true;
 }
 

@@ -169,9 +169,10 @@ private:
     std::vector<int> cellRowFrom_, cellRowTo_;
     std::vector<std::pair<int, int>> columnRuns_; ///< (cell column or -1, window columns)
     // The context's swaps and window drawings when this pass last copied to the window (which then showed the
-    // scaled texture whole).
+    // scaled texture whole), and the window's size then.
     uint64_t shownSwap_ = 0;
     uint64_t shownDrawing_ = 0;
+    int shownDrawableWidth_ = 0, shownDrawableHeight_ = 0;
 };
 
 } // namespace kestrum
