@@ -318,8 +318,8 @@ std::optional<gl::CellGrid> PostProcess::gameCellGrid(int& columns, int& rows, i
     }
     auto it = uniforms.find(cellScaleUniform_);
     const auto* scale = it == uniforms.end() ? nullptr : std::get_if<double>(&it->second.value);
-    // The game's picture scaled evenly, neither turned nor skewed.
-    // Unscaled, the window shows the game's picture as it is: its own cells serve.
+    // The game's picture scaled evenly, neither turned nor skewed. Unscaled, the window shows it as it is, and
+    // the window's own cells serve.
     const display::Matrix m = root.transformMatrix();
     if (!scale || isIdentity(m) || !(m.a > 0) || m.a != m.d || m.b != 0 || m.c != 0 || !std::isfinite(m.tx) ||
         !std::isfinite(m.ty)) {
