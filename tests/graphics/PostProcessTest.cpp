@@ -4,7 +4,10 @@
 #include "support/GoldenImage.h"
 #include "support/LogCapture.h"
 
+#include "kestrum/app/ScreenLayout.h"
 #include "kestrum/app/Universal.h"
+#include "kestrum/graphics/Scale.h"
+#include "kestrum/graphics/ScaleMode.h"
 #include "kestrum/graphics/shaders/BloomShader.h"
 #include "kestrum/graphics/shaders/BlurShader.h"
 #include "kestrum/graphics/shaders/CSBShader.h"
@@ -453,6 +456,192 @@ TEST_F(PostProcessTest, CellsShownFrameAfterFrameShowEachFramesPicture)
             context.swap();
         }
     }
+}
+
+namespace {
+
+/// Opens the tests' context again with a window of `width` x `height` (an offscreen window's surface keeps the
+/// size it was made with), and at the end with the tests' own window.
+class WindowOfSize {
+public:
+    WindowOfSize(int width, int height) { open(width, height); }
+    ~WindowOfSize() { open(kWindowWidth, kWindowHeight); }
+    WindowOfSize(const WindowOfSize&) = delete;
+    WindowOfSize& operator=(const WindowOfSize&) = delete;
+
+    static void open(int width, int height)
+    {
+        gl::GlContext& context = tovrin::test::graphicsGl();
+        gl::GlContextOptions options;
+        options.title = "graphics tests";
+        options.width = width;
+        options.height = height;
+        options.headless = true;
+        EXPECT_TRUE(context.open(options)) << context.error();
+    }
+};
+
+} // namespace
+
+TEST_F(PostProcessTest, InFullScreenTheWindowedCellsAreShownScaledWhereTheGameLands)
+{
+    // A 1280x720 game, letterboxed on screens of other sizes. The screen shows the cells the game's window
+    // shows, each a square of 4 game pixels at the screen's scale, where the game lands, and the stage's colour
+    // around it.
+    constexpr int gameWidth = 1280, gameHeight = 720;
+    constexpr uint32_t around = 0x203040;
+    useStage();
+    stage->setColor(around);
+    engine->root->setScrollRect(display::Rectangle(0, 0, gameWidth, gameHeight));
+    // Edges off the cells' lines: stripes 37 pixels wide, a disc and a faded box at fractions of a pixel, and a
+    // mark in the game's last cell.
+    auto& ground = engine->colorLayer->graphics();
+    for (int x = 5, k = 0; x < gameWidth; x += 37, ++k) {
+        ground.beginFill(k % 2 ? 0x2060C0 : 0x40B040);
+        ground.drawRect(x, 0, 37, gameHeight);
+        ground.endFill();
+    }
+    auto* shapes = engine->master->addChild(display::makeOwned<display::Shape>());
+    shapes->graphics().beginFill(0xF0D020);
+    shapes->graphics().drawCircle(301.3, 205.7, 97.4);
+    shapes->graphics().endFill();
+    shapes->graphics().beginFill(0xFFFFFF, 0.6);
+    shapes->graphics().drawRect(610.5, 370.25, 261.5, 133.3);
+    shapes->graphics().endFill();
+    shapes->graphics().beginFill(0xE02020);
+    shapes->graphics().drawRect(gameWidth - 4, gameHeight - 4, 4, 4);
+    shapes->graphics().endFill();
+
+    // Shows a frame through the pixel-snap pass at `scale` screen pixels a cell, in a window of the stage's size.
+    auto shown = [&](double scale, bool readsOncePerCell = true) {
+        InlineShader pass(kSnapFragment);
+        if (readsOncePerCell) {
+            pass.model->readsOncePerCell("scale", true);
+        }
+        pass.model->setUniform("scale", scale);
+        pass.enable();
+        auto pixels = frame();
+        engine->clearShaders();
+        return pixels;
+    };
+    auto showOn = [&](int width, int height) {
+        stage->setSize(width, height);
+        Universal::windowWidth = width;
+        Universal::windowHeight = height;
+    };
+
+    std::vector<uint32_t> windowed;
+    {
+        WindowOfSize window(gameWidth, gameHeight);
+        showOn(gameWidth, gameHeight);
+        windowed = shown(4.0);
+    }
+    ASSERT_EQ(windowed.size(), static_cast<size_t>(gameWidth) * gameHeight);
+    // The windowed cell (column, row), which shows one colour over its 4x4 pixels.
+    auto windowedCell = [&](int column, int row) {
+        return windowed[static_cast<size_t>(row * 4) * gameWidth + column * 4];
+    };
+    EXPECT_EQ(windowedCell(319, 179), 0xFFE02020u);
+
+    struct Case {
+        int width, height;
+        double left, top, side; ///< Where the game's first cell lands, and a cell's side, in screen pixels.
+        int barRows;            ///< Rows of the stage's colour above the game.
+    };
+    const Case cases[] = {
+        {1024, 768, 0.0, 96.0, 3.2, 96},         // 4:3 at 0.8: bars above and below
+        {1366, 768, 1.0 / 3, 0.0, 64.0 / 15, 0}, // at 16/15: a third of a pixel to either side
+        {1920, 1080, 0.0, 0.0, 6.0, 0},          // at 1.5: whole cells of 6 pixels
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ScreenLayoutInput in;
+        in.stageWidth = gameWidth;
+        in.stageHeight = gameHeight;
+        in.scaleMode = ScaleMode::SCALE_TO_FIT_LETTERBOX;
+        in.scales = {&Scale::_1X};
+        in.fullScreen = true;
+        in.fullScreenWidth = c.width;
+        in.fullScreenHeight = c.height;
+        const ScreenLayout layout = computeScreenLayout(in);
+        EXPECT_NEAR(layout.x, c.left, 1e-9);
+        EXPECT_NEAR(layout.y, c.top, 1e-9);
+        EXPECT_NEAR(layout.scaleX * 4, c.side, 1e-9);
+        engine->root->setScaleX(layout.scaleX);
+        engine->root->setScaleY(layout.scaleY);
+        engine->root->setX(layout.x);
+        engine->root->setY(layout.y);
+
+        WindowOfSize window(c.width, c.height);
+        showOn(c.width, c.height);
+        const auto screen = shown(layout.scaleX * 4);
+        ASSERT_EQ(screen.size(), static_cast<size_t>(c.width) * c.height);
+        int wrong = 0, bars = 0;
+        for (int y = 0; y < c.height; ++y) {
+            const double row = std::floor((y + 0.5 - c.top) / c.side);
+            bars += row < 0 && screen[static_cast<size_t>(y) * c.width] == (0xFF000000u | around);
+            for (int x = 0; x < c.width; ++x) {
+                const double column = std::floor((x + 0.5 - c.left) / c.side);
+                const bool inGame = column >= 0 && column < gameWidth / 4 && row >= 0 && row < gameHeight / 4;
+                const uint32_t expected =
+                    inGame ? windowedCell(static_cast<int>(column), static_cast<int>(row)) : 0xFF000000u | around;
+                wrong += screen[static_cast<size_t>(y) * c.width + x] != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels other than their cell's in the window, or the stage's colour around";
+        EXPECT_EQ(bars, c.barRows);
+
+        // A cell that is no whole number of game pixels is left to the program, over the scene at full size.
+        if (c.barRows > 0) {
+            EXPECT_EQ(shown(layout.scaleX * 3.5), shown(layout.scaleX * 3.5, false));
+        }
+    }
+
+    // A window that stays 1280x720 in full screen (the offscreen driver's) shows the 1024x768 screen's top-left
+    // part, the stage's colour right of it; frame after frame, each frame's own picture, also where the window
+    // showed something else before.
+    {
+        WindowOfSize window(gameWidth, gameHeight);
+        stage->setSize(gameWidth, gameHeight);
+        Universal::windowWidth = 1024;
+        Universal::windowHeight = 768;
+        engine->root->setScaleX(0.8);
+        engine->root->setScaleY(0.8);
+        engine->root->setX(0);
+        engine->root->setY(96);
+        const auto scene = render();
+        auto pass = std::make_unique<InlineShader>(kSnapFragment);
+        pass->model->readsOncePerCell("scale", true);
+        pass->model->setUniform("scale", 3.2);
+        pass->enable();
+        std::vector<uint32_t> frames[2];
+        for (int i = 0; i < 2; ++i) {
+            shapes->setX(i * 40.0);
+            frames[i] = frame();
+            tovrin::test::graphicsGl().swap();
+        }
+        engine->clearShaders();
+        ASSERT_EQ(frames[1].size(), scene.size());
+        EXPECT_EQ(frames[1], shown(3.2)) << "the second frame as a pass that showed nothing before shows it";
+        shapes->setX(0);
+        EXPECT_NE(frames[0], frames[1]);
+        int aroundShown = 0;
+        for (int y = 0; y < gameHeight; ++y) {
+            for (int x = 1024; x < gameWidth; ++x) {
+                aroundShown += frames[0][static_cast<size_t>(y) * gameWidth + x] == (0xFF000000u | around);
+            }
+        }
+        EXPECT_EQ(aroundShown, (gameWidth - 1024) * gameHeight);
+        // The game's top row of cells lands 96 rows down the screen, 48 down the window.
+        EXPECT_EQ(frames[0][static_cast<size_t>(47) * gameWidth], 0xFF000000u | around);
+        EXPECT_EQ(frames[0][static_cast<size_t>(48) * gameWidth], windowedCell(0, 0));
+    }
+    engine->root->setScaleX(1);
+    engine->root->setScaleY(1);
+    engine->root->setX(0);
+    engine->root->setY(0);
+    engine->root->setScrollRect(std::nullopt);
+    showOn(kWindowWidth, kWindowHeight);
 }
 
 #include "kestrum/models/scene/ColorBackground.h"

@@ -272,7 +272,7 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
         return;
     }
     RenderState state;
-    state.matrix = object.transformMatrix().then(base.matrix);
+    state.matrix = ownMatrix(object).then(base.matrix);
     state.blend = object.blendMode() == gl::BlendMode::Normal ? base.blend : object.blendMode();
     state.clip = base.clip;
 
@@ -337,6 +337,11 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
     }
 }
 
+Matrix RenderSession::ownMatrix(const DisplayObject& object) const
+{
+    return &object == transformLeftOut_ ? Matrix() : object.transformMatrix();
+}
+
 void RenderSession::renderChildren(DisplayObjectContainer& container, const RenderState& state)
 {
     // A child that adds nothing but its transform draws with the container's state and its own matrix: one
@@ -354,7 +359,7 @@ void RenderSession::renderChildren(DisplayObjectContainer& container, const Rend
         if (!shared) {
             shared = state;
         }
-        shared->matrix = child.transformMatrix().then(state.matrix);
+        shared->matrix = ownMatrix(child).then(state.matrix);
         child.renderContent(*this, *shared);
         if (auto* inner = child.asContainer()) {
             renderChildren(*inner, *shared);

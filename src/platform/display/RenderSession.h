@@ -47,6 +47,10 @@ public:
 
     gl::RenderDevice& device() { return device_; }
 
+    /// Draws `object` as if its own transform were the identity (its scroll rectangle, colour and the rest still
+    /// apply): a picture of what it shows in its own space, whatever scale and place it has in its parent.
+    void leaveOutTransformOf(const DisplayObject* object) { transformLeftOut_ = object; }
+
     /// The target pixels that the quads handed to the device so far may have changed, rounded outward with a
     /// pixel to spare (it may reach beyond the target); empty when no quad was. A quad with a corner that is no
     /// number counts as the whole plane. Kept only by a session made to note it.
@@ -72,8 +76,12 @@ private:
     /// Notes the area a quad may change: its corners' box within its clip.
     void noteDrawn(const gl::QuadCorner corners[4], const std::optional<gl::ClipRect>& clip);
 
+    /// The object's transform as this walk applies it (the identity for the one left out).
+    Matrix ownMatrix(const DisplayObject& object) const;
+
     gl::RenderDevice& device_;
     bool notesDrawnArea_ = false;
+    const DisplayObject* transformLeftOut_ = nullptr;
     double drawnLeft_ = std::numeric_limits<double>::infinity();
     double drawnTop_ = std::numeric_limits<double>::infinity();
     double drawnRight_ = -std::numeric_limits<double>::infinity();

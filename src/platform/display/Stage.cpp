@@ -97,21 +97,37 @@ void Stage::render()
     gl::RenderDevice& device = context->renderDevice();
     const gl::FrameStats before = device.stats();
     WalkGuard guard;
+    // A child asked to be drawn in its own space makes the frame its picture, of the size asked.
+    const DisplayObject* unscaled = unscaledRoot_.as<DisplayObject>();
+    unscaledRoot_ = rt::ObjectHandle();
+    if (unscaled && unscaled->parent() != this) {
+        unscaled = nullptr;
+    }
+    const int width = unscaled ? unscaledWidth_ : width_;
+    const int height = unscaled ? unscaledHeight_ : height_;
     // On the window the stage sits at the top-left corner; GL counts rows from the bottom.
     int originY = 0;
     if (gl::RenderTarget::boundFramebuffer() == 0) {
-        originY = std::max(0, context->drawableHeight() - height_);
+        originY = std::max(0, context->drawableHeight() - height);
         context->noteWindowDrawn();
     }
     // The target may hold the frame at one pixel per cell (a screen pass that reads no more than that).
-    device.begin(width_, height_, false, originY, device.takeStageGrid());
+    device.begin(width, height, false, originY, device.takeStageGrid());
     device.clear(((color_ >> 16) & 0xFF) / 255.0f, ((color_ >> 8) & 0xFF) / 255.0f, (color_ & 0xFF) / 255.0f, 1.0f);
     RenderSession session(device);
+    session.leaveOutTransformOf(unscaled);
     session.render(*this, RenderState());
     device.end();
     const gl::FrameStats after = device.stats();
     stats_.drawCalls = after.drawCalls - before.drawCalls;
     stats_.quads = after.quads - before.quads;
+}
+
+void Stage::drawNextFrameUnscaled(const DisplayObject& root, int width, int height)
+{
+    unscaledRoot_ = root.handle();
+    unscaledWidth_ = std::max(1, width);
+    unscaledHeight_ = std::max(1, height);
 }
 
 std::vector<uint32_t> Stage::readPixels() const

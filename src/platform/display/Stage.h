@@ -59,6 +59,11 @@ public:
     /// Draws the display list into the framebuffer bound at the moment (the window unless someone bound a
     /// capture target), clearing it to the stage colour first. Needs a current GL context.
     void render();
+    /// Has the next `render` draw `root`, a child of the stage, as a picture of `width` x `height` in its own
+    /// space: its own scale and place on the stage left out, as in a window of the game's size. Whoever bound
+    /// that frame's target (of the device's stage grid, when one is set) asks it; the render takes it, so a
+    /// frame nobody asked it for is drawn as the stage shows it.
+    void drawNextFrameUnscaled(const DisplayObject& root, int width, int height);
     /// Draw calls and quads of the last render.
     const gl::FrameStats& frameStats() const { return stats_; }
 
@@ -112,6 +117,10 @@ private:
     rt::ObjectHandle hovered_;
     rt::ObjectHandle focus_;
     gl::FrameStats stats_;
+    // The next frame's picture of one child drawn in its own space (see drawNextFrameUnscaled).
+    rt::ObjectHandle unscaledRoot_;
+    int unscaledWidth_ = 0;
+    int unscaledHeight_ = 0;
 };
 
 } // namespace kestrum::display

@@ -90,6 +90,18 @@ bool softwareRenderer()
     return software;
 }
 
+// GL blits, which need 3.0 or the framebuffer extensions.
+bool canBlit()
+{
+    static const bool can = epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_framebuffer_object");
+    return can;
+}
+
+bool isIdentity(const display::Matrix& m)
+{
+    return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == 0 && m.ty == 0;
+}
+
 bool endsWith(const std::string& text, const std::string& suffix)
 {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -287,6 +299,58 @@ std::optional<gl::CellGrid> PostProcess::cellGrid(int& columns, int& rows) const
     return gl::CellGrid{cell, 0.5f, static_cast<float>(cell) - 0.5f, true};
 }
 
+bool PostProcess::canShowCells() const
+{
+    return canBlit() && gl::GlContext::current() && target() == 0 && softwareRenderer();
+}
+
+std::optional<gl::CellGrid> PostProcess::gameCellGrid(int& columns, int& rows, int& pictureWidth, int& pictureHeight,
+                                                      CellPlacement& placement) const
+{
+    if (!cellsShowSample_ || gameCellsFailed_ || cellScaleUniform_.empty() || failed() || !Engine::stage ||
+        !Engine::engine || !Engine::engine->root || !canShowCells()) {
+        return std::nullopt;
+    }
+    const display::DisplayObject& root = *Engine::engine->root;
+    const auto& area = root.scrollRect();
+    if (root.parent() != Engine::stage || !area || !isIdentity(Engine::stage->transformMatrix())) {
+        return std::nullopt;
+    }
+    auto it = uniforms.find(cellScaleUniform_);
+    const auto* scale = it == uniforms.end() ? nullptr : std::get_if<double>(&it->second.value);
+    // The game's picture scaled evenly, neither turned nor skewed. Unscaled, the window shows it as it is, and
+    // the window's own cells serve.
+    const display::Matrix m = root.transformMatrix();
+    if (!scale || isIdentity(m) || !(m.a > 0) || m.a != m.d || m.b != 0 || m.c != 0 || !std::isfinite(m.tx) ||
+        !std::isfinite(m.ty)) {
+        return std::nullopt;
+    }
+    // The cell in the game's pixels: the cell side on the window over the game's scale, a whole number (but for
+    // the rounding of the product that made the side).
+    const double gamePixels = *scale / m.a;
+    const double cell = std::round(gamePixels);
+    if (!(cell >= 2.0 && cell <= 64.0) || std::abs(gamePixels - cell) > 1e-9 * cell) {
+        return std::nullopt;
+    }
+    const int side = static_cast<int>(cell);
+    const gl::GlContext* context = gl::GlContext::current();
+    const double largest = context->maxTextureSize() > 0 ? context->maxTextureSize() : 16384.0;
+    if (!(area->width >= side && area->height >= side && area->width <= largest && area->height <= largest) ||
+        area->width != std::floor(area->width) || area->height != std::floor(area->height)) {
+        return std::nullopt;
+    }
+    pictureWidth = static_cast<int>(area->width);
+    pictureHeight = static_cast<int>(area->height);
+    if (pictureWidth % side != 0 || pictureHeight % side != 0) {
+        return std::nullopt;
+    }
+    columns = pictureWidth / side;
+    rows = pictureHeight / side;
+    placement = {m.tx, m.ty, cell * m.a, Engine::stage->color()};
+    // The samples of the windowed cells: the same pixels as the game's window shows.
+    return gl::CellGrid{side, 0.5f, static_cast<float>(side) - 0.5f, true};
+}
+
 void PostProcess::releaseCells()
 {
     deleteTarget(cellTexture_, cellFramebuffer_);
@@ -296,11 +360,19 @@ void PostProcess::releaseCells()
 void PostProcess::capture()
 {
     cellsCaptured_ = false;
+    gameCells_ = false;
     if (!framebuffer || generation_ != gl::GlContext::generation()) {
         return;
     }
-    int columns = 0, rows = 0;
-    if (const auto grid = cellGrid(columns, rows)) {
+    int columns = 0, rows = 0, pictureWidth = 0, pictureHeight = 0;
+    // Where the window shows the game scaled (full screen on a screen of another size), the cells are those of
+    // the game's own picture, drawn as its window shows them, and scaled when shown.
+    CellPlacement placement;
+    std::optional<gl::CellGrid> grid = gameCellGrid(columns, rows, pictureWidth, pictureHeight, placement);
+    if (!grid && (grid = cellGrid(columns, rows))) {
+        placement.side = grid->cell;
+    }
+    if (grid) {
         if (columns != cellColumns_ || rows != cellRows_ || !cellFramebuffer_) {
             releaseCells();
             glGenFramebuffers(1, &cellFramebuffer_);
@@ -327,6 +399,11 @@ void PostProcess::capture()
             glClear(GL_COLOR_BUFFER_BIT);
             glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
             gl::GlContext::current()->renderDevice().setStageGrid(grid);
+            if (pictureWidth > 0) {
+                Engine::stage->drawNextFrameUnscaled(*Engine::engine->root, pictureWidth, pictureHeight);
+                gameCells_ = true;
+            }
+            placement_ = placement;
             cellsCaptured_ = true;
             return;
         }
@@ -354,6 +431,12 @@ void PostProcess::_render()
     if (cellsCaptured_ && cellsShowSample_ && showCells()) {
         cellsCaptured_ = false;
         return;
+    }
+    if (cellsCaptured_ && gameCells_) {
+        // The program cannot show the game's cells: it reads a picture of the window. From the next frame on
+        // the scene is drawn for it again; this one shows the cells as the program takes them.
+        gameCellsFailed_ = true;
+        rt::trace("PostProcess - The cells cannot be shown; the program draws the screen from the next frame");
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target());
     glViewport(0, 0, windowWidth(), windowHeight());
@@ -426,15 +509,14 @@ bool PostProcess::showCells()
 {
     // On a software rasteriser a full-window pass (the program, or a scaling blit) shades every pixel at tens of
     // nanoseconds each; the cells are read back, each repeated over its pixels, uploaded and copied over the
-    // window instead. GL blits need 3.0 or the framebuffer extensions.
-    static const bool canBlit = epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_framebuffer_object");
-    const gl::GlContext* context = gl::GlContext::current();
-    if (!canBlit || !context || target() != 0 || !softwareRenderer() || cellColumns_ <= 0 || cellRows_ <= 0) {
+    // window instead.
+    gl::GlContext* context = gl::GlContext::current();
+    if (!canShowCells() || cellColumns_ <= 0 || cellRows_ <= 0) {
         return false;
     }
     const int width = windowWidth(), height = windowHeight();
-    const int cell = width / cellColumns_;
-    if (cell * cellColumns_ != width || cell * cellRows_ != height) {
+    // Cells of the window's own picture show it whole, each over `cell` x `cell` of its pixels.
+    if (!gameCells_ && (placement_.side * cellColumns_ != width || placement_.side * cellRows_ != height)) {
         return false;
     }
     if (width != scaledWidth_ || height != scaledHeight_ || !scaledFramebuffer_) {
@@ -453,6 +535,12 @@ bool PostProcess::showCells()
         scaledWidth_ = width;
         scaledHeight_ = height;
     }
+    const Layout layout{width, height, cellColumns_, cellRows_, placement_};
+    if (!(layout == layoutOf_)) {
+        layOut(layout);
+        // What the texture shows around the cells, and where, is new: it is painted whole.
+        shownCells_.clear();
+    }
     const size_t cells = static_cast<size_t>(cellColumns_) * static_cast<size_t>(cellRows_);
     // The cells the scaled texture shows; a texture just made shows none of them.
     const bool kept = shownCells_.size() == cells;
@@ -464,7 +552,7 @@ bool PostProcess::showCells()
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, cellColumns_, cellRows_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, cellPixels_.data());
     // The copy below turns the picture upside down (the window's rows run the other way in memory on Mesa,
-    // where only such a copy is a plain one), so row r here is window row height - 1 - r. Alpha is 1, as the
+    // where only such a copy is a plain one), so window row r is texture row height - 1 - r. Alpha is 1, as the
     // program reads it from the opaque cells. Only the bands of rows whose cells changed are scaled and
     // uploaded again.
     glBindTexture(GL_TEXTURE_2D, scaledTexture_);
@@ -477,17 +565,54 @@ bool PostProcess::showCells()
     if (scaledPixels_.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) {
         scaledPixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     }
-    // The window still shows the scaled texture as it was after the last copy when that copy was made in the
-    // frame before this one, nothing else may have drawn into the window since (this pass's own view is the
-    // one drawing noted since) and the swap between left its pixels. Then only the bands uploaded now are
-    // copied over.
-    const bool windowKept = kept && context->keepsPixelsOverSwap() && context->drawableWidth() == width &&
-                            context->drawableHeight() == height && shownSwap_ + 1 == context->swaps() &&
+    // The window still shows the scaled texture as it was after the last copy (and nothing around it) when that
+    // copy was made in the frame before this one into a window of the same size, nothing else may have drawn
+    // into the window since (this pass's own view is the one drawing noted since) and the swap between left
+    // its pixels. Then only the bands uploaded now are copied over.
+    const int drawableWidth = context->drawableWidth(), drawableHeight = context->drawableHeight();
+    const bool windowKept = kept && context->keepsPixelsOverSwap() && drawableWidth == shownDrawableWidth_ &&
+                            drawableHeight == shownDrawableHeight_ && shownSwap_ + 1 == context->swaps() &&
                             shownDrawing_ + 1 == context->windowDrawings();
     bands_.clear();
-    for (int cellRow = 0; cellRow < cellRows_;) {
-        if (kept && std::equal(rowCells(cellPixels_, cellRow), rowCells(cellPixels_, cellRow + 1),
-                               rowCells(shownCells_, cellRow))) {
+    const uint32_t around = placement_.around | 0xFF000000u;
+    // Paints window rows [from, to) into the texture: row y is the band's row to - 1 - y.
+    const auto paintRows = [&](int from, int to) {
+        if (from >= to) {
+            return;
+        }
+        uint32_t* const band = scaledPixels_.data();
+        const uint32_t* painted = nullptr; // the band's row of the cell row painted last
+        int paintedCellRow = -2;
+        for (int y = from; y < to; ++y) {
+            uint32_t* row = band + static_cast<size_t>(to - 1 - y) * width;
+            const int cellRow = rowCell_[static_cast<size_t>(y)];
+            if (cellRow == paintedCellRow) {
+                std::copy_n(painted, width, row);
+                continue;
+            }
+            if (cellRow < 0) {
+                std::fill_n(row, width, around);
+            } else {
+                const uint32_t* shown = cellPixels_.data() + static_cast<size_t>(cellRow) * cellColumns_;
+                uint32_t* out = row;
+                for (const auto& [column, run] : columnRuns_) {
+                    std::fill_n(out, run, column < 0 ? around : shown[column] | 0xFF000000u);
+                    out += run;
+                }
+            }
+            painted = row;
+            paintedCellRow = cellRow;
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height - to, width, to - from, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, band);
+        bands_.emplace_back(height - to, height - from);
+    };
+    if (!kept) {
+        paintRows(0, height);
+        std::copy(cellPixels_.begin(), cellPixels_.end(), shownCells_.begin());
+    }
+    for (int cellRow = 0; kept && cellRow < cellRows_;) {
+        if (std::equal(rowCells(cellPixels_, cellRow), rowCells(cellPixels_, cellRow + 1),
+                       rowCells(shownCells_, cellRow))) {
             ++cellRow;
             continue;
         }
@@ -496,44 +621,92 @@ bool PostProcess::showCells()
                !std::equal(rowCells(cellPixels_, end), rowCells(cellPixels_, end + 1), rowCells(shownCells_, end))) {
             ++end;
         }
-        // Cell rows cellRow..end-1 are texture rows height - end * cell up to height - cellRow * cell.
-        const int bandRows = (end - cellRow) * cell;
-        for (int r = cellRow; r < end; ++r) {
-            const uint32_t* from = cellPixels_.data() + static_cast<size_t>(r) * cellColumns_;
-            uint32_t* row = scaledPixels_.data() + static_cast<size_t>((end - 1 - r) * cell) * width;
-            for (int column = 0; column < cellColumns_; ++column) {
-                std::fill_n(row + column * cell, cell, from[column] | 0xFF000000u);
-            }
-            for (int repeat = 1; repeat < cell; ++repeat) {
-                std::copy_n(row, width, row + static_cast<size_t>(repeat) * width);
-            }
-        }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height - end * cell, width, bandRows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                        scaledPixels_.data());
+        paintRows(cellRowFrom_[static_cast<size_t>(cellRow)], cellRowTo_[static_cast<size_t>(end - 1)]);
         std::copy(rowCells(cellPixels_, cellRow), rowCells(cellPixels_, end), rowCells(shownCells_, cellRow));
-        bands_.emplace_back(height - end * cell, height - cellRow * cell);
         cellRow = end;
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
-    // The copy covers the picture whole; only a window larger than it has pixels left to clear.
-    if (context->drawableWidth() != width || context->drawableHeight() != height) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The copy covers the picture whole; only a window larger than it has pixels left to clear: a strip right of
+    // the picture and one below it (the picture's top is on the window's top), once for a window that keeps
+    // them. A clear of the whole window would cost Mesa several times the copy.
+    if (!windowKept && (drawableWidth > width || drawableHeight > height)) {
+        glEnable(GL_SCISSOR_TEST);
+        if (drawableWidth > width) {
+            glScissor(width, 0, drawableWidth - width, drawableHeight);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (drawableHeight > height) {
+            glScissor(0, 0, std::min(width, drawableWidth), drawableHeight - height);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFramebuffer_);
     if (!windowKept) {
         bands_.assign(1, {0, height});
     }
-    // Texture rows [from, to) are window rows height - to up to height - from.
-    for (const auto& [from, to] : bands_) {
-        glBlitFramebuffer(0, from, width, to, 0, height - from, width, height - to, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Texture rows [from, to) are window rows height - to up to height - from, the picture's top on the window's
+    // top, as the stage draws it there (a window of another size than the picture's shows its top-left part; the
+    // pointer's place on the game counts from that corner).
+    // Only what lands on the window is copied: Mesa copies a blit that it must clip pixel by pixel.
+    const int top = context->drawableHeight();
+    const int columns = std::min(width, context->drawableWidth());
+    for (const auto& [bandFrom, bandTo] : bands_) {
+        const int from = std::max(bandFrom, top - context->drawableHeight()), to = std::min(bandTo, top);
+        if (from < to && columns > 0) {
+            glBlitFramebuffer(0, from, columns, to, 0, top - from, columns, top - to, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shownSwap_ = context->swaps();
     shownDrawing_ = context->windowDrawings();
+    shownDrawableWidth_ = drawableWidth;
+    shownDrawableHeight_ = drawableHeight;
     return true;
+}
+
+void PostProcess::layOut(const Layout& layout)
+{
+    layoutOf_ = layout;
+    const CellPlacement& p = layout.placement;
+    // A window pixel shows the cell its centre lies in.
+    const auto cellAt = [&p](int pixel, double origin, int cells) {
+        const double at = std::floor((pixel + 0.5 - origin) / p.side);
+        return at >= 0 && at < cells ? static_cast<int>(at) : -1;
+    };
+    rowCell_.resize(static_cast<size_t>(layout.height));
+    cellRowFrom_.assign(static_cast<size_t>(layout.rows), 0);
+    cellRowTo_.assign(static_cast<size_t>(layout.rows), 0);
+    // Rows before a cell row's first (or in a cell row of none) start and end it where the next one starts.
+    int next = 0;
+    for (int y = 0; y < layout.height; ++y) {
+        const int cellRow = cellAt(y, p.top, layout.rows);
+        rowCell_[static_cast<size_t>(y)] = cellRow;
+        if (cellRow < 0) {
+            continue;
+        }
+        for (; next <= cellRow; ++next) {
+            cellRowFrom_[static_cast<size_t>(next)] = y;
+            cellRowTo_[static_cast<size_t>(next)] = y;
+        }
+        cellRowTo_[static_cast<size_t>(cellRow)] = y + 1;
+    }
+    const int last = next > 0 ? cellRowTo_[static_cast<size_t>(next - 1)] : 0;
+    for (; next < layout.rows; ++next) {
+        cellRowFrom_[static_cast<size_t>(next)] = last;
+        cellRowTo_[static_cast<size_t>(next)] = last;
+    }
+    columnRuns_.clear();
+    for (int x = 0; x < layout.width; ++x) {
+        const int column = cellAt(x, p.left, layout.columns);
+        if (columnRuns_.empty() || columnRuns_.back().first != column) {
+            columnRuns_.emplace_back(column, 0);
+        }
+        ++columnRuns_.back().second;
+    }
 }
 
 const std::shared_ptr<PostProcess>& PostProcess::set_to(const std::shared_ptr<PostProcess>& next)

@@ -65,7 +65,11 @@ public:
     /// cells are whole pixels that divide the screen, the scene is then drawn at one pixel per cell, 1/scale^2
     /// of the pixels, and the pass reads those (the same texels it would take from the full picture).
     /// With `showsSample` the program's colour is that sample as it is: the pass then scales the cells up to
-    /// its target (nearest, each cell's pixel over the cell's pixels) without running the program.
+    /// its target (nearest, each cell's pixel over the cell's pixels) without running the program. Where the
+    /// window shows the game scaled (in full screen on a screen of another size) and a cell is a whole number
+    /// of the game's pixels, it then shows the cells the game's own window would show, scaled to where the
+    /// game lands on the window and with the stage's colour around them: square cells of `scale` window
+    /// pixels, each the colour of the same pixel of the game as in the window.
     void readsOncePerCell(const std::string& scaleUniform, bool showsSample = false);
     /// Sets a float (or float array) uniform; a name the program does not use is ignored.
     void setUniform(const std::string& name, std::variant<double, std::vector<double>> value);
@@ -105,13 +109,37 @@ private:
     static unsigned createTexture(int width, int height, int filter, bool bgra = false);
     void createRenderbuffer(int width, int height);
     unsigned target() const;
+    /// Where the cells land on the window: the top-left corner of the first and the side of each, in window
+    /// pixels; and what the window shows around them.
+    struct CellPlacement {
+        double left = 0, top = 0, side = 1;
+        uint32_t around = 0; ///< 0xRRGGBB
+        bool operator==(const CellPlacement&) const = default;
+    };
+    /// A window of `width` x `height` showing `columns` x `rows` cells placed so.
+    struct Layout {
+        int width = 0, height = 0, columns = 0, rows = 0;
+        CellPlacement placement;
+        bool operator==(const Layout&) const = default;
+    };
     /// The cells the scene can be drawn at this frame (columns x rows of `cell` pixels), if any.
     std::optional<gl::CellGrid> cellGrid(int& columns, int& rows) const;
+    /// Where the window shows the game scaled (the game's root sprite scaled evenly and placed on the stage,
+    /// as in full screen) and a cell is a whole number of the game's pixels: the cells of the game's own
+    /// picture, drawn as a window of the game's size would show it (`pictureWidth` x `pictureHeight`), and
+    /// where they land on the window. Only when the pass can show them itself (see `showCells`).
+    std::optional<gl::CellGrid> gameCellGrid(int& columns, int& rows, int& pictureWidth, int& pictureHeight,
+                                             CellPlacement& placement) const;
+    /// Whether `showCells` can put cells on the window this frame.
+    bool canShowCells() const;
     void releaseCells();
-    /// Puts the captured cells, scaled up, on the window as the program would show them; false when this is
-    /// not the cheaper way (another pass follows, or the renderer is not a software one).
+    /// Puts the captured cells, scaled up to their placement, on the window (the program's picture, for cells of
+    /// the window's own); false when this is not the cheaper way (another pass follows, or the renderer is not
+    /// a software one).
     bool showCells();
     void releaseScaled();
+    /// Works out which window rows and columns show which cells for `layout`.
+    void layOut(const Layout& layout);
 
     std::weak_ptr<PostProcess> next_;
     rt::ObjectHandle view_;
@@ -121,7 +149,10 @@ private:
     unsigned cellFramebuffer_ = 0;
     unsigned cellTexture_ = 0;
     int cellColumns_ = 0, cellRows_ = 0;
-    bool cellsCaptured_ = false; ///< This frame's scene went to the cells.
+    bool cellsCaptured_ = false;   ///< This frame's scene went to the cells.
+    bool gameCells_ = false;       ///< Those cells are of the game's own picture, placed by `placement_`.
+    bool gameCellsFailed_ = false; ///< They could not be shown once: the program is run from then on.
+    CellPlacement placement_;
     // The cells scaled up to the window on the CPU, uploaded into a window-size target and copied over.
     unsigned scaledFramebuffer_ = 0;
     unsigned scaledTexture_ = 0;
@@ -130,10 +161,18 @@ private:
     std::vector<uint32_t> shownCells_; ///< The cells the scaled texture holds now.
     std::vector<uint32_t> scaledPixels_;
     std::vector<std::pair<int, int>> bands_; ///< Rows [from, to) of the scaled texture uploaded this frame.
+    // The window's rows and columns over the cells, for the placement and sizes in `layoutOf_`: each window
+    // row's cell row (-1 outside the cells), each cell row's first window row and the one after its last, and
+    // the window's columns in runs of one cell column each (-1 outside).
+    Layout layoutOf_;
+    std::vector<int> rowCell_;
+    std::vector<int> cellRowFrom_, cellRowTo_;
+    std::vector<std::pair<int, int>> columnRuns_; ///< (cell column or -1, window columns)
     // The context's swaps and window drawings when this pass last copied to the window (which then showed the
-    // scaled texture whole).
+    // scaled texture whole), and the window's size then.
     uint64_t shownSwap_ = 0;
     uint64_t shownDrawing_ = 0;
+    int shownDrawableWidth_ = 0, shownDrawableHeight_ = 0;
 };
 
 } // namespace kestrum
