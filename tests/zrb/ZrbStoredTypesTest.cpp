@@ -91,6 +91,16 @@ TEST(ZrbStoredTypes, ReconfigureMovesCompiledOffsets)
     EXPECT_EQ(view.getX(), 2);
     EXPECT_EQ(view.getY(), 1);
     EXPECT_EQ(early.getX(), 2);
+    // So does a walk over the list, which checks the layout once per record and the extent once per list.
+    ZrbRecordList<ZrbPoint> points(&plain);
+    points.setAddress(list);
+    int walked = 0;
+    for (ZrbPoint& record : points) {
+        EXPECT_EQ(record.getX(), 2);
+        EXPECT_EQ(record.getY(), 1);
+        ++walked;
+    }
+    EXPECT_EQ(walked, 1);
     // Back to the compiled layout for the rest of the process.
     const_cast<ZrbField*>(point.findField("x"))->address = 0;
     const_cast<ZrbField*>(point.findField("y"))->address = 4;
