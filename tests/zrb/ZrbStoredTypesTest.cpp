@@ -143,6 +143,17 @@ TEST(ZrbStoredTypes, MalformedTypeTablesStopTheLoad)
     } catch (const ZrbError& error) {
         EXPECT_EQ(error.message(), "Can't read zrb. The stored type ZrbCircle contains itself.");
     }
+    // A type of a negative size: a list of its records would be walked backwards.
+    std::vector<uint8_t> negative = fileWithTypes();
+    for (int i = 0; i < 4; ++i) {
+        negative[circle.getAddress() + 12 + i] = 0xFF;
+    }
+    try {
+        reader.readData(negative, "types.zrb");
+        FAIL() << "no failure";
+    } catch (const ZrbError& error) {
+        EXPECT_EQ(error.message(), "Can't read zrb. The stored type ZrbCircle has a negative size (-1).");
+    }
     std::vector<uint8_t> typed = fileWithTypes();
     int32_t table = (typed[8] << 24) | (typed[9] << 16) | (typed[10] << 8) | typed[11];
     typed[table] = 0x40; // a count of more than a billion entries

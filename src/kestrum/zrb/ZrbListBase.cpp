@@ -38,9 +38,6 @@ void ZrbListBase::checkWalk(int32_t recordSize) const
     if (elementSize_ < 0) {
         data_->fail(list + " has elements of a negative size (" + std::to_string(elementSize_) + ")");
     }
-    if (data_->readsInPlace()) {
-        return;
-    }
     // The last record lies farthest: inside, all are.
     const int64_t last = static_cast<int64_t>(address_) + 8 + static_cast<int64_t>(_length - 1) * elementSize_;
     data_->checkRange(last, recordSize, [&] { return list + ", its last record,"; });

@@ -92,8 +92,8 @@ public:
     int32_t getElementSize() const { return elementSize_; }
 
 protected:
-    /// For a walk over the records of the list last pointed at, `recordSize` bytes each: throws a ZrbError
-    /// unless every record lies inside the data, or on a reader starts inside it (see ZrbRecordList::begin).
+    /// For a walk on a writing store over the records of the list last pointed at, `recordSize` bytes each:
+    /// throws a ZrbError unless every record lies inside the data (see ZrbRecordList::begin).
     void checkWalk(int32_t recordSize) const;
     /// Throws the reason why the list at `address` of `io` can't be read.
     [[noreturn, gnu::noinline, gnu::cold]] static void badList(const ZrbIO& io, int32_t address);

@@ -193,6 +193,10 @@ void ZrbReader::readStoredTypes()
         if (const ZrbType* basic = ZrbTypes::byName(typeName)) {
             typeTable_[i] = basic;
         } else {
+            // A list of such records would be walked backwards, out of the extent its header was checked for.
+            if (info.getSize() < 0) {
+                fail("The stored type " + typeName + " has a negative size (" + std::to_string(info.getSize()) + ")");
+            }
             std::vector<std::unique_ptr<SubstituteField>> fields;
             if (int32_t pointer = info.getFieldsPointer(); pointer != 0) {
                 checkRange(pointer, 4, [&] { return "Field list of type " + typeName; });

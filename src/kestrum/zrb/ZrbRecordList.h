@@ -70,13 +70,14 @@ public:
         int32_t left_;
     };
 
-    /// The first record of the list last pointed at (see the top of this file). Throws a ZrbError for a
-    /// list it cannot walk: elements of a negative size, or on a writing store a list outside the data.
+    /// The first record of the list last pointed at (see the top of this file). On a writing store throws a
+    /// ZrbError for a list that does not lie inside what was written.
     Iterator begin()
     {
         static_assert(recordSize(T::layout) <= static_cast<int32_t>(ZrbIO::walkPadding),
                       "a record larger than the reader's padding");
-        if (!data_->readsInPlace() || elementSize_ < 0) [[unlikely]] {
+        // A reader's element sizes are never negative (ZrbReader refuses such stored types).
+        if (!data_->readsInPlace()) [[unlikely]] {
             checkWalk(recordSize(T::layout));
         }
         return Iterator(&view_, static_cast<uint32_t>(address_) + 8u, static_cast<uint32_t>(elementSize_), _length);
