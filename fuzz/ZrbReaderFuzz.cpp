@@ -39,10 +39,32 @@ void walkScene(ZrbScene& scene)
     for (int32_t i = 0; i < regions.length(); ++i) {
         (void)regions.getNextObject().getShape().toDynamic();
     }
+    // The same records again through the walks over lists, which check each list once and its records not
+    // at all.
+    for (ZrbActorInstance& actor : scene.getActorInstances()) {
+        (void)actor.getName();
+        (void)actor.getScaleY();
+        for (ZrbSnippet& snippet : actor.getSnippets()) {
+            (void)snippet.getEnabled();
+            for (ZrbAttribute& attribute : snippet.getProperties()) {
+                (void)attribute.getType();
+                (void)attribute.getValue().toDynamic();
+            }
+        }
+    }
+    for (ZrbRegion& region : scene.getRegions()) {
+        (void)region.getName();
+        (void)region.getShape().toDynamic();
+    }
 }
 
 void walkGame(ZrbGame& game)
 {
+    for (ZrbAutotileFormat& format : game.getAutotileFormats()) {
+        for (ZrbCorners& corner : format.getCorners()) {
+            (void)corner.getBottomRight().getY();
+        }
+    }
     auto& formats = game.getAutotileFormats();
     for (int32_t i = 0; i < formats.length(); ++i) {
         auto& corners = formats.getNextObject().getCorners();

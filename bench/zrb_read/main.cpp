@@ -96,19 +96,13 @@ double walk(ZrbReader& reader)
     auto& scene = *root.as<ZrbScene>();
     ints += scene.getWidth() + scene.getHeight() + static_cast<int64_t>(scene.getName().size());
     floats += scene.getGravityY();
-    auto& actors = scene.getActorInstances();
-    for (int32_t i = 0; i < actors.length(); ++i) {
-        ZrbActorInstance& actor = actors.getNextObject();
+    for (ZrbActorInstance& actor : scene.getActorInstances()) {
         ints += actor.getAid() + actor.getCustomized() + actor.getGroupID() + actor.getId() +
                 static_cast<int64_t>(actor.getName().size()) + actor.getX() + actor.getY() + actor.getZ();
         floats += actor.getAngle() + actor.getScaleX() + actor.getScaleY();
-        auto& snippets = actor.getSnippets();
-        for (int32_t s = 0; s < snippets.length(); ++s) {
-            ZrbSnippet& snippet = snippets.getNextObject();
+        for (ZrbSnippet& snippet : actor.getSnippets()) {
             ints += snippet.getEnabled() + snippet.getId();
-            auto& properties = snippet.getProperties();
-            for (int32_t p = 0; p < properties.length(); ++p) {
-                ZrbAttribute& attribute = properties.getNextObject();
+            for (ZrbAttribute& attribute : snippet.getProperties()) {
                 auto value = attribute.getValue();
                 ints += attribute.getId() + static_cast<int64_t>(attribute.getType().size());
                 if (value.isString()) {
@@ -121,9 +115,7 @@ double walk(ZrbReader& reader)
     }
     // Each region's shape is read through one circle view, re-pointed per region as a list's element is.
     ZrbCircle circle(&reader);
-    auto& regions = scene.getRegions();
-    for (int32_t i = 0; i < regions.length(); ++i) {
-        ZrbRegion& region = regions.getNextObject();
+    for (ZrbRegion& region : scene.getRegions()) {
         auto shape = region.getShape();
         ints += region.getId() + static_cast<int64_t>(region.getName().size());
         floats += shape.viewAs(circle)->getRadius();

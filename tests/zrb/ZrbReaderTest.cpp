@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <filesystem>
 #include <functional>
@@ -94,7 +95,8 @@ TEST(ZrbReader, ReadsAtTheEdgesOfTheData)
 }
 
 // A record checked whole when its view is pointed at it is read in place; the last records of a list whose
-// stored elements are smaller than the view's run past the end of the data, and are read field by field.
+// stored elements are smaller than the view's run past the end of the data, and are read field by field, or
+// in a walk over the list from the zeros the reader keeps past its data: the same either way.
 TEST(ZrbReader, RecordsOfAListRunningPastTheEndReadTheirMissingFieldsAsZero)
 {
     ZrbReader types(Typedefs::get(), false, false);
@@ -121,6 +123,53 @@ TEST(ZrbReader, RecordsOfAListRunningPastTheEndReadTheirMissingFieldsAsZero)
     EXPECT_EQ(second.getPosition().getX(), 3.0);
     EXPECT_EQ(second.getPosition().getY(), 4.0);
     EXPECT_EQ(second.getRadius(), 0.0);
+    std::vector<std::array<double, 3>> walked;
+    for (ZrbCircle& circle : circles) {
+        walked.push_back({circle.getPosition().getX(), circle.getPosition().getY(), circle.getRadius()});
+    }
+    EXPECT_EQ(walked, (std::vector<std::array<double, 3>>{{1, 2, 3}, {3, 4, 0}}));
+}
+
+// A walk checks its list once and then reads the records with no check: new bytes given to the reader in the
+// middle of it (shorter ones, so the rest of the list lies past their end) read as zeros, never as freed
+// memory, and a list read after them is checked against them.
+TEST(ZrbReader, NewBytesInTheMiddleOfAWalkReadAsZeros)
+{
+    auto points = [] {
+        ZrbWriter writer(Typedefs::get());
+        writer.setRoot(rt::parseJson(R"({"$list": "ZrbPoint", "items": [{"x": 1, "y": 2}, {"x": 3, "y": 4},
+            {"x": 5, "y": 6}]})"));
+        return writer.finish();
+    };
+    for (bool fromFile : {false, true}) {
+        ZrbReader reader(Typedefs::get(), false, false);
+        const std::string path = testing::TempDir() + "/walk-points.zrb";
+        if (fromFile) {
+            std::vector<uint8_t> bytes = points();
+            std::FILE* file = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fclose(file);
+            reader.readFile(path);
+        } else {
+            reader.readData(points());
+        }
+        ZrbRecordList<ZrbPoint> list(&reader);
+        list.setAddress(reader.readInt(20));
+        ASSERT_EQ(list.length(), 3);
+        std::vector<std::pair<double, double>> walked;
+        for (ZrbPoint& point : list) {
+            walked.emplace_back(point.getX(), point.getY());
+            if (walked.size() == 1) {
+                std::vector<uint8_t> shorter = header(4, 0).data;
+                shorter.shrink_to_fit();
+                reader.readData(shorter);
+            }
+        }
+        EXPECT_EQ(walked, (std::vector<std::pair<double, double>>{{1, 2}, {0, 0}, {0, 0}})) << fromFile;
+        EXPECT_THROW(list.setAddress(28), ZrbError);
+        std::filesystem::remove(path);
+    }
 }
 
 // A view keeps no bytes of its own: pointed before the reader was given new bytes, it reads the new ones

@@ -91,6 +91,16 @@ TEST(ZrbStoredTypes, ReconfigureMovesCompiledOffsets)
     EXPECT_EQ(view.getX(), 2);
     EXPECT_EQ(view.getY(), 1);
     EXPECT_EQ(early.getX(), 2);
+    // So does a walk over the list, which checks the layout once per record and the extent once per list.
+    ZrbRecordList<ZrbPoint> points(&plain);
+    points.setAddress(list);
+    int walked = 0;
+    for (ZrbPoint& record : points) {
+        EXPECT_EQ(record.getX(), 2);
+        EXPECT_EQ(record.getY(), 1);
+        ++walked;
+    }
+    EXPECT_EQ(walked, 1);
     // Back to the compiled layout for the rest of the process.
     const_cast<ZrbField*>(point.findField("x"))->address = 0;
     const_cast<ZrbField*>(point.findField("y"))->address = 4;
@@ -132,6 +142,17 @@ TEST(ZrbStoredTypes, MalformedTypeTablesStopTheLoad)
         FAIL() << "no failure";
     } catch (const ZrbError& error) {
         EXPECT_EQ(error.message(), "Can't read zrb. The stored type ZrbCircle contains itself.");
+    }
+    // A type of a negative size: a list of its records would be walked backwards.
+    std::vector<uint8_t> negative = fileWithTypes();
+    for (int i = 0; i < 4; ++i) {
+        negative[circle.getAddress() + 12 + i] = 0xFF;
+    }
+    try {
+        reader.readData(negative, "types.zrb");
+        FAIL() << "no failure";
+    } catch (const ZrbError& error) {
+        EXPECT_EQ(error.message(), "Can't read zrb. The stored type ZrbCircle has a negative size (-1).");
     }
     std::vector<uint8_t> typed = fileWithTypes();
     int32_t table = (typed[8] << 24) | (typed[9] << 16) | (typed[10] << 8) | typed[11];

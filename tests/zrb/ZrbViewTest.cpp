@@ -5,6 +5,7 @@
 #include "kestrum/io/zrb/shape/ZrbCircle.h"
 #include "kestrum/io/zrb/shape/ZrbPolygon.h"
 #include "kestrum/io/zrb/snippet/ZrbAttribute.h"
+#include "kestrum/zrb/ZrbError.h"
 #include "kestrum/zrb/ZrbReader.h"
 #include "kestrum/zrb/ZrbTypes.h"
 #include "kestrum/zrb/ZrbWriter.h"
@@ -110,6 +111,29 @@ TEST_F(ZrbViews, EmptyListsAndCursorsOfAnotherElementType)
     } catch (const rt::TextError& error) {
         EXPECT_STREQ(error.what(), "Must override getZrbType in ZrbObject subclasses");
     }
+}
+
+// A walk over a list on a writing store reads what was written; a list it cannot lie inside what was written
+// is refused before anything is read.
+TEST(ZrbRecordWalks, OnAWriterTheListMustLieInsideTheData)
+{
+    ZrbWriter writer(Typedefs::get());
+    ZrbPolygon polygon(&writer);
+    polygon.allocateNew();
+    auto& points = polygon.createPoints(2);
+    for (int i = 0; i < 2; ++i) {
+        ZrbPoint& point = points.getNextObject();
+        point.setX(i + 1);
+        point.setY(10 * (i + 1));
+    }
+    std::vector<std::pair<double, double>> walked;
+    for (ZrbPoint& point : polygon.getPoints()) {
+        walked.emplace_back(point.getX(), point.getY());
+    }
+    EXPECT_EQ(walked, (std::vector<std::pair<double, double>>{{1, 10}, {2, 20}}));
+    // Pointed elsewhere on a writer, the cursor keeps the count it was made with (nothing is read).
+    points.setAddress(points.getAddress() + 12);
+    EXPECT_THROW(points.begin(), ZrbError);
 }
 
 TEST_F(ZrbViews, DynamicValuesMakeNewViewsUnlessPooled)

@@ -5,6 +5,7 @@
 #include "platform/runtime/TextError.h"
 
 #include <algorithm>
+#include <string>
 
 namespace kestrum {
 
@@ -26,6 +27,21 @@ void ZrbListBase::badList(const ZrbIO& io, int32_t address)
     io.checkRange(static_cast<int64_t>(address) + 8, static_cast<int64_t>(count) * std::max<int32_t>(type.getSize(), 1),
                   "List of " + std::to_string(count) + " " + type.getName() + " elements");
     io.fail("List at address " + std::to_string(address) + " is malformed");
+}
+
+void ZrbListBase::checkWalk(int32_t recordSize) const
+{
+    if (_length <= 0) {
+        return;
+    }
+    const std::string list = "List at address " + std::to_string(address_);
+    if (elementSize_ < 0) {
+        data_->fail(list + " has elements of a negative size (" + std::to_string(elementSize_) + ")");
+    }
+    // The last record lies farthest: inside, all are.
+    const int64_t last = static_cast<int64_t>(address_) + 8 + static_cast<int64_t>(_length - 1) * elementSize_;
+    data_->checkRange(last, recordSize, [&] { return list + ", its last record,"; });
+    data_->checkRange(static_cast<int64_t>(address_) + 8, 0, [&] { return list; });
 }
 
 int32_t ZrbListBase::allocateNew(int32_t count)

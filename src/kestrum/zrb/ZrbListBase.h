@@ -15,27 +15,32 @@ public:
     ZrbListBase(ZrbIO* io, const ZrbType* type);
 
     /// Points the cursor at the list at `address` and restarts the walk. On a reader the count and the
-    /// element type are read from the list's header (a count that cannot fit in the data is rejected);
-    /// address 0 gives an empty cursor.
+    /// element type are read from the list's header (a count that cannot fit in the data is rejected, and
+    /// the cursor is left as it was); address 0 gives an empty cursor.
     /// Final, so that the list getters of views call it directly.
     void setAddress(int32_t address) final
     {
-        address_ = address;
         if (!data_->readsInPlace()) {
+            address_ = address;
             return;
         }
-        if (address == 0) {
+        if (!data_->holdsListHeader(address)) [[unlikely]] {
+            if (address != 0) {
+                badList(*data_, address);
+            }
+            address_ = 0;
             type_ = nullptr;
             _length = 0;
             elementSize_ = 0;
             elementAddress_ = 0;
             return;
         }
-        // Stored ahead of the header's checks (a bad header throws with the cursor half re-pointed either
-        // way), apart from the fields stored after them (see the fields).
+        // Checked before anything is stored: a bad header throws with the cursor still on its last list,
+        // whose count and element size a walk over it (ZrbRecordList's begin) may rely on.
+        Header header = headerInside(*data_, address);
+        address_ = address;
         // Added without overflow: an address near the top of the range is refused by the header's checks.
         elementAddress_ = static_cast<int32_t>(static_cast<uint32_t>(address) + 8u);
-        Header header = readHeader(*data_, address);
         type_ = header.type;
         _length = header.count;
         elementSize_ = header.elementSize;
@@ -56,6 +61,11 @@ public:
         if (!io.holds(address, 8)) [[unlikely]] {
             badList(io, address);
         }
+        return headerInside(io, address);
+    }
+    /// readHeader of a header known to lie inside the data.
+    static Header headerInside(const ZrbIO& io, int32_t address)
+    {
         const uint8_t* at = io.inside(address);
         int32_t count = ZrbIO::loadInt(at);
         const ZrbIO::TypeEntry& entry = io.entryAt(ZrbIO::loadInt(at + 4), address + 4);
@@ -82,6 +92,9 @@ public:
     int32_t getElementSize() const { return elementSize_; }
 
 protected:
+    /// For a walk on a writing store over the records of the list last pointed at, `recordSize` bytes each:
+    /// throws a ZrbError unless every record lies inside the data (see ZrbRecordList::begin).
+    void checkWalk(int32_t recordSize) const;
     /// Throws the reason why the list at `address` of `io` can't be read.
     [[noreturn, gnu::noinline, gnu::cold]] static void badList(const ZrbIO& io, int32_t address);
     /// The address of the next element; moves the cursor one element on.

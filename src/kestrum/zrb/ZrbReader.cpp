@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 
@@ -67,12 +68,12 @@ void ZrbReader::readFile(const std::string& path)
     std::unique_ptr<uint8_t[]> bytes;
     size_t size = 0;
     std::string error;
-    if (!rt::readFile(path, bytes, size, &error, INT32_MAX)) {
+    if (!rt::readFile(path, bytes, size, &error, INT32_MAX, walkPadding)) {
         throw ZrbError("Can't read zrb. " + error, path);
     }
     data_ = {};
     fileData_ = std::move(bytes);
-    fileSize_ = static_cast<uint32_t>(size);
+    keepReadable(static_cast<uint32_t>(size), size + walkPadding);
     load(path);
 }
 
@@ -82,9 +83,27 @@ void ZrbReader::readData(std::vector<uint8_t> bytes, std::string name)
         throw ZrbError("Can't read zrb. The file is larger than 2 GiB.", name);
     }
     fileData_.reset();
-    fileSize_ = 0;
     data_ = std::move(bytes);
+    keepReadable(static_cast<uint32_t>(data_.size()), data_.size());
     load(std::move(name));
+}
+
+void ZrbReader::keepReadable(uint32_t size, std::size_t length)
+{
+    heldSize_ = size;
+    readable_ = std::max<std::size_t>(readable_, std::size_t{size} + walkPadding);
+    if (length >= readable_) {
+        return;
+    }
+    if (fileData_) {
+        auto longer = std::make_unique<uint8_t[]>(readable_);
+        if (size > 0) {
+            std::memcpy(longer.get(), fileData_.get(), size);
+        }
+        fileData_ = std::move(longer);
+    } else {
+        data_.resize(readable_);
+    }
 }
 
 void ZrbReader::load(std::string name)
@@ -174,6 +193,10 @@ void ZrbReader::readStoredTypes()
         if (const ZrbType* basic = ZrbTypes::byName(typeName)) {
             typeTable_[i] = basic;
         } else {
+            // A list of such records would be walked backwards, out of the extent its header was checked for.
+            if (info.getSize() < 0) {
+                fail("The stored type " + typeName + " has a negative size (" + std::to_string(info.getSize()) + ")");
+            }
             std::vector<std::unique_ptr<SubstituteField>> fields;
             if (int32_t pointer = info.getFieldsPointer(); pointer != 0) {
                 checkRange(pointer, 4, [&] { return "Field list of type " + typeName; });

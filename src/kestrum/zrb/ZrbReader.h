@@ -34,6 +34,10 @@ public:
 
     /// Takes the whole file (`name` is used in messages) and prepares the tables. Throws a ZrbError with
     /// "Can't read zrb. Wrong version.", "Can't read zrb. Wrong typedef info." or the fault found.
+    /// The bytes are served from a buffer that goes on, zeroed, for at least ZrbIO::walkPadding bytes past
+    /// their end and is never shorter than any the reader served before: a record that a walk over its list
+    /// reads with no check lies inside it (missing bytes read as 0), whatever the walk's loop body gives the
+    /// reader.
     void readData(std::vector<uint8_t> bytes, std::string name = {});
     /// Reads the file at `path` whole (never waiting on a FIFO nobody writes, at most 2 GiB) and prepares the
     /// tables as readData does; a file that cannot be read throws a ZrbError naming it and saying why.
@@ -64,14 +68,10 @@ private:
     /// Serves the reads from the bytes held and prepares the tables (readData's checks).
     void load(std::string name);
     /// Points the store's reads at the bytes held: the file read by readFile, or those given to readData.
-    void setHeldBytes()
-    {
-        if (fileData_) {
-            setBytes(fileData_.get(), fileSize_);
-        } else {
-            setBytes(data_.data(), static_cast<uint32_t>(data_.size()));
-        }
-    }
+    void setHeldBytes() { setBytes(fileData_ ? fileData_.get() : data_.data(), heldSize_); }
+    /// Serves `size` bytes just taken, in a buffer of `length`: makes it at least `readable_` long (zeros
+    /// past the bytes, see readData) and raises `readable_` to cover these bytes and their padding.
+    void keepReadable(uint32_t size, std::size_t length);
     void readStringTable();
     void readStoredTypes();
 
@@ -79,9 +79,12 @@ private:
     bool readStoredTypeInformation_;
     bool initStringList_;
     // The bytes held: those handed to readData, or the file's, which readFile reads into a buffer of its own.
+    // Both go on past the bytes held (heldSize_), zeroed, to at least readable_.
     std::vector<uint8_t> data_;
     std::unique_ptr<uint8_t[]> fileData_;
-    uint32_t fileSize_ = 0;
+    uint32_t heldSize_ = 0;
+    /// The bytes every buffer served from now on holds: the longest bytes held so far and their padding.
+    std::size_t readable_ = 0;
     std::vector<std::string_view> stringTable_;
     std::vector<const ZrbType*> typeTable_;
     std::vector<std::unique_ptr<SubstituteType>> substituteTypes_;

@@ -1,8 +1,17 @@
 // A record list cursor whose element view is a `T`: the member cursor of every list-of-records field.
+// Besides the cursor's own walk (length and getNextObject), `for (T& record : list)` walks the list it was
+// last pointed at from its first record to its count-th, apart from the cursor's own position. On a reader
+// the list's header and extent were checked when the cursor was pointed, so every record starts inside the
+// data, and the reader's padding (ZrbIO::walkPadding) makes the whole of it readable: the element view
+// reads it with no range check at all (its mark, ZrbObject::listChecked_, is a constant in the loop), a
+// record's fields sharing one test of the compiled layout. On a writing store the walk first checks that
+// the list lies inside what was written.
 // Lifetime: as ZrbList; its one `T` element view is a member, which the base's handle points at without
-// owning it, so making the cursor allocates nothing and stepping to the next record is a store.
+// owning it, so making the cursor allocates nothing and stepping to the next record is a store. A walk
+// holds nothing: the reader keeps what a walk reads readable (see ZrbReader::readData).
 #pragma once
 
+#include "kestrum/zrb/ComposedType.h"
 #include "kestrum/zrb/ZrbIO.h"
 #include "kestrum/zrb/ZrbList.h"
 
@@ -27,6 +36,53 @@ public:
         view_.T::setAddress(advance());
         return view_;
     }
+
+    /// The end of a walk: reached when the count is.
+    struct End {};
+    /// A position in a walk over the records of the list: the element view, pointed at the record when
+    /// dereferenced (the same object every time).
+    class Iterator {
+    public:
+        T& operator*() const
+        {
+            // Marked on every record, so that the mark is a constant where the getters read it.
+            view_->address_ = static_cast<int32_t>(address_);
+            view_->listChecked_ = true;
+            return *view_;
+        }
+        Iterator& operator++()
+        {
+            address_ += stride_;
+            --left_;
+            return *this;
+        }
+        bool operator!=(End) const { return left_ != 0; }
+
+    private:
+        friend class ZrbRecordList;
+        Iterator(T* view, uint32_t address, uint32_t stride, int32_t left)
+            : view_(view), address_(address), stride_(stride), left_(left)
+        {
+        }
+        T* view_;
+        uint32_t address_;
+        uint32_t stride_;
+        int32_t left_;
+    };
+
+    /// The first record of the list last pointed at (see the top of this file). On a writing store throws a
+    /// ZrbError for a list that does not lie inside what was written.
+    Iterator begin()
+    {
+        static_assert(recordSize(T::layout) <= static_cast<int32_t>(ZrbIO::walkPadding),
+                      "a record larger than the reader's padding");
+        // A reader's element sizes are never negative (ZrbReader refuses such stored types).
+        if (!data_->readsInPlace()) [[unlikely]] {
+            checkWalk(recordSize(T::layout));
+        }
+        return Iterator(&view_, static_cast<uint32_t>(address_) + 8u, static_cast<uint32_t>(elementSize_), _length);
+    }
+    End end() const { return {}; }
 
 private:
     T view_;

@@ -1,10 +1,10 @@
 // The pattern every record view follows: a view of one record type, bound at compile time to the type's
 // RecordSpec. A view's getters read their field at the view's address plus the field's compiled offset, a
-// constant, under one range check of the whole record (a record running past the data is read field by
-// field); once stored type information has moved a field, every read takes the descriptor's offset and
-// checks itself. List getters re-point a member cursor and inline-record getters a member view, so nothing
-// is allocated per record. Field names are checked against the layout when compiled.
-// Lifetime: a view does not own its store; it owns its member cursors and views. Re-pointed, not copied.
+// constant, under one range check of the whole record, or none when a walk over its checked list pointed it
+// (a record running past the data is read field by field, but in such a walk); once stored type information has moved a
+// field, every read takes the descriptor's offset and checks itself. List getters re-point a member cursor and
+// inline-record getters a member view, so nothing is allocated per record. Field names are checked against the layout
+// when compiled. Lifetime: a view does not own its store; it owns its member cursors and views. Re-pointed, not copied.
 #pragma once
 
 #include "kestrum/zrb/ComposedType.h"
@@ -98,11 +98,14 @@ protected:
         return descriptor<Name>().address;
     }
 
-    /// True when the fields sit at their compiled offsets and the whole record lies inside the data: then
-    /// every field's bytes are inside and need no check of their own.
-    bool compiledInside() const
+    /// True when the fields sit at their compiled offsets and the whole record can be read: it lies inside
+    /// the data, or a walk over its checked list pointed the view (ZrbObject::listChecked_; then the mark is
+    /// a constant the compiler sees, and the record's reads share one test of the layout). Every field's
+    /// bytes then need no check of their own.
+    bool fixedInside() const
     {
-        return !ComposedType::compiledLayoutMoved() && this->data_->holds(this->address_, recordSize(Spec));
+        return !ComposedType::compiledLayoutMoved() &&
+               (this->listChecked_ || this->data_->holds(this->address_, recordSize(Spec)));
     }
 
     /// Reads a boolean, integer, float, string or dynamic field (a dynamic one as a ZrbValue).
@@ -113,7 +116,7 @@ protected:
         if constexpr (kind != FieldKind::Dynamic) {
             // The common case: compiled layout and the whole record inside the data. The check is the same
             // for every field of the record, so consecutive reads share it; otherwise each read checks itself.
-            if (compiledInside()) [[likely]] {
+            if (fixedInside()) [[likely]] {
                 // One pointer to the record, the same for every field: each read is a load at a constant
                 // offset from it.
                 constexpr int32_t offset = fieldOffset(Spec, ownIndex<Name>());
@@ -130,7 +133,7 @@ protected:
                 }
             }
         } else {
-            if (compiledInside()) [[likely]] {
+            if (fixedInside()) [[likely]] {
                 constexpr int32_t offset = fieldOffset(Spec, ownIndex<Name>());
                 const uint8_t* at = io.inside(this->address_) + offset;
                 return ZrbValue(*this->data_, this->address_ + offset, ZrbIO::loadInt(at), ZrbIO::loadInt(at + 4));
@@ -174,7 +177,7 @@ protected:
     {
         static_assert(ownField<Name>().kind == FieldKind::List, "not a list field");
         static_assert(ownField<Name>().element == ZrbCursorElement<Cursor>::name, "cursor of the wrong kind");
-        if (compiledInside()) [[likely]] {
+        if (fixedInside()) [[likely]] {
             constexpr int32_t offset = fieldOffset(Spec, ownIndex<Name>());
             cursor.setAddress(ZrbIO::loadInt(this->data_->inside(this->address_) + offset));
         } else {

@@ -8,16 +8,10 @@
 
 namespace kestrum {
 
-void ZrbValue::checkComposite(const ZrbIO& io, const ZrbType& type, int32_t payload)
+void ZrbValue::badRecord(const ZrbIO& io, const ZrbType& type, int32_t payload)
 {
-    if (&type == &ZrbTypes::LIST) {
-        // The header is checked as a cursor pointed at it would check it; the cursor waits for a caller.
-        if (payload != 0) {
-            (void)ZrbListBase::readHeader(io, payload);
-        }
-        return;
-    }
     io.checkRange(payload, type.getSize(), [&] { return type.getName() + " record"; });
+    io.fail(type.getName() + " record at address " + std::to_string(payload) + " lies outside the data");
 }
 
 bool ZrbValue::derivesFrom(const ZrbType& type) const

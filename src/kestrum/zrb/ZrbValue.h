@@ -8,6 +8,7 @@
 #pragma once
 
 #include "kestrum/zrb/ZrbIO.h"
+#include "kestrum/zrb/ZrbListBase.h"
 #include "kestrum/zrb/ZrbTypes.h"
 #include "platform/runtime/Dynamic.h"
 
@@ -35,8 +36,8 @@ public:
         // no view leaves `made_` provably empty and its release costs nothing.
         if (kind_ == FieldKind::String) {
             text_ = io.stringAt(payload, address + 4);
-        } else if (kind_ > FieldKind::String) {
-            checkComposite(io, io.typeAt(typecode, address), payload);
+        } else if (kind_ > FieldKind::String) [[unlikely]] {
+            checkComposite(io, kind_, io.entryAt(typecode, address), payload);
         }
     }
 
@@ -149,8 +150,21 @@ private:
     bool holdsRecordOf(const ZrbType& type) const { return isObject() && (&zrbType() == &type || derivesFrom(type)); }
     /// The parent walk of holdsRecordOf, out of line.
     bool derivesFrom(const ZrbType& type) const;
-    /// The range checks of a list or record payload of `type`, out of line.
-    static void checkComposite(const ZrbIO& io, const ZrbType& type, int32_t payload);
+    /// The checks of a list or record payload of the type of `entry`: a list's header as a cursor pointed at
+    /// it checks it (the cursor waits for a caller), a record's range. Inline, with only the throws out of
+    /// line: a walk reading values calls nothing that could change what it holds in registers.
+    static void checkComposite(const ZrbIO& io, FieldKind kind, const ZrbIO::TypeEntry& entry, int32_t payload)
+    {
+        if (kind == FieldKind::List) {
+            if (payload != 0) {
+                (void)ZrbListBase::readHeader(io, payload);
+            }
+        } else if (!io.holds(payload, static_cast<uint32_t>(entry.size))) [[unlikely]] {
+            badRecord(io, *entry.type, payload);
+        }
+    }
+    /// Throws the error of a record payload of `type` that does not lie inside the data.
+    [[noreturn, gnu::noinline, gnu::cold]] static void badRecord(const ZrbIO& io, const ZrbType& type, int32_t payload);
     /// toDynamic of a list or record.
     rt::Dynamic objectDynamic() const;
     [[noreturn]] static void invalidCast();

@@ -16,7 +16,9 @@ namespace kestrum::rt {
 
 namespace {
 
-template <class Buffer> bool readInto(const std::string& path, Buffer& out, std::string* error, size_t maxBytes)
+// `tail`: zeroed bytes the buffer keeps past the data (a RawBytes buffer only).
+template <class Buffer>
+bool readInto(const std::string& path, Buffer& out, std::string* error, size_t maxBytes, size_t tail = 0)
 {
     auto fail = [&](const std::string& why) {
         if (error) {
@@ -60,7 +62,7 @@ template <class Buffer> bool readInto(const std::string& path, Buffer& out, std:
                 return tooLarge();
             }
             // One byte past the limit tells a file of exactly the limit from a longer one.
-            bytes.resize(std::min(maxBytes + 1, std::max({expected + 1, used * 2, size_t{64 * 1024}})));
+            bytes.resize(std::min(maxBytes + 1, std::max({expected + 1, used * 2, size_t{64 * 1024}})) + tail);
         }
         const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0) {
@@ -76,6 +78,10 @@ template <class Buffer> bool readInto(const std::string& path, Buffer& out, std:
     }
     if (used > maxBytes) {
         return tooLarge();
+    }
+    if (tail > 0) {
+        bytes.resize(used + tail);
+        std::memset(bytes.data() + used, 0, tail);
     }
     bytes.resize(used);
     out = std::move(bytes);
@@ -108,10 +114,10 @@ struct RawBytes {
 } // namespace
 
 bool readFile(const std::string& path, std::unique_ptr<uint8_t[]>& out, size_t& size, std::string* error,
-              size_t maxBytes)
+              size_t maxBytes, size_t zeroedTail)
 {
     RawBytes raw;
-    if (!readInto(path, raw, error, maxBytes)) {
+    if (!readInto(path, raw, error, maxBytes, zeroedTail)) {
         return false;
     }
     out = std::move(raw.bytes);

@@ -22,9 +22,10 @@ inline constexpr size_t kMaxFileBytes = size_t{256} << 20;
 /// The same into bytes.
 [[nodiscard]] bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string* error = nullptr,
                             size_t maxBytes = kMaxFileBytes);
-/// The same into a buffer of `size` bytes that is not zeroed before the read fills it (large data files).
+/// The same into a buffer of `size` bytes that is not zeroed before the read fills it (large data files),
+/// followed by `zeroedTail` zero bytes that belong to the buffer.
 [[nodiscard]] bool readFile(const std::string& path, std::unique_ptr<uint8_t[]>& out, size_t& size,
-                            std::string* error = nullptr, size_t maxBytes = kMaxFileBytes);
+                            std::string* error = nullptr, size_t maxBytes = kMaxFileBytes, size_t zeroedTail = 0);
 
 /// Writes `bytes` to `path` through a temporary file beside it that is renamed into place, so a failed write
 /// never leaves half a file. False (with the temporary removed) when it cannot be written.
