@@ -145,16 +145,25 @@ bool Input::released(std::string_view control)
 
 void Input::loadInputConfig(const rt::Dynamic& keys)
 {
+    defineControls(keys, true);
+}
+
+void Input::defineControls(const rt::Dynamic& keys, bool traceFaults)
+{
     if (keys.isNull()) {
         return;
     }
     if (!keys.isMap()) {
-        rt::trace("Input - the configuration's keys are not a map of controls; no control defined");
+        if (traceFaults) {
+            rt::trace("Input - the configuration's keys are not a map of controls; no control defined");
+        }
         return;
     }
     for (const auto& [control, names] : *keys.asMap()) {
         if (!names.isList()) {
-            rt::trace("Input - the keys of control " + control + " are not a list; control skipped");
+            if (traceFaults) {
+                rt::trace("Input - the keys of control " + control + " are not a list; control skipped");
+            }
             continue;
         }
         std::vector<int> codes;
@@ -169,7 +178,7 @@ void Input::loadInputConfig(const rt::Dynamic& keys)
 void Input::loadInputConfig()
 {
     if (Config::keys) {
-        loadInputConfig(rt::Dynamic(Config::keys));
+        defineControls(rt::Dynamic(Config::keys), false);
     }
 }
 

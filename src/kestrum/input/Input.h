@@ -70,7 +70,8 @@ public:
     /// A value of the wrong shape is traced and skipped.
     static void loadInputConfig(const rt::Dynamic& keys);
     /// The same from the loaded configuration's key map (Config.keys); the start-up and the full game reload
-    /// call this one.
+    /// call this one. What is wrong with the map is not traced again: loading the configuration told it, with
+    /// the file and the entry.
     static void loadInputConfig();
 
     // ---- Life cycle --------------------------------------------------------------------------------------
@@ -226,6 +227,8 @@ private:
     static void keyDown(const std::shared_ptr<KeyEvent>& event);
     static void keyUp(const std::shared_ptr<KeyEvent>& event);
     static void button(int which, bool down);
+    /// loadInputConfig's work; `traceFaults` false when the faults were told already.
+    static void defineControls(const rt::Dynamic& keys, bool traceFaults);
     static void invokeListeners(const rt::ListPtr& list, std::initializer_list<rt::Dynamic> args);
     static rt::ListPtr hostListeners(InputListeners which);
     static const std::vector<int>* controlKeys(std::string_view control);
