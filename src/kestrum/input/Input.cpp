@@ -276,6 +276,9 @@ bool Input::undoesUnseenEdge(const HeldBack& e)
     }
     case HeldBack::Kind::Pointer:
         return false;
+    case HeldBack::Kind::Wheel:
+        // The coming step has a turn to see already: a second one would take its place.
+        return mouseWheelDelta != 0;
     }
     return false;
 }
@@ -322,6 +325,9 @@ void Input::handOn(const HeldBack& e)
     case HeldBack::Kind::Pointer:
         stagePointerX_ = e.x;
         stagePointerY_ = e.y;
+        break;
+    case HeldBack::Kind::Wheel:
+        wheel(e.button);
         break;
     }
 }
@@ -587,6 +593,13 @@ void Input::onMiddleMouseUp()
 }
 
 void Input::onMouseWheel(int delta)
+{
+    if (!holdBack({HeldBack::Kind::Wheel, nullptr, {}, delta})) {
+        wheel(delta);
+    }
+}
+
+void Input::wheel(int delta)
 {
     mouseWheel = true;
     mouseWheelDelta = delta;
