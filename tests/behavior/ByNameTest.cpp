@@ -542,6 +542,41 @@ TEST(ByName, FontsAreMadeAndStoredByName)
     BitmapFont::clearStore();
 }
 
+// A model made by name goes with the last value that holds it: a bitmap animation made by name, which a
+// behaviour may keep longer, holds the model it shows, and lets it go for the next one.
+TEST(ByName, ABitmapAnimationMadeByNameHoldsTheModelItShows)
+{
+    auto& r = rt::ClassRegistry::instance();
+    registry();
+    auto makeModel = [&r](const char* name) {
+        return r.createShared("com.kestrum.models.actor.Animation",
+                              std::vector<rt::Dynamic>{rt::Dynamic(5), rt::Dynamic(name)});
+    };
+    std::shared_ptr<rt::Object> first = makeModel("first");
+    std::shared_ptr<rt::Object> second = makeModel("second");
+    ASSERT_TRUE(first && second);
+    std::weak_ptr<rt::Object> firstLeft = first, secondLeft = second;
+
+    std::shared_ptr<rt::Object> picture =
+        r.createShared("com.kestrum.graphics.BitmapAnimation", std::vector<rt::Dynamic>{rt::Dynamic::owned(first)});
+    ASSERT_TRUE(picture);
+    first.reset();
+    ASSERT_FALSE(firstLeft.expired()) << "the model shown is held";
+    r.call(*picture, "update", std::vector<rt::Dynamic>{rt::Dynamic(100)});
+    EXPECT_EQ(r.getField(*picture, "model").asObject(), firstLeft.lock().get());
+
+    r.setField(*picture, "model", rt::Dynamic::owned(second));
+    second.reset();
+    EXPECT_TRUE(firstLeft.expired()) << "the model no longer shown is let go";
+    ASSERT_FALSE(secondLeft.expired());
+    EXPECT_EQ(r.call(*picture, "getCurrentFrame").toInt(), 0);
+    r.setField(*picture, "model", rt::Dynamic("no model"));
+    EXPECT_EQ(r.getField(*picture, "model").asObject(), secondLeft.lock().get()) << "only a model takes its place";
+
+    picture.reset();
+    EXPECT_TRUE(secondLeft.expired());
+}
+
 TEST_F(BehaviorFixture, AnEngineIsMadeByClassNameOnItsRootSpriteOrEmpty)
 {
     writeScene(0, "[" + tovrin::test::snippet(2) + "]");

@@ -345,6 +345,32 @@ TEST_F(MaskTest, AMaskListForgetsAHitByAMemberThatLeavesIt)
     EXPECT_EQ(list.lastCheckedMask, list.getMask(0));
 }
 
+// Masks named by another mask or by a collision record are set by name too, and may go first: the old shape an
+// actor let go, a mask a behaviour made and dropped. Such a name then reads as none, never as freed memory.
+TEST_F(MaskTest, AMaskNamedByAnotherOrByARecordReadsAsNoneOnceItIsGone)
+{
+    auto& registry = rt::ClassRegistry::instance();
+    auto a = boxActor(0, 0, 20, 20);
+    auto shape = std::make_shared<Hitbox>(4, 4);
+    a->set_shape(shape);
+    auto info = std::make_shared<CollisionInfo>();
+    {
+        auto gone = std::make_shared<Hitbox>(2, 2, 6, 6);
+        const rt::Dynamic named(static_cast<rt::Object*>(gone.get()));
+        registry.setField(*shape, "lastCheckedMask", named);
+        registry.setField(*info, "maskA", named);
+        registry.setField(*info, "maskB", rt::Dynamic(static_cast<rt::Object*>(shape.get())));
+        ASSERT_EQ(registry.getField(*shape, "lastCheckedMask").asObject(), gone.get());
+        ASSERT_DOUBLE_EQ(a->adjustByWidth(false), 10 - 6) << "the named hit box places the actor";
+    }
+    EXPECT_TRUE(registry.getField(*shape, "lastCheckedMask").isNull());
+    EXPECT_DOUBLE_EQ(a->adjustByWidth(false), 10) << "no hit box: the middle of the actor";
+    EXPECT_DOUBLE_EQ(a->adjustByHeight(true), 10);
+    EXPECT_TRUE(registry.getField(*info, "maskA").isNull());
+    EXPECT_EQ(registry.getField(*info, "maskB").asObject(), shape.get());
+    a->set_shape(nullptr);
+}
+
 TEST_F(MaskTest, AMaskListsBoxStandsAtTheIntegerLimitsForHugeMembers)
 {
     auto a = boxActor(0, 0, 20, 20);

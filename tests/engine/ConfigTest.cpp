@@ -1,5 +1,7 @@
 #include "kestrum/models/Config.h"
 #include "kestrum/graphics/Scale.h"
+#include "kestrum/input/Input.h"
+#include "kestrum/input/Key.h"
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 #include "support/LogCapture.h"
@@ -179,6 +181,25 @@ TEST_F(ConfigFixture, ValuesTheGameWouldMisreadAreToldWithTheFileAndTheEntryEven
                            false);
     EXPECT_EQ(::testing::internal::GetCapturedStderr().find("config/game-config.json"), std::string::npos)
         << "a sound configuration is told nothing";
+}
+
+// A fault of the key map is told once, by the configuration's check with the file and the entry: building the
+// controls from the loaded configuration (at start and on a game reload) does not tell it again.
+TEST_F(ConfigFixture, AFaultOfTheKeyMapIsToldOnce)
+{
+    using kestrum::Input;
+    tovrin::test::LogCapture log;
+    Config::loadFromString(R"({"keys": {"right": "RIGHT", "left": ["LEFT"]}})", false);
+    Input::loadInputConfig();
+    size_t told = 0;
+    for (const std::string& line : log.lines()) {
+        told += line.find("right") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(told, 1u);
+    EXPECT_TRUE(log.contains("keys \"right\": must be a list of key names; the control has no key"));
+    EXPECT_EQ(Input::getControlMap().count("right"), 0u);
+    EXPECT_EQ(Input::getControlMap().at("left"), (std::vector<int>{kestrum::Key::LEFT}));
+    Input::resetStatics();
 }
 
 TEST_F(ConfigFixture, LiveReloadTracesChangesAndReactsOnce)

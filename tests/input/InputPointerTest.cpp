@@ -62,18 +62,35 @@ TEST_F(InputPointerTest, MouseButtonsArePerStepAndLevels)
     EXPECT_TRUE(Input::middleMouseDown);
 }
 
-TEST_F(InputPointerTest, WheelKeepsTheLastDeltaUntilTheNextUpdate)
+// Turns made before one step are each seen by a step of their own, in order, as quick taps of a key are: the
+// shop scrolls a strip once per turn it sees.
+TEST_F(InputPointerTest, EveryWheelTurnReachesAStepOfItsOwn)
 {
-    for (int delta : {1, -2}) {
+    auto turn = [this](int delta) {
         SDL_Event e{};
         e.type = SDL_MOUSEWHEEL;
         e.wheel.y = delta;
         send(e);
-    }
-    EXPECT_EQ(Input::mouseWheelDelta, -2);
-    Input::update();
-    EXPECT_EQ(Input::mouseWheelDelta, 0);
+    };
+    turn(1);
+    turn(-2);
+    turn(3);
+    mouseButton(SDL_BUTTON_LEFT, true, 0, 0); // behind the turns it followed
     EXPECT_TRUE(Input::mouseWheel);
+    std::vector<int> seen;
+    std::vector<bool> pressed;
+    for (int step = 0; step < 4; ++step) {
+        seen.push_back(Input::mouseWheelDelta);
+        pressed.push_back(Input::mousePressed);
+        Input::update();
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, -2, 3, 0}));
+    EXPECT_EQ(pressed, (std::vector<bool>{false, false, true, false}));
+    EXPECT_TRUE(Input::mouseWheel) << "update does not clear it";
+
+    // A turn in a step with nothing held is seen at once.
+    turn(-1);
+    EXPECT_EQ(Input::mouseWheelDelta, -1);
 }
 
 TEST_F(InputPointerTest, TouchPointsInStagePixelsAndTheirMap)

@@ -50,7 +50,7 @@ bool reloading = false;
 
 void loadInputConfig()
 {
-    Input::loadInputConfig(rt::Dynamic(Config::keys));
+    Input::loadInputConfig();
 }
 
 void installConfigHooks()

@@ -1,11 +1,14 @@
 // An animation shown as a bitmap: one frame of an animation model at a time, advanced by elapsed milliseconds
 // against per-frame durations, or taken from the model's shared clock when the model is synchronised and looping.
-// Lifetime: owned by its actor's display sprite; the model outlives it.
+// Lifetime: owned by its actor's display sprite; the model outlives it. One made by name, which a value may hold
+// past the model's owner, holds its model (holdModel).
 #pragma once
 
 #include "kestrum/graphics/AbstractAnimation.h"
 #include "kestrum/graphics/AnimationModel.h"
 #include "platform/display/Bitmap.h"
+
+#include <memory>
 
 namespace kestrum {
 
@@ -35,6 +38,13 @@ public:
     /// After the model's images were reloaded or the screen scale changed: re-centres and shows the frame.
     void framesUpdated();
 
+    /// Shows `held` from now on and keeps it alive as long as this animation shows it.
+    void holdModel(std::shared_ptr<AnimationModel> held)
+    {
+        model = held.get();
+        heldModel_ = std::move(held);
+    }
+
     AnimationModel* model;
     int frameIndex = 0;
     double timer = 0;
@@ -46,6 +56,9 @@ public:
     int numFrames = 0;
 
 private:
+    /// The model when this animation keeps it; null when its owner outlives this animation.
+    std::shared_ptr<AnimationModel> heldModel_;
+
     const std::vector<int32_t>& durationList() const
     {
         return individualDurations ? durations : model->frameDurations();

@@ -362,19 +362,23 @@ rt::Dynamic pointValue(const display::Point* p)
 void registerAnimationByName()
 {
     rt::ClassBuilder<BitmapAnimation>("com.kestrum.graphics.BitmapAnimation")
+        // A value made by name may outlive whatever owns the model it is given (a model made by name goes with
+        // the last value that holds it), so it holds its model.
         .factory([](rt::Args a) -> std::unique_ptr<BitmapAnimation> {
-            auto* model = byname::arg(a, 0).as<Animation>();
+            auto model = rt::fromDynamic<std::shared_ptr<Animation>>(byname::arg(a, 0));
             if (!model) {
                 throw rt::TextError("A bitmap animation needs its animation model");
             }
-            return std::make_unique<BitmapAnimation>(model);
+            auto made = std::make_unique<BitmapAnimation>(model.get());
+            made->holdModel(std::move(model));
+            return made;
         })
         .property(
             "model", [](const BitmapAnimation& b) { return object(dynamic_cast<Animation*>(b.model)); },
             [](BitmapAnimation& b, rt::Dynamic v) {
                 // Only another model can take its place: an animation always has one.
-                if (auto* model = v.as<Animation>()) {
-                    b.model = model;
+                if (auto model = rt::fromDynamic<std::shared_ptr<Animation>>(v)) {
+                    b.holdModel(std::move(model));
                 }
             })
         .field("frameIndex", &BitmapAnimation::frameIndex)

@@ -145,16 +145,25 @@ bool Input::released(std::string_view control)
 
 void Input::loadInputConfig(const rt::Dynamic& keys)
 {
+    defineControls(keys, true);
+}
+
+void Input::defineControls(const rt::Dynamic& keys, bool traceFaults)
+{
     if (keys.isNull()) {
         return;
     }
     if (!keys.isMap()) {
-        rt::trace("Input - the configuration's keys are not a map of controls; no control defined");
+        if (traceFaults) {
+            rt::trace("Input - the configuration's keys are not a map of controls; no control defined");
+        }
         return;
     }
     for (const auto& [control, names] : *keys.asMap()) {
         if (!names.isList()) {
-            rt::trace("Input - the keys of control " + control + " are not a list; control skipped");
+            if (traceFaults) {
+                rt::trace("Input - the keys of control " + control + " are not a list; control skipped");
+            }
             continue;
         }
         std::vector<int> codes;
@@ -169,7 +178,7 @@ void Input::loadInputConfig(const rt::Dynamic& keys)
 void Input::loadInputConfig()
 {
     if (Config::keys) {
-        loadInputConfig(rt::Dynamic(Config::keys));
+        defineControls(rt::Dynamic(Config::keys), false);
     }
 }
 
@@ -267,6 +276,9 @@ bool Input::undoesUnseenEdge(const HeldBack& e)
     }
     case HeldBack::Kind::Pointer:
         return false;
+    case HeldBack::Kind::Wheel:
+        // The coming step has a turn to see already: a second one would take its place.
+        return mouseWheelDelta != 0;
     }
     return false;
 }
@@ -313,6 +325,9 @@ void Input::handOn(const HeldBack& e)
     case HeldBack::Kind::Pointer:
         stagePointerX_ = e.x;
         stagePointerY_ = e.y;
+        break;
+    case HeldBack::Kind::Wheel:
+        wheel(e.button);
         break;
     }
 }
@@ -578,6 +593,13 @@ void Input::onMiddleMouseUp()
 }
 
 void Input::onMouseWheel(int delta)
+{
+    if (!holdBack({HeldBack::Kind::Wheel, nullptr, {}, delta})) {
+        wheel(delta);
+    }
+}
+
+void Input::wheel(int delta)
 {
     mouseWheel = true;
     mouseWheelDelta = delta;

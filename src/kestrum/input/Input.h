@@ -70,7 +70,8 @@ public:
     /// A value of the wrong shape is traced and skipped.
     static void loadInputConfig(const rt::Dynamic& keys);
     /// The same from the loaded configuration's key map (Config.keys); the start-up and the full game reload
-    /// call this one.
+    /// call this one. What is wrong with the map is not traced again: loading the configuration told it, with
+    /// the file and the entry.
     static void loadInputConfig();
 
     // ---- Life cycle --------------------------------------------------------------------------------------
@@ -124,7 +125,8 @@ public:
     static void onRightMouseUp();
     static void onMiddleMouseDown();
     static void onMiddleMouseUp();
-    /// A wheel turn; `delta` in notches, positive away from the user.
+    /// A wheel turn; `delta` in notches, positive away from the user. A second turn before the coming step
+    /// waits for a step of its own, so that no turn is lost.
     static void onMouseWheel(int delta);
     /// Touch handlers: the engine's multitouch listeners first, then the touch map and count.
     static void onTouchBegin(const std::shared_ptr<TouchEvent>& event);
@@ -207,11 +209,11 @@ public:
 private:
     /// An event held back for a later step.
     struct HeldBack {
-        enum class Kind { KeyDown, KeyUp, SimulatedDown, SimulatedUp, Button, Pointer };
+        enum class Kind { KeyDown, KeyUp, SimulatedDown, SimulatedUp, Button, Pointer, Wheel };
         Kind kind;
         std::shared_ptr<KeyEvent> event; ///< KeyDown, KeyUp
         std::string control;             ///< SimulatedDown, SimulatedUp
-        int button = 0;                  ///< Button: 0 left, 1 right, 2 middle
+        int button = 0;                  ///< Button: 0 left, 1 right, 2 middle; Wheel: the delta
         bool down = false;               ///< Button
         double x = 0, y = 0;             ///< Pointer, and Button when `at`
         bool at = false;                 ///< Button: made at (x, y)
@@ -226,6 +228,9 @@ private:
     static void keyDown(const std::shared_ptr<KeyEvent>& event);
     static void keyUp(const std::shared_ptr<KeyEvent>& event);
     static void button(int which, bool down);
+    /// loadInputConfig's work; `traceFaults` false when the faults were told already.
+    static void defineControls(const rt::Dynamic& keys, bool traceFaults);
+    static void wheel(int delta);
     static void invokeListeners(const rt::ListPtr& list, std::initializer_list<rt::Dynamic> args);
     static rt::ListPtr hostListeners(InputListeners which);
     static const std::vector<int>* controlKeys(std::string_view control);

@@ -77,7 +77,7 @@ private:
 
     const ZrbTypedefSet& typedefSet_;
     bool readStoredTypeInformation_;
-    bool initStringList_;
+    [[maybe_unused]] bool initStringList_;
     // The bytes held: those handed to readData, or the file's, which readFile reads into a buffer of its own.
     // Both go on past the bytes held (heldSize_), zeroed, to at least readable_.
     std::vector<uint8_t> data_;

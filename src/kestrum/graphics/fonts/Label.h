@@ -81,6 +81,8 @@ public:
 
     /// The row width for breaking and the label's minimum width; 0 or less becomes 1. Returns the width used.
     int setWidth(int width);
+    /// The display object's setWidth (a scale to a width in pixels) stays reachable for a double.
+    using display::Sprite::setWidth;
     void setAlpha(double alpha);
     double getAlpha() const { return _alpha; }
     /// Places the sprite at the game position times the scale, less the parent's anchor.

@@ -220,7 +220,7 @@ void Actor::moveActorTowards(double x, double y, double amount, const std::vecto
 
 double Actor::adjustByWidth(bool right)
 {
-    const Mask* hit = _mask ? _mask->lastCheckedMask : nullptr;
+    const Mask* hit = _mask ? _mask->lastCheckedMask.get() : nullptr;
     if (!hit || hit->kind() == MaskKind::Mask) {
         return cacheWidth * 0.5;
     }
@@ -230,7 +230,7 @@ double Actor::adjustByWidth(bool right)
 
 double Actor::adjustByHeight(bool down)
 {
-    const Mask* hit = _mask ? _mask->lastCheckedMask : nullptr;
+    const Mask* hit = _mask ? _mask->lastCheckedMask.get() : nullptr;
     if (!hit || hit->kind() == MaskKind::Mask) {
         return cacheHeight * 0.5;
     }
@@ -364,7 +364,7 @@ void Actor::fillCollisionInfo(Collision& info, Actor* other, double dx, double d
     info.maskA = _mask.get();
     info.maskB = colMask.get();
     info.solidCollision = _mask->solid && colMask && colMask->solid;
-    const Mask* hit = _mask->lastCheckedMask ? _mask->lastCheckedMask : _mask.get();
+    const Mask* hit = _mask->lastCheckedMask ? _mask->lastCheckedMask.get() : _mask.get();
     info.groupA = hit->groupID;
     info.groupB = _mask->lastColID;
 

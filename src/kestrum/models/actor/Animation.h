@@ -1,6 +1,8 @@
 // One animation of a sprite: frames cut from one sheet image, frame durations, origin, collision shapes and a
 // shared frame timer for animations that every actor shows in step (com.kestrum.models.actor.Animation).
-// Lifetime: owned by its sprite; owns its frame images. `allAnimations` refers to animations until resetStatics.
+// Lifetime: owned by its sprite (one made by name by the values that hold it), always in shared ownership, so a
+// picture made of it by name can keep it; owns its frame images. `allAnimations` refers to animations until
+// resetStatics.
 #pragma once
 
 #include "kestrum/graphics/AnimationModel.h"
@@ -21,7 +23,7 @@ class BitmapData;
 }
 class Sprite;
 
-class Animation : public AnimationModel, public rt::Object {
+class Animation : public AnimationModel, public rt::Object, public std::enable_shared_from_this<Animation> {
 public:
     using BitmapPtr = std::shared_ptr<display::BitmapData>;
 

@@ -27,8 +27,9 @@ public:
 
     double max = 0;
     double min = 0;
-    Mask* maskA = nullptr;
-    Mask* maskB = nullptr;
+    /// By handle: a record outlives the masks it names (they are set by name).
+    rt::Ref<Mask> maskA;
+    rt::Ref<Mask> maskB;
     bool solidCollision = true;
 
     static std::vector<std::shared_ptr<CollisionInfo>> infoArray;

@@ -2,8 +2,8 @@
 // A plain Mask stands for the whole collision box of its actor. A test dispatches on the other mask's kind and
 // leaves the hit's bounds and groups on the masks, where the actor's collision code reads them at once.
 // Lifetime: a mask is owned by whoever made it (an actor its own box and its animations' mask lists, a mask
-// list its members, a tile layer its grid); `list` is borrowed, and `parent` is held by handle, so a mask kept
-// past its actor's life reads no parent (and its tests throw as for one never attached).
+// list its members, a tile layer its grid); `list` is borrowed, and `parent` and `lastCheckedMask` are held by
+// handle, so a mask kept past its actor's life reads no parent (and its tests throw as for one never attached).
 #pragma once
 
 #include "platform/display/Rectangle.h"
@@ -65,12 +65,12 @@ public:
     /// The dotted class name of the mask's own class.
     const char* className() const { return _class; }
 
-    rt::Ref<Actor> parent;           ///< The owner actor, by handle; null until assigned and once it is gone.
-    int32_t groupID = 0;             ///< -1000: the parent's group, filled in on the first list test.
-    Masklist* list = nullptr;        ///< The list that holds this mask.
-    display::Rectangle lastBounds;   ///< The bounds of the last hit this mask recorded.
-    Mask* lastCheckedMask = nullptr; ///< The mask that produced that hit.
-    int32_t lastColID = -1;          ///< A group recorded by the last hit.
+    rt::Ref<Actor> parent;         ///< The owner actor, by handle; null until assigned and once it is gone.
+    int32_t groupID = 0;           ///< -1000: the parent's group, filled in on the first list test.
+    Masklist* list = nullptr;      ///< The list that holds this mask.
+    display::Rectangle lastBounds; ///< The bounds of the last hit this mask recorded.
+    rt::Ref<Mask> lastCheckedMask; ///< The mask that produced that hit, by handle: one set by name may go first.
+    int32_t lastColID = -1;        ///< A group recorded by the last hit.
     bool solid = true;
     std::vector<int32_t> collideTypes; ///< Groups the members of a list collide with.
 
