@@ -16,8 +16,10 @@
 //   and upload and prints, per program, framebuffer and viewport, the milliseconds a frame spent there.
 //   --waits is one run (LP_NUM_THREADS as set, else 1) that times the main thread's wall time inside each GL
 //   entry point, nothing finished: where it waits for the rasteriser (a read-back, an upload into a texture
-//   still in use, a switch of target) and what the driver does on it; --waits N also lists frame N's calls in
-//   order. main_cpu is the main thread's own CPU.
+//   still in use, a switch of target) and what the driver does on it; "blocked" is the wall time of the calls in
+//   which the thread went to sleep (a real wait; the rest of off_cpu is the thread preempted, by the
+//   rasteriser's threads among others). --waits N also lists frame N's calls in order, marking those it slept
+//   in. main_cpu is the main thread's own CPU.
 //   --where runs once with 1 thread and tells where the GL objects made and the texels uploaded in the measured
 //   frames come from: each distinct call stack with its count, largest first (names through addr2line).
 // Wall-clock figures on a busy machine are noisy: pin it (taskset -c N) and compare interleaved runs.
@@ -35,6 +37,7 @@
 #include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <execinfo.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cctype>
@@ -207,11 +210,13 @@ template <typename Call> void timePass(Call&& call)
 bool waits = false;
 struct WaitCost {
     double ms = 0;
-    double offCpuMs = 0; ///< Of which the thread was not running: waiting.
+    double offCpuMs = 0;  ///< Of which the thread was not running: waiting.
+    double blockedMs = 0; ///< Wall time of the calls in which the thread went to sleep (not only preempted).
     int64_t calls = 0;
 };
 std::map<std::pair<std::string, GLuint>, WaitCost> waitCosts; ///< By entry point and framebuffer bound.
 double threadCpuSeconds();
+long voluntarySwitches();
 // --waits N also lists frame N's timed calls in order: when each started (ms into the frame), its wall time
 // and how much of it the thread waited.
 int64_t traceFrame = -1;
@@ -220,6 +225,7 @@ struct TracedCall {
     std::string name;
     GLuint framebuffer;
     double at, ms, offCpuMs;
+    bool blocked;            ///< The thread went to sleep in the call (a wait for the rasteriser, not only preemption).
     GLuint program, texture; ///< Bound at the call.
 };
 GLuint boundProgram = 0;
@@ -246,16 +252,20 @@ template <auto& Slot, typename R, typename... A> struct Hook<Slot, R (*)(A...)> 
             }
             if (name && waits && measuring && real) {
                 const GLuint framebuffer = boundFramebuffer;
+                const long sleepsBefore = voluntarySwitches();
                 const double start = seconds(), startCpu = threadCpuSeconds();
                 real(a...);
                 const double wall = seconds() - start, cpu = threadCpuSeconds() - startCpu;
+                const bool blocked = voluntarySwitches() != sleepsBefore;
                 WaitCost& cost = waitCosts[{name, framebuffer}];
                 cost.ms += wall * 1000.0;
                 cost.offCpuMs += std::max(0.0, wall - cpu) * 1000.0;
+                cost.blockedMs += blocked ? wall * 1000.0 : 0.0;
                 cost.calls += 1;
                 if (tracingFrame() && (wall >= 20e-6 || std::strcmp(name, "glBindFramebuffer") == 0)) {
                     traced.push_back({name, framebuffer, (start - frameStart) * 1000.0, wall * 1000.0,
-                                      std::max(0.0, wall - cpu) * 1000.0, boundProgram, boundTextures[GL_TEXTURE0]});
+                                      std::max(0.0, wall - cpu) * 1000.0, blocked, boundProgram,
+                                      boundTextures[GL_TEXTURE0]});
                 }
                 return;
             }
@@ -373,7 +383,7 @@ void installWrappers()
     Hook<epoxy_glFramebufferTexture2D>::install([](GLenum, GLenum, GLenum, GLuint texture, GLint) {
         if (tracingFrame() && texture != 0) {
             traced.push_back({"attach texture " + std::to_string(texture), boundFramebuffer,
-                              (seconds() - frameStart) * 1000.0, 0, 0, boundProgram, texture});
+                              (seconds() - frameStart) * 1000.0, 0, 0, false, boundProgram, texture});
         }
     });
     Hook<epoxy_glGenTextures>::install([](GLsizei n, GLuint*) {
@@ -424,6 +434,15 @@ double cpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
 double threadCpuSeconds()
 {
     return cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// How often the calling thread went to sleep of its own accord: a wait on a lock or a fence, where being
+// preempted counts elsewhere.
+long voluntarySwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
 }
 
 double traceStart = 0;
@@ -572,21 +591,28 @@ int child(int64_t frames, int64_t from)
     if (waits) {
         std::vector<std::pair<std::pair<std::string, GLuint>, WaitCost>> sorted(waitCosts.begin(), waitCosts.end());
         std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
-        std::printf("%9s %9s %8s %5s  %s\n", "ms/frame", "off_cpu", "calls", "fb", "inside GL (main thread)");
+        std::printf("%9s %9s %9s %8s %5s  %s\n", "ms/frame", "off_cpu", "blocked", "calls", "fb",
+                    "inside GL (main thread)");
+        WaitCost total;
         for (const auto& [key, cost] : sorted) {
+            total.ms += cost.ms;
+            total.offCpuMs += cost.offCpuMs;
+            total.blockedMs += cost.blockedMs;
             if (cost.ms / n >= 0.02) {
-                std::printf("%9.3f %9.3f %8.2f %5u  %s\n", cost.ms / n, cost.offCpuMs / n,
+                std::printf("%9.3f %9.3f %9.3f %8.2f %5u  %s\n", cost.ms / n, cost.offCpuMs / n, cost.blockedMs / n,
                             static_cast<double>(cost.calls) / n, key.second, key.first.c_str());
             }
         }
+        std::printf("%9.3f %9.3f %9.3f %8s %5s  all timed calls\n", total.ms / n, total.offCpuMs / n,
+                    total.blockedMs / n, "", "");
     }
     if (!traced.empty()) {
         std::printf("frame %lld (from %.6f s on the monotonic clock), binds and calls of 20 us or more: start_ms "
-                    "wall_ms off_cpu_ms fb call\n",
+                    "wall_ms off_cpu_ms fb call (* the thread slept in it)\n",
                     static_cast<long long>(traceFrame), traceStart);
         for (const TracedCall& c : traced) {
-            std::printf("%8.3f %7.3f %7.3f %5u  %s (program %u, texture %u)\n", c.at, c.ms, c.offCpuMs, c.framebuffer,
-                        c.name.c_str(), c.program, c.texture);
+            std::printf("%8.3f %7.3f %7.3f %5u %c%s (program %u, texture %u)\n", c.at, c.ms, c.offCpuMs, c.framebuffer,
+                        c.blocked ? '*' : ' ', c.name.c_str(), c.program, c.texture);
         }
     }
     std::printf(

@@ -536,3 +536,67 @@ TEST(BitmapDataTest, ADrawingShowsNothingOfTheOnePaintedBefore)
     EXPECT_EQ(second.getPixel32(10, 10), 0u);
     EXPECT_EQ(second.getPixel32(1, 1), 0u);
 }
+
+// A whole fill of a surface whose texture shows an older picture is held back until the texture is next shown
+// or drawn into: whatever follows the fill, the GPU shows what the CPU readers read, and nothing of the older
+// picture is left.
+TEST(BitmapDataTest, AWholeFillOverAShownPictureShowsWhatFollowsIt)
+{
+    tovrin::test::headlessGl();
+    auto paintCorner = [](BitmapData& b) {
+        b.withCairo([](cairo_t* cr) {
+            cairo_rectangle(cr, 0, 0, 1, 1);
+            cairo_set_source_rgba(cr, 0, 0, 1, 1);
+            cairo_fill(cr);
+        });
+    };
+    struct Case {
+        const char* what;
+        std::function<void(BitmapData&)> before; ///< What the texture shows when the fill comes.
+        uint32_t fill;
+        std::function<void(BitmapData&)> after;
+        uint32_t corner, centre;
+    };
+    const auto shownRed = [](BitmapData& b) {
+        b.fillRect({1, 1, 2, 2}, 0xFFFF0000);
+        (void)b.texture();
+    };
+    const auto drawnRed = [](BitmapData& b) { b.draw(std::make_shared<BitmapData>(4, 4, true, 0xFFFF0000)); };
+    const Case cases[] = {
+        {"shown", shownRed, 0xFF00FF00, [](BitmapData&) {}, 0xFF00FF00, 0xFF00FF00},
+        {"cleared, then shown", shownRed, 0, [](BitmapData&) {}, 0, 0},
+        {"painted by cairo", shownRed, 0, paintCorner, 0xFF0000FF, 0},
+        {"painted by cairo over a colour", shownRed, 0xFF00FF00, paintCorner, 0xFF0000FF, 0xFF00FF00},
+        {"filled again in part", shownRed, 0,
+         [](BitmapData& b) {
+             b.fillRect({1, 1, 1, 1}, 0xFFFFFFFF);
+         },
+         0, 0xFFFFFFFF},
+        {"a pixel set", shownRed, 0xFF00FF00, [](BitmapData& b) { b.setPixel32(0, 0, 0xFF0000FF); }, 0xFF0000FF,
+         0xFF00FF00},
+        {"drawn into on the GPU", shownRed, 0,
+         [](BitmapData& b) {
+             Matrix m;
+             m.translate(1, 1);
+             b.draw(std::make_shared<BitmapData>(1, 1, true, 0xFFFFFFFF), m);
+         },
+         0, 0xFFFFFFFF},
+        {"over a GPU drawing, shown", drawnRed, 0xFF00FF00, [](BitmapData&) {}, 0xFF00FF00, 0xFF00FF00},
+        {"over a GPU drawing, painted by cairo", drawnRed, 0, paintCorner, 0xFF0000FF, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto image = std::make_shared<BitmapData>(4, 4, true, 0);
+        c.before(*image);
+        image->fillRect(image->rect(), c.fill);
+        c.after(*image);
+        BitmapData shown(4, 4, true, 0);
+        shown.draw(image);
+        EXPECT_EQ(shown.getPixel32(0, 0), c.corner);
+        EXPECT_EQ(shown.getPixel32(1, 1), c.centre);
+        EXPECT_EQ(shown.getPixel32(2, 2), c.fill);
+        EXPECT_EQ(image->getPixel32(0, 0), c.corner);
+        EXPECT_EQ(image->getPixel32(1, 1), c.centre);
+        EXPECT_EQ(image->getPixel32(2, 2), c.fill);
+    }
+}

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kestrum::display {
 
@@ -335,9 +336,25 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb)
 
 void BitmapData::fillArea(int x0, int y0, int x1, int y1, uint32_t value)
 {
-    // A surface drawn on the GPU and cleared every frame is filled where its newest pixels are: the texture.
-    // It is then neither read back before the fill nor uploaded after it.
     const bool whole = x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_;
+    if (whole && x1 > x0 && y1 > y0 && texture_.valid() && texture_.width() == width_ && texture_.height() == height_ &&
+        gl::GlContext::current()) {
+        // A whole fill over a texture is only noted: the CPU pixels are made from it when they are needed, and
+        // the texture is filled on the GPU when it is next shown or drawn into. A picture painted on the CPU
+        // after the fill is then uploaded whole into a texture that no queued GPU work writes, instead of over
+        // a GPU fill that the upload would wait for.
+        cpuStale_ = false;
+        pixelsPending_ = true;
+        pendingValue_ = value;
+        textureDirty_ = false;
+        dirtyPart_.reset();
+        heldFill_ = value;
+        uniform_ = true;
+        uniformValue_ = value;
+        return;
+    }
+    // A surface drawn on the GPU is filled where its newest pixels are: the texture. It is then neither read
+    // back before the fill nor uploaded after it.
     if (x1 > x0 && y1 > y0 && textureCurrent() && fillTexture(x0, y0, x1 - x0, y1 - y0, value)) {
         if (!cpuStale_) {
             // The CPU copy was current too: it keeps matching the texture (and stays unmade when it is all one
@@ -788,6 +805,7 @@ void BitmapData::dispose()
     pixels_.clear();
     pixels_.shrink_to_fit();
     dirtyPart_.reset();
+    heldFill_.reset();
     target_.release();
     texture_.release();
     width_ = height_ = 0;
@@ -910,6 +928,12 @@ gl::Texture* BitmapData::texture()
         return nullptr;
     }
     settle();
+    if (const std::optional<uint32_t> fill = std::exchange(heldFill_, std::nullopt)) {
+        // The whole fill held back: done now on the GPU, unless the CPU pixels painted since replace it whole.
+        if (!textureDirty_ && !(texture_.valid() && fillTexture(0, 0, width_, height_, *fill))) {
+            textureDirty_ = true;
+        }
+    }
     // While the CPU copy is stale the texture holds the newest pixels: nothing to upload.
     if (readable_ && !cpuStale_ && (textureDirty_ || !texture_.valid())) {
         makePixels();

@@ -153,7 +153,10 @@ private:
     /// Makes the CPU pixels when they are still to be made (all `pendingValue_`).
     void makePixels() const;
     /// True when the texture shows the newest pixels (drawn there, or uploaded since the last CPU change).
-    bool textureCurrent() const { return texture_.valid() && (cpuStale_ || (!textureDirty_ && !dirtyPart_)); }
+    bool textureCurrent() const
+    {
+        return texture_.valid() && !heldFill_ && (cpuStale_ || (!textureDirty_ && !dirtyPart_));
+    }
     /// `texture()` for a GPU draw into the surface: pixels of one colour are cleared to on the GPU instead of
     /// being uploaded.
     gl::Texture* textureToDrawInto();
@@ -209,6 +212,9 @@ private:
     bool textureDirty_ = true;
     /// While the texture is otherwise current: the rectangle of CPU pixels changed since it was (uploaded alone).
     std::optional<gl::TexelRect> dirtyPart_;
+    /// A whole fill (premultiplied) held back: the texture is filled with it on the GPU before it is next shown or
+    /// drawn into, unless `textureDirty_` says that CPU pixels painted since are to be uploaded whole instead.
+    std::optional<uint32_t> heldFill_;
     mutable bool cpuStale_ = false; ///< A GPU draw changed the texture after the CPU copy was taken.
     /// The CPU pixels are all `uniformValue_` (premultiplied): as the surface was made or wholly filled, before
     /// any other change.
