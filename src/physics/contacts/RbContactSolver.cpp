@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -365,17 +366,11 @@ template <class Lanes, class Group, class Point>
 // onePoint mask hold one-point constraints, whose second point is idle). Each lane meets the
 // operations of solveSingle's case for its constraint: the two-point choice among the four cases is
 // made by masks, and a mixed group works out both cases and keeps each lane's own.
-template <class Lanes, int Points, class Group, class Velocity>
-[[gnu::always_inline]] inline void solveGroup(Group& c, int from, Velocity* velocities)
+template <class Lanes, int Points, class Group> [[gnu::always_inline]] inline void solveGroup(Group& c, int from)
 {
     using Mask = MaskOf<Lanes>;
-    constexpr int width = k_width<Lanes>;
-    Velocity* velA[width];
-    Velocity* velB[width];
-    for (int l = 0; l < width; ++l) {
-        velA[l] = &velocities[c.indexA[from + l]];
-        velB[l] = &velocities[c.indexB[from + l]];
-    }
+    auto* const* velA = c.velA + from;
+    auto* const* velB = c.velB + from;
     MotionLanes<Lanes> m = loadMotion<Lanes>(velA, velB);
     const Lanes nx = load<Lanes>(c.nx + from), ny = load<Lanes>(c.ny + from);
     const Lanes tx = ny, ty = -nx;
@@ -493,18 +488,14 @@ template <class Lanes, class Mask = MaskOf<Lanes>>
 // One position iteration's work on a group of two-point face constraints: the single constraint's
 // operations lane by lane, the reference face chosen per lane by mask. The points' separations
 // are written into separations[point] for the caller's minimum, lane by lane.
-template <class Lanes, int Points, class Group, class Position>
-[[gnu::always_inline]] inline void solvePositionGroup(const Group& pc, int from, Position* positions, double baumgarte,
-                                                      Lanes separations[2])
+template <class Lanes, int Points, class Group>
+[[gnu::always_inline]] inline void solvePositionGroup(const Group& pc, int from, double baumgarte, Lanes separations[2])
 {
     using Mask = MaskOf<Lanes>;
+    using Position = std::remove_pointer_t<std::remove_reference_t<decltype(pc.poseA[0])>>;
     constexpr int width = k_width<Lanes>;
-    Position* pA[width];
-    Position* pB[width];
-    for (int l = 0; l < width; ++l) {
-        pA[l] = &positions[pc.indexA[from + l]];
-        pB[l] = &positions[pc.indexB[from + l]];
-    }
+    Position* const* pA = pc.poseA + from;
+    Position* const* pB = pc.poseB + from;
     // A pose is twelve doubles: c.x c.y a R.col1.x | R.col1.y R.col2.x R.col2.y localCenter.x |
     // localCenter.y linearShare angularShare unused, loaded four lanes at a time where there are four.
     Lanes poseA[12], poseB[12];
@@ -646,11 +637,11 @@ template <class Lanes, class Span, class Group, class Constraint, class Velocity
             for (int from = 0; from < k_lanes; from += k_width<Lanes>)
                 if (groups[g].constraint[from] >= 0) {
                     if (groups[g].mixed)
-                        solveGroup<Lanes, 0>(groups[g], from, velocities);
+                        solveGroup<Lanes, 0>(groups[g], from);
                     else if (groups[g].pointCount == 2)
-                        solveGroup<Lanes, 2>(groups[g], from, velocities);
+                        solveGroup<Lanes, 2>(groups[g], from);
                     else
-                        solveGroup<Lanes, 1>(groups[g], from, velocities);
+                        solveGroup<Lanes, 1>(groups[g], from);
                 }
         for (; s < span.singleEnd; ++s)
             solveSingle(constraints[singles[s]], velocities);
@@ -660,11 +651,11 @@ template <class Lanes, class Span, class Group, class Constraint, class Velocity
 // One position iteration over the schedule, as the velocity pass; solveAlone(k) solves constraint
 // k alone (when its part is still iterating). A group whose parts are all still iterating is
 // solved side by side, otherwise its constraints alone; separations as for solvePositions.
-template <class Lanes, class Span, class Group, class Constraints, class Position, class Alone>
+template <class Lanes, class Span, class Group, class Constraints, class Alone>
 [[gnu::always_inline]] inline void solvePositionWaves(const std::vector<Span>& spans, const Group* groups,
                                                       const Constraints* constraintGroups, const int* singles,
-                                                      Position* positions, double baumgarte, const unsigned char* done,
-                                                      double* separations, const Alone& solveAlone)
+                                                      double baumgarte, const unsigned char* done, double* separations,
+                                                      const Alone& solveAlone)
 {
     int g = 0, s = 0;
     for (const Span& span : spans) {
@@ -685,9 +676,9 @@ template <class Lanes, class Span, class Group, class Constraints, class Positio
                 Lanes laneSeparations[2];
                 const bool two = constraintGroups[g].pointCount == 2;
                 if (two)
-                    solvePositionGroup<Lanes, 2>(group, from, positions, baumgarte, laneSeparations);
+                    solvePositionGroup<Lanes, 2>(group, from, baumgarte, laneSeparations);
                 else
-                    solvePositionGroup<Lanes, 1>(group, from, positions, baumgarte, laneSeparations);
+                    solvePositionGroup<Lanes, 1>(group, from, baumgarte, laneSeparations);
                 // Each lane's points lower its part's worst separation in their order, lane 0 first.
                 for (int l = 0; l < k_width<Lanes>; ++l) {
                     if (group.part[from + l] < 0)
@@ -995,6 +986,11 @@ void RbContactSolver::packGroups()
         m_groups.resize(static_cast<size_t>(count / 2));
         m_positionGroups.resize(static_cast<size_t>(count / 2));
     }
+    // The groups point into the velocities (sized by loadVelocities) and the poses: these are sized
+    // here, so that loadPositions finds them large enough and moves nothing.
+    RbSettings::rbAssert(m_velocities.size() > static_cast<size_t>(m_bodyCount));
+    if (m_positions.size() < static_cast<size_t>(m_bodyCount) + 1)
+        m_positions.resize(static_cast<size_t>(m_bodyCount) + 1);
     int groupCount = 0;
     m_singles.clear();
     m_waveSpans.clear();
@@ -1063,13 +1059,13 @@ void RbContactSolver::fillGroup(int g, const int* members, int count, int twoPoi
         positionGroup.radius[lane] = pc.radius;
         const std::uint64_t faceB = pc.type == RbManifold::e_faceB ? ~std::uint64_t{0} : 0;
         std::memcpy(&positionGroup.faceB[lane], &faceB, sizeof faceB);
-        positionGroup.indexA[lane] = used ? pc.indexA : spare;
-        positionGroup.indexB[lane] = used ? pc.indexB : spare;
+        positionGroup.poseA[lane] = &m_positions[static_cast<size_t>(used ? pc.indexA : spare)];
+        positionGroup.poseB[lane] = &m_positions[static_cast<size_t>(used ? pc.indexB : spare)];
         positionGroup.part[lane] = used ? pc.part : -1;
 
         group.constraint[lane] = used ? k : -1;
-        group.indexA[lane] = used ? vc.indexA : spare;
-        group.indexB[lane] = used ? vc.indexB : spare;
+        group.velA[lane] = &m_velocities[static_cast<size_t>(used ? vc.indexA : spare)];
+        group.velB[lane] = &m_velocities[static_cast<size_t>(used ? vc.indexB : spare)];
         group.nx[lane] = vc.nx;
         group.ny[lane] = vc.ny;
         group.friction[lane] = vc.friction;
@@ -1306,11 +1302,11 @@ void RbContactSolver::solvePositions(double baumgarte, const unsigned char* done
             solvePosition(pc, baumgarte, separations[pc.part]);
     };
     if (wideLanes())
-        solvePositionWavesWide(m_waveSpans, m_positionGroups.data(), m_groups.data(), m_singles.data(),
-                               m_positions.data(), baumgarte, done, separations, solveAlone);
+        solvePositionWavesWide(m_waveSpans, m_positionGroups.data(), m_groups.data(), m_singles.data(), baumgarte, done,
+                               separations, solveAlone);
     else
-        solvePositionWaves<Lanes2>(m_waveSpans, m_positionGroups.data(), m_groups.data(), m_singles.data(),
-                                   m_positions.data(), baumgarte, done, separations, solveAlone);
+        solvePositionWaves<Lanes2>(m_waveSpans, m_positionGroups.data(), m_groups.data(), m_singles.data(), baumgarte,
+                                   done, separations, solveAlone);
 }
 
 } // namespace kestrum::physics

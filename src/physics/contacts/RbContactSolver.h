@@ -115,7 +115,8 @@ private:
         double k11[k_lanes], k12[k_lanes], k22[k_lanes];
         double m11[k_lanes], m12[k_lanes], m22[k_lanes];
         GroupPoint points[RbSettings::rb_maxManifoldPoints];
-        int indexA[k_lanes], indexB[k_lanes];
+        Velocity* velA[k_lanes]; // each lane's bodies' velocities (the spare slot for a spare lane)
+        Velocity* velB[k_lanes];
         double onePoint[k_lanes]; // all bits set where a two-point group's lane holds a one-point constraint
         int constraint[k_lanes];  // the velocity constraint of each lane, -1 for a spare lane
         int pointCount; // 2 when a lane's constraint has two points (the others' second point is idle), else 1
@@ -133,8 +134,9 @@ private:
         double pointX[RbSettings::rb_maxManifoldPoints][k_lanes], pointY[RbSettings::rb_maxManifoldPoints][k_lanes];
         double equalizedMass[RbSettings::rb_maxManifoldPoints][k_lanes];
         double radius[k_lanes];
-        double faceB[k_lanes]; // all bits set when the face is body B's
-        int indexA[k_lanes], indexB[k_lanes];
+        double faceB[k_lanes];    // all bits set when the face is body B's
+        Position* poseA[k_lanes]; // each lane's bodies' poses (the spare slot for a spare lane)
+        Position* poseB[k_lanes];
         int part[k_lanes]; // -1 for a spare lane
     };
     void packGroups();
