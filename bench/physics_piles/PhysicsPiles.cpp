@@ -7,6 +7,9 @@
 //   every kRestCheck steps), timed over the steps that follow, in spans of kRestCheck steps with a look after
 //   each span (untimed). A span after which a box moves again is left out and the pile settles again, so that
 //   a rest row times only spans that start and end with the pile at rest, on both sides.
+//   After its steps the rest row gives what each side solved in the last one: the touching pairs (this world's
+//   touching contacts, Chipmunk's arbiters) and their contact points, so that the two can be seen to do about the
+//   same work.
 // Run by hand: build/bench/physics_piles [steps] [iterations] [bodies]. The last line, "ratio: X", is the
 // worst row's ratio, for scripts.
 // build/bench/physics_piles --trace BODIES STEPS [iterations] steps this world's pile alone, untimed: its fall
@@ -40,6 +43,7 @@
 #include <vector>
 
 #include "physics/common/RbSettings.h"
+#include "physics/contacts/RbContact.h"
 #include "physics/dynamics/RbBody.h"
 #include "physics/dynamics/RbBodyDef.h"
 #include "physics/dynamics/RbFixtureDef.h"
@@ -119,6 +123,11 @@ struct Times {
     int settled = -1;
 };
 
+// What a pile's step solves: touching pairs (contacts, arbiters) and their contact points.
+struct Work {
+    int contacts = 0, points = 0;
+};
+
 // This world's pile: the bin's three walls on the ground body and the boxes at the pile's places.
 class OurPile {
 public:
@@ -157,6 +166,18 @@ public:
         for (RbBody* b = world_.getBodyList(); b != nullptr; b = b->getNext())
             fastest = std::max(fastest, b->getLinearVelocity().length());
         return fastest;
+    }
+    // The touching contacts and their points, for the rest row: both sides should solve about as many.
+    Work work() const
+    {
+        Work w;
+        for (RbContact* c = world_.getContactList(); c != nullptr; c = c->getNext()) {
+            if (!c->isTouching())
+                continue;
+            ++w.contacts;
+            w.points += c->getManifold()->m_pointCount;
+        }
+        return w;
     }
     // FNV-1a over the bits of every body's position, angle and velocities, in the world's body order.
     uint64_t digest()
@@ -238,6 +259,29 @@ public:
             cpShapeFree(s);
         }
         cpSpaceFree(space_);
+    }
+    // The arbiters of the last step and their points, each pair once.
+    Work work() const
+    {
+        Work w;
+        for (cpBody* b : bodies_) {
+            cpBodyEachArbiter(
+                b,
+                [](cpBody* body, cpArbiter* arbiter, void* data) {
+                    cpBody* a = nullptr;
+                    cpBody* c = nullptr;
+                    cpArbiterGetBodies(arbiter, &a, &c);
+                    cpBody* other = a == body ? c : a;
+                    // A pair of two boxes is seen from both: it counts from the one at the lower address.
+                    if (cpBodyGetType(other) != CP_BODY_TYPE_STATIC && other < body)
+                        return;
+                    auto* w = static_cast<Work*>(data);
+                    ++w->contacts;
+                    w->points += cpArbiterGetCount(arbiter);
+                },
+                &w);
+        }
+        return w;
     }
     ChipmunkPile(const ChipmunkPile&) = delete;
     ChipmunkPile& operator=(const ChipmunkPile&) = delete;
@@ -346,8 +390,8 @@ int main(int argc, char** argv)
                 "no sleeping; falling: timed from the drop over the same steps on both sides; rest: %d steps timed "
                 "while every box stays slower than %.2f m/s (looked at every %d steps); best of %d runs.\n",
                 kDt * 1000.0, iterations, kPositionIterations, steps, kRestSpeed, kRestCheck, kRounds);
-    std::printf("%8s %8s %8s %16s %16s %10s %16s\n", "bodies", "row", "steps", "world us/step", "chipmunk us/step",
-                "ratio", "settled (w / c)");
+    std::printf("%8s %8s %8s %16s %16s %10s %16s %24s\n", "bodies", "row", "steps", "world us/step", "chipmunk us/step",
+                "ratio", "settled (w / c)", "contacts, points (w / c)");
     std::vector<int> sizes = {100, 500, 1000, 5000};
     if (argc > 3)
         sizes = {std::max(1, std::atoi(argv[3]))};
@@ -400,8 +444,10 @@ int main(int argc, char** argv)
         } else {
             const double rest = ours.rest / theirs.rest;
             worst = std::max(worst, rest);
-            std::printf("%8d %8s %8d %16.1f %16.1f %10.2f %8d / %d\n", n, "rest", steps, ours.rest, theirs.rest, rest,
-                        ours.settled, theirs.settled);
+            const Work ourWork = our->work(), theirWork = their->work();
+            std::printf("%8d %8s %8d %16.1f %16.1f %10.2f %8d / %-6d %6d, %d / %d, %d\n", n, "rest", steps, ours.rest,
+                        theirs.rest, rest, ours.settled, theirs.settled, ourWork.contacts, ourWork.points,
+                        theirWork.contacts, theirWork.points);
         }
         std::fflush(stdout);
     }

@@ -9,6 +9,7 @@
 #include "physics/collision/RbCollision.h"
 #include "physics/collision/RbDistance.h"
 #include "physics/collision/RbWorldManifold.h"
+#include "physics/common/RbMath.h"
 #include "physics/shapes/RbCircleShape.h"
 #include "physics/shapes/RbPolygonShape.h"
 
@@ -372,7 +373,93 @@ void expectSameManifold(const RbManifold& a, const RbManifold& b, int k)
     }
 }
 
+// The polygon test step by step from its public parts (both climbs, the incident edge, the two
+// clippings), each vertex placed where it is used.
+RbManifold polygonsStepByStep(const RbPolygonShape& polyA, const RbTransform& xfA, const RbPolygonShape& polyB,
+                              const RbTransform& xfB)
+{
+    RbManifold m;
+    m.m_pointCount = 0;
+    const double totalRadius = polyA.m_radius + polyB.m_radius;
+    int edgeA = 0, edgeB = 0;
+    const double separationA = RbCollision::findMaxSeparation(edgeA, polyA, xfA, polyB, xfB);
+    if (separationA > totalRadius)
+        return m;
+    const double separationB = RbCollision::findMaxSeparation(edgeB, polyB, xfB, polyA, xfA);
+    if (separationB > totalRadius)
+        return m;
+    const bool onB = separationB > 0.98 * separationA + 0.001;
+    const RbPolygonShape& poly1 = onB ? polyB : polyA;
+    const RbPolygonShape& poly2 = onB ? polyA : polyB;
+    const RbTransform& xf1 = onB ? xfB : xfA;
+    const RbTransform& xf2 = onB ? xfA : xfB;
+    const int edge1 = onB ? edgeB : edgeA;
+    m.m_type = onB ? RbManifold::e_faceB : RbManifold::e_faceA;
+    ClipVertex incident[2];
+    RbCollision::findIncidentEdge(incident, poly1, xf1, edge1, poly2, xf2);
+    const RbVec2 local1 = poly1.getVertices()[static_cast<size_t>(edge1)];
+    const RbVec2 local2 = poly1.getVertices()[static_cast<size_t>(edge1 + 1 < poly1.getVertexCount() ? edge1 + 1 : 0)];
+    RbVec2 localTangent = local2 - local1;
+    localTangent.normalize();
+    const RbVec2 tangent = RbMath::mulMV(xf1.R, localTangent);
+    const RbVec2 normal{tangent.y, -tangent.x};
+    const RbVec2 v11 = RbMath::mulX(xf1, local1);
+    const RbVec2 v12 = RbMath::mulX(xf1, local2);
+    const double frontOffset = RbMath::dot(normal, v11);
+    ClipVertex clip1[2], clip2[2];
+    if (RbCollision::clipSegmentToLine(clip1, incident, -tangent, -RbMath::dot(tangent, v11) + totalRadius) < 2)
+        return m;
+    if (RbCollision::clipSegmentToLine(clip2, clip1, tangent, RbMath::dot(tangent, v12) + totalRadius) < 2)
+        return m;
+    m.m_localPlaneNormal = {localTangent.y, -localTangent.x};
+    m.m_localPoint = (local1 + local2) * 0.5;
+    int count = 0;
+    for (const ClipVertex& cv : clip2) {
+        if (RbMath::dot(normal, cv.v) - frontOffset <= totalRadius) {
+            m.m_points[count].m_localPoint = RbMath::mulXT(xf2, cv.v);
+            m.m_points[count].m_id.set(cv.id);
+            m.m_points[count].m_id.setFlip(onB ? 1 : 0);
+            ++count;
+        }
+    }
+    m.m_pointCount = count;
+    return m;
+}
+
 } // namespace
+
+TEST(RbCollisionTest, PolygonsGiveTheManifoldOfTheTestStepByStep)
+{
+    // The test places each polygon's vertices once (up to eight of them) or where it needs them
+    // (more): either way every number is the one of the test made step by step.
+    std::mt19937 rng(777);
+    std::uniform_real_distribution<double> pos(-2.0, 2.0);
+    std::uniform_real_distribution<double> angle(-3.2, 3.2);
+    std::uniform_int_distribution<int> sides(3, 12);
+    int touching = 0;
+    for (int k = 0; k < 3000; ++k) {
+        RbPolygonShape shapes[2];
+        for (RbPolygonShape& shape : shapes) {
+            const int n = sides(rng);
+            const double r = 0.3 + pos(rng) * 0.3 + 0.6;
+            std::vector<RbVec2> vs;
+            for (int i = 0; i < n; ++i) {
+                const double t = 2 * 3.141592653589793 * i / n;
+                vs.push_back({r * std::cos(t), r * std::sin(t)});
+            }
+            shape = n == 4 && rng() % 2 == 0 ? RbPolygonShape::asBox(r, 0.5 * r) : RbPolygonShape::asVector(vs);
+        }
+        const double ax = pos(rng), ay = pos(rng), aAngle = angle(rng);
+        const double bx = pos(rng), by = pos(rng), bAngle = angle(rng);
+        const RbTransform xa = at(ax, ay, aAngle), xb = at(bx, by, bAngle);
+        RbManifold whole;
+        RbCollision::collidePolygons(whole, shapes[0], xa, shapes[1], xb);
+        const RbManifold stepByStep = polygonsStepByStep(shapes[0], xa, shapes[1], xb);
+        expectSameManifold(stepByStep, whole, k);
+        touching += whole.m_pointCount > 0 ? 1 : 0;
+    }
+    EXPECT_GT(touching, 1000);
+}
 
 TEST(RbCollisionTest, AKeptApartFaceGivesTheWholeTestsManifold)
 {

@@ -139,6 +139,44 @@ TEST(RbWorldTest, IslandSolvedBesideAnotherMovesExactlyAsAlone)
     EXPECT_NEAR(other.back()->getPosition().y, 6.5, 0.1);
 }
 
+TEST(RbWorldTest, OnePointContactSolvedBesideTwoPointOnesMovesExactlyAsAlone)
+{
+    // A tilted box lands on a corner (a one-point contact) and tumbles onto a face. Alone, its
+    // contact is solved by itself; beside a wall of boxes standing face to face (two-point
+    // contacts) in the same batch, it shares a group with theirs, and every number must still be
+    // the one it has alone.
+    auto tumbler = [](WorldScene& scene) {
+        RbBody* b = scene.body(RbBody::rb_dynamicBody, {0.0, 9.2}, 0.4);
+        scene.attach(b, RbPolygonShape::asBox(0.5, 0.5));
+        return b;
+    };
+    auto wall = [](WorldScene& scene) {
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                scene.box({30.0 + column * 1.0, 9.5 - row * 1.0});
+    };
+    WorldScene alone;
+    alone.groundBox(10.0);
+    RbBody* mine = tumbler(alone);
+    alone.run(200, 0.01, 8, 3);
+
+    WorldScene together;
+    together.groundBox(10.0);
+    RbBody* same = tumbler(together);
+    together.run(1, 0.01, 8, 3);
+    wall(together); // after the first step, so that the tumbler's contacts are made in the same order
+    together.run(199, 0.01, 8, 3);
+
+    EXPECT_EQ(mine->getPosition().x, same->getPosition().x);
+    EXPECT_EQ(mine->getPosition().y, same->getPosition().y);
+    EXPECT_EQ(mine->getAngle(), same->getAngle());
+    EXPECT_EQ(mine->getLinearVelocity().x, same->getLinearVelocity().x);
+    EXPECT_EQ(mine->getLinearVelocity().y, same->getLinearVelocity().y);
+    EXPECT_EQ(mine->getAngularVelocity(), same->getAngularVelocity());
+    // It has come down on a face.
+    EXPECT_NEAR(mine->getPosition().y, 9.5, 0.05);
+}
+
 TEST(RbWorldTest, RestitutionMakesABallBounce)
 {
     // The highest point after the first bounce, for three bounciness values.

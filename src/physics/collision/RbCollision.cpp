@@ -47,13 +47,13 @@ template <int Count> [[gnu::always_inline]] inline int leastDot(const RbVec2* ve
     return RbMath::dot(v2 - v1, normal1World);
 }
 
-// The face of poly1 whose normal points most nearly at poly2's centroid, where the hill climb of
-// findMaxSeparation starts: the climb measures this face and its two neighbours at least.
-[[gnu::always_inline]] inline int centroidEdge(const RbPolygonShape& poly1, const RbTransform& xf1,
-                                               const RbPolygonShape& poly2, const RbTransform& xf2)
+// The face of poly1 whose normal points most nearly along d, the world offset from poly1's centroid
+// to poly2's, where the hill climb of findMaxSeparation starts: the climb measures this face and its
+// two neighbours at least.
+[[gnu::always_inline]] inline int centroidEdgeAlong(const RbPolygonShape& poly1, const RbTransform& xf1,
+                                                    const RbVec2& d)
 {
     const int count1 = poly1.m_vertexCount;
-    const RbVec2 d = RbMath::mulX(xf2, poly2.m_centroid) - RbMath::mulX(xf1, poly1.m_centroid);
     const RbVec2 dLocal1 = RbMath::mulTMV(xf1.R, d);
 
     int edge = 0;
@@ -75,6 +75,106 @@ template <int Count> [[gnu::always_inline]] inline int leastDot(const RbVec2* ve
             most(i);
     }
     return edge;
+}
+
+[[gnu::always_inline]] inline int centroidEdge(const RbPolygonShape& poly1, const RbTransform& xf1,
+                                               const RbPolygonShape& poly2, const RbTransform& xf2)
+{
+    return centroidEdgeAlong(poly1, xf1, RbMath::mulX(xf2, poly2.m_centroid) - RbMath::mulX(xf1, poly1.m_centroid));
+}
+
+// The hill climb from face start of a polygon of count1 faces, separationOf(face) measuring each face
+// it visits: the largest separation found, its face in edgeIndex.
+template <class Separation>
+[[gnu::always_inline]] inline double climb(int& edgeIndex, int count1, int start, const Separation& separationOf)
+{
+    int edge = start;
+    const double s = separationOf(edge);
+    const int prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
+    const double sPrev = separationOf(prevEdge);
+    const int nextEdge = edge + 1 < count1 ? edge + 1 : 0;
+    const double sNext = separationOf(nextEdge);
+
+    int bestEdge;
+    double bestSeparation;
+    int increment;
+    if (sPrev > s && sPrev > sNext) {
+        increment = -1;
+        bestEdge = prevEdge;
+        bestSeparation = sPrev;
+    } else if (sNext > s) {
+        increment = 1;
+        bestEdge = nextEdge;
+        bestSeparation = sNext;
+    } else {
+        edgeIndex = edge;
+        return s;
+    }
+    // Climb in the chosen direction while the separation keeps growing; it is bounded by the
+    // face count, since each step must strictly raise the best separation.
+    for (;;) {
+        if (increment == -1) {
+            edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
+        } else {
+            edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
+        }
+        const double sep = separationOf(edge);
+        if (sep > bestSeparation) {
+            bestEdge = edge;
+            bestSeparation = sep;
+        } else {
+            break;
+        }
+    }
+    edgeIndex = bestEdge;
+    return bestSeparation;
+}
+
+// A polygon's vertices placed by its transform, as mulX places them: worked out once for a polygon of
+// up to k_placedVertices vertices (boxes above all), whose pair test reads most of them several times,
+// and on demand for a larger one. Either way a vertex is the same point.
+constexpr int k_placedVertices = 8;
+struct PlacedVertices {
+    PlacedVertices(const RbPolygonShape& poly, const RbTransform& transform)
+        : local(poly.m_vertices.data()), xf(transform), held(poly.m_vertexCount <= k_placedVertices)
+    {
+        if (poly.m_vertexCount == 4) {
+            for (int i = 0; i < 4; ++i)
+                world[i] = RbMath::mulX(xf, local[i]);
+        } else if (held) {
+            for (int i = 0; i < poly.m_vertexCount; ++i)
+                world[i] = RbMath::mulX(xf, local[i]);
+        }
+    }
+    RbVec2 operator[](int i) const { return held ? world[i] : RbMath::mulX(xf, local[i]); }
+
+    const RbVec2* local;
+    const RbTransform& xf;
+    bool held;
+    RbVec2 world[k_placedVertices];
+};
+
+// separationOfEdge with the vertices placed beforehand.
+[[gnu::always_inline]] inline double separationOfPlaced(const RbPolygonShape& poly1, const RbTransform& xf1,
+                                                        const PlacedVertices& placed1, int edge1,
+                                                        const RbPolygonShape& poly2, const RbTransform& xf2,
+                                                        const PlacedVertices& placed2)
+{
+    const RbVec2 normal1World = RbMath::mulMV(xf1.R, poly1.m_normals[at(edge1)]);
+    const RbVec2 normal1 = RbMath::mulTMV(xf2.R, normal1World);
+    const int index = leastDot(poly2.m_vertices.data(), poly2.m_vertexCount, normal1);
+    return RbMath::dot(placed2[index] - placed1[edge1], normal1World);
+}
+
+// findMaxSeparation with the vertices and centroids (centre1, centre2) placed beforehand.
+[[gnu::always_inline]] inline double maxSeparationOfPlaced(int& edgeIndex, const RbPolygonShape& poly1,
+                                                           const RbTransform& xf1, const PlacedVertices& placed1,
+                                                           const RbVec2& centre1, const RbPolygonShape& poly2,
+                                                           const RbTransform& xf2, const PlacedVertices& placed2,
+                                                           const RbVec2& centre2)
+{
+    return climb(edgeIndex, poly1.m_vertexCount, centroidEdgeAlong(poly1, xf1, centre2 - centre1),
+                 [&](int edge) { return separationOfPlaced(poly1, xf1, placed1, edge, poly2, xf2, placed2); });
 }
 
 // True when face edge1 of poly1 shows poly2 further than totalRadius from it, and the hill climb from
@@ -199,47 +299,8 @@ double
 RbCollision::findMaxSeparation(int& edgeIndex, const RbPolygonShape& poly1, const RbTransform& xf1,
                                const RbPolygonShape& poly2, const RbTransform& xf2)
 {
-    const int count1 = poly1.m_vertexCount;
-    int edge = centroidEdge(poly1, xf1, poly2, xf2);
-    const double s = separationOfEdge(poly1, xf1, edge, poly2, xf2);
-    const int prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-    const double sPrev = separationOfEdge(poly1, xf1, prevEdge, poly2, xf2);
-    const int nextEdge = edge + 1 < count1 ? edge + 1 : 0;
-    const double sNext = separationOfEdge(poly1, xf1, nextEdge, poly2, xf2);
-
-    int bestEdge;
-    double bestSeparation;
-    int increment;
-    if (sPrev > s && sPrev > sNext) {
-        increment = -1;
-        bestEdge = prevEdge;
-        bestSeparation = sPrev;
-    } else if (sNext > s) {
-        increment = 1;
-        bestEdge = nextEdge;
-        bestSeparation = sNext;
-    } else {
-        edgeIndex = edge;
-        return s;
-    }
-    // Climb in the chosen direction while the separation keeps growing; it is bounded by the
-    // face count, since each step must strictly raise the best separation.
-    for (;;) {
-        if (increment == -1) {
-            edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
-        } else {
-            edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
-        }
-        const double sep = separationOfEdge(poly1, xf1, edge, poly2, xf2);
-        if (sep > bestSeparation) {
-            bestEdge = edge;
-            bestSeparation = sep;
-        } else {
-            break;
-        }
-    }
-    edgeIndex = bestEdge;
-    return bestSeparation;
+    return climb(edgeIndex, poly1.m_vertexCount, centroidEdge(poly1, xf1, poly2, xf2),
+                 [&](int edge) { return separationOfEdge(poly1, xf1, edge, poly2, xf2); });
 }
 
 void RbCollision::findIncidentEdge(ClipVertex (&c)[2], const RbPolygonShape& poly1, const RbTransform& xf1, int edge1,
@@ -314,14 +375,18 @@ void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& po
     }
     apartFace = rb_noApartFace;
 
+    // Both climbs, the incident edge and the clipping read the polygons' placed vertices: each is
+    // placed once.
+    const PlacedVertices placedA(polyA, xfA), placedB(polyB, xfB);
+    const RbVec2 centreA = RbMath::mulX(xfA, polyA.m_centroid), centreB = RbMath::mulX(xfB, polyB.m_centroid);
     int edgeA = 0;
-    const double separationA = findMaxSeparation(edgeA, polyA, xfA, polyB, xfB);
+    const double separationA = maxSeparationOfPlaced(edgeA, polyA, xfA, placedA, centreA, polyB, xfB, placedB, centreB);
     if (separationA > totalRadius) {
         apartFace = edgeA;
         return;
     }
     int edgeB = 0;
-    const double separationB = findMaxSeparation(edgeB, polyB, xfB, polyA, xfA);
+    const double separationB = maxSeparationOfPlaced(edgeB, polyB, xfB, placedB, centreB, polyA, xfA, placedA, centreA);
     if (separationB > totalRadius) {
         apartFace = rb_apartFaceOfB + edgeB;
         return;
@@ -331,6 +396,8 @@ void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& po
     const RbPolygonShape* poly2;
     const RbTransform* xf1;
     const RbTransform* xf2;
+    const PlacedVertices* placed1;
+    const PlacedVertices* placed2;
     int edge1;
     int flip;
     constexpr double k_relativeTol = 0.98;
@@ -340,6 +407,8 @@ void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& po
         poly2 = &polyA;
         xf1 = &xfB;
         xf2 = &xfA;
+        placed1 = &placedB;
+        placed2 = &placedA;
         edge1 = edgeB;
         manifold.m_type = RbManifold::e_faceB;
         flip = 1;
@@ -348,17 +417,34 @@ void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& po
         poly2 = &polyB;
         xf1 = &xfA;
         xf2 = &xfB;
+        placed1 = &placedA;
+        placed2 = &placedB;
         edge1 = edgeA;
         manifold.m_type = RbManifold::e_faceA;
         flip = 0;
     }
 
+    // findIncidentEdge's points, from the placed vertices.
     ClipVertex incidentEdge[2];
-    findIncidentEdge(incidentEdge, *poly1, *xf1, edge1, *poly2, *xf2);
+    {
+        const RbVec2 normal1 = RbMath::mulTMV(xf2->R, RbMath::mulMV(xf1->R, poly1->m_normals[at(edge1)]));
+        const int count2 = poly2->m_vertexCount;
+        const int i1 = leastDot(poly2->m_normals.data(), count2, normal1);
+        const int i2 = i1 + 1 < count2 ? i1 + 1 : 0;
+        incidentEdge[0].v = (*placed2)[i1];
+        incidentEdge[0].id.setReferenceEdge(edge1);
+        incidentEdge[0].id.setIncidentEdge(i1);
+        incidentEdge[0].id.setIncidentVertex(0);
+        incidentEdge[1].v = (*placed2)[i2];
+        incidentEdge[1].id.setReferenceEdge(edge1);
+        incidentEdge[1].id.setIncidentEdge(i2);
+        incidentEdge[1].id.setIncidentVertex(1);
+    }
 
     const int count1 = poly1->m_vertexCount;
+    const int edge2 = edge1 + 1 < count1 ? edge1 + 1 : 0;
     const RbVec2& local1 = poly1->m_vertices[at(edge1)];
-    const RbVec2& local2 = poly1->m_vertices[at(edge1 + 1 < count1 ? edge1 + 1 : 0)];
+    const RbVec2& local2 = poly1->m_vertices[at(edge2)];
     RbVec2 localTangent = local2 - local1;
     localTangent.normalize();
     const RbVec2 localNormal{localTangent.y, -localTangent.x};
@@ -367,8 +453,8 @@ void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& po
     const RbVec2 tangent = RbMath::mulMV(xf1->R, localTangent);
     const RbVec2 tangent2 = -tangent;
     const RbVec2 normal{tangent.y, -tangent.x};
-    const RbVec2 v11 = RbMath::mulX(*xf1, local1);
-    const RbVec2 v12 = RbMath::mulX(*xf1, local2);
+    const RbVec2 v11 = (*placed1)[edge1];
+    const RbVec2 v12 = (*placed1)[edge2];
     const double frontOffset = RbMath::dot(normal, v11);
     const double sideOffset1 = -RbMath::dot(tangent, v11) + totalRadius;
     const double sideOffset2 = RbMath::dot(tangent, v12) + totalRadius;

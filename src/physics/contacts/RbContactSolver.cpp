@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -211,13 +212,17 @@ template <class Lanes, class Mask = MaskOf<Lanes>>
         return bitCast<Lanes>(_mm_or_pd(_mm_and_pd(m, bitCast<__m128d>(a)), _mm_andnot_pd(m, bitCast<__m128d>(b))));
     }
 #endif
-    return bitCast<Lanes>((mask & bitCast<Mask>(a)) | (~mask & bitCast<Mask>(b)));
+    // The vector conditional: one blend where the target has it (AVX), instead of three logical operations.
+    return mask ? a : b;
 }
 template <class Mask> [[gnu::always_inline]] inline bool allOf(Mask mask)
 {
 #if defined(__SSE2__)
     if constexpr (sizeof(Mask) == sizeof(__m128d))
         return _mm_movemask_pd(bitCast<__m128d>(mask)) == 3;
+    // Four lanes: the two halves joined, then the same test.
+    if constexpr (sizeof(Mask) == 2 * sizeof(__m128d))
+        return allOf(__builtin_shufflevector(mask, mask, 0, 1) & __builtin_shufflevector(mask, mask, 2, 3));
 #endif
     auto all = mask[0];
     for (int l = 1; l < static_cast<int>(sizeof(Mask) / sizeof(all)); ++l)
@@ -356,19 +361,16 @@ template <class Lanes, class Group, class Point>
     store(p.tangentImpulse + from, choose(idle, tangentImpulse, newImpulse));
 }
 
-// One velocity iteration's work on lanes [from, from + width) of a group of two-point constraints:
-// solveSingle's two-point case on each lane, its choice among the four cases made by masks.
-template <class Lanes, int Points, class Group, class Velocity>
-[[gnu::always_inline]] inline void solveGroup(Group& c, int from, Velocity* velocities)
+// One velocity iteration's work on lanes [from, from + width) of a group of two-point constraints
+// (Points 2), of one-point constraints (Points 1), or of both (Points 0: the lanes set in the group's
+// onePoint mask hold one-point constraints, whose second point is idle). Each lane meets the
+// operations of solveSingle's case for its constraint: the two-point choice among the four cases is
+// made by masks, and a mixed group works out both cases and keeps each lane's own.
+template <class Lanes, int Points, class Group> [[gnu::always_inline]] inline void solveGroup(Group& c, int from)
 {
     using Mask = MaskOf<Lanes>;
-    constexpr int width = k_width<Lanes>;
-    Velocity* velA[width];
-    Velocity* velB[width];
-    for (int l = 0; l < width; ++l) {
-        velA[l] = &velocities[c.indexA[from + l]];
-        velB[l] = &velocities[c.indexB[from + l]];
-    }
+    auto* const* velA = c.velA + from;
+    auto* const* velB = c.velB + from;
     MotionLanes<Lanes> m = loadMotion<Lanes>(velA, velB);
     const Lanes nx = load<Lanes>(c.nx + from), ny = load<Lanes>(c.ny + from);
     const Lanes tx = ny, ty = -nx;
@@ -376,25 +378,29 @@ template <class Lanes, int Points, class Group, class Velocity>
     auto& cp2 = c.points[1];
     const Lanes zero{};
     applyFrictionLanes(c, cp1, from, m, tx, ty);
-    if constexpr (Points == 1) {
-        // solveSingle's one-point case on each lane.
+    // solveSingle's one-point case on each lane: the new normal impulse and velocities.
+    const auto onePointCase = [&](MotionLanes<Lanes>& out, Lanes& newImpulse) {
         const Lanes rnA = load<Lanes>(cp1.rnA + from), rnB = load<Lanes>(cp1.rnB + from);
         const Lanes normalImpulse = load<Lanes>(cp1.normalImpulse + from);
         const Lanes vn = (m.vBx - m.vAx) * nx + (m.vBy - m.vAy) * ny + m.wB * rnB - m.wA * rnA;
-        Lanes newImpulse =
-            normalImpulse - load<Lanes>(cp1.normalMass + from) * (vn - load<Lanes>(cp1.velocityBias + from));
+        newImpulse = normalImpulse - load<Lanes>(cp1.normalMass + from) * (vn - load<Lanes>(cp1.velocityBias + from));
         newImpulse = choose(newImpulse > zero, newImpulse, zero);
         const Lanes lambda = newImpulse - normalImpulse;
         const Lanes px = lambda * nx, py = lambda * ny;
         const Lanes imA = load<Lanes>(c.imA + from), imB = load<Lanes>(c.imB + from);
-        m.vAx = m.vAx - imA * px;
-        m.vAy = m.vAy - imA * py;
-        m.wA = m.wA - load<Lanes>(c.iIA + from) * lambda * rnA;
-        m.vBx = m.vBx + imB * px;
-        m.vBy = m.vBy + imB * py;
-        m.wB = m.wB + load<Lanes>(c.iIB + from) * lambda * rnB;
+        out.vAx = m.vAx - imA * px;
+        out.vAy = m.vAy - imA * py;
+        out.wA = m.wA - load<Lanes>(c.iIA + from) * lambda * rnA;
+        out.vBx = m.vBx + imB * px;
+        out.vBy = m.vBy + imB * py;
+        out.wB = m.wB + load<Lanes>(c.iIB + from) * lambda * rnB;
+    };
+    if constexpr (Points == 1) {
+        MotionLanes<Lanes> one;
+        Lanes newImpulse;
+        onePointCase(one, newImpulse);
         store(cp1.normalImpulse + from, newImpulse);
-        storeMotion<Lanes>(m, velA, velB);
+        storeMotion<Lanes>(one, velA, velB);
         return;
     }
     applyFrictionLanes(c, cp2, from, m, tx, ty);
@@ -426,15 +432,31 @@ template <class Lanes, int Points, class Group, class Velocity>
     const Lanes d1 = n1 - a1, d2 = n2 - a2;
     const Lanes d = d1 + d2;
     const Lanes imA = load<Lanes>(c.imA + from), imB = load<Lanes>(c.imB + from);
-    m.vAx = choose(accepted, m.vAx - imA * d * nx, m.vAx);
-    m.vAy = choose(accepted, m.vAy - imA * d * ny, m.vAy);
-    m.wA = choose(accepted, m.wA - load<Lanes>(c.iIA + from) * (d1 * rnA1 + d2 * rnA2), m.wA);
-    m.vBx = choose(accepted, m.vBx + imB * d * nx, m.vBx);
-    m.vBy = choose(accepted, m.vBy + imB * d * ny, m.vBy);
-    m.wB = choose(accepted, m.wB + load<Lanes>(c.iIB + from) * (d1 * rnB1 + d2 * rnB2), m.wB);
-    store(cp1.normalImpulse + from, choose(accepted, n1, a1));
-    store(cp2.normalImpulse + from, choose(accepted, n2, a2));
-    storeMotion<Lanes>(m, velA, velB);
+    MotionLanes<Lanes> two;
+    two.vAx = choose(accepted, m.vAx - imA * d * nx, m.vAx);
+    two.vAy = choose(accepted, m.vAy - imA * d * ny, m.vAy);
+    two.wA = choose(accepted, m.wA - load<Lanes>(c.iIA + from) * (d1 * rnA1 + d2 * rnA2), m.wA);
+    two.vBx = choose(accepted, m.vBx + imB * d * nx, m.vBx);
+    two.vBy = choose(accepted, m.vBy + imB * d * ny, m.vBy);
+    two.wB = choose(accepted, m.wB + load<Lanes>(c.iIB + from) * (d1 * rnB1 + d2 * rnB2), m.wB);
+    Lanes impulse1 = choose(accepted, n1, a1), impulse2 = choose(accepted, n2, a2);
+    if constexpr (Points == 0) {
+        const Mask one = bitCast<Mask>(load<Lanes>(c.onePoint + from));
+        MotionLanes<Lanes> single;
+        Lanes newImpulse;
+        onePointCase(single, newImpulse);
+        two.vAx = choose(one, single.vAx, two.vAx);
+        two.vAy = choose(one, single.vAy, two.vAy);
+        two.wA = choose(one, single.wA, two.wA);
+        two.vBx = choose(one, single.vBx, two.vBx);
+        two.vBy = choose(one, single.vBy, two.vBy);
+        two.wB = choose(one, single.wB, two.wB);
+        impulse1 = choose(one, newImpulse, impulse1);
+        impulse2 = choose(one, a2, impulse2);
+    }
+    store(cp1.normalImpulse + from, impulse1);
+    store(cp2.normalImpulse + from, impulse2);
+    storeMotion<Lanes>(two, velA, velB);
 }
 
 // Lane by lane: x of R * v and y of R * v, for rotations with columns (c1x, c1y) and (c2x, c2y).
@@ -466,18 +488,14 @@ template <class Lanes, class Mask = MaskOf<Lanes>>
 // One position iteration's work on a group of two-point face constraints: the single constraint's
 // operations lane by lane, the reference face chosen per lane by mask. The points' separations
 // are written into separations[point] for the caller's minimum, lane by lane.
-template <class Lanes, int Points, class Group, class Position>
-[[gnu::always_inline]] inline void solvePositionGroup(const Group& pc, int from, Position* positions, double baumgarte,
-                                                      Lanes separations[2])
+template <class Lanes, int Points, class Group>
+[[gnu::always_inline]] inline void solvePositionGroup(const Group& pc, int from, double baumgarte, Lanes separations[2])
 {
     using Mask = MaskOf<Lanes>;
+    using Position = std::remove_pointer_t<std::remove_reference_t<decltype(pc.poseA[0])>>;
     constexpr int width = k_width<Lanes>;
-    Position* pA[width];
-    Position* pB[width];
-    for (int l = 0; l < width; ++l) {
-        pA[l] = &positions[pc.indexA[from + l]];
-        pB[l] = &positions[pc.indexB[from + l]];
-    }
+    Position* const* pA = pc.poseA + from;
+    Position* const* pB = pc.poseB + from;
     // A pose is twelve doubles: c.x c.y a R.col1.x | R.col1.y R.col2.x R.col2.y localCenter.x |
     // localCenter.y linearShare angularShare unused, loaded four lanes at a time where there are four.
     Lanes poseA[12], poseB[12];
@@ -618,10 +636,12 @@ template <class Lanes, class Span, class Group, class Constraint, class Velocity
         for (; g < span.groupEnd; ++g)
             for (int from = 0; from < k_lanes; from += k_width<Lanes>)
                 if (groups[g].constraint[from] >= 0) {
-                    if (groups[g].pointCount == 2)
-                        solveGroup<Lanes, 2>(groups[g], from, velocities);
+                    if (groups[g].mixed)
+                        solveGroup<Lanes, 0>(groups[g], from);
+                    else if (groups[g].pointCount == 2)
+                        solveGroup<Lanes, 2>(groups[g], from);
                     else
-                        solveGroup<Lanes, 1>(groups[g], from, velocities);
+                        solveGroup<Lanes, 1>(groups[g], from);
                 }
         for (; s < span.singleEnd; ++s)
             solveSingle(constraints[singles[s]], velocities);
@@ -631,11 +651,11 @@ template <class Lanes, class Span, class Group, class Constraint, class Velocity
 // One position iteration over the schedule, as the velocity pass; solveAlone(k) solves constraint
 // k alone (when its part is still iterating). A group whose parts are all still iterating is
 // solved side by side, otherwise its constraints alone; separations as for solvePositions.
-template <class Lanes, class Span, class Group, class Constraints, class Position, class Alone>
+template <class Lanes, class Span, class Group, class Constraints, class Alone>
 [[gnu::always_inline]] inline void solvePositionWaves(const std::vector<Span>& spans, const Group* groups,
                                                       const Constraints* constraintGroups, const int* singles,
-                                                      Position* positions, double baumgarte, const unsigned char* done,
-                                                      double* separations, const Alone& solveAlone)
+                                                      double baumgarte, const unsigned char* done, double* separations,
+                                                      const Alone& solveAlone)
 {
     int g = 0, s = 0;
     for (const Span& span : spans) {
@@ -656,9 +676,9 @@ template <class Lanes, class Span, class Group, class Constraints, class Positio
                 Lanes laneSeparations[2];
                 const bool two = constraintGroups[g].pointCount == 2;
                 if (two)
-                    solvePositionGroup<Lanes, 2>(group, from, positions, baumgarte, laneSeparations);
+                    solvePositionGroup<Lanes, 2>(group, from, baumgarte, laneSeparations);
                 else
-                    solvePositionGroup<Lanes, 1>(group, from, positions, baumgarte, laneSeparations);
+                    solvePositionGroup<Lanes, 1>(group, from, baumgarte, laneSeparations);
                 // Each lane's points lower its part's worst separation in their order, lane 0 first.
                 for (int l = 0; l < k_width<Lanes>; ++l) {
                     if (group.part[from + l] < 0)
@@ -955,10 +975,10 @@ void RbContactSolver::initVelocityConstraints(const RbTimeStep& step)
 
 void RbContactSolver::packGroups()
 {
-    // Within a wave, the two-point face constraints are grouped in their order, four to a group,
-    // and so are the one-point face constraints; the last two or three of a kind make a group of
-    // their own, and a last one is solved alone with the other constraints (circles'). Any order
-    // within a wave gives the same numbers.
+    // Within a wave, the face constraints are grouped four to a group, the two-point ones first and
+    // then the one-point ones, so that at most one group of a wave mixes the two; the last two or
+    // three make a group of their own, and a last one is solved alone with the other constraints
+    // (circles'). Any order within a wave gives the same numbers.
     const int count = m_constraintCount;
     // The group records are kept from island to island (every field of a group in use is written
     // here), so that none is cleared before it is filled. Each group holds two constraints at least.
@@ -966,6 +986,11 @@ void RbContactSolver::packGroups()
         m_groups.resize(static_cast<size_t>(count / 2));
         m_positionGroups.resize(static_cast<size_t>(count / 2));
     }
+    // The groups point into the velocities (sized by loadVelocities) and the poses: these are sized
+    // here, so that loadPositions finds them large enough and moves nothing.
+    RbSettings::rbAssert(m_velocities.size() > static_cast<size_t>(m_bodyCount));
+    if (m_positions.size() < static_cast<size_t>(m_bodyCount) + 1)
+        m_positions.resize(static_cast<size_t>(m_bodyCount) + 1);
     int groupCount = 0;
     m_singles.clear();
     m_waveSpans.clear();
@@ -984,29 +1009,30 @@ void RbContactSolver::packGroups()
             else
                 (points == 2 ? m_waveMembers : m_waveOnePointMembers).push_back(k);
         }
-        for (const std::vector<int>* grouped : {&m_waveMembers, &m_waveOnePointMembers}) {
-            const int members = static_cast<int>(grouped->size());
-            const int points = grouped == &m_waveMembers ? 2 : 1;
-            int next = 0;
-            for (; members - next >= 2; ++groupCount) {
-                const int lanes = members - next < k_lanes ? members - next : k_lanes;
-                fillGroup(groupCount, grouped->data() + next, lanes, points);
-                next += lanes;
-            }
-            if (next < members)
-                m_singles.push_back((*grouped)[static_cast<size_t>(next)]);
+        const int twoPoint = static_cast<int>(m_waveMembers.size());
+        m_waveMembers.insert(m_waveMembers.end(), m_waveOnePointMembers.begin(), m_waveOnePointMembers.end());
+        const int members = static_cast<int>(m_waveMembers.size());
+        int next = 0;
+        for (; members - next >= 2; ++groupCount) {
+            const int lanes = members - next < k_lanes ? members - next : k_lanes;
+            fillGroup(groupCount, m_waveMembers.data() + next, lanes, twoPoint - next);
+            next += lanes;
         }
+        if (next < members)
+            m_singles.push_back(m_waveMembers[static_cast<size_t>(next)]);
         m_waveSpans.push_back({groupCount, static_cast<int>(m_singles.size())});
     }
     m_groupsPacked = true;
     m_scheduled = true;
 }
 
-void RbContactSolver::fillGroup(int g, const int* members, int count, int points)
+void RbContactSolver::fillGroup(int g, const int* members, int count, int twoPoint)
 {
     ConstraintGroup& group = m_groups[static_cast<size_t>(g)];
     PositionGroup& positionGroup = m_positionGroups[static_cast<size_t>(g)];
+    const int points = twoPoint > 0 ? 2 : 1;
     group.pointCount = points;
+    group.mixed = twoPoint > 0 && twoPoint < count;
     const int spare = m_bodyCount; // the slot past the island's bodies
     for (int lane = 0; lane < k_lanes; ++lane) {
         const bool used = lane < count;
@@ -1014,26 +1040,32 @@ void RbContactSolver::fillGroup(int g, const int* members, int count, int points
         if (used)
             m_groupSlots[static_cast<size_t>(k)] = k_lanes * g + lane;
         const PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(k)];
+        const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(k)];
+        // A one-point constraint in a two-point group: its second point is idle (no impulse, no
+        // mass), and in the position pass a copy of its first point that moves nothing.
+        const int lanePoints = vc.pointCount;
+        const std::uint64_t onePoint = points == 2 && lanePoints == 1 ? ~std::uint64_t{0} : 0;
+        std::memcpy(&group.onePoint[lane], &onePoint, sizeof onePoint);
         positionGroup.planeNormalX[lane] = pc.localPlaneNormal.x;
         positionGroup.planeNormalY[lane] = pc.localPlaneNormal.y;
         positionGroup.planePointX[lane] = pc.localPoint.x;
         positionGroup.planePointY[lane] = pc.localPoint.y;
         for (int j = 0; j < points; ++j) {
-            positionGroup.pointX[j][lane] = pc.localPoints[j].x;
-            positionGroup.pointY[j][lane] = pc.localPoints[j].y;
-            positionGroup.equalizedMass[j][lane] = pc.equalizedMass[j];
+            const int from = j < lanePoints ? j : 0;
+            positionGroup.pointX[j][lane] = pc.localPoints[from].x;
+            positionGroup.pointY[j][lane] = pc.localPoints[from].y;
+            positionGroup.equalizedMass[j][lane] = j < lanePoints ? pc.equalizedMass[j] : 0.0;
         }
         positionGroup.radius[lane] = pc.radius;
         const std::uint64_t faceB = pc.type == RbManifold::e_faceB ? ~std::uint64_t{0} : 0;
         std::memcpy(&positionGroup.faceB[lane], &faceB, sizeof faceB);
-        positionGroup.indexA[lane] = used ? pc.indexA : spare;
-        positionGroup.indexB[lane] = used ? pc.indexB : spare;
+        positionGroup.poseA[lane] = &m_positions[static_cast<size_t>(used ? pc.indexA : spare)];
+        positionGroup.poseB[lane] = &m_positions[static_cast<size_t>(used ? pc.indexB : spare)];
         positionGroup.part[lane] = used ? pc.part : -1;
 
-        const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(k)];
         group.constraint[lane] = used ? k : -1;
-        group.indexA[lane] = used ? vc.indexA : spare;
-        group.indexB[lane] = used ? vc.indexB : spare;
+        group.velA[lane] = &m_velocities[static_cast<size_t>(used ? vc.indexA : spare)];
+        group.velB[lane] = &m_velocities[static_cast<size_t>(used ? vc.indexB : spare)];
         group.nx[lane] = vc.nx;
         group.ny[lane] = vc.ny;
         group.friction[lane] = vc.friction;
@@ -1042,15 +1074,17 @@ void RbContactSolver::fillGroup(int g, const int* members, int count, int points
         group.iIA[lane] = used ? vc.iIA : 0.0;
         group.iIB[lane] = used ? vc.iIB : 0.0;
         if (points == 2) {
-            group.k11[lane] = vc.k11;
-            group.k12[lane] = vc.k12;
-            group.k22[lane] = vc.k22;
-            group.m11[lane] = vc.m11;
-            group.m12[lane] = vc.m12;
-            group.m22[lane] = vc.m22;
+            const bool block = lanePoints == 2;
+            group.k11[lane] = block ? vc.k11 : 0.0;
+            group.k12[lane] = block ? vc.k12 : 0.0;
+            group.k22[lane] = block ? vc.k22 : 0.0;
+            group.m11[lane] = block ? vc.m11 : 0.0;
+            group.m12[lane] = block ? vc.m12 : 0.0;
+            group.m22[lane] = block ? vc.m22 : 0.0;
         }
         for (int j = 0; j < points; ++j) {
-            const VelocityPoint& vp = vc.points[j];
+            const VelocityPoint idle{};
+            const VelocityPoint& vp = j < lanePoints ? vc.points[j] : idle;
             GroupPoint& gp = group.points[j];
             gp.rnA[lane] = vp.rnA;
             gp.rnB[lane] = vp.rnB;
@@ -1076,7 +1110,7 @@ void RbContactSolver::unpackGroups()
             if (group.constraint[lane] < 0)
                 continue;
             VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(group.constraint[lane])];
-            for (int j = 0; j < group.pointCount; ++j) {
+            for (int j = 0; j < vc.pointCount; ++j) {
                 vc.points[j].normalImpulse = group.points[j].normalImpulse[lane];
                 vc.points[j].tangentImpulse = group.points[j].tangentImpulse[lane];
             }
@@ -1268,11 +1302,11 @@ void RbContactSolver::solvePositions(double baumgarte, const unsigned char* done
             solvePosition(pc, baumgarte, separations[pc.part]);
     };
     if (wideLanes())
-        solvePositionWavesWide(m_waveSpans, m_positionGroups.data(), m_groups.data(), m_singles.data(),
-                               m_positions.data(), baumgarte, done, separations, solveAlone);
+        solvePositionWavesWide(m_waveSpans, m_positionGroups.data(), m_groups.data(), m_singles.data(), baumgarte, done,
+                               separations, solveAlone);
     else
-        solvePositionWaves<Lanes2>(m_waveSpans, m_positionGroups.data(), m_groups.data(), m_singles.data(),
-                                   m_positions.data(), baumgarte, done, separations, solveAlone);
+        solvePositionWaves<Lanes2>(m_waveSpans, m_positionGroups.data(), m_groups.data(), m_singles.data(), baumgarte,
+                                   done, separations, solveAlone);
 }
 
 } // namespace kestrum::physics

@@ -96,8 +96,8 @@ private:
         int type, pointCount, indexA, indexB;
         int part; // the island of the batch that the contact belongs to
     };
-    // Up to four face constraints of one wave with the same number of points, solved side by side (lane l of each field
-    // holds the l-th constraint's value): each lane meets the very operations it would meet alone. A group of fewer
+    // Up to four face constraints of one wave, solved side by side (lane l of each field holds the l-th constraint's
+    // value): each lane meets the very operations it would meet alone. A group of fewer
     // constraints fills its spare lanes with a copy of lane 0 that works on a spare body slot past the island's bodies
     // and moves nothing. Built from the velocity constraints by the first velocity iteration of an island, their
     // impulses handed back by finalizeVelocityConstraints.
@@ -115,9 +115,12 @@ private:
         double k11[k_lanes], k12[k_lanes], k22[k_lanes];
         double m11[k_lanes], m12[k_lanes], m22[k_lanes];
         GroupPoint points[RbSettings::rb_maxManifoldPoints];
-        int indexA[k_lanes], indexB[k_lanes];
-        int constraint[k_lanes]; // the velocity constraint of each lane, -1 for a spare lane
-        int pointCount;          // of every lane's constraint: 2, or 1 (the second point's fields unused)
+        Velocity* velA[k_lanes]; // each lane's bodies' velocities (the spare slot for a spare lane)
+        Velocity* velB[k_lanes];
+        double onePoint[k_lanes]; // all bits set where a two-point group's lane holds a one-point constraint
+        int constraint[k_lanes];  // the velocity constraint of each lane, -1 for a spare lane
+        int pointCount; // 2 when a lane's constraint has two points (the others' second point is idle), else 1
+        bool mixed;     // two-point and one-point constraints side by side
     };
     // The constraints of one wave: groups [previous groupEnd, groupEnd), then the single
     // constraints listed in m_singles [previous singleEnd, singleEnd).
@@ -131,20 +134,21 @@ private:
         double pointX[RbSettings::rb_maxManifoldPoints][k_lanes], pointY[RbSettings::rb_maxManifoldPoints][k_lanes];
         double equalizedMass[RbSettings::rb_maxManifoldPoints][k_lanes];
         double radius[k_lanes];
-        double faceB[k_lanes]; // all bits set when the face is body B's
-        int indexA[k_lanes], indexB[k_lanes];
+        double faceB[k_lanes];    // all bits set when the face is body B's
+        Position* poseA[k_lanes]; // each lane's bodies' poses (the spare slot for a spare lane)
+        Position* poseB[k_lanes];
         int part[k_lanes]; // -1 for a spare lane
     };
     void packGroups();
-    // Writes lanes [0, count) of group g from the constraints members[0..count), the spare lanes
-    // from members[0].
-    void fillGroup(int g, const int* members, int count, int points);
+    // Writes lanes [0, count) of group g from the constraints members[0..count), the first twoPoint of
+    // them (when above 0) with two points and the others with one, and the spare lanes from members[0].
+    void fillGroup(int g, const int* members, int count, int twoPoint);
     void unpackGroups();
     std::vector<ConstraintGroup> m_groups;
     std::vector<PositionGroup> m_positionGroups; // the same groups, in the same order
     std::vector<int> m_singles;
-    std::vector<int> m_waveMembers;         // packGroups' two-point face constraints of one wave
-    std::vector<int> m_waveOnePointMembers; // and its one-point face constraints
+    std::vector<int> m_waveMembers;         // packGroups' face constraints of one wave, two-point ones first
+    std::vector<int> m_waveOnePointMembers; // its one-point face constraints, before they join them
     std::vector<WaveSpan> m_waveSpans;
     std::vector<int> m_groupSlots; // per constraint: k_lanes * group + lane, or -1 when solved alone
     bool m_groupsPacked = false;   // the groups hold the impulses of their constraints
