@@ -223,9 +223,80 @@ bool fastSolidRect(cairo_t* cr, const Graphics::Command& rect, const Graphics::S
     return true;
 }
 
+// True when stroking the one segment `ops` in `style` leaves the target as it is: an opaque white line over
+// pixels that are opaque white already (white over white gives white back, to the bit, whatever the coverage)
+// everywhere the line can touch. A tapering trail paints many short round-ended lines inside the wider ones
+// before them; those are not painted.
+bool strokeChangesNothing(cairo_t* cr, const std::vector<Graphics::Command>& ops, const Graphics::LineStyle& style)
+{
+    using Op = Graphics::Op;
+    if (style.color != 0xFFFFFF || !(style.alpha >= 1.0) || !(style.thickness > 0.0) ||
+        style.caps == CapsStyle::Square || ops.size() != 2 || ops[0].op != Op::MoveTo || ops[1].op != Op::LineTo) {
+        return false;
+    }
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (m.xy != 0.0 || m.yx != 0.0 || !(m.xx > 0.0) || m.xx != m.yy ||
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
+        return false;
+    }
+    double ax = ops[0].v[0], ay = ops[0].v[1], bx = ops[1].v[0], by = ops[1].v[1];
+    cairo_user_to_device(cr, &ax, &ay);
+    cairo_user_to_device(cr, &bx, &by);
+    // A pixel the line covers at all has its centre within half the width of the segment, and a pixel's half
+    // diagonal (0.71) and the curves' flattening (0.1) more; 1.0 keeps a margin.
+    const double reach = style.thickness * m.xx / 2.0 + 1.0;
+    const double w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    const double left = std::max(0.0, std::floor(std::min(ax, bx) - reach));
+    const double top = std::max(0.0, std::floor(std::min(ay, by) - reach));
+    const double right = std::min(w, std::ceil(std::max(ax, bx) + reach));
+    const double bottom = std::min(h, std::ceil(std::max(ay, by) + reach));
+    if (!(left <= right && top <= bottom && reach < 4096.0)) {
+        return false; // not a number, or too large to be worth a look
+    }
+    cairo_surface_flush(target);
+    const unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const double dx = bx - ax, dy = by - ay;
+    const double length2 = dx * dx + dy * dy;
+    // Whether the pixel's centre lies within `reach` of the segment.
+    auto within = [&](int x, double py) {
+        const double px = x + 0.5;
+        double t = length2 > 0.0 ? ((px - ax) * dx + (py - ay) * dy) / length2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double ex = ax + t * dx - px, ey = ay + t * dy - py;
+        return ex * ex + ey * ey <= reach * reach;
+    };
+    const int x0 = static_cast<int>(left), x1 = static_cast<int>(right);
+    for (int y = static_cast<int>(top); y < static_cast<int>(bottom); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        const double py = y + 0.5;
+        // The pixels within reach make one run in each row (the line's outline is convex).
+        int first = x0;
+        while (first < x1 && !within(first, py)) {
+            ++first;
+        }
+        int last = x1 - 1;
+        while (last > first && !within(last, py)) {
+            --last;
+        }
+        for (int x = first; x <= last && first < x1; ++x) {
+            if (row[x] != 0xFFFFFFFFu) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Strokes a path in its line style.
 void strokePath(cairo_t* cr, const std::vector<Graphics::Command>& ops, const Graphics::LineStyle& style)
 {
+    if (strokeChangesNothing(cr, ops, style)) {
+        return;
+    }
     cairo_new_path(cr);
     for (const auto& c : ops) {
         emit(cr, c);
