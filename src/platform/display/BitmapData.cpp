@@ -1042,6 +1042,13 @@ void BitmapData::draw(DisplayObject& source, const std::optional<Matrix>& matrix
                     textureDirty_ = true;
                 }
             }
+            // As after a draw on the GPU, the texture shows the pixels now (quads already batched are drawn
+            // with what it showed before), and a new surface has the framebuffer later draws into it use.
+            gl::GlContext::current()->renderDevice().flush();
+            const bool first = !texture_.valid();
+            if (gl::Texture* made = texture(); made && first && !target_.valid()) {
+                (void)target_.attach(*made);
+            }
             return;
         }
     }

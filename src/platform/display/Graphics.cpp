@@ -772,7 +772,8 @@ std::optional<gl::TexelRect> Graphics::paintOverClear(uint32_t* pixels, int widt
         return std::nullopt;
     }
     // `render` would draw the raster it keeps, as it is.
-    if ((rasterValid_ || matchesRaster(1.0)) && texture_.valid() && std::abs(1.0 - rasterScale_) <= 0.01) {
+    if ((rasterValid_ || matchesRaster(1.0)) && texture_.valid() && paintedPixels_.empty() &&
+        std::abs(1.0 - rasterScale_) <= 0.01) {
         return std::nullopt;
     }
     const std::optional<RasterBox> box = rasterBox(1.0);
@@ -804,8 +805,7 @@ std::optional<gl::TexelRect> Graphics::paintOverClear(uint32_t* pixels, int widt
             paintedPixels_.clear();
             return std::nullopt;
         }
-        // The texture no longer shows the drawing last painted.
-        texture_.release();
+        // The texture no longer shows the drawing last painted (it keeps its storage for the next).
         rasterValid_ = false;
         notePainted(1.0);
     }
@@ -818,7 +818,8 @@ std::optional<gl::TexelRect> Graphics::paintOverClear(uint32_t* pixels, int widt
 
 bool Graphics::matchesRaster(double scale) const
 {
-    return texture_.valid() && matchesPainted(scale);
+    // Once `paintOverClear` painted, the texture holds an older painting.
+    return texture_.valid() && paintedPixels_.empty() && matchesPainted(scale);
 }
 
 void Graphics::notePainted(double scale)
