@@ -600,3 +600,60 @@ TEST(BitmapDataTest, AWholeFillOverAShownPictureShowsWhatFollowsIt)
         EXPECT_EQ(image->getPixel32(2, 2), c.fill);
     }
 }
+
+// A shape drawn through a plain translation into a cleared surface is painted straight into its pixels; it gives
+// the pixels the GPU draw of its raster gives, wherever it lands (moved by fractions, half off the surface), to
+// the CPU readers and through the texture alike, on a new surface and on one cleared after a GPU draw.
+TEST(BitmapDataTest, AShapeDrawnIntoAClearedSurfaceGivesTheGpuDrawsPixels)
+{
+    tovrin::test::headlessGl();
+    Shape taper; // strokes of falling widths, the last round-capped
+    taper.graphics().lineStyle(9.3, 0xFFFFFF, 1);
+    taper.graphics().moveTo(3.2, 4.7);
+    taper.graphics().lineTo(14.6, 9.1);
+    taper.graphics().lineStyle(5.1, 0xFFFFFF, 0.6);
+    taper.graphics().lineTo(20.3, 17.9);
+    taper.graphics().lineStyle(1.7, 0xFFFFFF, 1, CapsStyle::Round);
+    taper.graphics().lineTo(11.1, 22.4);
+    Shape blob; // a stroked fill and a circle over it
+    blob.graphics().lineStyle(3, 0xFF4778, 1);
+    blob.graphics().beginFill(0xFF4778, 1);
+    blob.graphics().moveTo(2.5, 3.25);
+    blob.graphics().lineTo(19.75, 6.1);
+    blob.graphics().lineTo(8.3, 18.6);
+    blob.graphics().lineTo(2.5, 3.25);
+    blob.graphics().endFill();
+    blob.graphics().lineStyle();
+    blob.graphics().beginFill(0x3C334C, 0.5);
+    blob.graphics().drawCircle(12.4, 12.6, 6.3);
+    blob.graphics().endFill();
+    const struct {
+        Shape* shape;
+        double tx, ty;
+    } cases[] = {{&taper, 0, 0},     {&taper, 2.5, -2.5}, {&taper, -7.49, 11.5},
+                 {&blob, 0.5, 0.25}, {&blob, 14.6, -9.5}, {&blob, -1.5, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tx << ", " << c.ty);
+        Matrix at;
+        at.translate(c.tx, c.ty);
+        // The GPU draw, into a surface known to be nothing but 0 only texel by texel.
+        BitmapData gpu(24, 24, true, 0);
+        gpu.setPixel32(0, 0, 0);
+        gpu.draw(*c.shape, at);
+        const std::vector<uint32_t> expected = gpu.premultipliedPixels();
+        ASSERT_NE(expected, std::vector<uint32_t>(expected.size(), 0u));
+
+        auto fresh = std::make_shared<BitmapData>(24, 24, true, 0);
+        auto cleared = std::make_shared<BitmapData>(24, 24, true, 0);
+        cleared->draw(*c.shape); // painted, drawn over on the GPU, then cleared whole
+        cleared->draw(std::make_shared<BitmapData>(24, 24, true, 0xFF00FF00));
+        cleared->fillRect(cleared->rect(), 0);
+        for (const auto& surface : {fresh, cleared}) {
+            surface->draw(*c.shape, at);
+            BitmapData shown(24, 24, true, 0);
+            shown.draw(surface);
+            EXPECT_EQ(shown.premultipliedPixels(), expected);
+            EXPECT_EQ(surface->premultipliedPixels(), expected);
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/display/PngCodec.h"
 #include "platform/display/RenderSession.h"
+#include "platform/display/Shape.h"
 #include "platform/gl/GlContext.h"
 #include "platform/gl/RenderDevice.h"
 #include "platform/gl/RenderTarget.h"
@@ -356,19 +357,23 @@ void BitmapData::fillArea(int x0, int y0, int x1, int y1, uint32_t value)
     // A surface drawn on the GPU is filled where its newest pixels are: the texture. It is then neither read
     // back before the fill nor uploaded after it.
     if (x1 > x0 && y1 > y0 && textureCurrent() && fillTexture(x0, y0, x1 - x0, y1 - y0, value)) {
-        if (!cpuStale_) {
-            // The CPU copy was current too: it keeps matching the texture (and stays unmade when it is all one
-            // value).
-            if (pixelsPending_ && whole) {
-                pendingValue_ = value;
-            } else {
-                makePixels();
-                for (int y = y0; y < y1; ++y) {
-                    std::fill(at(x0, y), at(x0, y) + (x1 - x0), value);
-                }
-            }
-            uniform_ = whole;
+        if (whole && readable_) {
+            // Every pixel is `value` now, whatever the CPU copy held: it is made again (all `value`) when needed,
+            // and the texture shows it.
+            cpuStale_ = false;
+            pixelsPending_ = true;
+            pendingValue_ = value;
+            textureDirty_ = false;
+            dirtyPart_.reset();
+            uniform_ = true;
             uniformValue_ = value;
+        } else if (!cpuStale_ && readable_) {
+            // The CPU copy was current too: it keeps matching the texture.
+            makePixels();
+            for (int y = y0; y < y1; ++y) {
+                std::fill(at(x0, y), at(x0, y) + (x1 - x0), value);
+            }
+            uniform_ = false;
         }
         return;
     }
@@ -1036,7 +1041,41 @@ void BitmapData::draw(DisplayObject& source, const std::optional<Matrix>& matrix
                       const std::optional<ColorTransform>& colorTransform, std::optional<gl::BlendMode> blendMode,
                       const std::optional<Rectangle>& clipRect, bool smoothing)
 {
+    settle();
+    // A shape drawn plainly into a cleared surface is painted straight into its pixels: the same pixels the GPU
+    // draw of its raster leaves, without the raster's texture and the draw into this one.
+    Shape* shape = dynamic_cast<Shape*>(&source);
+    const bool plain = shape && !disposed_ && readable_ && transparent_ && !sheet_ && width_ > 0 && height_ > 0 &&
+                       uniform_ && uniformValue_ == 0 && !cpuStale_ && gl::GlContext::current() &&
+                       (!matrix || (matrix->a == 1.0 && matrix->b == 0.0 && matrix->c == 0.0 && matrix->d == 1.0)) &&
+                       (!colorTransform || colorTransform->isIdentity()) &&
+                       (!blendMode || *blendMode == gl::BlendMode::Normal) && !clipRect &&
+                       shape->transformMatrix().isIdentity() && shape->filterList().empty() && !shape->scrollRect();
+    // The texture shows the cleared pixels: only what the painting changes is uploaded.
+    const bool textureShowsClear = plain && textureCurrent();
     beforeChange();
+    if (plain) {
+        makePixels();
+        const std::optional<gl::TexelRect> part = shape->graphics().paintOverClear(
+            pixels_.data(), width_, height_, matrix ? matrix->tx : 0.0, matrix ? matrix->ty : 0.0);
+        if (part) {
+            if (part->width > 0 && part->height > 0) {
+                if (textureShowsClear) {
+                    dirtyPart_ = dirtyPart_ ? unite(*dirtyPart_, *part) : *part;
+                } else {
+                    textureDirty_ = true;
+                }
+            }
+            // As after a draw on the GPU, the texture shows the pixels now (quads already batched are drawn
+            // with what it showed before), and a new surface has the framebuffer later draws into it use.
+            gl::GlContext::current()->renderDevice().flush();
+            const bool first = !texture_.valid();
+            if (gl::Texture* made = texture(); made && first && !target_.valid()) {
+                (void)target_.attach(*made);
+            }
+            return;
+        }
+    }
     drawWithGl(source, matrix, colorTransform, blendMode, clipRect);
 }
 

@@ -223,9 +223,80 @@ bool fastSolidRect(cairo_t* cr, const Graphics::Command& rect, const Graphics::S
     return true;
 }
 
+// True when stroking the one segment `ops` in `style` leaves the target as it is: an opaque white line over
+// pixels that are opaque white already (white over white gives white back, to the bit, whatever the coverage)
+// everywhere the line can touch. A tapering trail paints many short round-ended lines inside the wider ones
+// before them; those are not painted.
+bool strokeChangesNothing(cairo_t* cr, const std::vector<Graphics::Command>& ops, const Graphics::LineStyle& style)
+{
+    using Op = Graphics::Op;
+    if (style.color != 0xFFFFFF || !(style.alpha >= 1.0) || !(style.thickness > 0.0) ||
+        style.caps == CapsStyle::Square || ops.size() != 2 || ops[0].op != Op::MoveTo || ops[1].op != Op::LineTo) {
+        return false;
+    }
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (m.xy != 0.0 || m.yx != 0.0 || !(m.xx > 0.0) || m.xx != m.yy ||
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
+        return false;
+    }
+    double ax = ops[0].v[0], ay = ops[0].v[1], bx = ops[1].v[0], by = ops[1].v[1];
+    cairo_user_to_device(cr, &ax, &ay);
+    cairo_user_to_device(cr, &bx, &by);
+    // A pixel the line covers at all has its centre within half the width of the segment, and a pixel's half
+    // diagonal (0.71) and the curves' flattening (0.1) more; 1.0 keeps a margin.
+    const double reach = style.thickness * m.xx / 2.0 + 1.0;
+    const double w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    const double left = std::max(0.0, std::floor(std::min(ax, bx) - reach));
+    const double top = std::max(0.0, std::floor(std::min(ay, by) - reach));
+    const double right = std::min(w, std::ceil(std::max(ax, bx) + reach));
+    const double bottom = std::min(h, std::ceil(std::max(ay, by) + reach));
+    if (!(left <= right && top <= bottom && reach < 4096.0)) {
+        return false; // not a number, or too large to be worth a look
+    }
+    cairo_surface_flush(target);
+    const unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const double dx = bx - ax, dy = by - ay;
+    const double length2 = dx * dx + dy * dy;
+    // Whether the pixel's centre lies within `reach` of the segment.
+    auto within = [&](int x, double py) {
+        const double px = x + 0.5;
+        double t = length2 > 0.0 ? ((px - ax) * dx + (py - ay) * dy) / length2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double ex = ax + t * dx - px, ey = ay + t * dy - py;
+        return ex * ex + ey * ey <= reach * reach;
+    };
+    const int x0 = static_cast<int>(left), x1 = static_cast<int>(right);
+    for (int y = static_cast<int>(top); y < static_cast<int>(bottom); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        const double py = y + 0.5;
+        // The pixels within reach make one run in each row (the line's outline is convex).
+        int first = x0;
+        while (first < x1 && !within(first, py)) {
+            ++first;
+        }
+        int last = x1 - 1;
+        while (last > first && !within(last, py)) {
+            --last;
+        }
+        for (int x = first; x <= last && first < x1; ++x) {
+            if (row[x] != 0xFFFFFFFFu) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Strokes a path in its line style.
 void strokePath(cairo_t* cr, const std::vector<Graphics::Command>& ops, const Graphics::LineStyle& style)
 {
+    if (strokeChangesNothing(cr, ops, style)) {
+        return;
+    }
     cairo_new_path(cr);
     for (const auto& c : ops) {
         emit(cr, c);
@@ -289,6 +360,46 @@ uint32_t* takeRasterMemory(size_t count)
     }
     rasterMemoryTaken = true;
     return kept.data();
+}
+
+// Paints `graphics` at `scale` into a w x h raster whose pixel (0, 0) is (x0, y0) of the scaled drawing, and hands
+// its premultiplied rows (and their stride in bytes) to `use`; false when no raster could be made. The raster is
+// `memory` when given (w x h pixels of 0), else memory kept for it or its own.
+template <class Use>
+bool paintRaster(const Graphics& graphics, double scale, int x0, int y0, int w, int h, uint32_t* memory, Use&& use)
+{
+    uint32_t* kept = memory ? nullptr : takeRasterMemory(static_cast<size_t>(w) * static_cast<size_t>(h));
+    uint32_t* into = memory ? memory : kept;
+    cairo_surface_t* surface = into && cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) == w * 4
+                                   ? cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(into),
+                                                                         CAIRO_FORMAT_ARGB32, w, h, w * 4)
+                                   : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    // The kept memory is free again once the raster is used (GL copies it) or given up.
+    struct GiveBack {
+        bool taken;
+        ~GiveBack()
+        {
+            if (taken) {
+                rasterMemoryTaken = false;
+            }
+        }
+    } giveBack{kept != nullptr};
+    // Out of memory, cairo hands back a surface in an error state, with no pixels: the drawing is then not
+    // drawn this frame, and tried again at the next.
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, -x0, -y0);
+    cairo_scale(cr, scale, scale);
+    graphics.paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    use(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface)),
+        cairo_image_surface_get_stride(surface));
+    cairo_surface_destroy(surface);
+    return true;
 }
 
 } // namespace
@@ -574,7 +685,7 @@ void Graphics::paint(cairo_t* cr) const
     finishFill();
 }
 
-bool Graphics::renderBitmapRects(RenderSession& session, const RenderState& state)
+bool Graphics::onlyBitmapRects() const
 {
     const BitmapFill* fill = nullptr;
     for (const Command& c : commands_) {
@@ -589,6 +700,15 @@ bool Graphics::renderBitmapRects(RenderSession& session, const RenderState& stat
             return false;
         }
     }
+    return true;
+}
+
+bool Graphics::renderBitmapRects(RenderSession& session, const RenderState& state)
+{
+    if (!onlyBitmapRects()) {
+        return false;
+    }
+    const BitmapFill* fill = nullptr;
     for (const Command& c : commands_) {
         if (c.op == Op::BeginFill) {
             fill = std::get_if<BitmapFill>(&fills_[static_cast<size_t>(c.style)]);
@@ -617,9 +737,110 @@ bool Graphics::renderBitmapRects(RenderSession& session, const RenderState& stat
     return true;
 }
 
+std::optional<Graphics::RasterBox> Graphics::rasterBox(double scale) const
+{
+    const Rectangle b = bounds();
+    int maxSize = 4096;
+    if (auto* context = gl::GlContext::current()) {
+        maxSize = std::max(64, context->maxTextureSize());
+    }
+    // A huge shape is rasterised coarser rather than not at all.
+    const double largest = std::max(b.width, b.height) * scale + 2.0;
+    const bool coarsened = largest > maxSize;
+    if (coarsened) {
+        scale *= maxSize / largest;
+    }
+    const double left = std::floor(b.x * scale), top = std::floor(b.y * scale);
+    const double right = std::ceil(b.right() * scale), bottom = std::ceil(b.bottom() * scale);
+    // A drawing with an infinite edge, or lying beyond any pixel an int can name, has no raster.
+    constexpr double reach = 1.0e9;
+    if (!(std::abs(left) < reach && std::abs(top) < reach && std::abs(right) < reach && std::abs(bottom) < reach)) {
+        return std::nullopt;
+    }
+    const int x0 = static_cast<int>(left) - 1;
+    const int y0 = static_cast<int>(top) - 1;
+    const int x1 = static_cast<int>(right) + 1;
+    const int y1 = static_cast<int>(bottom) + 1;
+    const int w = std::clamp(x1 - x0, 1, maxSize);
+    const int h = std::clamp(y1 - y0, 1, maxSize);
+    return RasterBox{x0, y0, w, h, coarsened || w != x1 - x0 || h != y1 - y0, scale};
+}
+
+std::optional<gl::TexelRect> Graphics::paintOverClear(uint32_t* pixels, int width, int height, double tx, double ty)
+{
+    if (commands_.empty() || !hasBounds_ || width <= 0 || height <= 0 || onlyBitmapRects()) {
+        return std::nullopt;
+    }
+    // `render` would draw the raster it keeps, as it is.
+    if ((rasterValid_ || matchesRaster(1.0)) && texture_.valid() && paintedPixels_.empty() &&
+        std::abs(1.0 - rasterScale_) <= 0.01) {
+        return std::nullopt;
+    }
+    const std::optional<RasterBox> box = rasterBox(1.0);
+    if (!box || box->reduced) {
+        return std::nullopt;
+    }
+    // `render` draws the raster at scale 1 through a translation snapped to whole pixels, texel for pixel: over
+    // pixels that are 0 the texels themselves land there.
+    const double dx = std::round(tx), dy = std::round(ty);
+    if (!(std::abs(dx) < 1.0e9 && std::abs(dy) < 1.0e9)) {
+        return std::nullopt;
+    }
+    const int64_t left = box->x0 + static_cast<int64_t>(dx), top = box->y0 + static_cast<int64_t>(dy);
+    const int64_t l = std::max<int64_t>(0, left), t = std::max<int64_t>(0, top);
+    const int64_t r = std::min<int64_t>(width, left + box->width), b = std::min<int64_t>(height, top + box->height);
+    if (r <= l || b <= t) {
+        return gl::TexelRect{};
+    }
+    const size_t count = static_cast<size_t>(box->width) * static_cast<size_t>(box->height);
+    // Painted again the same: the kept raster is the one cairo would paint.
+    if (paintedPixels_.size() != count || !matchesPainted(1.0)) {
+        paintedPixels_.assign(count, 0);
+        bool tight = true;
+        const bool painted = paintRaster(*this, 1.0, box->x0, box->y0, box->width, box->height, paintedPixels_.data(),
+                                         [&](const uint32_t* data, int stride) {
+                                             tight = data == paintedPixels_.data() && stride == box->width * 4;
+                                         });
+        if (!painted || !tight) {
+            paintedPixels_.clear();
+            return std::nullopt;
+        }
+        // The texture no longer shows the drawing last painted (it keeps its storage for the next).
+        rasterValid_ = false;
+        notePainted(1.0);
+    }
+    for (int64_t y = t; y < b; ++y) {
+        const uint32_t* row = paintedPixels_.data() + (y - top) * box->width;
+        std::copy(row + (l - left), row + (r - left), pixels + y * static_cast<int64_t>(width) + l);
+    }
+    return gl::TexelRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t)};
+}
+
 bool Graphics::matchesRaster(double scale) const
 {
-    if (!paintedKept_ || !texture_.valid() || std::memcmp(&scale, &paintedScale_, sizeof scale) != 0 ||
+    // Once `paintOverClear` painted, the texture holds an older painting.
+    return texture_.valid() && paintedPixels_.empty() && matchesPainted(scale);
+}
+
+void Graphics::notePainted(double scale)
+{
+    // A bitmap fill is known by its surface and the stamp of the pixels it was painted with.
+    paintedKept_ = true;
+    paintedCommands_ = commands_;
+    paintedLines_ = lineStyles_;
+    paintedFills_ = fills_;
+    paintedStamps_.assign(fills_.size(), 0);
+    for (size_t i = 0; i < fills_.size(); ++i) {
+        if (const auto* fill = std::get_if<BitmapFill>(&fills_[i]); fill && fill->bitmap) {
+            paintedStamps_[i] = fill->bitmap->settledStamp();
+        }
+    }
+    paintedScale_ = scale;
+}
+
+bool Graphics::matchesPainted(double scale) const
+{
+    if (!paintedKept_ || std::memcmp(&scale, &paintedScale_, sizeof scale) != 0 ||
         commands_.size() != paintedCommands_.size() || lineStyles_.size() != paintedLines_.size() ||
         fills_.size() != paintedFills_.size()) {
         return false;
@@ -694,94 +915,42 @@ void Graphics::render(RenderSession& session, const RenderState& state)
     }
     if (!rasterValid_ || !texture_.valid() || std::abs(scale - rasterScale_) > 0.01 * scale) {
         const double askedScale = scale;
-        const Rectangle b = bounds();
-        int maxSize = 4096;
-        if (auto* context = gl::GlContext::current()) {
-            maxSize = std::max(64, context->maxTextureSize());
-        }
-        // A huge shape is rasterised coarser rather than not at all.
-        const double largest = std::max(b.width, b.height) * scale + 2.0;
-        if (largest > maxSize) {
-            scale *= maxSize / largest;
-        }
-        const double left = std::floor(b.x * scale), top = std::floor(b.y * scale);
-        const double right = std::ceil(b.right() * scale), bottom = std::ceil(b.bottom() * scale);
-        // A drawing with an infinite edge, or lying beyond any pixel an int can name, has no raster.
-        constexpr double reach = 1.0e9;
-        if (!(std::abs(left) < reach && std::abs(top) < reach && std::abs(right) < reach && std::abs(bottom) < reach)) {
+        const std::optional<RasterBox> box = rasterBox(scale);
+        if (!box) {
             return;
         }
-        const int x0 = static_cast<int>(left) - 1;
-        const int y0 = static_cast<int>(top) - 1;
-        const int x1 = static_cast<int>(right) + 1;
-        const int y1 = static_cast<int>(bottom) + 1;
-        const int w = std::clamp(x1 - x0, 1, maxSize);
-        const int h = std::clamp(y1 - y0, 1, maxSize);
-        uint32_t* kept = takeRasterMemory(static_cast<size_t>(w) * static_cast<size_t>(h));
-        cairo_surface_t* surface = kept && cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) == w * 4
-                                       ? cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(kept),
-                                                                             CAIRO_FORMAT_ARGB32, w, h, w * 4)
-                                       : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        // The kept memory is free again once the raster is uploaded (GL copies it) or given up.
-        struct GiveBack {
-            bool taken;
-            ~GiveBack()
-            {
-                if (taken) {
-                    rasterMemoryTaken = false;
+        scale = box->scale;
+        const int x0 = box->x0, y0 = box->y0, w = box->width, h = box->height;
+        const bool painted = paintRaster(*this, scale, x0, y0, w, h, nullptr, [&](const uint32_t* data, int stride) {
+            // A raster of the size the texture has replaces its texels: the texture keeps its storage.
+            const bool sameSize = texture_.valid() && texture_.width() == w && texture_.height() == h;
+            auto store = [&](const uint32_t* pixels) {
+                if (sameSize) {
+                    texture_.update(pixels);
+                } else {
+                    texture_.upload(pixels, w, h);
                 }
+            };
+            if (stride == w * 4) {
+                store(data);
+            } else {
+                std::vector<uint32_t> tight(static_cast<size_t>(w) * h);
+                for (int row = 0; row < h; ++row) {
+                    std::copy_n(
+                        reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(data) + row * stride), w,
+                        tight.data() + static_cast<size_t>(row) * w);
+                }
+                store(tight.data());
             }
-        } giveBack{kept != nullptr};
-        // Out of memory, cairo hands back a surface in an error state, with no pixels: the drawing is then
-        // not drawn this frame, and tried again at the next.
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(surface);
+        });
+        if (!painted) {
             return;
         }
-        cairo_t* cr = cairo_create(surface);
-        cairo_translate(cr, -x0, -y0);
-        cairo_scale(cr, scale, scale);
-        paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        // cairo rows may be padded; copy row by row into a tight buffer when they are.
-        const int stride = cairo_image_surface_get_stride(surface);
-        const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
-        // A raster of the size the texture has replaces its texels: the texture keeps its storage.
-        const bool sameSize = texture_.valid() && texture_.width() == w && texture_.height() == h;
-        auto store = [&](const uint32_t* pixels) {
-            if (sameSize) {
-                texture_.update(pixels);
-            } else {
-                texture_.upload(pixels, w, h);
-            }
-        };
-        if (stride == w * 4) {
-            store(data);
-        } else {
-            std::vector<uint32_t> tight(static_cast<size_t>(w) * h);
-            for (int row = 0; row < h; ++row) {
-                std::copy_n(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(data) + row * stride), w,
-                            tight.data() + static_cast<size_t>(row) * w);
-            }
-            store(tight.data());
-        }
-        cairo_surface_destroy(surface);
         rasterScale_ = scale;
         rasterRect_ = {x0 / scale, y0 / scale, w / scale, h / scale};
         rasterValid_ = true;
-        // A bitmap fill is known by its surface and the stamp of the pixels it was painted with.
-        paintedKept_ = true;
-        paintedCommands_ = commands_;
-        paintedLines_ = lineStyles_;
-        paintedFills_ = fills_;
-        paintedStamps_.assign(fills_.size(), 0);
-        for (size_t i = 0; i < fills_.size(); ++i) {
-            if (const auto* fill = std::get_if<BitmapFill>(&fills_[i]); fill && fill->bitmap) {
-                paintedStamps_[i] = fill->bitmap->settledStamp();
-            }
-        }
-        paintedScale_ = askedScale;
+        notePainted(askedScale);
+        paintedPixels_.clear();
     }
     const bool axisAligned = m.b == 0.0 && m.c == 0.0 && m.a > 0.0 && m.d > 0.0;
     const bool exact = axisAligned && std::abs(m.a - rasterScale_) < 1e-9 && std::abs(m.d - rasterScale_) < 1e-9;

@@ -76,6 +76,11 @@ public:
     void paint(cairo_t* cr) const;
     /// Draws the cached raster through the render session.
     void render(RenderSession& session, const RenderState& state);
+    /// Paints the drawing, moved by (`tx`, `ty`) at scale 1, into `width` x `height` premultiplied pixels (rows of
+    /// `width`) that are all 0: the pixels `render` gives there through that translation, drawn over 0. Returns
+    /// the rectangle of pixels written (empty when none), or nothing when the drawing is not painted this way
+    /// (a kept raster would be drawn, or a huge one coarsened, or bitmap rectangles drawn from their textures).
+    std::optional<gl::TexelRect> paintOverClear(uint32_t* pixels, int width, int height, double tx, double ty);
 
     struct SolidFill {
         uint32_t color;
@@ -115,12 +120,26 @@ private:
     /// Draws the shape straight from the bitmaps' textures when it is nothing but bitmap-filled rectangles
     /// (images and screen captures drawn through fills); false when it is anything else.
     bool renderBitmapRects(RenderSession& session, const RenderState& state);
+    /// True when the drawing is nothing but bitmap-filled rectangles (see renderBitmapRects).
+    bool onlyBitmapRects() const;
+    /// Where the raster of the drawing at a scale lies, in the scaled drawing's pixels, and the scale it is
+    /// painted at.
+    struct RasterBox {
+        int x0, y0, width, height;
+        bool reduced; ///< Too large for a texture: painted coarser than asked, or cut.
+        double scale;
+    };
+    std::optional<RasterBox> rasterBox(double scale) const;
     void add(Op op, std::initializer_list<double> values, int style = -1);
     void grow(double x, double y, double pad);
     void markChanged();
     /// True when the drawing is the one the texture was painted from, at the same scale: a drawing that is
     /// cleared and drawn again the same (every frame, by a listener) is then neither painted nor uploaded.
     bool matchesRaster(double scale) const;
+    /// True when the drawing is the one last painted (into the texture or `paintedPixels_`), at `scale`.
+    bool matchesPainted(double scale) const;
+    /// Notes the drawing as the one painted at `scale`.
+    void notePainted(double scale);
 
     std::vector<Command> commands_;
     std::vector<LineStyle> lineStyles_;
@@ -143,6 +162,9 @@ private:
     std::vector<uint64_t> paintedStamps_;
     double paintedScale_ = 0.0; ///< The scale asked for, before a huge drawing's is lowered.
     bool paintedKept_ = false;
+    /// The raster last painted by `paintOverClear` (then the texture holds none), kept for a drawing painted
+    /// again the same.
+    std::vector<uint32_t> paintedPixels_;
 };
 
 } // namespace kestrum::display
