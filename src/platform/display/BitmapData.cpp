@@ -344,29 +344,16 @@ void BitmapData::fillArea(int x0, int y0, int x1, int y1, uint32_t value)
         // the texture is filled on the GPU when it is next shown or drawn into. A picture painted on the CPU
         // after the fill is then uploaded whole into a texture that no queued GPU work writes, instead of over
         // a GPU fill that the upload would wait for.
-        cpuStale_ = false;
-        pixelsPending_ = true;
-        pendingValue_ = value;
-        textureDirty_ = false;
-        dirtyPart_.reset();
+        becomeUniform(value);
         heldFill_ = value;
-        uniform_ = true;
-        uniformValue_ = value;
         return;
     }
     // A surface drawn on the GPU is filled where its newest pixels are: the texture. It is then neither read
     // back before the fill nor uploaded after it.
     if (x1 > x0 && y1 > y0 && textureCurrent() && fillTexture(x0, y0, x1 - x0, y1 - y0, value)) {
         if (whole && readable_) {
-            // Every pixel is `value` now, whatever the CPU copy held: it is made again (all `value`) when needed,
-            // and the texture shows it.
-            cpuStale_ = false;
-            pixelsPending_ = true;
-            pendingValue_ = value;
-            textureDirty_ = false;
-            dirtyPart_.reset();
-            uniform_ = true;
-            uniformValue_ = value;
+            // The texture shows it.
+            becomeUniform(value);
         } else if (!cpuStale_ && readable_) {
             // The CPU copy was current too: it keeps matching the texture.
             makePixels();
@@ -385,6 +372,17 @@ void BitmapData::fillArea(int x0, int y0, int x1, int y1, uint32_t value)
     }
     textureDirty_ = true;
     uniform_ = whole;
+    uniformValue_ = value;
+}
+
+void BitmapData::becomeUniform(uint32_t value)
+{
+    cpuStale_ = false;
+    pixelsPending_ = true;
+    pendingValue_ = value;
+    textureDirty_ = false;
+    dirtyPart_.reset();
+    uniform_ = true;
     uniformValue_ = value;
 }
 

@@ -152,6 +152,9 @@ private:
     bool cpuReady() const;
     /// Makes the CPU pixels when they are still to be made (all `pendingValue_`).
     void makePixels() const;
+    /// Notes that every pixel is `value` now, whatever the CPU copy held: the CPU pixels are made again (all
+    /// `value`) when needed, and the texture needs no upload for it.
+    void becomeUniform(uint32_t value);
     /// True when the texture shows the newest pixels (drawn there, or uploaded since the last CPU change).
     bool textureCurrent() const
     {
