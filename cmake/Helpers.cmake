@@ -112,11 +112,13 @@ function(tovrin_test name)
     else()
         add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     endif()
-    # One rasteriser thread per program: the tests run side by side on every core already, and more threads
-    # only add hand-overs between them (the pictures are the same with any number).
+    # No rasteriser threads: each program rasterises on its own thread. The tests run side by side on every
+    # core already, and the pictures are the same with any number of threads. With one rasteriser thread about
+    # one run in 40 on a loaded machine ended in a heap corrupted inside the software driver (malloc aborting
+    # in a driver call, the rasteriser thread busy), which no run without it has shown.
     # The player's save folder is the build's own (XDG_DATA_HOME): no test, nor a program a test starts, reads or
     # writes the saves of whoever runs the suite.
-    set(environment "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;TOVRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVRIN_BUILD_DIR=${CMAKE_BINARY_DIR};LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=1")
+    set(environment "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;TOVRIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVRIN_BUILD_DIR=${CMAKE_BINARY_DIR};LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=0")
     if(TOVRIN_SANITIZE)
         # What third-party libraries keep for the process is not our leak (tests/support/lsan.supp).
         list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
