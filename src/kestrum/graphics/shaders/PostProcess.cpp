@@ -97,11 +97,6 @@ bool canBlit()
     return can;
 }
 
-bool isIdentity(const display::Matrix& m)
-{
-    return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == 0 && m.ty == 0;
-}
-
 bool endsWith(const std::string& text, const std::string& suffix)
 {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -313,7 +308,7 @@ std::optional<gl::CellGrid> PostProcess::gameCellGrid(int& columns, int& rows, i
     }
     const display::DisplayObject& root = *Engine::engine->root;
     const auto& area = root.scrollRect();
-    if (root.parent() != Engine::stage || !area || !isIdentity(Engine::stage->transformMatrix())) {
+    if (root.parent() != Engine::stage || !area || !Engine::stage->transformMatrix().isIdentity()) {
         return std::nullopt;
     }
     auto it = uniforms.find(cellScaleUniform_);
@@ -321,7 +316,7 @@ std::optional<gl::CellGrid> PostProcess::gameCellGrid(int& columns, int& rows, i
     // The game's picture scaled evenly, neither turned nor skewed. Unscaled, the window shows it as it is, and
     // the window's own cells serve.
     const display::Matrix m = root.transformMatrix();
-    if (!scale || isIdentity(m) || !(m.a > 0) || m.a != m.d || m.b != 0 || m.c != 0 || !std::isfinite(m.tx) ||
+    if (!scale || m.isIdentity() || !(m.a > 0) || m.a != m.d || m.b != 0 || m.c != 0 || !std::isfinite(m.tx) ||
         !std::isfinite(m.ty)) {
         return std::nullopt;
     }
