@@ -223,6 +223,13 @@ TEST_F(ModelTest, HugeIdsInTheDataAreRefused)
     GameFileTexts t;
     t.game = R"({"$type": "ZrbGame", "groups": [{"id": 1000000, "name": "Huge"}]})";
     useGame(&t);
-    EXPECT_THROW(GameModel::get(), rt::TextError);
+    try {
+        GameModel::get();
+        ADD_FAILURE() << "a group ID past the limit was taken";
+    } catch (const rt::TextError& e) {
+        // The player is told which file holds the damage.
+        EXPECT_NE(std::string(e.what()).find("Huge of \"assets/data/game.zrb\" has the ID 1000000"), std::string::npos)
+            << e.what();
+    }
     EXPECT_FALSE(GameModel::exists());
 }

@@ -63,8 +63,9 @@ GameModel::GameModel(ZrbGame& root)
     for (const GroupDef& group : groups) {
         if (group.ID > MAX_GROUP_ID) {
             // The collision table is square in the largest ID: a stray huge ID would take all memory.
-            throw rt::TextError("GameModel - Group " + group.name + " has the ID " + std::to_string(group.ID) +
-                                "; group IDs go up to " + std::to_string(MAX_GROUP_ID) + ".");
+            throw rt::TextError("GameModel - Group " + group.name + " of \"assets/data/game.zrb\" has the ID " +
+                                std::to_string(group.ID) + "; group IDs go up to " + std::to_string(MAX_GROUP_ID) +
+                                ".");
         }
         maxID = std::max(maxID, group.ID);
     }
