@@ -166,14 +166,58 @@ struct PlacedVertices {
     return RbMath::dot(placed2[index] - placed1[edge1], normal1World);
 }
 
-// findMaxSeparation with the vertices and centroids (centre1, centre2) placed beforehand.
+// Four doubles side by side, one face of a four-sided polygon in each lane. Lane by lane the
+// arithmetic rounds as the scalar operations it stands for (no fused multiply-add is enabled).
+typedef double FaceLanes __attribute__((vector_size(4 * sizeof(double))));
+
+// separationOfPlaced for each of the four faces of poly1 at once (poly1 has four vertices, poly2's
+// are held placed): the same operations per face, the least dot's vertex picked by masks.
+[[gnu::always_inline]] inline void separationsOfFour(const RbPolygonShape& poly1, const RbTransform& xf1,
+                                                     const PlacedVertices& placed1, const RbPolygonShape& poly2,
+                                                     const RbTransform& xf2, const PlacedVertices& placed2,
+                                                     double separations[4])
+{
+    const RbVec2* n = poly1.m_normals.data();
+    const FaceLanes nx{n[0].x, n[1].x, n[2].x, n[3].x}, ny{n[0].y, n[1].y, n[2].y, n[3].y};
+    const RbMat22& R1 = xf1.R;
+    const RbMat22& R2 = xf2.R;
+    // normal1World = R1 * n, and normal1 = transpose(R2) * normal1World.
+    const FaceLanes wx = R1.col1.x * nx + R1.col2.x * ny, wy = R1.col1.y * nx + R1.col2.y * ny;
+    const FaceLanes lx = wx * R2.col1.x + wy * R2.col1.y, ly = wx * R2.col2.x + wy * R2.col2.y;
+    // leastDot: the first vertex of strictly least dot, vertex 0 when none is less than MAX_VALUE.
+    const RbVec2* v2 = poly2.m_vertices.data();
+    FaceLanes minDot = FaceLanes{} + RbMath::MAX_VALUE;
+    FaceLanes sx = FaceLanes{} + placed2.world[0].x, sy = FaceLanes{} + placed2.world[0].y;
+    for (int i = 0, count2 = poly2.m_vertexCount; i < count2; ++i) {
+        const FaceLanes dot = v2[i].x * lx + v2[i].y * ly;
+        const auto less = dot < minDot;
+        minDot = less ? dot : minDot;
+        sx = less ? FaceLanes{} + placed2.world[i].x : sx;
+        sy = less ? FaceLanes{} + placed2.world[i].y : sy;
+    }
+    const RbVec2* p1 = placed1.world;
+    const FaceLanes p1x{p1[0].x, p1[1].x, p1[2].x, p1[3].x}, p1y{p1[0].y, p1[1].y, p1[2].y, p1[3].y};
+    const FaceLanes separation = (sx - p1x) * wx + (sy - p1y) * wy;
+    for (int e = 0; e < 4; ++e)
+        separations[e] = separation[e];
+}
+
+// findMaxSeparation with the vertices and centroids (centre1, centre2) placed beforehand. A four-sided
+// poly1 against a polygon whose vertices are held measures its four faces at once, and the climb
+// reads them: the same separations, and so the same face.
 [[gnu::always_inline]] inline double maxSeparationOfPlaced(int& edgeIndex, const RbPolygonShape& poly1,
                                                            const RbTransform& xf1, const PlacedVertices& placed1,
                                                            const RbVec2& centre1, const RbPolygonShape& poly2,
                                                            const RbTransform& xf2, const PlacedVertices& placed2,
                                                            const RbVec2& centre2)
 {
-    return climb(edgeIndex, poly1.m_vertexCount, centroidEdgeAlong(poly1, xf1, centre2 - centre1),
+    const int start = centroidEdgeAlong(poly1, xf1, centre2 - centre1);
+    if (poly1.m_vertexCount == 4 && placed2.held) {
+        double separations[4];
+        separationsOfFour(poly1, xf1, placed1, poly2, xf2, placed2, separations);
+        return climb(edgeIndex, 4, start, [&](int edge) { return separations[edge]; });
+    }
+    return climb(edgeIndex, poly1.m_vertexCount, start,
                  [&](int edge) { return separationOfPlaced(poly1, xf1, placed1, edge, poly2, xf2, placed2); });
 }
 
