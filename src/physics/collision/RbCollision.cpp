@@ -1,5 +1,7 @@
 #include "physics/collision/RbCollision.h"
 
+#include <cstring>
+
 #include "physics/common/RbMath.h"
 #include "physics/shapes/RbCircleShape.h"
 #include "physics/shapes/RbPolygonShape.h"
@@ -130,28 +132,42 @@ template <class Separation>
     return bestSeparation;
 }
 
+// Four doubles side by side, one face or vertex of a four-sided polygon in each lane. Lane by lane
+// the arithmetic rounds as the scalar operations it stands for (no fused multiply-add is enabled).
+typedef double FaceLanes __attribute__((vector_size(4 * sizeof(double))));
+
 // A polygon's vertices placed by its transform, as mulX places them: worked out once for a polygon of
-// up to k_placedVertices vertices (boxes above all), whose pair test reads most of them several times,
-// and on demand for a larger one. Either way a vertex is the same point.
+// up to k_placedVertices vertices (boxes above all, four at a time), whose pair test reads most of them
+// several times, and on demand for a larger one. Either way a vertex is the same point. The
+// coordinates are kept apart, x and y, so that four vertices load as one run of lanes.
 constexpr int k_placedVertices = 8;
 struct PlacedVertices {
     PlacedVertices(const RbPolygonShape& poly, const RbTransform& transform)
         : local(poly.m_vertices.data()), xf(transform), held(poly.m_vertexCount <= k_placedVertices)
     {
         if (poly.m_vertexCount == 4) {
-            for (int i = 0; i < 4; ++i)
-                world[i] = RbMath::mulX(xf, local[i]);
+            const RbMat22& R = xf.R;
+            const FaceLanes vx{local[0].x, local[1].x, local[2].x, local[3].x};
+            const FaceLanes vy{local[0].y, local[1].y, local[2].y, local[3].y};
+            const FaceLanes wx = R.col1.x * vx + R.col2.x * vy + xf.position.x;
+            const FaceLanes wy = R.col1.y * vx + R.col2.y * vy + xf.position.y;
+            std::memcpy(x, &wx, sizeof wx);
+            std::memcpy(y, &wy, sizeof wy);
         } else if (held) {
-            for (int i = 0; i < poly.m_vertexCount; ++i)
-                world[i] = RbMath::mulX(xf, local[i]);
+            for (int i = 0; i < poly.m_vertexCount; ++i) {
+                const RbVec2 w = RbMath::mulX(xf, local[i]);
+                x[i] = w.x;
+                y[i] = w.y;
+            }
         }
     }
-    RbVec2 operator[](int i) const { return held ? world[i] : RbMath::mulX(xf, local[i]); }
+    RbVec2 operator[](int i) const { return held ? RbVec2{x[i], y[i]} : RbMath::mulX(xf, local[i]); }
 
     const RbVec2* local;
     const RbTransform& xf;
     bool held;
-    RbVec2 world[k_placedVertices];
+    alignas(32) double x[k_placedVertices];
+    alignas(32) double y[k_placedVertices];
 };
 
 // separationOfEdge with the vertices placed beforehand.
@@ -165,10 +181,6 @@ struct PlacedVertices {
     const int index = leastDot(poly2.m_vertices.data(), poly2.m_vertexCount, normal1);
     return RbMath::dot(placed2[index] - placed1[edge1], normal1World);
 }
-
-// Four doubles side by side, one face of a four-sided polygon in each lane. Lane by lane the
-// arithmetic rounds as the scalar operations it stands for (no fused multiply-add is enabled).
-typedef double FaceLanes __attribute__((vector_size(4 * sizeof(double))));
 
 // separationOfPlaced for each of the four faces of poly1 at once (poly1 has four vertices, poly2's
 // are held placed): the same operations per face, the least dot's vertex picked by masks.
@@ -187,16 +199,17 @@ typedef double FaceLanes __attribute__((vector_size(4 * sizeof(double))));
     // leastDot: the first vertex of strictly least dot, vertex 0 when none is less than MAX_VALUE.
     const RbVec2* v2 = poly2.m_vertices.data();
     FaceLanes minDot = FaceLanes{} + RbMath::MAX_VALUE;
-    FaceLanes sx = FaceLanes{} + placed2.world[0].x, sy = FaceLanes{} + placed2.world[0].y;
+    FaceLanes sx = FaceLanes{} + placed2.x[0], sy = FaceLanes{} + placed2.y[0];
     for (int i = 0, count2 = poly2.m_vertexCount; i < count2; ++i) {
         const FaceLanes dot = v2[i].x * lx + v2[i].y * ly;
         const auto less = dot < minDot;
         minDot = less ? dot : minDot;
-        sx = less ? FaceLanes{} + placed2.world[i].x : sx;
-        sy = less ? FaceLanes{} + placed2.world[i].y : sy;
+        sx = less ? FaceLanes{} + placed2.x[i] : sx;
+        sy = less ? FaceLanes{} + placed2.y[i] : sy;
     }
-    const RbVec2* p1 = placed1.world;
-    const FaceLanes p1x{p1[0].x, p1[1].x, p1[2].x, p1[3].x}, p1y{p1[0].y, p1[1].y, p1[2].y, p1[3].y};
+    FaceLanes p1x, p1y;
+    std::memcpy(&p1x, placed1.x, sizeof p1x);
+    std::memcpy(&p1y, placed1.y, sizeof p1y);
     const FaceLanes separation = (sx - p1x) * wx + (sy - p1y) * wy;
     for (int e = 0; e < 4; ++e)
         separations[e] = separation[e];
@@ -236,6 +249,30 @@ typedef double FaceLanes __attribute__((vector_size(4 * sizeof(double))));
     if (edge1 != start && edge1 != prev && edge1 != next)
         return false;
     return separationOfEdge(poly1, xf1, edge1, poly2, xf2) > totalRadius;
+}
+
+// clipSegmentToLine's work, kept inline in the polygon test, which clips twice per touching pair.
+[[gnu::always_inline]] inline int clipToLine(ClipVertex (&vOut)[2], const ClipVertex (&vIn)[2], const RbVec2& normal,
+                                             double offset)
+{
+    int numOut = 0;
+    const double distance0 = RbMath::dot(normal, vIn[0].v) - offset;
+    const double distance1 = RbMath::dot(normal, vIn[1].v) - offset;
+    if (distance0 <= 0.0)
+        vOut[numOut++].set(vIn[0]);
+    if (distance1 <= 0.0)
+        vOut[numOut++].set(vIn[1]);
+    // Both ends inside already filled both slots, so a crossing needs a free one; the product
+    // test makes that so, and the bound keeps it so.
+    if (distance0 * distance1 < 0.0 && numOut < 2) {
+        const double interp = distance0 / (distance0 - distance1);
+        ClipVertex& out = vOut[numOut];
+        out.v.x = vIn[0].v.x + interp * (vIn[1].v.x - vIn[0].v.x);
+        out.v.y = vIn[0].v.y + interp * (vIn[1].v.y - vIn[0].v.y);
+        out.id.set(distance0 > 0.0 ? vIn[0].id : vIn[1].id);
+        ++numOut;
+    }
+    return numOut;
 }
 
 } // namespace
@@ -365,29 +402,10 @@ void RbCollision::findIncidentEdge(ClipVertex (&c)[2], const RbPolygonShape& pol
     c[1].id.setIncidentVertex(1);
 }
 
-#if defined(__x86_64__) && defined(__linux__) && !defined(__clang__)
-[[gnu::target_clones("avx2", "default")]]
-#endif
-int RbCollision::clipSegmentToLine(ClipVertex (&vOut)[2], const ClipVertex (&vIn)[2], const RbVec2& normal, double offset)
+int RbCollision::clipSegmentToLine(ClipVertex (&vOut)[2], const ClipVertex (&vIn)[2], const RbVec2& normal,
+                                   double offset)
 {
-    int numOut = 0;
-    const double distance0 = RbMath::dot(normal, vIn[0].v) - offset;
-    const double distance1 = RbMath::dot(normal, vIn[1].v) - offset;
-    if (distance0 <= 0.0)
-        vOut[numOut++].set(vIn[0]);
-    if (distance1 <= 0.0)
-        vOut[numOut++].set(vIn[1]);
-    // Both ends inside already filled both slots, so a crossing needs a free one; the product
-    // test makes that so, and the bound keeps it so.
-    if (distance0 * distance1 < 0.0 && numOut < 2) {
-        const double interp = distance0 / (distance0 - distance1);
-        ClipVertex& out = vOut[numOut];
-        out.v.x = vIn[0].v.x + interp * (vIn[1].v.x - vIn[0].v.x);
-        out.v.y = vIn[0].v.y + interp * (vIn[1].v.y - vIn[0].v.y);
-        out.id.set(distance0 > 0.0 ? vIn[0].id : vIn[1].id);
-        ++numOut;
-    }
-    return numOut;
+    return clipToLine(vOut, vIn, normal, offset);
 }
 
 void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& polyA, const RbTransform& xfA,
@@ -505,9 +523,9 @@ void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& po
 
     ClipVertex clipPoints1[2];
     ClipVertex clipPoints2[2];
-    if (clipSegmentToLine(clipPoints1, incidentEdge, tangent2, sideOffset1) < 2)
+    if (clipToLine(clipPoints1, incidentEdge, tangent2, sideOffset1) < 2)
         return;
-    if (clipSegmentToLine(clipPoints2, clipPoints1, tangent, sideOffset2) < 2)
+    if (clipToLine(clipPoints2, clipPoints1, tangent, sideOffset2) < 2)
         return;
 
     manifold.m_localPlaneNormal = localNormal;
