@@ -727,6 +727,31 @@ template <class... Args> void solvePositionWavesWide(Args&&... args)
 #endif
 } // namespace
 
+// A constraint's wave is one more than the latest wave of a moving body it touches (bodies that
+// cannot move keep their velocity and pose through every pass, and so tie nothing). Two
+// constraints of one wave share no moving body, and each body meets its constraints in the
+// contacts' order: solving wave after wave gives every body the very same sequence of impulses,
+// and so the same numbers, while the constraints within a wave need not wait for each other.
+inline int RbContactSolver::assignWave(int i, const RbBody* bA, const RbBody* bB, int lastWave)
+{
+    const int iA = bA->m_invMass != 0.0 || bA->m_invI != 0.0 ? bA->m_islandIndex : -1;
+    const int iB = bB->m_invMass != 0.0 || bB->m_invI != 0.0 ? bB->m_islandIndex : -1;
+    const int top = iA > iB ? iA : iB;
+    if (top >= 0 && m_bodyWaves.size() <= static_cast<size_t>(top))
+        m_bodyWaves.resize(static_cast<size_t>(top) + 1, 0);
+    const int wA = iA >= 0 ? m_bodyWaves[static_cast<size_t>(iA)] : 0;
+    const int wB = iB >= 0 ? m_bodyWaves[static_cast<size_t>(iB)] : 0;
+    const int wave = (wA > wB ? wA : wB) + 1;
+    if (iA >= 0)
+        m_bodyWaves[static_cast<size_t>(iA)] = wave;
+    if (iB >= 0)
+        m_bodyWaves[static_cast<size_t>(iB)] = wave;
+    m_waves[static_cast<size_t>(i)] = wave;
+    m_bodyIndices[2 * static_cast<size_t>(i)] = iA;
+    m_bodyIndices[2 * static_cast<size_t>(i) + 1] = iB;
+    return wave > lastWave ? wave : lastWave;
+}
+
 // Built for AVX2 as well as for the baseline, as the polygon collision routines (same numbers).
 #if defined(__x86_64__) && defined(__linux__) && !defined(__clang__)
 [[gnu::target_clones("avx2", "default")]]
@@ -787,8 +812,38 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
         const double wA = bodyA->m_angularVelocity, wB = bodyB->m_angularVelocity;
 
         RbSettings::rbAssert(manifold->m_pointCount > 0);
-        worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
-        const RbVec2 n = worldManifold.m_normal;
+        int pointCount = manifold->m_pointCount;
+        // The manifold's points, both at once in two lanes (a one-point manifold's first point in
+        // both): each lane meets the operations the point would meet alone.
+        const RbManifoldPoint& mp0 = manifold->m_points[0];
+        const RbManifoldPoint& mp1 = manifold->m_points[pointCount > 1 ? 1 : 0];
+        RbVec2 n;
+        Lanes2 worldX, worldY;
+        if (manifold->m_type == RbManifold::e_faceA || manifold->m_type == RbManifold::e_faceB) {
+            // RbWorldManifold's points of a face manifold: the points of the other body moved halfway
+            // between their own skin and the face's.
+            const bool onB = manifold->m_type == RbManifold::e_faceB;
+            const RbTransform& xfFace = onB ? bodyB->m_xf : bodyA->m_xf;
+            const RbTransform& xfOther = onB ? bodyA->m_xf : bodyB->m_xf;
+            const double radiusFace = onB ? radiusB : radiusA, radiusOther = onB ? radiusA : radiusB;
+            const RbVec2 normal = RbMath::mulMV(xfFace.R, manifold->m_localPlaneNormal);
+            const RbVec2 planePoint = RbMath::mulX(xfFace, manifold->m_localPoint);
+            const Lanes2 px{mp0.m_localPoint.x, mp1.m_localPoint.x}, py{mp0.m_localPoint.y, mp1.m_localPoint.y};
+            const RbMat22& R = xfOther.R;
+            const Lanes2 clipX = R.col1.x * px + R.col2.x * py + xfOther.position.x;
+            const Lanes2 clipY = R.col1.y * px + R.col2.y * py + xfOther.position.y;
+            const Lanes2 along = (clipX - planePoint.x) * normal.x + (clipY - planePoint.y) * normal.y;
+            const Lanes2 shift = (radiusFace - along - radiusOther) / 2.0;
+            worldX = clipX + normal.x * shift;
+            worldY = clipY + normal.y * shift;
+            n = onB ? -normal : normal;
+        } else {
+            worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
+            n = worldManifold.m_normal;
+            const int second = pointCount > 1 ? 1 : 0;
+            worldX = Lanes2{worldManifold.m_points[0].x, worldManifold.m_points[second].x};
+            worldY = Lanes2{worldManifold.m_points[0].y, worldManifold.m_points[second].y};
+        }
 
         const size_t slot = static_cast<size_t>(i);
         VelocityConstraint& vc = m_velocityConstraints[slot];
@@ -803,37 +858,41 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
         vc.nx = n.x;
         vc.ny = n.y;
         vc.friction = friction;
-        int pointCount = manifold->m_pointCount;
 
         const double mA = bodyA->m_mass, imA = bodyA->m_invMass, iIA = bodyA->m_invI;
         const double mB = bodyB->m_mass, imB = bodyB->m_invMass, iIB = bodyB->m_invI;
         const RbVec2 t{n.y, -n.x};
 
+        // rA and rB from the centres; cross(r, n), cross(r, t), the masses and the relative
+        // normal velocity of vB + cross(wB, rB) - vA - cross(wA, rA).
+        const RbVec2 cA = bodyA->m_sweep.c, cB = bodyB->m_sweep.c;
+        const Lanes2 rAx = worldX - cA.x, rAy = worldY - cA.y;
+        const Lanes2 rBx = worldX - cB.x, rBy = worldY - cB.y;
+        const Lanes2 rnA = rAx * n.y - rAy * n.x, rnB = rBx * n.y - rBy * n.x;
+        const Lanes2 normalMass = 1.0 / (imA + imB + iIA * rnA * rnA + iIB * rnB * rnB);
+        const Lanes2 equalizedMass = 1.0 / (mA * imA + mB * imB + mA * iIA * rnA * rnA + mB * iIB * rnB * rnB);
+        const Lanes2 rtA = rAx * t.y - rAy * t.x, rtB = rBx * t.y - rBy * t.x;
+        const Lanes2 tangentMass = 1.0 / (imA + imB + iIA * rtA * rtA + iIB * rtB * rtB);
+        const Lanes2 dvx = vB.x + -wB * rBy - vA.x - -wA * rAy;
+        const Lanes2 dvy = vB.y + wB * rBx - vA.y - wA * rAx;
+        const Lanes2 vRel = n.x * dvx + n.y * dvy;
+        const Lanes2 bias = vRel < -RbSettings::rb_velocityThreshold ? -restitution * vRel : Lanes2{};
+
         PositionConstraint& pc = m_positionConstraints[slot];
         for (int k = 0; k < pointCount; ++k) {
             const RbManifoldPoint& mp = manifold->m_points[k];
-            const RbVec2 rA = worldManifold.m_points[k] - bodyA->m_sweep.c;
-            const RbVec2 rB = worldManifold.m_points[k] - bodyB->m_sweep.c;
-
             VelocityPoint& vp = vc.points[k];
             vp.normalImpulse = mp.m_normalImpulse;
             vp.tangentImpulse = mp.m_tangentImpulse;
-            const double rnA = cross(rA, n), rnB = cross(rB, n);
-            vp.rnA = rnA;
-            vp.rnB = rnB;
-            vp.normalMass = 1.0 / (imA + imB + iIA * rnA * rnA + iIB * rnB * rnB);
-            pc.equalizedMass[k] = 1.0 / (mA * imA + mB * imB + mA * iIA * rnA * rnA + mB * iIB * rnB * rnB);
+            vp.rnA = rnA[k];
+            vp.rnB = rnB[k];
+            vp.normalMass = normalMass[k];
+            pc.equalizedMass[k] = equalizedMass[k];
             pc.localPoints[k] = mp.m_localPoint;
-            const double rtA = cross(rA, t), rtB = cross(rB, t);
-            vp.rtA = rtA;
-            vp.rtB = rtB;
-            vp.tangentMass = 1.0 / (imA + imB + iIA * rtA * rtA + iIB * rtB * rtB);
-
-            vp.velocityBias = 0.0;
-            const RbVec2 dv = vB + crossSV(wB, rB) - vA - crossSV(wA, rA);
-            const double vRel = RbMath::dot(n, dv);
-            if (vRel < -RbSettings::rb_velocityThreshold)
-                vp.velocityBias = -restitution * vRel;
+            vp.rtA = rtA[k];
+            vp.rtB = rtB[k];
+            vp.tangentMass = tangentMass[k];
+            vp.velocityBias = bias[k];
         }
 
         if (pointCount == 2) {
@@ -870,31 +929,6 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
         pc.part = contactParts != nullptr ? contactParts[i] : 0;
     }
     order(contactCount, lastWave);
-}
-
-// A constraint's wave is one more than the latest wave of a moving body it touches (bodies that
-// cannot move keep their velocity and pose through every pass, and so tie nothing). Two
-// constraints of one wave share no moving body, and each body meets its constraints in the
-// contacts' order: solving wave after wave gives every body the very same sequence of impulses,
-// and so the same numbers, while the constraints within a wave need not wait for each other.
-int RbContactSolver::assignWave(int i, const RbBody* bA, const RbBody* bB, int lastWave)
-{
-    const int iA = bA->m_invMass != 0.0 || bA->m_invI != 0.0 ? bA->m_islandIndex : -1;
-    const int iB = bB->m_invMass != 0.0 || bB->m_invI != 0.0 ? bB->m_islandIndex : -1;
-    const int top = iA > iB ? iA : iB;
-    if (top >= 0 && m_bodyWaves.size() <= static_cast<size_t>(top))
-        m_bodyWaves.resize(static_cast<size_t>(top) + 1, 0);
-    const int wA = iA >= 0 ? m_bodyWaves[static_cast<size_t>(iA)] : 0;
-    const int wB = iB >= 0 ? m_bodyWaves[static_cast<size_t>(iB)] : 0;
-    const int wave = (wA > wB ? wA : wB) + 1;
-    if (iA >= 0)
-        m_bodyWaves[static_cast<size_t>(iA)] = wave;
-    if (iB >= 0)
-        m_bodyWaves[static_cast<size_t>(iB)] = wave;
-    m_waves[static_cast<size_t>(i)] = wave;
-    m_bodyIndices[2 * static_cast<size_t>(i)] = iA;
-    m_bodyIndices[2 * static_cast<size_t>(i) + 1] = iB;
-    return wave > lastWave ? wave : lastWave;
 }
 
 void RbContactSolver::order(int contactCount, int lastWave)
