@@ -251,13 +251,29 @@ struct PlacedVertices {
     return separationOfEdge(poly1, xf1, edge1, poly2, xf2) > totalRadius;
 }
 
-// clipSegmentToLine's work, kept inline in the polygon test, which clips twice per touching pair.
-[[gnu::always_inline]] inline int clipToLine(ClipVertex (&vOut)[2], const ClipVertex (&vIn)[2], const RbVec2& normal,
+// A point of the incident edge while the polygon test clips it, with the features it stands for
+// (the reference face is the test's): ClipVertex's work without its identifier's other fields. Left
+// unset where it is made, each field is written before it is read.
+struct ClipPoint {
+    struct {
+        double x, y;
+    } v;
+    struct {
+        int incidentEdge, incidentVertex;
+        void set(const auto& other) { *this = other; }
+    } id;
+    void set(const ClipPoint& other) { *this = other; }
+};
+
+// clipSegmentToLine's work on ClipVertex or ClipPoint, kept inline in the polygon test, which clips
+// twice per touching pair.
+template <class Vertex>
+[[gnu::always_inline]] inline int clipToLine(Vertex (&vOut)[2], const Vertex (&vIn)[2], const RbVec2& normal,
                                              double offset)
 {
     int numOut = 0;
-    const double distance0 = RbMath::dot(normal, vIn[0].v) - offset;
-    const double distance1 = RbMath::dot(normal, vIn[1].v) - offset;
+    const double distance0 = normal.x * vIn[0].v.x + normal.y * vIn[0].v.y - offset;
+    const double distance1 = normal.x * vIn[1].v.x + normal.y * vIn[1].v.y - offset;
     if (distance0 <= 0.0)
         vOut[numOut++].set(vIn[0]);
     if (distance1 <= 0.0)
@@ -266,7 +282,7 @@ struct PlacedVertices {
     // test makes that so, and the bound keeps it so.
     if (distance0 * distance1 < 0.0 && numOut < 2) {
         const double interp = distance0 / (distance0 - distance1);
-        ClipVertex& out = vOut[numOut];
+        Vertex& out = vOut[numOut];
         out.v.x = vIn[0].v.x + interp * (vIn[1].v.x - vIn[0].v.x);
         out.v.y = vIn[0].v.y + interp * (vIn[1].v.y - vIn[0].v.y);
         out.id.set(distance0 > 0.0 ? vIn[0].id : vIn[1].id);
@@ -487,20 +503,15 @@ void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& po
     }
 
     // findIncidentEdge's points, from the placed vertices.
-    ClipVertex incidentEdge[2];
+    ClipPoint incidentEdge[2];
     {
         const RbVec2 normal1 = RbMath::mulTMV(xf2->R, RbMath::mulMV(xf1->R, poly1->m_normals[at(edge1)]));
         const int count2 = poly2->m_vertexCount;
         const int i1 = leastDot(poly2->m_normals.data(), count2, normal1);
         const int i2 = i1 + 1 < count2 ? i1 + 1 : 0;
-        incidentEdge[0].v = (*placed2)[i1];
-        incidentEdge[0].id.setReferenceEdge(edge1);
-        incidentEdge[0].id.setIncidentEdge(i1);
-        incidentEdge[0].id.setIncidentVertex(0);
-        incidentEdge[1].v = (*placed2)[i2];
-        incidentEdge[1].id.setReferenceEdge(edge1);
-        incidentEdge[1].id.setIncidentEdge(i2);
-        incidentEdge[1].id.setIncidentVertex(1);
+        const RbVec2 p1 = (*placed2)[i1], p2 = (*placed2)[i2];
+        incidentEdge[0] = {{p1.x, p1.y}, {i1, 0}};
+        incidentEdge[1] = {{p2.x, p2.y}, {i2, 1}};
     }
 
     const int count1 = poly1->m_vertexCount;
@@ -521,8 +532,8 @@ void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& po
     const double sideOffset1 = -RbMath::dot(tangent, v11) + totalRadius;
     const double sideOffset2 = RbMath::dot(tangent, v12) + totalRadius;
 
-    ClipVertex clipPoints1[2];
-    ClipVertex clipPoints2[2];
+    ClipPoint clipPoints1[2];
+    ClipPoint clipPoints2[2];
     if (clipToLine(clipPoints1, incidentEdge, tangent2, sideOffset1) < 2)
         return;
     if (clipToLine(clipPoints2, clipPoints1, tangent, sideOffset2) < 2)
@@ -532,12 +543,12 @@ void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& po
     manifold.m_localPoint = planePoint;
     int pointCount = 0;
     for (int i = 0; i < RbSettings::rb_maxManifoldPoints; ++i) {
-        const double separation = RbMath::dot(normal, clipPoints2[i].v) - frontOffset;
+        const RbVec2 clipped{clipPoints2[i].v.x, clipPoints2[i].v.y};
+        const double separation = RbMath::dot(normal, clipped) - frontOffset;
         if (separation <= totalRadius) {
             RbManifoldPoint& cp = manifold.m_points[pointCount];
-            cp.m_localPoint = RbMath::mulXT(*xf2, clipPoints2[i].v);
-            cp.m_id.set(clipPoints2[i].id);
-            cp.m_id.setFlip(flip);
+            cp.m_localPoint = RbMath::mulXT(*xf2, clipped);
+            cp.m_id.setFeatures(edge1, clipPoints2[i].id.incidentEdge, clipPoints2[i].id.incidentVertex, flip);
             ++pointCount;
         }
     }
