@@ -43,6 +43,17 @@ TEST(RbContactIDTest, KeyAndFeatures)
     RbContactID high;
     high.setFlip(255);
     EXPECT_EQ(static_cast<uint32_t>(high.key()), 0xFF000000u);
+
+    // All four features at once replace the key and features whatever they held, keep the index
+    // and type fields, and keep a whole value above a byte as the setters do.
+    other.setFeatures(3, 300, 1, 1);
+    EXPECT_EQ(static_cast<uint32_t>(other.key()), 0x01012C03u);
+    EXPECT_EQ(other.features().referenceEdge, 3);
+    EXPECT_EQ(other.features().incidentEdge, 300);
+    EXPECT_EQ(other.features().incidentVertex, 1);
+    EXPECT_EQ(other.features().flip, 1);
+    EXPECT_EQ(other.indexA, 5);
+    EXPECT_EQ(other.typeB, RbContactID::FACE);
 }
 
 TEST(RbManifoldTest, RecordsResetSetAndCopy)

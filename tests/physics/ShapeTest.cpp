@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "physics/PhysicsTestShapes.h"
@@ -186,6 +189,56 @@ TEST(RbPolygonShapeTest, BoxesAndGeneralPolygons)
     p.setAsVector(p.m_vertices, 3);
     EXPECT_EQ(p.m_vertexCount, 3);
     EXPECT_EQ(p.m_vertices[2], RbVec2(2, 2));
+}
+
+TEST(RbPolygonShapeTest, SweptBoxIsTheUnionOfBothEndsBoxesBitForBit)
+{
+    // The swept box works out both ends side by side: it must be the very union of the two boxes
+    // computeAABB gives, to the bit (signed zeros included, NaN where it has NaN), for every size of polygon.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<RbVec2> eight, twelve;
+    for (int i = 0; i < 8; ++i)
+        eight.push_back({std::cos(2 * std::numbers::pi * i / 8), 0.5 * std::sin(2 * std::numbers::pi * i / 8)});
+    for (int i = 0; i < 12; ++i)
+        twelve.push_back({3 * std::cos(2 * std::numbers::pi * i / 12), std::sin(2 * std::numbers::pi * i / 12)});
+    const std::vector<RbPolygonShape> shapes{RbPolygonShape::asBox(0.5, 0.5),
+                                             RbPolygonShape::asOrientedBox(1, 0.25, {2, -1}, 0.3),
+                                             RbPolygonShape::asVector(std::vector<RbVec2>{{0, 0}, {2, 0}, {1, 1.5}}),
+                                             RbPolygonShape::asVector(eight),
+                                             RbPolygonShape::asVector(twelve),
+                                             RbPolygonShape::asEdge({-1, 0}, {1, 0.5}),
+                                             RbPolygonShape{}};
+    const std::vector<std::pair<RbTransform, RbTransform>> sweeps{
+        {at(0, 0), at(0, 0)},
+        {at(1, 2, 0.1), at(1.01, 2.02, 0.1002)},
+        {at(-3, 4, 2.5), at(5, -6, -1.0)},
+        {at(-0.0, -0.0), at(0.0, 0.0)},
+        {at(0.0, 0.0, std::numbers::pi), at(-0.0, 0.0, -std::numbers::pi / 2)},
+        {at(nan, 1, 0.2), at(1, 1, 0.2)},
+        {at(1, 1), at(1, nan)},
+        {at(0, 0, nan), at(0, 0)},
+    };
+    for (size_t s = 0; s < shapes.size(); ++s) {
+        for (size_t k = 0; k < sweeps.size(); ++k) {
+            const auto& [xf1, xf2] = sweeps[k];
+            RbAABB box1, box2, expected, swept;
+            shapes[s].computeAABB(box1, xf1);
+            shapes[s].computeAABB(box2, xf2);
+            expected.combine(box1, box2);
+            shapes[s].computeSweptAABB(swept, xf1, xf2);
+            const double e[4] = {expected.lowerBound.x, expected.lowerBound.y, expected.upperBound.x,
+                                 expected.upperBound.y};
+            const double w[4] = {swept.lowerBound.x, swept.lowerBound.y, swept.upperBound.x, swept.upperBound.y};
+            for (int i = 0; i < 4; ++i) {
+                // A NaN's sign and payload depend on the order the compiler gives each operation's operands.
+                if (std::isnan(e[i]))
+                    EXPECT_TRUE(std::isnan(w[i])) << "shape " << s << ", sweep " << k << ", bound " << i;
+                else
+                    EXPECT_EQ(0, std::memcmp(&e[i], &w[i], sizeof w[i]))
+                        << "shape " << s << ", sweep " << k << ", bound " << i;
+            }
+        }
+    }
 }
 
 TEST(RbPolygonShapeTest, BadVertexListsAssert)

@@ -1,5 +1,7 @@
 #include "physics/collision/RbCollision.h"
 
+#include <cstring>
+
 #include "physics/common/RbMath.h"
 #include "physics/shapes/RbCircleShape.h"
 #include "physics/shapes/RbPolygonShape.h"
@@ -130,28 +132,42 @@ template <class Separation>
     return bestSeparation;
 }
 
+// Four doubles side by side, one face or vertex of a four-sided polygon in each lane. Lane by lane
+// the arithmetic rounds as the scalar operations it stands for (no fused multiply-add is enabled).
+typedef double FaceLanes __attribute__((vector_size(4 * sizeof(double))));
+
 // A polygon's vertices placed by its transform, as mulX places them: worked out once for a polygon of
-// up to k_placedVertices vertices (boxes above all), whose pair test reads most of them several times,
-// and on demand for a larger one. Either way a vertex is the same point.
+// up to k_placedVertices vertices (boxes above all, four at a time), whose pair test reads most of them
+// several times, and on demand for a larger one. Either way a vertex is the same point. The
+// coordinates are kept apart, x and y, so that four vertices load as one run of lanes.
 constexpr int k_placedVertices = 8;
 struct PlacedVertices {
     PlacedVertices(const RbPolygonShape& poly, const RbTransform& transform)
         : local(poly.m_vertices.data()), xf(transform), held(poly.m_vertexCount <= k_placedVertices)
     {
         if (poly.m_vertexCount == 4) {
-            for (int i = 0; i < 4; ++i)
-                world[i] = RbMath::mulX(xf, local[i]);
+            const RbMat22& R = xf.R;
+            const FaceLanes vx{local[0].x, local[1].x, local[2].x, local[3].x};
+            const FaceLanes vy{local[0].y, local[1].y, local[2].y, local[3].y};
+            const FaceLanes wx = R.col1.x * vx + R.col2.x * vy + xf.position.x;
+            const FaceLanes wy = R.col1.y * vx + R.col2.y * vy + xf.position.y;
+            std::memcpy(x, &wx, sizeof wx);
+            std::memcpy(y, &wy, sizeof wy);
         } else if (held) {
-            for (int i = 0; i < poly.m_vertexCount; ++i)
-                world[i] = RbMath::mulX(xf, local[i]);
+            for (int i = 0; i < poly.m_vertexCount; ++i) {
+                const RbVec2 w = RbMath::mulX(xf, local[i]);
+                x[i] = w.x;
+                y[i] = w.y;
+            }
         }
     }
-    RbVec2 operator[](int i) const { return held ? world[i] : RbMath::mulX(xf, local[i]); }
+    RbVec2 operator[](int i) const { return held ? RbVec2{x[i], y[i]} : RbMath::mulX(xf, local[i]); }
 
     const RbVec2* local;
     const RbTransform& xf;
     bool held;
-    RbVec2 world[k_placedVertices];
+    alignas(32) double x[k_placedVertices];
+    alignas(32) double y[k_placedVertices];
 };
 
 // separationOfEdge with the vertices placed beforehand.
@@ -166,14 +182,55 @@ struct PlacedVertices {
     return RbMath::dot(placed2[index] - placed1[edge1], normal1World);
 }
 
-// findMaxSeparation with the vertices and centroids (centre1, centre2) placed beforehand.
+// separationOfPlaced for each of the four faces of poly1 at once (poly1 has four vertices, poly2's
+// are held placed): the same operations per face, the least dot's vertex picked by masks.
+[[gnu::always_inline]] inline void separationsOfFour(const RbPolygonShape& poly1, const RbTransform& xf1,
+                                                     const PlacedVertices& placed1, const RbPolygonShape& poly2,
+                                                     const RbTransform& xf2, const PlacedVertices& placed2,
+                                                     double separations[4])
+{
+    const RbVec2* n = poly1.m_normals.data();
+    const FaceLanes nx{n[0].x, n[1].x, n[2].x, n[3].x}, ny{n[0].y, n[1].y, n[2].y, n[3].y};
+    const RbMat22& R1 = xf1.R;
+    const RbMat22& R2 = xf2.R;
+    // normal1World = R1 * n, and normal1 = transpose(R2) * normal1World.
+    const FaceLanes wx = R1.col1.x * nx + R1.col2.x * ny, wy = R1.col1.y * nx + R1.col2.y * ny;
+    const FaceLanes lx = wx * R2.col1.x + wy * R2.col1.y, ly = wx * R2.col2.x + wy * R2.col2.y;
+    // leastDot: the first vertex of strictly least dot, vertex 0 when none is less than MAX_VALUE.
+    const RbVec2* v2 = poly2.m_vertices.data();
+    FaceLanes minDot = FaceLanes{} + RbMath::MAX_VALUE;
+    FaceLanes sx = FaceLanes{} + placed2.x[0], sy = FaceLanes{} + placed2.y[0];
+    for (int i = 0, count2 = poly2.m_vertexCount; i < count2; ++i) {
+        const FaceLanes dot = v2[i].x * lx + v2[i].y * ly;
+        const auto less = dot < minDot;
+        minDot = less ? dot : minDot;
+        sx = less ? FaceLanes{} + placed2.x[i] : sx;
+        sy = less ? FaceLanes{} + placed2.y[i] : sy;
+    }
+    FaceLanes p1x, p1y;
+    std::memcpy(&p1x, placed1.x, sizeof p1x);
+    std::memcpy(&p1y, placed1.y, sizeof p1y);
+    const FaceLanes separation = (sx - p1x) * wx + (sy - p1y) * wy;
+    for (int e = 0; e < 4; ++e)
+        separations[e] = separation[e];
+}
+
+// findMaxSeparation with the vertices and centroids (centre1, centre2) placed beforehand. A four-sided
+// poly1 against a polygon whose vertices are held measures its four faces at once, and the climb
+// reads them: the same separations, and so the same face.
 [[gnu::always_inline]] inline double maxSeparationOfPlaced(int& edgeIndex, const RbPolygonShape& poly1,
                                                            const RbTransform& xf1, const PlacedVertices& placed1,
                                                            const RbVec2& centre1, const RbPolygonShape& poly2,
                                                            const RbTransform& xf2, const PlacedVertices& placed2,
                                                            const RbVec2& centre2)
 {
-    return climb(edgeIndex, poly1.m_vertexCount, centroidEdgeAlong(poly1, xf1, centre2 - centre1),
+    const int start = centroidEdgeAlong(poly1, xf1, centre2 - centre1);
+    if (poly1.m_vertexCount == 4 && placed2.held) {
+        double separations[4];
+        separationsOfFour(poly1, xf1, placed1, poly2, xf2, placed2, separations);
+        return climb(edgeIndex, 4, start, [&](int edge) { return separations[edge]; });
+    }
+    return climb(edgeIndex, poly1.m_vertexCount, start,
                  [&](int edge) { return separationOfPlaced(poly1, xf1, placed1, edge, poly2, xf2, placed2); });
 }
 
@@ -192,6 +249,46 @@ struct PlacedVertices {
     if (edge1 != start && edge1 != prev && edge1 != next)
         return false;
     return separationOfEdge(poly1, xf1, edge1, poly2, xf2) > totalRadius;
+}
+
+// A point of the incident edge while the polygon test clips it, with the features it stands for
+// (the reference face is the test's): ClipVertex's work without its identifier's other fields. Left
+// unset where it is made, each field is written before it is read.
+struct ClipPoint {
+    struct {
+        double x, y;
+    } v;
+    struct {
+        int incidentEdge, incidentVertex;
+        void set(const auto& other) { *this = other; }
+    } id;
+    void set(const ClipPoint& other) { *this = other; }
+};
+
+// clipSegmentToLine's work on ClipVertex or ClipPoint, kept inline in the polygon test, which clips
+// twice per touching pair.
+template <class Vertex>
+[[gnu::always_inline]] inline int clipToLine(Vertex (&vOut)[2], const Vertex (&vIn)[2], const RbVec2& normal,
+                                             double offset)
+{
+    int numOut = 0;
+    const double distance0 = normal.x * vIn[0].v.x + normal.y * vIn[0].v.y - offset;
+    const double distance1 = normal.x * vIn[1].v.x + normal.y * vIn[1].v.y - offset;
+    if (distance0 <= 0.0)
+        vOut[numOut++].set(vIn[0]);
+    if (distance1 <= 0.0)
+        vOut[numOut++].set(vIn[1]);
+    // Both ends inside already filled both slots, so a crossing needs a free one; the product
+    // test makes that so, and the bound keeps it so.
+    if (distance0 * distance1 < 0.0 && numOut < 2) {
+        const double interp = distance0 / (distance0 - distance1);
+        Vertex& out = vOut[numOut];
+        out.v.x = vIn[0].v.x + interp * (vIn[1].v.x - vIn[0].v.x);
+        out.v.y = vIn[0].v.y + interp * (vIn[1].v.y - vIn[0].v.y);
+        out.id.set(distance0 > 0.0 ? vIn[0].id : vIn[1].id);
+        ++numOut;
+    }
+    return numOut;
 }
 
 } // namespace
@@ -321,29 +418,10 @@ void RbCollision::findIncidentEdge(ClipVertex (&c)[2], const RbPolygonShape& pol
     c[1].id.setIncidentVertex(1);
 }
 
-#if defined(__x86_64__) && defined(__linux__) && !defined(__clang__)
-[[gnu::target_clones("avx2", "default")]]
-#endif
-int RbCollision::clipSegmentToLine(ClipVertex (&vOut)[2], const ClipVertex (&vIn)[2], const RbVec2& normal, double offset)
+int RbCollision::clipSegmentToLine(ClipVertex (&vOut)[2], const ClipVertex (&vIn)[2], const RbVec2& normal,
+                                   double offset)
 {
-    int numOut = 0;
-    const double distance0 = RbMath::dot(normal, vIn[0].v) - offset;
-    const double distance1 = RbMath::dot(normal, vIn[1].v) - offset;
-    if (distance0 <= 0.0)
-        vOut[numOut++].set(vIn[0]);
-    if (distance1 <= 0.0)
-        vOut[numOut++].set(vIn[1]);
-    // Both ends inside already filled both slots, so a crossing needs a free one; the product
-    // test makes that so, and the bound keeps it so.
-    if (distance0 * distance1 < 0.0 && numOut < 2) {
-        const double interp = distance0 / (distance0 - distance1);
-        ClipVertex& out = vOut[numOut];
-        out.v.x = vIn[0].v.x + interp * (vIn[1].v.x - vIn[0].v.x);
-        out.v.y = vIn[0].v.y + interp * (vIn[1].v.y - vIn[0].v.y);
-        out.id.set(distance0 > 0.0 ? vIn[0].id : vIn[1].id);
-        ++numOut;
-    }
-    return numOut;
+    return clipToLine(vOut, vIn, normal, offset);
 }
 
 void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& polyA, const RbTransform& xfA,
@@ -425,20 +503,15 @@ void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& po
     }
 
     // findIncidentEdge's points, from the placed vertices.
-    ClipVertex incidentEdge[2];
+    ClipPoint incidentEdge[2];
     {
         const RbVec2 normal1 = RbMath::mulTMV(xf2->R, RbMath::mulMV(xf1->R, poly1->m_normals[at(edge1)]));
         const int count2 = poly2->m_vertexCount;
         const int i1 = leastDot(poly2->m_normals.data(), count2, normal1);
         const int i2 = i1 + 1 < count2 ? i1 + 1 : 0;
-        incidentEdge[0].v = (*placed2)[i1];
-        incidentEdge[0].id.setReferenceEdge(edge1);
-        incidentEdge[0].id.setIncidentEdge(i1);
-        incidentEdge[0].id.setIncidentVertex(0);
-        incidentEdge[1].v = (*placed2)[i2];
-        incidentEdge[1].id.setReferenceEdge(edge1);
-        incidentEdge[1].id.setIncidentEdge(i2);
-        incidentEdge[1].id.setIncidentVertex(1);
+        const RbVec2 p1 = (*placed2)[i1], p2 = (*placed2)[i2];
+        incidentEdge[0] = {{p1.x, p1.y}, {i1, 0}};
+        incidentEdge[1] = {{p2.x, p2.y}, {i2, 1}};
     }
 
     const int count1 = poly1->m_vertexCount;
@@ -459,23 +532,23 @@ void RbCollision::collidePolygons(RbManifold& manifold, const RbPolygonShape& po
     const double sideOffset1 = -RbMath::dot(tangent, v11) + totalRadius;
     const double sideOffset2 = RbMath::dot(tangent, v12) + totalRadius;
 
-    ClipVertex clipPoints1[2];
-    ClipVertex clipPoints2[2];
-    if (clipSegmentToLine(clipPoints1, incidentEdge, tangent2, sideOffset1) < 2)
+    ClipPoint clipPoints1[2];
+    ClipPoint clipPoints2[2];
+    if (clipToLine(clipPoints1, incidentEdge, tangent2, sideOffset1) < 2)
         return;
-    if (clipSegmentToLine(clipPoints2, clipPoints1, tangent, sideOffset2) < 2)
+    if (clipToLine(clipPoints2, clipPoints1, tangent, sideOffset2) < 2)
         return;
 
     manifold.m_localPlaneNormal = localNormal;
     manifold.m_localPoint = planePoint;
     int pointCount = 0;
     for (int i = 0; i < RbSettings::rb_maxManifoldPoints; ++i) {
-        const double separation = RbMath::dot(normal, clipPoints2[i].v) - frontOffset;
+        const RbVec2 clipped{clipPoints2[i].v.x, clipPoints2[i].v.y};
+        const double separation = RbMath::dot(normal, clipped) - frontOffset;
         if (separation <= totalRadius) {
             RbManifoldPoint& cp = manifold.m_points[pointCount];
-            cp.m_localPoint = RbMath::mulXT(*xf2, clipPoints2[i].v);
-            cp.m_id.set(clipPoints2[i].id);
-            cp.m_id.setFlip(flip);
+            cp.m_localPoint = RbMath::mulXT(*xf2, clipped);
+            cp.m_id.setFeatures(edge1, clipPoints2[i].id.incidentEdge, clipPoints2[i].id.incidentVertex, flip);
             ++pointCount;
         }
     }

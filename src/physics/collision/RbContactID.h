@@ -54,6 +54,16 @@ public:
     void setIncidentEdge(int v) { m_features.incidentEdge = writeByte(v, 8); }
     void setIncidentVertex(int v) { m_features.incidentVertex = writeByte(v, 16); }
     void setFlip(int v) { m_features.flip = writeByte(v, 24); }
+    /// The key and features as the four setters above write them into an identifier of key 0 (its
+    /// index and type fields kept).
+    void setFeatures(int referenceEdge, int incidentEdge, int incidentVertex, int flip)
+    {
+        m_key = 0;
+        setReferenceEdge(referenceEdge);
+        setIncidentEdge(incidentEdge);
+        setIncidentVertex(incidentVertex);
+        setFlip(flip);
+    }
 
     int indexA = 0; ///< feature index on shape A (edge contacts)
     int indexB = 0; ///< feature index on shape B

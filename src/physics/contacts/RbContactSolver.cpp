@@ -1,6 +1,7 @@
 #include "physics/contacts/RbContactSolver.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -726,6 +727,31 @@ template <class... Args> void solvePositionWavesWide(Args&&... args)
 #endif
 } // namespace
 
+// A constraint's wave is one more than the latest wave of a moving body it touches (bodies that
+// cannot move keep their velocity and pose through every pass, and so tie nothing). Two
+// constraints of one wave share no moving body, and each body meets its constraints in the
+// contacts' order: solving wave after wave gives every body the very same sequence of impulses,
+// and so the same numbers, while the constraints within a wave need not wait for each other.
+inline int RbContactSolver::assignWave(int i, const RbBody* bA, const RbBody* bB, int lastWave)
+{
+    const int iA = bA->m_invMass != 0.0 || bA->m_invI != 0.0 ? bA->m_islandIndex : -1;
+    const int iB = bB->m_invMass != 0.0 || bB->m_invI != 0.0 ? bB->m_islandIndex : -1;
+    const int top = iA > iB ? iA : iB;
+    if (top >= 0 && m_bodyWaves.size() <= static_cast<size_t>(top))
+        m_bodyWaves.resize(static_cast<size_t>(top) + 1, 0);
+    const int wA = iA >= 0 ? m_bodyWaves[static_cast<size_t>(iA)] : 0;
+    const int wB = iB >= 0 ? m_bodyWaves[static_cast<size_t>(iB)] : 0;
+    const int wave = (wA > wB ? wA : wB) + 1;
+    if (iA >= 0)
+        m_bodyWaves[static_cast<size_t>(iA)] = wave;
+    if (iB >= 0)
+        m_bodyWaves[static_cast<size_t>(iB)] = wave;
+    m_waves[static_cast<size_t>(i)] = wave;
+    m_bodyIndices[2 * static_cast<size_t>(i)] = iA;
+    m_bodyIndices[2 * static_cast<size_t>(i) + 1] = iB;
+    return wave > lastWave ? wave : lastWave;
+}
+
 // Built for AVX2 as well as for the baseline, as the polygon collision routines (same numbers).
 #if defined(__x86_64__) && defined(__linux__) && !defined(__clang__)
 [[gnu::target_clones("avx2", "default")]]
@@ -786,8 +812,38 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
         const double wA = bodyA->m_angularVelocity, wB = bodyB->m_angularVelocity;
 
         RbSettings::rbAssert(manifold->m_pointCount > 0);
-        worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
-        const RbVec2 n = worldManifold.m_normal;
+        int pointCount = manifold->m_pointCount;
+        // The manifold's points, both at once in two lanes (a one-point manifold's first point in
+        // both): each lane meets the operations the point would meet alone.
+        const RbManifoldPoint& mp0 = manifold->m_points[0];
+        const RbManifoldPoint& mp1 = manifold->m_points[pointCount > 1 ? 1 : 0];
+        RbVec2 n;
+        Lanes2 worldX, worldY;
+        if (manifold->m_type == RbManifold::e_faceA || manifold->m_type == RbManifold::e_faceB) {
+            // RbWorldManifold's points of a face manifold: the points of the other body moved halfway
+            // between their own skin and the face's.
+            const bool onB = manifold->m_type == RbManifold::e_faceB;
+            const RbTransform& xfFace = onB ? bodyB->m_xf : bodyA->m_xf;
+            const RbTransform& xfOther = onB ? bodyA->m_xf : bodyB->m_xf;
+            const double radiusFace = onB ? radiusB : radiusA, radiusOther = onB ? radiusA : radiusB;
+            const RbVec2 normal = RbMath::mulMV(xfFace.R, manifold->m_localPlaneNormal);
+            const RbVec2 planePoint = RbMath::mulX(xfFace, manifold->m_localPoint);
+            const Lanes2 px{mp0.m_localPoint.x, mp1.m_localPoint.x}, py{mp0.m_localPoint.y, mp1.m_localPoint.y};
+            const RbMat22& R = xfOther.R;
+            const Lanes2 clipX = R.col1.x * px + R.col2.x * py + xfOther.position.x;
+            const Lanes2 clipY = R.col1.y * px + R.col2.y * py + xfOther.position.y;
+            const Lanes2 along = (clipX - planePoint.x) * normal.x + (clipY - planePoint.y) * normal.y;
+            const Lanes2 shift = (radiusFace - along - radiusOther) / 2.0;
+            worldX = clipX + normal.x * shift;
+            worldY = clipY + normal.y * shift;
+            n = onB ? -normal : normal;
+        } else {
+            worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
+            n = worldManifold.m_normal;
+            const int second = pointCount > 1 ? 1 : 0;
+            worldX = Lanes2{worldManifold.m_points[0].x, worldManifold.m_points[second].x};
+            worldY = Lanes2{worldManifold.m_points[0].y, worldManifold.m_points[second].y};
+        }
 
         const size_t slot = static_cast<size_t>(i);
         VelocityConstraint& vc = m_velocityConstraints[slot];
@@ -802,37 +858,41 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
         vc.nx = n.x;
         vc.ny = n.y;
         vc.friction = friction;
-        int pointCount = manifold->m_pointCount;
 
         const double mA = bodyA->m_mass, imA = bodyA->m_invMass, iIA = bodyA->m_invI;
         const double mB = bodyB->m_mass, imB = bodyB->m_invMass, iIB = bodyB->m_invI;
         const RbVec2 t{n.y, -n.x};
 
+        // rA and rB from the centres; cross(r, n), cross(r, t), the masses and the relative
+        // normal velocity of vB + cross(wB, rB) - vA - cross(wA, rA).
+        const RbVec2 cA = bodyA->m_sweep.c, cB = bodyB->m_sweep.c;
+        const Lanes2 rAx = worldX - cA.x, rAy = worldY - cA.y;
+        const Lanes2 rBx = worldX - cB.x, rBy = worldY - cB.y;
+        const Lanes2 rnA = rAx * n.y - rAy * n.x, rnB = rBx * n.y - rBy * n.x;
+        const Lanes2 normalMass = 1.0 / (imA + imB + iIA * rnA * rnA + iIB * rnB * rnB);
+        const Lanes2 equalizedMass = 1.0 / (mA * imA + mB * imB + mA * iIA * rnA * rnA + mB * iIB * rnB * rnB);
+        const Lanes2 rtA = rAx * t.y - rAy * t.x, rtB = rBx * t.y - rBy * t.x;
+        const Lanes2 tangentMass = 1.0 / (imA + imB + iIA * rtA * rtA + iIB * rtB * rtB);
+        const Lanes2 dvx = vB.x + -wB * rBy - vA.x - -wA * rAy;
+        const Lanes2 dvy = vB.y + wB * rBx - vA.y - wA * rAx;
+        const Lanes2 vRel = n.x * dvx + n.y * dvy;
+        const Lanes2 bias = vRel < -RbSettings::rb_velocityThreshold ? -restitution * vRel : Lanes2{};
+
         PositionConstraint& pc = m_positionConstraints[slot];
         for (int k = 0; k < pointCount; ++k) {
             const RbManifoldPoint& mp = manifold->m_points[k];
-            const RbVec2 rA = worldManifold.m_points[k] - bodyA->m_sweep.c;
-            const RbVec2 rB = worldManifold.m_points[k] - bodyB->m_sweep.c;
-
             VelocityPoint& vp = vc.points[k];
             vp.normalImpulse = mp.m_normalImpulse;
             vp.tangentImpulse = mp.m_tangentImpulse;
-            const double rnA = cross(rA, n), rnB = cross(rB, n);
-            vp.rnA = rnA;
-            vp.rnB = rnB;
-            vp.normalMass = 1.0 / (imA + imB + iIA * rnA * rnA + iIB * rnB * rnB);
-            pc.equalizedMass[k] = 1.0 / (mA * imA + mB * imB + mA * iIA * rnA * rnA + mB * iIB * rnB * rnB);
+            vp.rnA = rnA[k];
+            vp.rnB = rnB[k];
+            vp.normalMass = normalMass[k];
+            pc.equalizedMass[k] = equalizedMass[k];
             pc.localPoints[k] = mp.m_localPoint;
-            const double rtA = cross(rA, t), rtB = cross(rB, t);
-            vp.rtA = rtA;
-            vp.rtB = rtB;
-            vp.tangentMass = 1.0 / (imA + imB + iIA * rtA * rtA + iIB * rtB * rtB);
-
-            vp.velocityBias = 0.0;
-            const RbVec2 dv = vB + crossSV(wB, rB) - vA - crossSV(wA, rA);
-            const double vRel = RbMath::dot(n, dv);
-            if (vRel < -RbSettings::rb_velocityThreshold)
-                vp.velocityBias = -restitution * vRel;
+            vp.rtA = rtA[k];
+            vp.rtB = rtB[k];
+            vp.tangentMass = tangentMass[k];
+            vp.velocityBias = bias[k];
         }
 
         if (pointCount == 2) {
@@ -869,31 +929,6 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
         pc.part = contactParts != nullptr ? contactParts[i] : 0;
     }
     order(contactCount, lastWave);
-}
-
-// A constraint's wave is one more than the latest wave of a moving body it touches (bodies that
-// cannot move keep their velocity and pose through every pass, and so tie nothing). Two
-// constraints of one wave share no moving body, and each body meets its constraints in the
-// contacts' order: solving wave after wave gives every body the very same sequence of impulses,
-// and so the same numbers, while the constraints within a wave need not wait for each other.
-int RbContactSolver::assignWave(int i, const RbBody* bA, const RbBody* bB, int lastWave)
-{
-    const int iA = bA->m_invMass != 0.0 || bA->m_invI != 0.0 ? bA->m_islandIndex : -1;
-    const int iB = bB->m_invMass != 0.0 || bB->m_invI != 0.0 ? bB->m_islandIndex : -1;
-    const int top = iA > iB ? iA : iB;
-    if (top >= 0 && m_bodyWaves.size() <= static_cast<size_t>(top))
-        m_bodyWaves.resize(static_cast<size_t>(top) + 1, 0);
-    const int wA = iA >= 0 ? m_bodyWaves[static_cast<size_t>(iA)] : 0;
-    const int wB = iB >= 0 ? m_bodyWaves[static_cast<size_t>(iB)] : 0;
-    const int wave = (wA > wB ? wA : wB) + 1;
-    if (iA >= 0)
-        m_bodyWaves[static_cast<size_t>(iA)] = wave;
-    if (iB >= 0)
-        m_bodyWaves[static_cast<size_t>(iB)] = wave;
-    m_waves[static_cast<size_t>(i)] = wave;
-    m_bodyIndices[2 * static_cast<size_t>(i)] = iA;
-    m_bodyIndices[2 * static_cast<size_t>(i) + 1] = iB;
-    return wave > lastWave ? wave : lastWave;
 }
 
 void RbContactSolver::order(int contactCount, int lastWave)
@@ -1026,6 +1061,10 @@ void RbContactSolver::packGroups()
     m_scheduled = true;
 }
 
+// Built for AVX2 as well, where the runs move in one register each.
+#if defined(__x86_64__) && defined(__linux__) && !defined(__clang__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
 void RbContactSolver::fillGroup(int g, const int* members, int count, int twoPoint)
 {
     ConstraintGroup& group = m_groups[static_cast<size_t>(g)];
@@ -1034,69 +1073,133 @@ void RbContactSolver::fillGroup(int g, const int* members, int count, int twoPoi
     group.pointCount = points;
     group.mixed = twoPoint > 0 && twoPoint < count;
     const int spare = m_bodyCount; // the slot past the island's bodies
+    using Mask = MaskOf<Lanes4>;
+    const VelocityConstraint* vcs[k_lanes];
+    const PositionConstraint* pcs[k_lanes];
+    Mask used{}, block{};
     for (int lane = 0; lane < k_lanes; ++lane) {
-        const bool used = lane < count;
-        const int k = members[used ? lane : 0];
-        if (used)
+        const bool isUsed = lane < count;
+        const int k = members[isUsed ? lane : 0];
+        if (isUsed)
             m_groupSlots[static_cast<size_t>(k)] = k_lanes * g + lane;
         const PositionConstraint& pc = m_positionConstraints[static_cast<size_t>(k)];
         const VelocityConstraint& vc = m_velocityConstraints[static_cast<size_t>(k)];
+        vcs[lane] = &vc;
+        pcs[lane] = &pc;
+        used[lane] = isUsed ? -1 : 0;
         // A one-point constraint in a two-point group: its second point is idle (no impulse, no
         // mass), and in the position pass a copy of its first point that moves nothing.
-        const int lanePoints = vc.pointCount;
-        const std::uint64_t onePoint = points == 2 && lanePoints == 1 ? ~std::uint64_t{0} : 0;
+        block[lane] = vc.pointCount == 2 ? -1 : 0;
+        const std::uint64_t onePoint = points == 2 && vc.pointCount == 1 ? ~std::uint64_t{0} : 0;
         std::memcpy(&group.onePoint[lane], &onePoint, sizeof onePoint);
-        positionGroup.planeNormalX[lane] = pc.localPlaneNormal.x;
-        positionGroup.planeNormalY[lane] = pc.localPlaneNormal.y;
-        positionGroup.planePointX[lane] = pc.localPoint.x;
-        positionGroup.planePointY[lane] = pc.localPoint.y;
-        for (int j = 0; j < points; ++j) {
-            const int from = j < lanePoints ? j : 0;
-            positionGroup.pointX[j][lane] = pc.localPoints[from].x;
-            positionGroup.pointY[j][lane] = pc.localPoints[from].y;
-            positionGroup.equalizedMass[j][lane] = j < lanePoints ? pc.equalizedMass[j] : 0.0;
-        }
-        positionGroup.radius[lane] = pc.radius;
         const std::uint64_t faceB = pc.type == RbManifold::e_faceB ? ~std::uint64_t{0} : 0;
         std::memcpy(&positionGroup.faceB[lane], &faceB, sizeof faceB);
-        positionGroup.poseA[lane] = &m_positions[static_cast<size_t>(used ? pc.indexA : spare)];
-        positionGroup.poseB[lane] = &m_positions[static_cast<size_t>(used ? pc.indexB : spare)];
-        positionGroup.part[lane] = used ? pc.part : -1;
-
-        group.constraint[lane] = used ? k : -1;
-        group.velA[lane] = &m_velocities[static_cast<size_t>(used ? vc.indexA : spare)];
-        group.velB[lane] = &m_velocities[static_cast<size_t>(used ? vc.indexB : spare)];
-        group.nx[lane] = vc.nx;
-        group.ny[lane] = vc.ny;
-        group.friction[lane] = vc.friction;
-        group.imA[lane] = used ? vc.imA : 0.0;
-        group.imB[lane] = used ? vc.imB : 0.0;
-        group.iIA[lane] = used ? vc.iIA : 0.0;
-        group.iIB[lane] = used ? vc.iIB : 0.0;
-        if (points == 2) {
-            const bool block = lanePoints == 2;
-            group.k11[lane] = block ? vc.k11 : 0.0;
-            group.k12[lane] = block ? vc.k12 : 0.0;
-            group.k22[lane] = block ? vc.k22 : 0.0;
-            group.m11[lane] = block ? vc.m11 : 0.0;
-            group.m12[lane] = block ? vc.m12 : 0.0;
-            group.m22[lane] = block ? vc.m22 : 0.0;
-        }
-        for (int j = 0; j < points; ++j) {
-            const VelocityPoint idle{};
-            const VelocityPoint& vp = j < lanePoints ? vc.points[j] : idle;
-            GroupPoint& gp = group.points[j];
-            gp.rnA[lane] = vp.rnA;
-            gp.rnB[lane] = vp.rnB;
-            gp.rtA[lane] = vp.rtA;
-            gp.rtB[lane] = vp.rtB;
-            gp.normalImpulse[lane] = vp.normalImpulse;
-            gp.tangentImpulse[lane] = vp.tangentImpulse;
-            gp.normalMass[lane] = vp.normalMass;
-            gp.tangentMass[lane] = vp.tangentMass;
-            gp.velocityBias[lane] = vp.velocityBias;
-        }
+        positionGroup.poseA[lane] = &m_positions[static_cast<size_t>(isUsed ? pc.indexA : spare)];
+        positionGroup.poseB[lane] = &m_positions[static_cast<size_t>(isUsed ? pc.indexB : spare)];
+        positionGroup.part[lane] = isUsed ? pc.part : -1;
+        group.constraint[lane] = isUsed ? k : -1;
+        group.velA[lane] = &m_velocities[static_cast<size_t>(isUsed ? vc.indexA : spare)];
+        group.velB[lane] = &m_velocities[static_cast<size_t>(isUsed ? vc.indexB : spare)];
     }
+
+    // The fields, runs of doubles within each constraint, are moved four at a time: lane l of
+    // fields[f] is field f of the run in lane l's constraint. A spare lane copies lane 0's
+    // constraint, moving nothing (no mass); an idle second point has no impulse and no mass.
+    const Lanes4 zero{};
+    Lanes4 fields[4];
+    const auto runs = [](const auto* const* items, const double* (*first)(const void*), int at, Lanes4 out[4]) {
+        const double* rows[k_lanes];
+        for (int l = 0; l < k_lanes; ++l)
+            rows[l] = first(items[l]) + at;
+        transposeRows(rows, out);
+    };
+    const auto velocityRun = [&](int at) {
+        runs(
+            vcs, [](const void* c) { return &static_cast<const VelocityConstraint*>(c)->nx; }, at, fields);
+    };
+    const auto positionRun = [&](int at) {
+        runs(
+            pcs, [](const void* c) { return &static_cast<const PositionConstraint*>(c)->localPlaneNormal.x; }, at,
+            fields);
+    };
+    // The doubles of a velocity constraint from nx on: nx ny friction imA imB iIA iIB, each point's
+    // rnA rnB rtA rtB normalImpulse tangentImpulse normalMass tangentMass velocityBias, then K and
+    // its inverse.
+    static_assert(offsetof(VelocityConstraint, points) - offsetof(VelocityConstraint, nx) == 7 * sizeof(double));
+    static_assert(sizeof(VelocityPoint) == 9 * sizeof(double));
+    static_assert(offsetof(VelocityConstraint, k11) - offsetof(VelocityConstraint, nx) == 25 * sizeof(double));
+    static_assert(offsetof(VelocityConstraint, m22) - offsetof(VelocityConstraint, nx) == 30 * sizeof(double));
+    GroupPoint& p0 = group.points[0];
+    GroupPoint& p1 = group.points[1];
+    velocityRun(0);
+    store(group.nx, fields[0]);
+    store(group.ny, fields[1]);
+    store(group.friction, fields[2]);
+    store(group.imA, choose(used, fields[3], zero));
+    velocityRun(4);
+    store(group.imB, choose(used, fields[0], zero));
+    store(group.iIA, choose(used, fields[1], zero));
+    store(group.iIB, choose(used, fields[2], zero));
+    store(p0.rnA, fields[3]);
+    velocityRun(8);
+    store(p0.rnB, fields[0]);
+    store(p0.rtA, fields[1]);
+    store(p0.rtB, fields[2]);
+    store(p0.normalImpulse, fields[3]);
+    velocityRun(12);
+    store(p0.tangentImpulse, fields[0]);
+    store(p0.normalMass, fields[1]);
+    store(p0.tangentMass, fields[2]);
+    store(p0.velocityBias, fields[3]);
+    if (points == 2) {
+        velocityRun(16);
+        store(p1.rnA, choose(block, fields[0], zero));
+        store(p1.rnB, choose(block, fields[1], zero));
+        store(p1.rtA, choose(block, fields[2], zero));
+        store(p1.rtB, choose(block, fields[3], zero));
+        velocityRun(20);
+        store(p1.normalImpulse, choose(block, fields[0], zero));
+        store(p1.tangentImpulse, choose(block, fields[1], zero));
+        store(p1.normalMass, choose(block, fields[2], zero));
+        store(p1.tangentMass, choose(block, fields[3], zero));
+        velocityRun(24);
+        store(p1.velocityBias, choose(block, fields[0], zero));
+        store(group.k11, choose(block, fields[1], zero));
+        store(group.k12, choose(block, fields[2], zero));
+        store(group.k22, choose(block, fields[3], zero));
+        velocityRun(27); // k22 again, then the inverse
+        store(group.m11, choose(block, fields[1], zero));
+        store(group.m12, choose(block, fields[2], zero));
+        store(group.m22, choose(block, fields[3], zero));
+    }
+
+    // The doubles of a position constraint: the plane's normal and point, the points, their
+    // masses and the radius (the fourth of that run is the type's bits, not read).
+    static_assert(offsetof(PositionConstraint, localPoints) - offsetof(PositionConstraint, localPlaneNormal) ==
+                  4 * sizeof(double));
+    static_assert(offsetof(PositionConstraint, equalizedMass) - offsetof(PositionConstraint, localPlaneNormal) ==
+                  8 * sizeof(double));
+    static_assert(offsetof(PositionConstraint, radius) - offsetof(PositionConstraint, localPlaneNormal) ==
+                  10 * sizeof(double));
+    static_assert(offsetof(PositionConstraint, type) - offsetof(PositionConstraint, localPlaneNormal) ==
+                  11 * sizeof(double));
+    positionRun(0);
+    store(positionGroup.planeNormalX, fields[0]);
+    store(positionGroup.planeNormalY, fields[1]);
+    store(positionGroup.planePointX, fields[2]);
+    store(positionGroup.planePointY, fields[3]);
+    positionRun(4);
+    store(positionGroup.pointX[0], fields[0]);
+    store(positionGroup.pointY[0], fields[1]);
+    if (points == 2) {
+        store(positionGroup.pointX[1], choose(block, fields[2], fields[0]));
+        store(positionGroup.pointY[1], choose(block, fields[3], fields[1]));
+    }
+    positionRun(8);
+    store(positionGroup.equalizedMass[0], fields[0]);
+    if (points == 2)
+        store(positionGroup.equalizedMass[1], choose(block, fields[1], zero));
+    store(positionGroup.radius, fields[2]);
 }
 
 void RbContactSolver::unpackGroups()

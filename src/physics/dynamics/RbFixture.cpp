@@ -56,11 +56,7 @@ void RbFixture::synchronize(RbDynamicTreeBroadPhase& broadPhase, const RbTransfo
 {
     if (m_proxy == nullptr)
         return;
-    RbAABB aabb1;
-    RbAABB aabb2;
-    m_shape->computeAABB(aabb1, xf1);
-    m_shape->computeAABB(aabb2, xf2);
-    m_aabb.combine(aabb1, aabb2);
+    m_shape->computeSweptAABB(m_aabb, xf1, xf2);
     broadPhase.moveProxy(m_proxy, m_aabb, xf2.position - xf1.position);
 }
 

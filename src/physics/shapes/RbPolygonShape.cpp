@@ -3,6 +3,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "physics/common/RbMath.h"
 
 namespace kestrum::physics {
@@ -298,6 +302,59 @@ void RbPolygonShape::computeAABB(RbAABB& aabb, const RbTransform& xf) const
     }
     aabb.lowerBound = {lx - m_radius, ly - m_radius};
     aabb.upperBound = {ux + m_radius, uy + m_radius};
+}
+
+void RbPolygonShape::computeSweptAABB(RbAABB& aabb, const RbTransform& xf1, const RbTransform& xf2) const
+{
+#if defined(__SSE2__)
+    if (m_vertexCount == 0) {
+        RbShape::computeSweptAABB(aabb, xf1, xf2);
+        return;
+    }
+    // x and y side by side, under each transform: each lane meets computeAABB's operations for its
+    // coordinate, in the same order, and then combine's. minpd(a, b) is a < b ? a : b and maxpd(a, b)
+    // is a > b ? a : b, NaNs and signed zeros included.
+    const __m128d position1 = _mm_loadu_pd(&xf1.position.x), position2 = _mm_loadu_pd(&xf2.position.x);
+    const __m128d col11 = _mm_loadu_pd(&xf1.R.col1.x), col21 = _mm_loadu_pd(&xf1.R.col2.x);
+    const __m128d col12 = _mm_loadu_pd(&xf2.R.col1.x), col22 = _mm_loadu_pd(&xf2.R.col2.x);
+    const RbVec2* vertices = m_vertices.data();
+    const auto place = [&](const __m128d& position, const __m128d& col1, const __m128d& col2, int i) {
+        const __m128d vx = _mm_set1_pd(vertices[i].x), vy = _mm_set1_pd(vertices[i].y);
+        return _mm_add_pd(position, _mm_add_pd(_mm_mul_pd(col1, vx), _mm_mul_pd(col2, vy)));
+    };
+    __m128d lower1 = place(position1, col11, col21, 0), lower2 = place(position2, col12, col22, 0);
+    __m128d upper1 = lower1, upper2 = lower2;
+    const auto widen = [&](int i) {
+        const __m128d w1 = place(position1, col11, col21, i), w2 = place(position2, col12, col22, i);
+        lower1 = _mm_min_pd(lower1, w1);
+        upper1 = _mm_max_pd(upper1, w1);
+        lower2 = _mm_min_pd(lower2, w2);
+        upper2 = _mm_max_pd(upper2, w2);
+    };
+    if (m_vertexCount == 4) {
+        widen(1);
+        widen(2);
+        widen(3);
+    } else {
+        for (int i = 1; i < m_vertexCount; ++i)
+            widen(i);
+    }
+    const __m128d radius = _mm_set1_pd(m_radius);
+    lower1 = _mm_sub_pd(lower1, radius);
+    upper1 = _mm_add_pd(upper1, radius);
+    lower2 = _mm_sub_pd(lower2, radius);
+    upper2 = _mm_add_pd(upper2, radius);
+    // combine: the sum where either is NaN, else the least (greatest).
+    const auto either = [](const __m128d& nan, const __m128d& sum, const __m128d& other) {
+        return _mm_or_pd(_mm_and_pd(nan, sum), _mm_andnot_pd(nan, other));
+    };
+    _mm_storeu_pd(&aabb.lowerBound.x,
+                  either(_mm_cmpunord_pd(lower1, lower2), _mm_add_pd(lower1, lower2), _mm_min_pd(lower1, lower2)));
+    _mm_storeu_pd(&aabb.upperBound.x,
+                  either(_mm_cmpunord_pd(upper1, upper2), _mm_add_pd(upper1, upper2), _mm_max_pd(upper1, upper2)));
+#else
+    RbShape::computeSweptAABB(aabb, xf1, xf2);
+#endif
 }
 
 void RbPolygonShape::computeMass(RbMassData& massData, double density) const

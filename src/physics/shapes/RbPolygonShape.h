@@ -67,6 +67,8 @@ public:
     bool rayCast(RbRayCastOutput& output, const RbRayCastInput& input, const RbTransform& xf) const override;
     /// The world box grown by m_radius on every side.
     void computeAABB(RbAABB& aabb, const RbTransform& xf) const override;
+    /// Both transforms' boxes worked out side by side, with computeAABB's operations.
+    void computeSweptAABB(RbAABB& aabb, const RbTransform& xf1, const RbTransform& xf2) const override;
     void computeMass(RbMassData& massData, double density) const override;
     double computeSubmergedArea(const RbVec2& normal, double offset, const RbTransform& xf, RbVec2& c) const override;
 

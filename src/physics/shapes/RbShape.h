@@ -45,6 +45,16 @@ public:
     }
     /// Writes the shape's world box under xf into aabb.
     virtual void computeAABB(RbAABB& aabb, const RbTransform& xf) const {}
+    /// Writes the box around the shape's world boxes under xf1 and under xf2 (the two ends of a
+    /// sweep) into aabb, as combining the two boxes of computeAABB does.
+    virtual void computeSweptAABB(RbAABB& aabb, const RbTransform& xf1, const RbTransform& xf2) const
+    {
+        RbAABB aabb1;
+        RbAABB aabb2;
+        computeAABB(aabb1, xf1);
+        computeAABB(aabb2, xf2);
+        aabb.combine(aabb1, aabb2);
+    }
     /// Writes mass, centre and inertia for density (mass per unit area) into massData.
     virtual void computeMass(RbMassData& massData, double density) const {}
     /// Area of the part below the plane dot(normal, q) = offset, with its centroid written into c
