@@ -347,6 +347,12 @@ TEST(ZrbReader, BrokenFilesStopWithTheirMessage)
         {"a list address at the top of the range", patched(sceneInt("atlasMembers"), 0x7FFFFFFF),
          "Can't read zrb. List header at address 2147483647 (8 bytes) lies outside the data (" +
              std::to_string(scene.size()) + " bytes)."},
+        {"a list header the end of the data cuts", patched(sceneInt("atlasMembers"), int32_t(scene.size()) - 4),
+         "Can't read zrb. List header at address " + std::to_string(scene.size() - 4) +
+             " (8 bytes) lies outside the data (" + std::to_string(scene.size()) + " bytes)."},
+        {"a list header at the end of the data", patched(sceneInt("atlasMembers"), int32_t(scene.size())),
+         "Can't read zrb. List header at address " + std::to_string(scene.size()) +
+             " (8 bytes) lies outside the data (" + std::to_string(scene.size()) + " bytes)."},
         {"a bad string index", patched(sceneInt("name"), 99),
          "Can't read zrb. String index 99 at address " + std::to_string(sceneInt("name")) +
              " is not in the string table (3 entries)."},

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace kestrum {
 namespace {
 
@@ -54,7 +56,9 @@ TEST(ZrbStoredTypes, TypeTableComesFromTheFile)
     }
 }
 
-TEST(ZrbStoredTypes, ReconfigureMovesCompiledOffsets)
+// Moving a compiled layout lasts for the rest of the process: the test runs in a child process, so that the
+// other tests keep the compiled layout.
+void moveCompiledOffsets()
 {
     std::vector<uint8_t> bytes = fileWithTypes();
     // Swap the stored offsets of ZrbPoint's x and y.
@@ -71,40 +75,64 @@ TEST(ZrbStoredTypes, ReconfigureMovesCompiledOffsets)
     bytes[x.getAddress() + 11] = 4;
     bytes[x.getAddress() + 12 + 11] = 0;
 
-    // A view pointed before the layout moves reads at the moved offsets all the same.
+    // A view pointed before the layout moves reads at the moved offsets all the same, and so does the
+    // element view a walk left before it moved.
     ZrbPoint early(&plain);
     early.setAddress(plain.readInt(20) + 8);
     ASSERT_EQ(early.getX(), 1);
+    int32_t list = plain.readInt(20);
+    ZrbRecordList<ZrbPoint> points(&plain);
+    points.setAddress(list);
+    ZrbPoint* walked = nullptr;
+    for (ZrbPoint& record : points) {
+        ASSERT_EQ(record.getX(), 1);
+        walked = &record;
+    }
+    ASSERT_NE(walked, nullptr);
 
     ZrbReader stored(Typedefs::get(), true, false);
     stored.readData(bytes);
     ComposedType& point = ZrbPoint::recordType();
     plain.reconfigureComposition(point);
     EXPECT_EQ(point.findField("x")->address, 0);
+    EXPECT_FALSE(ComposedType::compiledLayoutMoved());
     stored.reconfigureComposition(point);
     EXPECT_EQ(point.findField("x")->address, 4);
     EXPECT_EQ(point.findField("y")->address, 0);
 
     ZrbPoint view(&plain);
-    int32_t list = plain.readInt(20);
     view.setAddress(list + 8);
     EXPECT_EQ(view.getX(), 2);
     EXPECT_EQ(view.getY(), 1);
     EXPECT_EQ(early.getX(), 2);
-    // So does a walk over the list, which checks the layout once per record and the extent once per list.
-    ZrbRecordList<ZrbPoint> points(&plain);
+    EXPECT_EQ(walked->getX(), 2);
+    // The cursor's own walk reads the moved offsets; a walk by range, which reads the compiled layout only,
+    // refuses to start.
     points.setAddress(list);
-    int walked = 0;
-    for (ZrbPoint& record : points) {
-        EXPECT_EQ(record.getX(), 2);
-        EXPECT_EQ(record.getY(), 1);
-        ++walked;
+    EXPECT_EQ(points.getNextObject().getX(), 2);
+    try {
+        for (ZrbPoint& record : points) {
+            ADD_FAILURE() << "walked a record at " << record.getAddress();
+        }
+        ADD_FAILURE() << "no failure";
+    } catch (const ZrbError& error) {
+        EXPECT_EQ(error.message(), "Can't read zrb. A walk over ZrbPoint records reads their compiled layout, which "
+                                   "stored type information has moved: walk the list with getNextObject.");
     }
-    EXPECT_EQ(walked, 1);
-    // Back to the compiled layout for the rest of the process.
+    // Back at the compiled offsets, views read them from the descriptors.
     const_cast<ZrbField*>(point.findField("x"))->address = 0;
     const_cast<ZrbField*>(point.findField("y"))->address = 4;
     EXPECT_EQ(view.getX(), 1);
+}
+
+TEST(ZrbStoredTypes, ReconfigureMovesCompiledOffsets)
+{
+    EXPECT_EXIT(
+        {
+            moveCompiledOffsets();
+            std::exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(ZrbStoredTypes, MalformedTypeTablesStopTheLoad)

@@ -47,10 +47,11 @@ public:
     {
         return static_cast<uint64_t>(static_cast<uint32_t>(address)) + size <= size_;
     }
-    /// True when `address` is not 0 and the 8 bytes of a list header there lie inside the store's bytes: one
-    /// compare, so that a list getter tells an absent list and a header outside the data apart only when
-    /// one of them is the case.
-    bool holdsListHeader(int32_t address) const { return static_cast<uint32_t>(address) - 1u < listEnd_; }
+    /// True when `address` is neither 0 nor past the store's bytes: one compare, so that a list getter tells an
+    /// absent list and one outside the data apart only when one of them is the case. On a reading store a
+    /// list header that starts there can then be read (walkPadding), and the check of its extent tells
+    /// whether it lies inside.
+    bool startsInside(int32_t address) const { return static_cast<uint32_t>(address) - 1u < size_; }
     /// The first byte at `address`, for a range known to be inside (holds): the reads of a record's fields
     /// then take constant offsets from one pointer. Such an address is not negative, so it is widened as
     /// unsigned, which costs no instruction.
@@ -169,7 +170,6 @@ protected:
         bytes_ = bytes;
         size_ = size;
         intEnd_ = size >= 4 ? size - 3 : 0;
-        listEnd_ = size >= 8 ? size - 8 : 0;
     }
     /// The tables that readString and readTypecode index; the store keeps them alive.
     void setStrings(const std::string_view* strings, uint32_t count)
@@ -204,8 +204,6 @@ private:
     uint32_t size_ = 0;
     /// One past the last address at which a whole 4-byte value lies (0 when none does).
     uint32_t intEnd_ = 0;
-    /// The number of addresses from 1 on at which a whole list header lies (see holdsListHeader).
-    uint32_t listEnd_ = 0;
     const std::string_view* strings_ = nullptr;
     uint32_t stringCount_ = 0;
     const TypeEntry* entries_ = nullptr;

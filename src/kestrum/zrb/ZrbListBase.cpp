@@ -29,11 +29,15 @@ void ZrbListBase::badList(const ZrbIO& io, int32_t address)
     io.fail("List at address " + std::to_string(address) + " is malformed");
 }
 
-void ZrbListBase::checkWalk(int32_t recordSize) const
+void ZrbListBase::layoutMovedInWalk(const ZrbIO& io, std::string_view type)
 {
-    if (_length <= 0) {
-        return;
-    }
+    io.fail("A walk over " + std::string(type) +
+            " records reads their compiled layout, which stored type information has moved: walk the list with "
+            "getNextObject");
+}
+
+void ZrbListBase::badWalk(int32_t recordSize) const
+{
     const std::string list = "List at address " + std::to_string(address_);
     if (elementSize_ < 0) {
         data_->fail(list + " has elements of a negative size (" + std::to_string(elementSize_) + ")");
@@ -42,6 +46,7 @@ void ZrbListBase::checkWalk(int32_t recordSize) const
     const int64_t last = static_cast<int64_t>(address_) + 8 + static_cast<int64_t>(_length - 1) * elementSize_;
     data_->checkRange(last, recordSize, [&] { return list + ", its last record,"; });
     data_->checkRange(static_cast<int64_t>(address_) + 8, 0, [&] { return list; });
+    data_->fail(list + " can't be walked");
 }
 
 int32_t ZrbListBase::allocateNew(int32_t count)

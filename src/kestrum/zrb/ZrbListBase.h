@@ -7,6 +7,8 @@
 #include "kestrum/zrb/ZrbObject.h"
 #include "kestrum/zrb/ZrbType.h"
 
+#include <string_view>
+
 namespace kestrum {
 
 class ZrbListBase : public ZrbObject {
@@ -17,16 +19,19 @@ public:
     /// Points the cursor at the list at `address` and restarts the walk. On a reader the count and the
     /// element type are read from the list's header (a count that cannot fit in the data is rejected, and
     /// the cursor is left as it was); address 0 gives an empty cursor.
-    /// Final, so that the list getters of views call it directly.
-    void setAddress(int32_t address) final
+    void setAddress(int32_t address) final { pointAt(*data_, address); }
+    /// setAddress, given the store the cursor reads (the one it was made on): the list getters of views pass
+    /// their own, so that a walk through nested lists reads one store the compiler can follow throughout.
+    void pointAt(ZrbIO& io, int32_t address)
     {
-        if (!data_->readsInPlace()) {
+        data_ = &io;
+        if (!io.readsInPlace()) {
             address_ = address;
             return;
         }
-        if (!data_->holdsListHeader(address)) [[unlikely]] {
+        if (!io.startsInside(address)) [[unlikely]] {
             if (address != 0) {
-                badList(*data_, address);
+                badList(io, address);
             }
             address_ = 0;
             type_ = nullptr;
@@ -37,7 +42,7 @@ public:
         }
         // Checked before anything is stored: a bad header throws with the cursor still on its last list,
         // whose count and element size a walk over it (ZrbRecordList's begin) may rely on.
-        Header header = headerInside(*data_, address);
+        Header header = headerInside(io, address);
         address_ = address;
         // Added without overflow: an address near the top of the range is refused by the header's checks.
         elementAddress_ = static_cast<int32_t>(static_cast<uint32_t>(address) + 8u);
@@ -63,7 +68,8 @@ public:
         }
         return headerInside(io, address);
     }
-    /// readHeader of a header known to lie inside the data.
+    /// readHeader of a header known to lie inside the data, or to start inside a reading store's data (its
+    /// padding holds the rest, and the check of the list's extent covers the header).
     static Header headerInside(const ZrbIO& io, int32_t address)
     {
         const uint8_t* at = io.inside(address);
@@ -93,8 +99,20 @@ public:
 
 protected:
     /// For a walk on a writing store over the records of the list last pointed at, `recordSize` bytes each:
-    /// throws a ZrbError unless every record lies inside the data (see ZrbRecordList::begin).
-    void checkWalk(int32_t recordSize) const;
+    /// true when every record lies inside the data (see ZrbRecordList::begin). The last record lies farthest.
+    bool walkInside(int32_t recordSize) const
+    {
+        return _length <= 0 ||
+               (elementSize_ >= 0 &&
+                data_->contains(static_cast<int64_t>(address_) + 8 + static_cast<int64_t>(_length - 1) * elementSize_,
+                                recordSize) &&
+                data_->contains(static_cast<int64_t>(address_) + 8, 0));
+    }
+    /// Throws the reason why walkInside is false.
+    [[noreturn, gnu::noinline, gnu::cold]] void badWalk(int32_t recordSize) const;
+    /// Throws the ZrbError of a walk over records of `type` that found the compiled layout moved (a walk reads
+    /// compiled offsets only, see ZrbRecordList).
+    [[noreturn, gnu::noinline, gnu::cold]] static void layoutMovedInWalk(const ZrbIO& io, std::string_view type);
     /// Throws the reason why the list at `address` of `io` can't be read.
     [[noreturn, gnu::noinline, gnu::cold]] static void badList(const ZrbIO& io, int32_t address);
     /// The address of the next element; moves the cursor one element on.

@@ -1,7 +1,8 @@
 // Base of every record view and list cursor: a store and the byte address of one record (or list) in it.
 // Lifetime: a view does not own its store; the store must outlive it. Views are re-pointed, not copied.
-// A view pointed by a walk over a checked list (ZrbRecordList's begin/end) is marked `listChecked_`: its record's
-// compiled fields lie inside bytes the store keeps readable, so its getters read them with no check.
+// A view pointed by a walk over a checked list (ZrbRecordList's begin/end) is marked `listChecked_` while the walk
+// lasts: its record's compiled fields lie inside bytes the store keeps readable, so its getters read them with no
+// check.
 #pragma once
 
 #include "platform/runtime/Object.h"
@@ -37,10 +38,10 @@ protected:
 
     ZrbIO* data_;
     int32_t address_ = 0;
-    /// True only while a walk over a checked list (ZrbRecordList's begin) pointed the view last: the record
+    /// True only while a walk over a checked list (ZrbRecordList's begin) has the view on a record: the record
     /// starts inside a reader's data, whose zero padding makes the rest of it readable, or lies inside what
-    /// a writer holds, and its getters read its compiled fields with no range check. Any other pointing
-    /// clears it.
+    /// a writer holds, the compiled layout is in force (the walk checks it per record), and its getters read
+    /// its compiled fields with no check. Any other pointing, and the end of the walk, clear it.
     bool listChecked_ = false;
 };
 

@@ -3,12 +3,16 @@
 // last pointed at from its first record to its count-th, apart from the cursor's own position. On a reader
 // the list's header and extent were checked when the cursor was pointed, so every record starts inside the
 // data, and the reader's padding (ZrbIO::walkPadding) makes the whole of it readable: the element view
-// reads it with no range check at all (its mark, ZrbObject::listChecked_, is a constant in the loop), a
-// record's fields sharing one test of the compiled layout. On a writing store the walk first checks that
-// the list lies inside what was written.
+// reads it at the compiled offsets with no check at all (its mark, ZrbObject::listChecked_, is a constant
+// in the loop). On a writing store the walk first checks that the list lies inside what was written.
+// A walk reads the compiled layout only: once stored type information has moved it
+// (ComposedType::compiledLayoutMoved), the next record throws a ZrbError, checked once per record; the
+// cursor's own walk and views pointed by setAddress read the moved offsets. A move made while a record is
+// in hand is seen from the next record on.
 // Lifetime: as ZrbList; its one `T` element view is a member, which the base's handle points at without
 // owning it, so making the cursor allocates nothing and stepping to the next record is a store. A walk
-// holds nothing: the reader keeps what a walk reads readable (see ZrbReader::readData).
+// holds nothing: the reader keeps what a walk reads readable (see ZrbReader::readData). The mark lasts as
+// long as the walk: the element view reads with checks again once the loop is left.
 #pragma once
 
 #include "kestrum/zrb/ComposedType.h"
@@ -43,8 +47,16 @@ public:
     /// dereferenced (the same object every time).
     class Iterator {
     public:
+        Iterator(const Iterator&) = default;
+        Iterator& operator=(const Iterator&) = default;
+        /// Leaving the walk ends the mark, so that the view's getters check their reads again.
+        ~Iterator() { view_->listChecked_ = false; }
+
         T& operator*() const
         {
+            if (ComposedType::compiledLayoutMoved()) [[unlikely]] {
+                ZrbListBase::layoutMovedInWalk(*view_->data_, T::layout.name);
+            }
             // Marked on every record, so that the mark is a constant where the getters read it.
             view_->address_ = static_cast<int32_t>(address_);
             view_->listChecked_ = true;
@@ -77,9 +89,12 @@ public:
         static_assert(recordSize(T::layout) <= static_cast<int32_t>(ZrbIO::walkPadding),
                       "a record larger than the reader's padding");
         // A reader's element sizes are never negative (ZrbReader refuses such stored types).
-        if (!data_->readsInPlace()) [[unlikely]] {
-            checkWalk(recordSize(T::layout));
+        if (!data_->readsInPlace() && !walkInside(recordSize(T::layout))) [[unlikely]] {
+            badWalk(recordSize(T::layout));
         }
+        // The element view reads the store the cursor was pointed on (the same one it was made on): stored
+        // here, the getters of a walk through nested lists see one store, whose tables are read once.
+        view_.data_ = data_;
         return Iterator(&view_, static_cast<uint32_t>(address_) + 8u, static_cast<uint32_t>(elementSize_), _length);
     }
     End end() const { return {}; }

@@ -1,10 +1,12 @@
 // The pattern every record view follows: a view of one record type, bound at compile time to the type's
 // RecordSpec. A view's getters read their field at the view's address plus the field's compiled offset, a
-// constant, under one range check of the whole record, or none when a walk over its checked list pointed it
-// (a record running past the data is read field by field, but in such a walk); once stored type information has moved a
-// field, every read takes the descriptor's offset and checks itself. List getters re-point a member cursor and
-// inline-record getters a member view, so nothing is allocated per record. Field names are checked against the layout
-// when compiled. Lifetime: a view does not own its store; it owns its member cursors and views. Re-pointed, not copied.
+// constant, under one range check of the whole record, or none when a walk over its checked list has it on a
+// record (a record running past the data is read field by field, but in such a walk); once stored type
+// information has moved a field, every read outside a walk takes the descriptor's offset and checks itself (a
+// walk reads the compiled layout only, see ZrbRecordList). List getters re-point a member cursor on the view's
+// own store and inline-record getters a member view, so nothing is allocated per record. Field names are checked
+// against the layout when compiled. Lifetime: a view does not own its store; it owns its member cursors and
+// views. Re-pointed, not copied.
 #pragma once
 
 #include "kestrum/zrb/ComposedType.h"
@@ -98,14 +100,14 @@ protected:
         return descriptor<Name>().address;
     }
 
-    /// True when the fields sit at their compiled offsets and the whole record can be read: it lies inside
-    /// the data, or a walk over its checked list pointed the view (ZrbObject::listChecked_; then the mark is
-    /// a constant the compiler sees, and the record's reads share one test of the layout). Every field's
-    /// bytes then need no check of their own.
+    /// True when the fields sit at their compiled offsets and the whole record can be read: a walk over its
+    /// checked list has the view on it (ZrbObject::listChecked_: then the mark is a constant the compiler
+    /// sees, and the getters test nothing), or the layout has not moved and the record lies inside the data.
+    /// Every field's bytes then need no check of their own.
     bool fixedInside() const
     {
-        return !ComposedType::compiledLayoutMoved() &&
-               (this->listChecked_ || this->data_->holds(this->address_, recordSize(Spec)));
+        return this->listChecked_ ||
+               (!ComposedType::compiledLayoutMoved() && this->data_->holds(this->address_, recordSize(Spec)));
     }
 
     /// Reads a boolean, integer, float, string or dynamic field (a dynamic one as a ZrbValue).
@@ -172,16 +174,18 @@ protected:
         }
     }
 
-    /// Re-points the list field's member cursor at the stored list and returns it.
+    /// Re-points the list field's member cursor at the stored list and returns it. The cursor is pointed on the
+    /// view's store (the one both were made on), so that a walk through nested lists reads one store.
     template <FixedName Name, class Cursor> Cursor& list(Cursor& cursor)
     {
         static_assert(ownField<Name>().kind == FieldKind::List, "not a list field");
         static_assert(ownField<Name>().element == ZrbCursorElement<Cursor>::name, "cursor of the wrong kind");
+        ZrbIO& io = *this->data_;
         if (fixedInside()) [[likely]] {
             constexpr int32_t offset = fieldOffset(Spec, ownIndex<Name>());
-            cursor.setAddress(ZrbIO::loadInt(this->data_->inside(this->address_) + offset));
+            cursor.pointAt(io, ZrbIO::loadInt(io.inside(this->address_) + offset));
         } else {
-            cursor.setAddress(this->data_->readInt(position<Name>()));
+            cursor.pointAt(io, io.readInt(position<Name>()));
         }
         return cursor;
     }

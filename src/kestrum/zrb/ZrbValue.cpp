@@ -14,9 +14,9 @@ void ZrbValue::badRecord(const ZrbIO& io, const ZrbType& type, int32_t payload)
     io.fail(type.getName() + " record at address " + std::to_string(payload) + " lies outside the data");
 }
 
-bool ZrbValue::derivesFrom(const ZrbType& type) const
+bool ZrbValue::derivesFrom(const ZrbType& stored, const ZrbType& type)
 {
-    auto* record = dynamic_cast<const ComposedType*>(&zrbType());
+    auto* record = dynamic_cast<const ComposedType*>(&stored);
     for (const ComposedType* t = record ? record->getParent() : nullptr; t; t = t->getParent()) {
         if (t == &type) {
             return true;

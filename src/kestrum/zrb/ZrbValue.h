@@ -35,7 +35,7 @@ public:
         // The checks see only the store and the stored words, never this value: then a caller that asks for
         // no view leaves `made_` provably empty and its release costs nothing.
         if (kind_ == FieldKind::String) {
-            text_ = io.stringAt(payload, address + 4);
+            (void)io.stringAt(payload, address + 4);
         } else if (kind_ > FieldKind::String) [[unlikely]] {
             checkComposite(io, kind_, io.entryAt(typecode, address), payload);
         }
@@ -57,35 +57,44 @@ public:
     /// anything else 0.
     int32_t toInt() const
     {
-        if (isInt()) {
+        switch (kind_) {
+        case FieldKind::Integer:
             return payload_;
-        }
-        if (isBool()) {
+        case FieldKind::Boolean:
             return boolPayload() ? 1 : 0;
+        case FieldKind::Float:
+            return rt::Dynamic(floatPayload()).toInt();
+        default:
+            return 0;
         }
-        return isFloat() ? rt::Dynamic(floatPayload()).toInt() : 0;
     }
     /// As rt::Dynamic::toFloat: ints widen, bools give 0 or 1, anything else 0.
     double toFloat() const
     {
-        if (isFloat()) {
+        switch (kind_) {
+        case FieldKind::Float:
             return floatPayload();
-        }
-        if (isInt()) {
+        case FieldKind::Integer:
             return payload_;
+        case FieldKind::Boolean:
+            return boolPayload() ? 1.0 : 0.0;
+        default:
+            return 0.0;
         }
-        return isBool() && boolPayload() ? 1.0 : 0.0;
     }
     /// As rt::Dynamic::toBool: true for `true`, numbers when non-zero, everything else false.
     bool toBool() const
     {
-        if (isBool()) {
+        switch (kind_) {
+        case FieldKind::Boolean:
             return boolPayload();
-        }
-        if (isInt()) {
+        case FieldKind::Integer:
             return payload_ != 0;
+        case FieldKind::Float:
+            return floatPayload() != 0.0;
+        default:
+            return false;
         }
-        return isFloat() && floatPayload() != 0.0;
     }
     /// The string, valid while the store lives; any other value throws TextError "Invalid Cast".
     std::string_view asString() const
@@ -93,7 +102,7 @@ public:
         if (!isString()) {
             invalidCast();
         }
-        return text_;
+        return io_->stringAt(payload_, address_ + 4);
     }
 
     /// The list cursor or record view the value holds, made on the first call and kept; null for any other
@@ -147,9 +156,17 @@ private:
     bool boolPayload() const { return (static_cast<uint32_t>(payload_) >> 24) != 0; }
     double floatPayload() const { return std::bit_cast<float>(payload_); }
     /// True when the value is a record whose type is `type` or derives from it.
-    bool holdsRecordOf(const ZrbType& type) const { return isObject() && (&zrbType() == &type || derivesFrom(type)); }
-    /// The parent walk of holdsRecordOf, out of line.
-    bool derivesFrom(const ZrbType& type) const;
+    bool holdsRecordOf(const ZrbType& type) const
+    {
+        if (!isObject()) {
+            return false;
+        }
+        const ZrbType& stored = zrbType();
+        return &stored == &type || derivesFrom(stored, type);
+    }
+    /// True when `stored` is a record type one of whose ancestors is `type`: the parent walk of
+    /// holdsRecordOf, out of line and given no value, so that a value read in a loop stays in registers.
+    static bool derivesFrom(const ZrbType& stored, const ZrbType& type);
     /// The checks of a list or record payload of the type of `entry`: a list's header as a cursor pointed at
     /// it checks it (the cursor waits for a caller), a record's range. Inline, with only the throws out of
     /// line: a walk reading values calls nothing that could change what it holds in registers.
@@ -174,8 +191,6 @@ private:
     int32_t typecode_;
     int32_t payload_;
     FieldKind kind_;
-    /// A string's text, found when its index is checked.
-    std::string_view text_;
     mutable std::shared_ptr<ZrbObject> made_;
 };
 
