@@ -344,11 +344,18 @@ Matrix RenderSession::ownMatrix(const DisplayObject& object) const
 
 void RenderSession::renderChildren(DisplayObjectContainer& container, const RenderState& state)
 {
+    // How many children ahead the walk asks for the lines of the one it will reach: enough to cover a fetch from
+    // memory while the children between are drawn.
+    constexpr int kPrefetchDistance = 8;
     // A child that adds nothing but its transform draws with the container's state and its own matrix: one
     // copy of the state serves every such child, where the general walk builds a state for each.
     std::optional<RenderState> shared;
     for (int i = 0; i < container.numChildren(); ++i) {
         DisplayObject& child = *container.getChildAt(i);
+        // The children lie scattered over the heap: ask for a later one's lines while this one is drawn.
+        if (const DisplayObject* ahead = container.getChildAt(i + kPrefetchDistance)) {
+            ahead->prefetchForWalk();
+        }
         if (!child.drawsWithParentState()) {
             render(child, state);
             continue;
