@@ -94,7 +94,7 @@ public:
 
     /// The transform into the parent's space. Setting it keeps it exactly (skew included) and updates x, y,
     /// scale and rotation from it.
-    Matrix transformMatrix() const
+    const Matrix& transformMatrix() const
     {
         if (matrixDirty_) {
             updateMatrix();
