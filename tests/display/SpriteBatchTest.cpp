@@ -5,10 +5,13 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/ColorMatrixFilter.h"
+#include "platform/display/Shader.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kestrum::display;
 using tovrin::test::renderStage;
@@ -132,6 +135,44 @@ TEST(SpriteBatch, OneBatchDrawsQuadsWithAndWithoutColourAsEachSays)
                                             0xFFFFFFFFu, 0xFF00FF00u, 0xFFFFFFFFu};
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(cell(pixels, static_cast<int>(i)), expected[i]) << "picture " << i;
+    }
+}
+
+TEST(SpriteBatch, APictureDrawnOtherwiseThanTheBatchBeforeItStartsADrawCall)
+{
+    // Three pictures of one texture, the middle one drawn another way: it neither joins the batch before it nor
+    // lets the one after it join its own, and each looks as it says.
+    struct Case {
+        const char* name;
+        std::function<void(Bitmap&)> vary;
+        uint32_t middle; ///< The middle picture's centre pixel.
+    };
+    const char* red = "varying vec2 kit_TextureCoordv;\n"
+                      "uniform sampler2D kit_Texture;\n"
+                      "void main(void) { gl_FragColor = vec4(1.0, 0.0, 0.0, texture2D(kit_Texture, "
+                      "kit_TextureCoordv).a); }\n";
+    const std::vector<Case> cases = {
+        {"smoothing", [](Bitmap& b) { b.setSmoothing(true); }, 0xFFFFFFFFu},
+        {"blend mode", [](Bitmap& b) { b.setBlendMode(BlendMode::Add); }, 0xFFFFFFFFu},
+        {"clip", [](Bitmap& b) { b.setScrollRect(Rectangle(0, 0, 2, 2)); }, 0xFF000000u},
+        {"shader", [&](Bitmap& b) { b.setShader(std::make_shared<Shader>(red)); }, 0xFFFF0000u},
+        {"texture", [](Bitmap& b) { b.setBitmapData(std::make_shared<BitmapData>(8, 8, true, 0xFF0000FFu)); },
+         0xFF0000FFu},
+    };
+    auto picture = whiteSquare();
+    for (const Case& c : cases) {
+        Stage stage(stageW, stageH, 0x000000);
+        std::vector<Bitmap*> bitmaps;
+        for (int i = 0; i < 3; ++i) {
+            bitmaps.push_back(stage.addChild(makeOwned<Bitmap>(picture)));
+            bitmaps.back()->setX(i * 10);
+        }
+        c.vary(*bitmaps[1]);
+        const auto pixels = renderStage(stage);
+        EXPECT_EQ(stage.frameStats().drawCalls, 3) << c.name;
+        EXPECT_EQ(cell(pixels, 0), 0xFFFFFFFFu) << c.name;
+        EXPECT_EQ(cell(pixels, 1), c.middle) << c.name;
+        EXPECT_EQ(cell(pixels, 2), 0xFFFFFFFFu) << c.name;
     }
 }
 

@@ -922,7 +922,7 @@ gl::Texture* BitmapData::textureToDrawInto()
     return texture();
 }
 
-gl::Texture* BitmapData::texture()
+gl::Texture* BitmapData::prepareTexture()
 {
     if (sheet_) {
         return disposed_ ? nullptr : sheet_->texture();

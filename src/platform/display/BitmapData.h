@@ -138,7 +138,15 @@ public:
     void markChanged();
 
     /// The texture with the current pixels, uploaded now when needed; null without a GL context or pixels.
-    gl::Texture* texture();
+    /// Inline for the surface whose texture is ready (every sprite of a frame but the first of its sheet).
+    gl::Texture* texture()
+    {
+        BitmapData& owner = sheet_ ? *sheet_ : *this;
+        if (!disposed_ && owner.textureReady()) {
+            return &owner.texture_;
+        }
+        return prepareTexture();
+    }
     /// To be called before changing `texture()` other than through this class.
     void willChangeTexture() { beforeChange(); }
     /// The texel rectangle of `texture()` this surface shows (all of it, or a region of a sheet).
@@ -155,6 +163,14 @@ private:
     /// Notes that every pixel is `value` now, whatever the CPU copy held: the CPU pixels are made again (all
     /// `value`) when needed, and the texture needs no upload for it.
     void becomeUniform(uint32_t value);
+    /// True when `texture()` has nothing to do but return the texture: nothing held back, nothing to upload.
+    bool textureReady() const
+    {
+        return !disposed_ && !passOpen_ && !heldFill_ && !textureDirty_ && !dirtyPart_ && width_ > 0 && height_ > 0 &&
+               gl::GlContext::current() && texture_.valid();
+    }
+    /// `texture()` when it has work to do.
+    gl::Texture* prepareTexture();
     /// True when the texture shows the newest pixels (drawn there, or uploaded since the last CPU change).
     bool textureCurrent() const
     {

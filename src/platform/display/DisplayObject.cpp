@@ -86,24 +86,6 @@ void DisplayObject::markTransformChanged()
     matrixDirty_ = true;
 }
 
-void DisplayObject::setX(double value)
-{
-    if (x_ == value) {
-        return;
-    }
-    x_ = value;
-    matrix_.tx = value;
-}
-
-void DisplayObject::setY(double value)
-{
-    if (y_ == value) {
-        return;
-    }
-    y_ = value;
-    matrix_.ty = value;
-}
-
 void DisplayObject::setScaleX(double value)
 {
     if (scaleX_ == value) {
@@ -162,13 +144,13 @@ void DisplayObject::updateMatrix() const
 {
     matrixDirty_ = false;
     if (rotation_ == 0.0) {
-        matrix_ = Matrix(scaleX_, 0, 0, scaleY_, x_, y_);
+        matrix_ = Matrix(scaleX_, 0, 0, scaleY_, matrix_.tx, matrix_.ty);
         return;
     }
     const double radians = rotation_ * std::numbers::pi / 180.0;
     const double cs = std::cos(radians);
     const double sn = std::sin(radians);
-    matrix_ = Matrix(cs * scaleX_, sn * scaleX_, -sn * scaleY_, cs * scaleY_, x_, y_);
+    matrix_ = Matrix(cs * scaleX_, sn * scaleX_, -sn * scaleY_, cs * scaleY_, matrix_.tx, matrix_.ty);
 }
 
 void DisplayObject::setTransformMatrix(const Matrix& m)
@@ -176,8 +158,6 @@ void DisplayObject::setTransformMatrix(const Matrix& m)
     matrix_ = m;
     matrixDirty_ = false;
     customMatrix_ = true;
-    x_ = m.tx;
-    y_ = m.ty;
     scaleX_ = std::sqrt(m.a * m.a + m.b * m.b);
     scaleY_ = std::sqrt(m.c * m.c + m.d * m.d);
     if (m.a * m.d - m.b * m.c < 0.0) {

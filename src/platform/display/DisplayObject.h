@@ -30,13 +30,24 @@ public:
     ~DisplayObject() override;
 
     // Position in the parent's space (pixels), scale factors and rotation in degrees.
-    double x() const { return x_; }
-    double y() const { return y_; }
+    double x() const { return matrix_.tx; }
+    double y() const { return matrix_.ty; }
     double scaleX() const { return scaleX_; }
     double scaleY() const { return scaleY_; }
     double rotation() const { return rotation_; }
-    void setX(double value);
-    void setY(double value);
+    /// The position is the matrix's translation; a value equal to it (0 and -0 alike) keeps it as it is.
+    void setX(double value)
+    {
+        if (!(matrix_.tx == value)) {
+            matrix_.tx = value;
+        }
+    }
+    void setY(double value)
+    {
+        if (!(matrix_.ty == value)) {
+            matrix_.ty = value;
+        }
+    }
     void setScaleX(double value);
     void setScaleY(double value);
     /// Degrees, clockwise; kept in -180..180.
@@ -83,7 +94,7 @@ public:
 
     /// The transform into the parent's space. Setting it keeps it exactly (skew included) and updates x, y,
     /// scale and rotation from it.
-    Matrix transformMatrix() const
+    const Matrix& transformMatrix() const
     {
         if (matrixDirty_) {
             updateMatrix();
@@ -103,6 +114,15 @@ public:
     /// True when the object draws with its parent's state and its own transform alone: an alpha of 1, no
     /// colour transform, filter, clip or blend mode of its own.
     bool drawsWithParentState() const { return drawsWithParentState_; }
+
+    /// Asks the processor for the lines the render walk reads of this object (its class's, the walk's own and
+    /// the first of a subclass's fields), for a walk that knows which object comes a few steps later.
+    void prefetchForWalk() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&container_);
+        __builtin_prefetch(reinterpret_cast<const char*>(&container_) + 64);
+    }
 
     /// Bounds of the object (with its children) in `space`'s coordinates; null means the stage/root space.
     Rectangle getBounds(const DisplayObject* space) const;
@@ -157,11 +177,10 @@ private:
     std::optional<Rectangle> scrollRect_;
     ColorTransform colorTransform_;
     DisplayObjectContainer* parent_ = nullptr;
-    // What the render walk reads of every object comes last, together and next to what a subclass adds, so
-    // that a walk over many small objects touches few cache lines of each; the position beside the matrix it
-    // feeds.
-    DisplayObjectContainer* container_ = nullptr;
-    double x_ = 0.0, y_ = 0.0;
+    // What the render walk reads of every object, and what moving it writes, fills one cache line of its own at
+    // the end, so that a subclass's own fields start on the next: a walk over many small objects touches the
+    // line of the object's class, this one and one of the subclass's. The position is the matrix's translation.
+    alignas(64) DisplayObjectContainer* container_ = nullptr;
     mutable Matrix matrix_;
     mutable bool matrixDirty_ = false;
     bool visible_ = true;

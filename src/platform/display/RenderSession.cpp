@@ -154,6 +154,12 @@ bool bitwiseIdentity(const ColorTransform& c)
     return std::memcmp(&c, &identityColor, sizeof c) == 0;
 }
 
+// True when quads drawn with `state` keep their texels' colours.
+bool isUntinted(const RenderState& state)
+{
+    return !state.colorMatrix && bitwiseIdentity(state.color);
+}
+
 // std::round, without the library call that every snapped quad would otherwise make.
 double roundHalfAway(double x)
 {
@@ -162,6 +168,9 @@ double roundHalfAway(double x)
         return x;
     }
     double whole = static_cast<double>(static_cast<int64_t>(x));
+    if (whole == x) {
+        return x; // already whole (a sprite placed at a pixel), -0 kept
+    }
     if (std::abs(x - whole) >= 0.5) {
         whole += x < 0 ? -1.0 : 1.0;
     }
@@ -337,18 +346,26 @@ void RenderSession::render(DisplayObject& object, const RenderState& base)
     }
 }
 
-Matrix RenderSession::ownMatrix(const DisplayObject& object) const
+const Matrix& RenderSession::ownMatrix(const DisplayObject& object) const
 {
-    return &object == transformLeftOut_ ? Matrix() : object.transformMatrix();
+    static const Matrix identity;
+    return &object == transformLeftOut_ ? identity : object.transformMatrix();
 }
 
 void RenderSession::renderChildren(DisplayObjectContainer& container, const RenderState& state)
 {
+    // How many children ahead the walk asks for the lines of the one it will reach: enough to cover a fetch from
+    // memory while the children between are drawn.
+    constexpr int kPrefetchDistance = 8;
     // A child that adds nothing but its transform draws with the container's state and its own matrix: one
     // copy of the state serves every such child, where the general walk builds a state for each.
     std::optional<RenderState> shared;
     for (int i = 0; i < container.numChildren(); ++i) {
         DisplayObject& child = *container.getChildAt(i);
+        // The children lie scattered over the heap: ask for a later one's lines while this one is drawn.
+        if (const DisplayObject* ahead = container.getChildAt(i + kPrefetchDistance)) {
+            ahead->prefetchForWalk();
+        }
         if (!child.drawsWithParentState()) {
             render(child, state);
             continue;
@@ -521,7 +538,7 @@ void RenderSession::fillVertexColor(gl::Vertex* corners, const RenderState& stat
 inline void RenderSession::submitQuad(gl::Texture& texture, const gl::QuadCorner corners[4], const RenderState& state,
                                       bool smoothing, gl::ShaderBinding* shader, bool repeat)
 {
-    if (!state.colorMatrix && bitwiseIdentity(state.color)) {
+    if (isUntinted(state)) {
         // Nothing to tint: the quad goes without colours, with a state that only ever changes these fields.
         gl::DrawState& draw = untinted_;
         setQuadState(draw, texture, state, smoothing, shader, repeat);
@@ -663,6 +680,17 @@ void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, c
         put(v[1], x1, y0, u1, v0);
         put(v[2], x1, y1, u1, v1);
         put(v[3], x0, y1, u0, v1);
+    }
+    if (isUntinted(state) && !texture.holdsLessThanAll()) {
+        // A quad nothing limits, joining the pending batch: its corners go straight there.
+        if (gl::QuadCorner* out =
+                device_.roomInPendingBatch(texture, smoothing, repeat, state.blend, state.clip, shader)) {
+            gl::RenderDevice::copyCorners(v, out);
+            if (notesDrawnArea_) {
+                noteDrawn(v, state.clip);
+            }
+            return;
+        }
     }
     submitQuad(texture, v, state, smoothing, shader, repeat);
 }

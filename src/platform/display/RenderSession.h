@@ -77,7 +77,7 @@ private:
     void noteDrawn(const gl::QuadCorner corners[4], const std::optional<gl::ClipRect>& clip);
 
     /// The object's transform as this walk applies it (the identity for the one left out).
-    Matrix ownMatrix(const DisplayObject& object) const;
+    const Matrix& ownMatrix(const DisplayObject& object) const;
 
     gl::RenderDevice& device_;
     bool notesDrawnArea_ = false;

@@ -128,22 +128,43 @@ void main() {
     /// sprites.
     void drawQuad(const DrawState& state, const QuadCorner* corners)
     {
-        // A quad joining the untinted batch pending for its state, with nothing to trim and room for it, is a
-        // copy of its corners: the path of every sprite after the first of a batch.
-        if (hasPending_ && state.texture == pending_.texture && !tintsWritten_ && !state.offsets &&
-            pendingCorners_ + 4 <= corners_.size() && state.texture->valid() &&
-            !state.texture->hasTransparentMargin() && pending_.sameBatch(state)) {
-            QuadCorner* out = corners_.data() + pendingCorners_;
-            for (int i = 0; i < 4; ++i) {
-                out[i].x = corners[i].x;
-                out[i].y = corners[i].y;
-                out[i].u = corners[i].u;
-                out[i].v = corners[i].v;
-            }
-            pendingCorners_ += 4;
+        QuadCorner* out = !state.texture || state.offsets || state.colorMatrix
+                              ? nullptr
+                              : roomInPendingBatch(*state.texture, state.smoothing, state.repeat, state.blend,
+                                                   state.clip, state.shader);
+        if (!out) {
+            drawUntintedQuad(state, corners);
             return;
         }
-        drawUntintedQuad(state, corners);
+        copyCorners(corners, out);
+    }
+    /// The place of one more quad's 4 corners in the pending batch, taken, when an untinted quad of `texture`
+    /// drawn so (no colour matrix) joins that batch with nothing to trim and there is room for it: the path of
+    /// every sprite after the first of a batch, whose corners are then written straight to where they are
+    /// uploaded from. Null otherwise, and the quad goes through `drawQuad`.
+    [[gnu::always_inline]] QuadCorner* roomInPendingBatch(Texture& texture, bool smoothing, bool repeat,
+                                                          BlendMode blend, const std::optional<ClipRect>& clip,
+                                                          ShaderBinding* shader)
+    {
+        // The state's fields one by one, as its caller holds them: a state written just before and compared as a
+        // whole would be read back in pieces other than those written.
+        if (hasPending_ && &texture == pending_.texture && !tintsWritten_ && smoothing == pending_.smoothing &&
+            repeat == pending_.repeat && blend == pending_.blend && shader == pending_.shader &&
+            clip == pending_.clip && !pending_.colorMatrix && pendingCorners_ + 4 <= corners_.size() &&
+            texture.valid() && !texture.hasTransparentMargin()) {
+            QuadCorner* out = corners_.data() + pendingCorners_;
+            pendingCorners_ += 4;
+            return out;
+        }
+        return nullptr;
+    }
+    /// Copies a quad's 4 corners one by one: four moves, where a memcpy of them may become a slow string move.
+    [[gnu::always_inline]] static void copyCorners(const QuadCorner* from, QuadCorner* to)
+    {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+        to[3] = from[3];
     }
     /// Draws what is pending.
     void flush();
