@@ -66,10 +66,18 @@ struct DrawState {
     /// True when quads drawn with `other` go in the same draw call as quads drawn with this state.
     bool sameBatch(const DrawState& other) const
     {
-        return texture == other.texture && smoothing == other.smoothing && repeat == other.repeat &&
-               blend == other.blend && shader == other.shader && clip == other.clip &&
+        return sameDrawing(other.texture, other.smoothing, other.repeat, other.blend, other.shader, other.clip) &&
                colorMatrix.has_value() == other.colorMatrix.has_value() &&
                (!colorMatrix || *colorMatrix == *other.colorMatrix);
+    }
+    /// sameBatch's test of everything but the colour matrix, for values a caller holds apart: compared one by one
+    /// as they are held, they are not first written into a state that would be read back in other pieces.
+    [[gnu::always_inline]] bool sameDrawing(const Texture* otherTexture, bool otherSmoothing, bool otherRepeat,
+                                            BlendMode otherBlend, const ShaderBinding* otherShader,
+                                            const std::optional<ClipRect>& otherClip) const
+    {
+        return texture == otherTexture && smoothing == otherSmoothing && repeat == otherRepeat && blend == otherBlend &&
+               shader == otherShader && clip == otherClip;
     }
 };
 
@@ -146,12 +154,9 @@ void main() {
                                                           BlendMode blend, const std::optional<ClipRect>& clip,
                                                           ShaderBinding* shader)
     {
-        // The state's fields one by one, as its caller holds them: a state written just before and compared as a
-        // whole would be read back in pieces other than those written.
-        if (hasPending_ && &texture == pending_.texture && !tintsWritten_ && smoothing == pending_.smoothing &&
-            repeat == pending_.repeat && blend == pending_.blend && shader == pending_.shader &&
-            clip == pending_.clip && !pending_.colorMatrix && pendingCorners_ + 4 <= corners_.size() &&
-            texture.valid() && !texture.hasTransparentMargin()) {
+        if (hasPending_ && !tintsWritten_ && pending_.sameDrawing(&texture, smoothing, repeat, blend, shader, clip) &&
+            !pending_.colorMatrix && pendingCorners_ + 4 <= corners_.size() && texture.valid() &&
+            !texture.hasTransparentMargin()) {
             QuadCorner* out = corners_.data() + pendingCorners_;
             pendingCorners_ += 4;
             return out;
