@@ -1107,21 +1107,17 @@ void RbContactSolver::fillGroup(int g, const int* members, int count, int twoPoi
     // constraint, moving nothing (no mass); an idle second point has no impulse and no mass.
     const Lanes4 zero{};
     Lanes4 fields[4];
-    const auto runs = [](const auto* const* items, const double* (*first)(const void*), int at, Lanes4 out[4]) {
+    // The four doubles from the `at`th on of each lane's constraint, counted from its `first`, transposed into fields.
+    const auto runs = [&](const auto* const* items, const auto& first, int at) {
         const double* rows[k_lanes];
         for (int l = 0; l < k_lanes; ++l)
-            rows[l] = first(items[l]) + at;
-        transposeRows(rows, out);
+            rows[l] = first(*items[l]) + at;
+        transposeRows(rows, fields);
     };
-    const auto velocityRun = [&](int at) {
-        runs(
-            vcs, [](const void* c) { return &static_cast<const VelocityConstraint*>(c)->nx; }, at, fields);
-    };
-    const auto positionRun = [&](int at) {
-        runs(
-            pcs, [](const void* c) { return &static_cast<const PositionConstraint*>(c)->localPlaneNormal.x; }, at,
-            fields);
-    };
+    const auto velocityFirst = [](const VelocityConstraint& c) { return &c.nx; };
+    const auto positionFirst = [](const PositionConstraint& c) { return &c.localPlaneNormal.x; };
+    const auto velocityRun = [&](int at) { runs(vcs, velocityFirst, at); };
+    const auto positionRun = [&](int at) { runs(pcs, positionFirst, at); };
     // The doubles of a velocity constraint from nx on: nx ny friction imA imB iIA iIB, each point's
     // rnA rnB rtA rtB normalImpulse tangentImpulse normalMass tangentMass velocityBias, then K and
     // its inverse.
