@@ -647,12 +647,12 @@ bool PostProcess::showCells()
     // top, as the stage draws it there (a window of another size than the picture's shows its top-left part; the
     // pointer's place on the game counts from that corner).
     // Only what lands on the window is copied: Mesa copies a blit that it must clip pixel by pixel.
-    const int top = context->drawableHeight();
-    const int columns = std::min(width, context->drawableWidth());
-    for (const auto& [bandFrom, bandTo] : bands_) {
-        const int from = std::max(bandFrom, top - context->drawableHeight()), to = std::min(bandTo, top);
+    const int columns = std::min(width, drawableWidth);
+    for (const auto& [from, bandTo] : bands_) {
+        const int to = std::min(bandTo, drawableHeight);
         if (from < to && columns > 0) {
-            glBlitFramebuffer(0, from, columns, to, 0, top - from, columns, top - to, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(0, from, columns, to, 0, drawableHeight - from, columns, drawableHeight - to,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
