@@ -10,19 +10,34 @@ namespace tovrin::test {
 
 using namespace kestrum;
 
-gl::GlContext& graphicsGl()
+namespace {
+
+gl::GlContext& sharedContext()
 {
     static gl::GlContext context;
-    if (!context.isOpen()) {
-        gl::GlContextOptions options;
-        options.title = "graphics tests";
-        options.width = kWindowWidth;
-        options.height = kWindowHeight;
-        options.headless = true;
-        const bool ok = context.open(options);
-        EXPECT_TRUE(ok) << context.error();
-    }
     return context;
+}
+
+} // namespace
+
+void openGraphicsGl(int width, int height)
+{
+    gl::GlContext& context = sharedContext();
+    gl::GlContextOptions options;
+    options.title = "graphics tests";
+    options.width = width;
+    options.height = height;
+    options.headless = true;
+    const bool ok = context.open(options);
+    EXPECT_TRUE(ok) << context.error();
+}
+
+gl::GlContext& graphicsGl()
+{
+    if (!sharedContext().isOpen()) {
+        openGraphicsGl(kWindowWidth, kWindowHeight);
+    }
+    return sharedContext();
 }
 
 std::vector<uint32_t> renderToPixels(display::Stage& stage)

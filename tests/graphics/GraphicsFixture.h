@@ -23,6 +23,9 @@ inline constexpr int kWindowHeight = 120;
 
 /// The process-wide headless context (opened on first use).
 kestrum::gl::GlContext& graphicsGl();
+/// Opens that context (again) with a window of `width` x `height`; a test of another window size opens it at
+/// kWindowWidth x kWindowHeight again when it ends.
+void openGraphicsGl(int width, int height);
 
 /// Renders `stage` into the window and reads it back, top row first.
 std::vector<uint32_t> renderToPixels(kestrum::display::Stage& stage);

@@ -464,21 +464,10 @@ namespace {
 /// size it was made with), and at the end with the tests' own window.
 class WindowOfSize {
 public:
-    WindowOfSize(int width, int height) { open(width, height); }
-    ~WindowOfSize() { open(kWindowWidth, kWindowHeight); }
+    WindowOfSize(int width, int height) { tovrin::test::openGraphicsGl(width, height); }
+    ~WindowOfSize() { tovrin::test::openGraphicsGl(kWindowWidth, kWindowHeight); }
     WindowOfSize(const WindowOfSize&) = delete;
     WindowOfSize& operator=(const WindowOfSize&) = delete;
-
-    static void open(int width, int height)
-    {
-        gl::GlContext& context = tovrin::test::graphicsGl();
-        gl::GlContextOptions options;
-        options.title = "graphics tests";
-        options.width = width;
-        options.height = height;
-        options.headless = true;
-        EXPECT_TRUE(context.open(options)) << context.error();
-    }
 };
 
 } // namespace
