@@ -361,6 +361,27 @@ TEST_F(Shop, TheMoneyKeyAddsAThousand)
     EXPECT_EQ(number("money"), 1000);
 }
 
+// Money earned with the shop open shows on its cards at once, and the card it makes affordable buys.
+TEST_F(Shop, TheMoneyKeyWithTheShopOpenMakesTheCardsAffordable)
+{
+    auto* shop = begin(2000);
+    ASSERT_NE(shop, nullptr);
+    tap("Shop");
+    step(40);
+    ASSERT_EQ(state(*shop, 0, 1), "off");
+    Input::onKeyDown(std::make_shared<KeyEvent>(KeyEvent::KEY_DOWN, 16)); // Shift
+    Input::onKeyDown(std::make_shared<KeyEvent>(KeyEvent::KEY_DOWN, 84));
+    Input::onKeyUp(std::make_shared<KeyEvent>(KeyEvent::KEY_UP, 84));
+    Input::onKeyUp(std::make_shared<KeyEvent>(KeyEvent::KEY_UP, 16));
+    step();
+    EXPECT_EQ(number("money"), 3000);
+    EXPECT_EQ(state(*shop, 0, 1), "buy");
+    EXPECT_EQ(state(*shop, 1, 1), "off") << "9500 is still out of reach";
+    shop->pressButton(0, 1);
+    EXPECT_EQ(number("money"), 500);
+    EXPECT_EQ(strings(attribute("boughtItems")).back(), "trusty stick");
+}
+
 namespace {
 
 rt::Dynamic savedField(const rt::Dynamic& save, const char* name)
