@@ -234,6 +234,11 @@ void Design_19_19_sbGlobal::resetProgress()
     }
     GameSave::set("boughtItems", GameSave::startingItems());
     GameSave::set("equippedItems", GameSave::startingItems());
+    // What the player sees follows at once: the money shown, the shop's cards, and what the player and the balls
+    // wear (which also lets the streak number fall).
+    _customEvent_updateMoney();
+    Script::sayToScene("sbShop", "_customEvent_update");
+    Script::sayToScene("sbShop", "_customEvent_updateEquipped");
     try {
         // A save this copy never writes over (another copy's, or one it cannot read) needs no copy of its own.
         const kestrum::store::SharedObject& store = kestrum::store::SharedObject::getLocal(GameSave::NAME);

@@ -382,6 +382,44 @@ TEST_F(Shop, TheMoneyKeyWithTheShopOpenMakesTheCardsAffordable)
     EXPECT_EQ(strings(attribute("boughtItems")).back(), "trusty stick");
 }
 
+// Shift+Ctrl+Delete while the shop is open over a bought and worn trusty stick: the money shown, the cards and
+// what the player holds go back to the start with the progress, not only the save.
+TEST_F(Shop, TheProgressResetShowsAtOnceInTheHudTheCardsAndTheWornBat)
+{
+    start();
+    step(2);
+    auto* shop = sceneScript<Design_32_32_sbShop>();
+    auto* global = sceneScript<scripts::Design_19_19_sbGlobal>();
+    const std::vector<Actor*> players = live(2);
+    ASSERT_TRUE(shop && global && global->moneyImg && players.size() == 1u);
+    auto* movement = dynamic_cast<scripts::Design_7_7_bPlayerMovement*>(scriptOf(players.front(), "bPlayerMovement"));
+    ASSERT_NE(movement, nullptr);
+    const int noMoneyWidth = global->moneyImg->width(); // "$0"
+    set("money", rt::Dynamic(3000));
+    tap("Shop");
+    step(40);
+    shop->pressButton(0, 1); // buys the trusty stick
+    shop->pressButton(0, 1); // and wears it
+    step();
+    ASSERT_EQ(state(*shop, 0, 1), "equipped");
+    ASSERT_TRUE(movement->_hasStick);
+    ASSERT_GT(global->moneyImg->width(), noMoneyWidth); // "$500"
+
+    for (int key : {16, 17, 46}) { // Shift, Control, Delete
+        Input::onKeyDown(std::make_shared<KeyEvent>(KeyEvent::KEY_DOWN, key));
+    }
+    for (int key : {46, 17, 16}) {
+        Input::onKeyUp(std::make_shared<KeyEvent>(KeyEvent::KEY_UP, key));
+    }
+    step();
+    ASSERT_EQ(number("money"), 0);
+    EXPECT_EQ(global->moneyImg->width(), noMoneyWidth) << "the HUD shows the money the reset left";
+    EXPECT_EQ(state(*shop, 0, 0), "equipped");
+    EXPECT_EQ(state(*shop, 0, 1), "off") << "no longer owned, and out of reach";
+    EXPECT_GT(shop->priceImage(0, 1)->width(), 0);
+    EXPECT_FALSE(movement->_hasStick) << "the player holds the slugger again";
+}
+
 namespace {
 
 rt::Dynamic savedField(const rt::Dynamic& save, const char* name)
