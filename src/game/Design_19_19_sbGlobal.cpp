@@ -24,6 +24,7 @@ using kestrum::rt::Dynamic;
 namespace {
 
 constexpr int kKeyR = 82;
+constexpr int kTypeBall = 0, kTypeCoin = 26;
 
 bool isBall(const Actor& actor)
 {
@@ -226,8 +227,19 @@ void Design_19_19_sbGlobal::hotKey(int keyCode, bool shift, bool ctrl)
     }
 }
 
+void Design_19_19_sbGlobal::forgetCoins()
+{
+    for (Actor* ball : liveActorsOf(kTypeBall)) {
+        ball->setValue("bBall", "spewCoinCount", ball->getValue("bBall", "spewIndex"));
+    }
+    for (Actor* coin : liveActorsOf(kTypeCoin)) {
+        Engine::engine->recycleActor(coin);
+    }
+}
+
 void Design_19_19_sbGlobal::resetProgress()
 {
+    forgetCoins();
     for (const char* name : {"hitDelay", "freeze", "hitStreak", "recordHitStreak", "totalHits", "collectedAmount",
                              "money", "distance", "recordDistance", CoinLedger::ATTRIBUTE}) {
         GameSave::set(name, Dynamic(0));

@@ -3,6 +3,7 @@
 // actors (also across a pause), the hot keys, the pause screen and its options, and the game classes the content
 // names.
 #include "game/CreationSheets.h"
+#include "game/Design_16_16_bBall.h"
 #include "game/Design_19_19_sbGlobal.h"
 #include "game/Design_7_7_bPlayerMovement.h"
 #include "game/GameSave.h"
@@ -435,6 +436,31 @@ TEST_F(GameState, TheProgressResetNeedsShiftControlDeleteAndKeepsThePreviousSave
     sb->hotKey(46, true, true);
     restart();
     EXPECT_EQ(GameSave::number("money"), 0);
+}
+
+// A reset in the middle of a landing: the coins already out and those still to leave the ball stood for the coin
+// account the reset took back, so none is left to pick up, and play goes on once the landing's freeze is over.
+TEST_F(GameState, TheProgressResetDuringALandingLeavesNoCoinToPickUp)
+{
+    start();
+    const std::vector<Actor*> balls = live(0);
+    ASSERT_FALSE(balls.empty());
+    auto* ball = sheet<scripts::Design_16_16_bBall>(balls.front());
+    ASSERT_NE(ball, nullptr);
+    GameSave::set("hitStreak", Dynamic(3));
+    GameSave::set("collectedAmount", Dynamic(400));
+    ball->_customEvent_land();
+    step(20);
+    ASSERT_FALSE(live(26).empty()) << "the first coins are out";
+    ASSERT_LT(ball->spewIndex, ball->spewCoinCount) << "and more are to come";
+
+    global<scripts::Design_19_19_sbGlobal>()->hotKey(46, true, true);
+    EXPECT_TRUE(live(26).empty());
+    step(150);
+    EXPECT_TRUE(live(26).empty()) << "the landing spews nothing more";
+    EXPECT_EQ(GameSave::number("money"), 0);
+    EXPECT_EQ(GameSave::number("coinsOwed"), 0);
+    EXPECT_EQ(GameSave::number("freeze"), 0) << "the landing ended";
 }
 
 TEST_F(GameState, PauseStopsPlayShowsTheOptionsAndResumesWhereItStopped)
