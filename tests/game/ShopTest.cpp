@@ -1,8 +1,9 @@
 // The shop on the game's own content: prices (also by name), the starting items and their repair, the buttons'
 // first states, buying (also without the money), equipping, both saved at once, opening and closing (also over a
 // hit's pause and after a reload from the pause screen), key navigation (also keys quicker than a frame), mouse
-// presses of the card buttons (a drag that ends over a button buys nothing), the money key, the section lists by
-// name, and goldens of each section.
+// presses of the card buttons (a drag that ends over a button buys nothing), the money key (also with the shop
+// open), the progress reset seen in the shop, a run whose streak an equip ended, the section lists by name, and
+// goldens of each section.
 #include "game/ProgramRun.h"
 #include "game/ShopFixture.h"
 #include "support/GoldenImage.h"
@@ -455,6 +456,23 @@ TEST(ShopProgram, EarnBuyWearRestartAndTryToBuyWithoutTheMoney)
 
     const auto other = run.play(tovrin::test::ProgramRun::script("shop-other.txt"), 110);
     EXPECT_TRUE(tovrin::test::matchesGolden("game/shop_other", other.pixels, other.width, other.height, loose));
+}
+
+// Wearing a new item ends the hit streak; the run it ended still lands and pays what its hit collected.
+TEST(ShopProgram, ARunWhoseStreakAnEquipEndedPaysItsHitAtTheLanding)
+{
+    tovrin::test::ProgramRun run("equip-in-flight");
+    run.play(tovrin::test::ProgramRun::script("shop-equip-in-flight.txt"), 500);
+    rt::Dynamic save = run.savedGame();
+    ASSERT_TRUE(save.isMap());
+    EXPECT_EQ(strings(savedField(save, "equippedItems"))[0], "trusty stick");
+    EXPECT_EQ(savedField(save, "totalHits").toFloat(), 1);
+    EXPECT_EQ(savedField(save, "money").toFloat(), 500);
+    EXPECT_EQ(savedField(save, "collectedAmount").toFloat(), 0) << "the landing took the run's money";
+    EXPECT_EQ(savedField(save, "coinsOwed").toFloat(), 30) << "and paid it in coins";
+
+    run.play("", 150);
+    EXPECT_EQ(savedField(run.savedGame(), "money").toFloat(), 530) << "the next start pays the coins not picked up";
 }
 
 TEST_F(Shop, OpeningTheShopDuringAHitsPauseKeepsTheHitForWhenItCloses)
