@@ -94,6 +94,25 @@ TEST_F(GameState, TheMoneyAndTheDistanceAreDrawnWithTheirOutlines)
     EXPECT_EQ(sb->numberBitmap->shader(), nullptr) << "the hit streak has no outline";
 }
 
+// The money a save may hold (up to 2^53) shows in all its digits: "$1000000000000000" is one digit wider than
+// "$999999999999999", never a short "$1e+15".
+TEST_F(GameState, TheHudShowsEveryDigitOfTheLargestMoney)
+{
+    start();
+    auto* sb = global<scripts::Design_19_19_sbGlobal>();
+    ASSERT_NE(sb, nullptr);
+    const auto width = [sb](double money) {
+        GameSave::set("money", Dynamic(money));
+        sb->_customEvent_updateMoney();
+        return sb->moneyImg ? sb->moneyImg->width() : 0;
+    };
+    const int fifteen = width(999999999999999.0);
+    const int sixteen = width(1e15);
+    EXPECT_GT(sixteen, fifteen);
+    EXPECT_EQ(width(9007199254740992.0), sixteen) << "sixteen digits";
+    EXPECT_EQ(width(-0.0), width(0)) << "no minus sign on nothing";
+}
+
 TEST_F(GameState, TheDistanceDigitsStandOutFromTheirWhiteOutlineAtARecordAndBelowIt)
 {
     // The outline paints white around every opaque cell, so digits drawn in white would melt into it.
