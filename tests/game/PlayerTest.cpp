@@ -1,6 +1,6 @@
 // The player's behaviour on the game's own scene: the bat and ball it makes, its swing and the freeze of a hit,
-// the money and direction of hits, the equipment's factors, amounts and coins, the scarf and ears, and the scarf in
-// the program's first frames.
+// the money and direction of hits, the equipment's factors, amounts and coins, the scarf and ears, the pad layouts,
+// and the scarf in the program's first frames.
 #include "game/Design_16_16_bBall.h"
 #include "game/Design_3_3_bScarf.h"
 #include "game/Design_7_7_bPlayerMovement.h"
@@ -488,6 +488,21 @@ TEST_F(PlayerTest, TheScarfShowsInTheEquippedScarfsColourAndHidesWithoutOne)
     step(3);
     EXPECT_NEAR(scarf->scarfPoints[0]->x, player->getXCenter(), 1);
     EXPECT_NEAR(scarf->scarfPoints[0]->y, player->getY() + 37, 1);
+}
+
+// The pause screen's pad-layout option switched on and off again gives back the first layout exactly: the XInput
+// triggers, which only that layout maps, swing no more.
+TEST_F(PlayerTest, ThePadLayoutSwitchedOnAndOffIsTheFirstLayoutAgain)
+{
+    const std::map<std::string, std::string> first = Input::joyControlMap();
+    ASSERT_EQ(first.count("0, +axis 2"), 0u);
+    Script::setGameAttribute("xInput", rt::Dynamic(true));
+    movement->_customEvent_switchGamepad();
+    EXPECT_EQ(Input::joyControlMap().at("0, +axis 2"), "action1");
+    EXPECT_EQ(Input::joyControlMap().at("0, 6"), "Shop");
+    Script::setGameAttribute("xInput", rt::Dynamic(false));
+    movement->_customEvent_switchGamepad();
+    EXPECT_EQ(Input::joyControlMap(), first);
 }
 
 // The program's first frames: the scarf, laid out at the scene's corner, catches up with the player's neck before
