@@ -434,6 +434,19 @@ TEST_F(GameState, StopHoldsTheMarkedActorsAndGoGivesTheirSpeedBack)
     EXPECT_NO_THROW(sb->_customEvent_go());
 }
 
+// Money earned past the largest count a save holds (2^53) is saved as that count, which the next start takes: the
+// player keeps the money instead of losing it to a refused field.
+TEST_F(GameState, MoneyPastTheLargestCountIsSavedAsItAndLoadsAgain)
+{
+    start();
+    GameSave::set("money", Dynamic(9007199254740000.0));
+    GameSave::set("money", Dynamic(GameSave::number("money") + 1000)); // the tester's key
+    GameSave::save();
+    restart();
+    EXPECT_EQ(GameSave::number("money"), 9007199254740992.0);
+    EXPECT_FALSE(fs::exists(saveFile().string() + ".damaged"));
+}
+
 TEST_F(GameState, TheProgressResetNeedsShiftControlDeleteAndKeepsThePreviousSave)
 {
     start();
