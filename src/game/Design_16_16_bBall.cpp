@@ -251,8 +251,10 @@ void Design_16_16_bBall::fly()
         const double loss = std::max((_speed - 10) / (_speed + 8) + 1, 1.0);
         _dx /= loss;
         _dy /= loss;
+        // The run ends at its landing, also one whose streak a change of equipment in the shop ended: the money
+        // its hits collected is still to be paid.
         const Dynamic streak = Script::getGameAttribute("hitStreak");
-        if (!streak.isNull() && streak.toFloat() > 0) {
+        if ((!streak.isNull() && streak.toFloat() > 0) || worthOf(Script::getGameAttribute("collectedAmount")) > 0) {
             _customEvent_land();
         }
         _ballDir += Script::randomFloatBetween(-1.4, 1.4);

@@ -24,6 +24,7 @@ using kestrum::rt::Dynamic;
 namespace {
 
 constexpr int kKeyR = 82;
+constexpr int kTypeBall = 0, kTypeCoin = 26;
 
 bool isBall(const Actor& actor)
 {
@@ -226,14 +227,30 @@ void Design_19_19_sbGlobal::hotKey(int keyCode, bool shift, bool ctrl)
     }
 }
 
+void Design_19_19_sbGlobal::forgetCoins()
+{
+    for (Actor* ball : liveActorsOf(kTypeBall)) {
+        ball->setValue("bBall", "spewCoinCount", ball->getValue("bBall", "spewIndex"));
+    }
+    for (Actor* coin : liveActorsOf(kTypeCoin)) {
+        Engine::engine->recycleActor(coin);
+    }
+}
+
 void Design_19_19_sbGlobal::resetProgress()
 {
+    forgetCoins();
     for (const char* name : {"hitDelay", "freeze", "hitStreak", "recordHitStreak", "totalHits", "collectedAmount",
                              "money", "distance", "recordDistance", CoinLedger::ATTRIBUTE}) {
         GameSave::set(name, Dynamic(0));
     }
     GameSave::set("boughtItems", GameSave::startingItems());
     GameSave::set("equippedItems", GameSave::startingItems());
+    // What the player sees follows at once: the money shown, the shop's cards, and what the player and the balls
+    // wear (which also lets the streak number fall).
+    _customEvent_updateMoney();
+    Script::sayToScene("sbShop", "_customEvent_update");
+    Script::sayToScene("sbShop", "_customEvent_updateEquipped");
     try {
         // A save this copy never writes over (another copy's, or one it cannot read) needs no copy of its own.
         const kestrum::store::SharedObject& store = kestrum::store::SharedObject::getLocal(GameSave::NAME);

@@ -53,7 +53,8 @@ public:
     /// One any-key press: the two hot keys. `keyCode` is the key, with Shift and Control as held now.
     void hotKey(int keyCode, bool shift, bool ctrl);
     /// Sets the nine counters and the coin account to 0 and both item lists to the starting list, and saves; the
-    /// previous save is kept beside it as "<file>.before-reset" so that a slip of the fingers loses nothing.
+    /// previous save is kept beside it as "<file>.before-reset" so that a slip of the fingers loses nothing. The
+    /// coins lying in play and those a landing has still to spew go with the account they stood for.
     void resetProgress();
 
     double _pitch = 0;
@@ -98,6 +99,8 @@ private:
     void moveMoneyTo(const std::string& layerName);
     void createPauseScreen();
     static void resetRun();
+    /// Takes the coins in play away and stops every landing ball's spew: none of them pays any more.
+    static void forgetCoins();
 };
 
 } // namespace scripts

@@ -302,6 +302,10 @@ void Design_32_32_sbShop::moneyKey(const Dynamic& event)
     }
     engine->setGameAttribute(Dynamic("money"), Dynamic(money() + 1000));
     sendToGlobal("_customEvent_updateMoney");
+    // The open shop's buttons follow the money at once: a card left "off" would refuse what is now affordable.
+    if (_open) {
+        _customEvent_update();
+    }
 }
 
 void Design_32_32_sbShop::sendToGlobal(const char* message)

@@ -154,6 +154,18 @@ void Design_3_3_bScarf::draw()
         minY = std::min(p->y - 16, minY);
         maxY = std::max(p->y + 16, maxY);
     }
+    // Made far from its knot (the rope starts laid out at the scene's corner), the scarf is still catching up while
+    // a point lies further from the knot than the rope is long: it shows once it hangs from the player, never as a
+    // streak across the screen.
+    const PointMass& knot = *scarfPoints[0];
+    for (const auto& p : scarfPoints) {
+        if (std::hypot(p->x - knot.x, p->y - knot.y) > ROW * SEGMENT) {
+            if (kestrum::BitmapWrapper* shown = image_.get(); shown && shown->img) {
+                shown->img->setBitmapData(nullptr);
+            }
+            return;
+        }
+    }
     // A rope point that is no number (or one gone far off) gives no size to draw in: the last picture stays.
     const double width = std::trunc(maxX - minX);
     const double height = std::trunc(maxY - minY);

@@ -112,15 +112,19 @@ void Design_7_7_bPlayerMovement::_customEvent_updateEquip()
 
 void Design_7_7_bPlayerMovement::_customEvent_switchGamepad()
 {
-    auto apply = [](const auto& layout) {
+    // The layout left goes first: a button only it maps (the XInput triggers) would keep its control.
+    auto apply = [](const auto& left, const auto& layout) {
+        for (const auto& [id, control] : left) {
+            kestrum::Input::unMapJoystickButton(id);
+        }
         for (const auto& [id, control] : layout) {
             kestrum::Input::mapJoystickButton(id, control);
         }
     };
     if (Script::getGameAttribute("xInput").toBool()) {
-        apply(kXInputLayout);
+        apply(kOtherLayout, kXInputLayout);
     } else {
-        apply(kOtherLayout);
+        apply(kXInputLayout, kOtherLayout);
     }
 }
 

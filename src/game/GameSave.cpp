@@ -260,6 +260,13 @@ void GameSave::save(const std::function<void(bool)>& onComplete)
         report(false);
         return;
     }
+    // A count past what a load takes (2^53) is saved as that limit: written as it is, the next start would refuse
+    // the field and the player lose the whole amount rather than what lies past the limit.
+    for (const Known& k : kKnown) {
+        if (const Dynamic value = get(k.name); k.kind == Kind::Count && value.isNumber() && value.toFloat() > kMaxCount) {
+            set(k.name, Dynamic(kMaxCount));
+        }
+    }
     // A value that has no saved form (a list that holds itself) fails the save and leaves the store and its file as
     // they were, with nothing half-copied for a later write.
     try {

@@ -4,7 +4,8 @@
 // or immense count) keeps the game's own value while every sound field loads; either way the file is kept beside
 // the save as "<file>.damaged" and the reason traced. A save that cannot be read at all (no permission, an I/O
 // error), one that cannot be kept aside, and one that another copy of the game holds are never written over: the
-// game plays on without saving. Saving writes every game attribute whole and atomically through the store.
+// game plays on without saving. Saving writes every game attribute whole and atomically through the store, a count
+// past 2^53 as 2^53, so that the game never writes what it would refuse.
 // Whenever progress is not being saved the player is told, in every configuration: on stderr (or in the trace), and
 // in the window's title until a save is written again.
 // Lifetime: statics only; works on the running engine (nothing without one).

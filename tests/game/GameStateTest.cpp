@@ -3,6 +3,7 @@
 // actors (also across a pause), the hot keys, the pause screen and its options, and the game classes the content
 // names.
 #include "game/CreationSheets.h"
+#include "game/Design_16_16_bBall.h"
 #include "game/Design_19_19_sbGlobal.h"
 #include "game/Design_7_7_bPlayerMovement.h"
 #include "game/GameSave.h"
@@ -91,6 +92,25 @@ TEST_F(GameState, TheMoneyAndTheDistanceAreDrawnWithTheirOutlines)
     EXPECT_EQ(sb->moneyBitmap->shader()->parameter("color"), (std::vector<float>{60, 51, 76, 255}));
     EXPECT_EQ(sb->distBitmap->shader()->parameter("color"), (std::vector<float>{255, 255, 255, 255}));
     EXPECT_EQ(sb->numberBitmap->shader(), nullptr) << "the hit streak has no outline";
+}
+
+// The money a save may hold (up to 2^53) shows in all its digits: "$1000000000000000" is one digit wider than
+// "$999999999999999", never a short "$1e+15".
+TEST_F(GameState, TheHudShowsEveryDigitOfTheLargestMoney)
+{
+    start();
+    auto* sb = global<scripts::Design_19_19_sbGlobal>();
+    ASSERT_NE(sb, nullptr);
+    const auto width = [sb](double money) {
+        GameSave::set("money", Dynamic(money));
+        sb->_customEvent_updateMoney();
+        return sb->moneyImg ? sb->moneyImg->width() : 0;
+    };
+    const int fifteen = width(999999999999999.0);
+    const int sixteen = width(1e15);
+    EXPECT_GT(sixteen, fifteen);
+    EXPECT_EQ(width(9007199254740992.0), sixteen) << "sixteen digits";
+    EXPECT_EQ(width(-0.0), width(0)) << "no minus sign on nothing";
 }
 
 TEST_F(GameState, TheDistanceDigitsStandOutFromTheirWhiteOutlineAtARecordAndBelowIt)
@@ -414,6 +434,19 @@ TEST_F(GameState, StopHoldsTheMarkedActorsAndGoGivesTheirSpeedBack)
     EXPECT_NO_THROW(sb->_customEvent_go());
 }
 
+// Money earned past the largest count a save holds (2^53) is saved as that count, which the next start takes: the
+// player keeps the money instead of losing it to a refused field.
+TEST_F(GameState, MoneyPastTheLargestCountIsSavedAsItAndLoadsAgain)
+{
+    start();
+    GameSave::set("money", Dynamic(9007199254740000.0));
+    GameSave::set("money", Dynamic(GameSave::number("money") + 1000)); // the tester's key
+    GameSave::save();
+    restart();
+    EXPECT_EQ(GameSave::number("money"), 9007199254740992.0);
+    EXPECT_FALSE(fs::exists(saveFile().string() + ".damaged"));
+}
+
 TEST_F(GameState, TheProgressResetNeedsShiftControlDeleteAndKeepsThePreviousSave)
 {
     start();
@@ -435,6 +468,31 @@ TEST_F(GameState, TheProgressResetNeedsShiftControlDeleteAndKeepsThePreviousSave
     sb->hotKey(46, true, true);
     restart();
     EXPECT_EQ(GameSave::number("money"), 0);
+}
+
+// A reset in the middle of a landing: the coins already out and those still to leave the ball stood for the coin
+// account the reset took back, so none is left to pick up, and play goes on once the landing's freeze is over.
+TEST_F(GameState, TheProgressResetDuringALandingLeavesNoCoinToPickUp)
+{
+    start();
+    const std::vector<Actor*> balls = live(0);
+    ASSERT_FALSE(balls.empty());
+    auto* ball = sheet<scripts::Design_16_16_bBall>(balls.front());
+    ASSERT_NE(ball, nullptr);
+    GameSave::set("hitStreak", Dynamic(3));
+    GameSave::set("collectedAmount", Dynamic(400));
+    ball->_customEvent_land();
+    step(20);
+    ASSERT_FALSE(live(26).empty()) << "the first coins are out";
+    ASSERT_LT(ball->spewIndex, ball->spewCoinCount) << "and more are to come";
+
+    global<scripts::Design_19_19_sbGlobal>()->hotKey(46, true, true);
+    EXPECT_TRUE(live(26).empty());
+    step(150);
+    EXPECT_TRUE(live(26).empty()) << "the landing spews nothing more";
+    EXPECT_EQ(GameSave::number("money"), 0);
+    EXPECT_EQ(GameSave::number("coinsOwed"), 0);
+    EXPECT_EQ(GameSave::number("freeze"), 0) << "the landing ended";
 }
 
 TEST_F(GameState, PauseStopsPlayShowsTheOptionsAndResumesWhereItStopped)

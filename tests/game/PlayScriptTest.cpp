@@ -1,7 +1,8 @@
 // The program itself, played by the script tests/game/scripts/play.txt: the player walks to the ball and hits it
 // three times, straight up each time; the third hit sends it above the screen, and it falls back and lands. The
 // save the landing writes holds what the game's rules compute for that run, the screenshots at a hit, in flight
-// and at the landing match their goldens, and the same script played again gives the same save and pictures.
+// and at the landing match their goldens, and the same script played again gives the same save and pictures. Keys
+// of the first frame reach the game too.
 #include "game/Design_16_16_bBall.h"
 #include "game/ProgramRun.h"
 #include "platform/runtime/DynamicJson.h"
@@ -141,4 +142,16 @@ TEST(PlayScript, PicturesAtAHitAndInFlightWithTheTrail)
     auto flown = std::async(std::launch::async, [&] { return flight.play(script, kFlightFrame); });
     expectGolden(hit.play(script, kHitFrame), "game/play_hit");
     expectGolden(flown.get(), "game/play_flight");
+}
+
+// Keys of the very first frame (the one that loads the game) reach the game: the tester's key pays its 1000, saved
+// by the money's countdown, and Left held from then on turns and runs the player.
+TEST(PlayScript, KeysOfTheFirstFrameReachTheGame)
+{
+    ProgramRun program("first-frame");
+    program.play("0 key-down SHIFT\n0 key-down T\n0 key-up T\n0 key-up SHIFT\n0 key-down LEFT\n", 150);
+    const Dynamic save = program.savedGame();
+    ASSERT_TRUE(save.isMap()) << program.log();
+    EXPECT_DOUBLE_EQ(field(save, "money"), 1000);
+    EXPECT_FALSE(save.member("right").toBool()) << "the player faces left";
 }

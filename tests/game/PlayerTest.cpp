@@ -1,10 +1,12 @@
 // The player's behaviour on the game's own scene: the bat and ball it makes, its swing and the freeze of a hit,
-// the money and direction of hits, the equipment's factors, amounts and coins.
+// the money and direction of hits, the equipment's factors, amounts and coins, the scarf and ears, the pad layouts,
+// and the scarf in the program's first frames.
 #include "game/Design_16_16_bBall.h"
 #include "game/Design_3_3_bScarf.h"
 #include "game/Design_7_7_bPlayerMovement.h"
 #include "game/Design_8_8_bEars.h"
 #include "game/GameFixture.h"
+#include "game/ProgramRun.h"
 #include "game/PointMass.h"
 #include "kestrum/behavior/Script.h"
 #include "kestrum/engine/Engine.h"
@@ -486,6 +488,39 @@ TEST_F(PlayerTest, TheScarfShowsInTheEquippedScarfsColourAndHidesWithoutOne)
     step(3);
     EXPECT_NEAR(scarf->scarfPoints[0]->x, player->getXCenter(), 1);
     EXPECT_NEAR(scarf->scarfPoints[0]->y, player->getY() + 37, 1);
+}
+
+// The pause screen's pad-layout option switched on and off again gives back the first layout exactly: the XInput
+// triggers, which only that layout maps, swing no more.
+TEST_F(PlayerTest, ThePadLayoutSwitchedOnAndOffIsTheFirstLayoutAgain)
+{
+    const std::map<std::string, std::string> first = Input::joyControlMap();
+    ASSERT_EQ(first.count("0, +axis 2"), 0u);
+    Script::setGameAttribute("xInput", rt::Dynamic(true));
+    movement->_customEvent_switchGamepad();
+    EXPECT_EQ(Input::joyControlMap().at("0, +axis 2"), "action1");
+    EXPECT_EQ(Input::joyControlMap().at("0, 6"), "Shop");
+    Script::setGameAttribute("xInput", rt::Dynamic(false));
+    movement->_customEvent_switchGamepad();
+    EXPECT_EQ(Input::joyControlMap(), first);
+}
+
+// The program's first frames: the scarf, laid out at the scene's corner, catches up with the player's neck before
+// it shows, so no pink streak runs across the sky from the corner to the player.
+TEST(PlayerProgram, TheScarfShowsOnlyOnceItHangsFromThePlayer)
+{
+    tovrin::test::ProgramRun run("scarf-start");
+    for (int frames : {3, 5}) {
+        const tovrin::test::ProgramRun::Shot shot = run.play("", frames);
+        ASSERT_EQ(shot.width, 1280) << frames;
+        int pink = 0;
+        for (int y = 0; y < 400; ++y) { // the player's neck is at y 641, the scarf no longer than 160
+            for (int x = 0; x < shot.width; ++x) {
+                pink += shot.pixels[static_cast<size_t>(y * shot.width + x)] == 0xFFFF4778u;
+            }
+        }
+        EXPECT_EQ(pink, 0) << "scarf pixels in the sky after " << frames << " frames";
+    }
 }
 
 TEST_F(PlayerTest, TheEarsTrailAwayFromTheFacingAndFlutterOnlyInMotion)

@@ -1,8 +1,9 @@
 // The shop on the game's own content: prices (also by name), the starting items and their repair, the buttons'
 // first states, buying (also without the money), equipping, both saved at once, opening and closing (also over a
 // hit's pause and after a reload from the pause screen), key navigation (also keys quicker than a frame), mouse
-// presses of the card buttons (a drag that ends over a button buys nothing), the money key, the section lists by
-// name, and goldens of each section.
+// presses of the card buttons (a drag that ends over a button buys nothing), the money key (also with the shop
+// open), the progress reset seen in the shop, a run whose streak an equip ended, the section lists by name, and
+// goldens of each section.
 #include "game/ProgramRun.h"
 #include "game/ShopFixture.h"
 #include "support/GoldenImage.h"
@@ -361,6 +362,65 @@ TEST_F(Shop, TheMoneyKeyAddsAThousand)
     EXPECT_EQ(number("money"), 1000);
 }
 
+// Money earned with the shop open shows on its cards at once, and the card it makes affordable buys.
+TEST_F(Shop, TheMoneyKeyWithTheShopOpenMakesTheCardsAffordable)
+{
+    auto* shop = begin(2000);
+    ASSERT_NE(shop, nullptr);
+    tap("Shop");
+    step(40);
+    ASSERT_EQ(state(*shop, 0, 1), "off");
+    Input::onKeyDown(std::make_shared<KeyEvent>(KeyEvent::KEY_DOWN, 16)); // Shift
+    Input::onKeyDown(std::make_shared<KeyEvent>(KeyEvent::KEY_DOWN, 84));
+    Input::onKeyUp(std::make_shared<KeyEvent>(KeyEvent::KEY_UP, 84));
+    Input::onKeyUp(std::make_shared<KeyEvent>(KeyEvent::KEY_UP, 16));
+    step();
+    EXPECT_EQ(number("money"), 3000);
+    EXPECT_EQ(state(*shop, 0, 1), "buy");
+    EXPECT_EQ(state(*shop, 1, 1), "off") << "9500 is still out of reach";
+    shop->pressButton(0, 1);
+    EXPECT_EQ(number("money"), 500);
+    EXPECT_EQ(strings(attribute("boughtItems")).back(), "trusty stick");
+}
+
+// Shift+Ctrl+Delete while the shop is open over a bought and worn trusty stick: the money shown, the cards and
+// what the player holds go back to the start with the progress, not only the save.
+TEST_F(Shop, TheProgressResetShowsAtOnceInTheHudTheCardsAndTheWornBat)
+{
+    start();
+    step(2);
+    auto* shop = sceneScript<Design_32_32_sbShop>();
+    auto* global = sceneScript<scripts::Design_19_19_sbGlobal>();
+    const std::vector<Actor*> players = live(2);
+    ASSERT_TRUE(shop && global && global->moneyImg && players.size() == 1u);
+    auto* movement = dynamic_cast<scripts::Design_7_7_bPlayerMovement*>(scriptOf(players.front(), "bPlayerMovement"));
+    ASSERT_NE(movement, nullptr);
+    const int noMoneyWidth = global->moneyImg->width(); // "$0"
+    set("money", rt::Dynamic(3000));
+    tap("Shop");
+    step(40);
+    shop->pressButton(0, 1); // buys the trusty stick
+    shop->pressButton(0, 1); // and wears it
+    step();
+    ASSERT_EQ(state(*shop, 0, 1), "equipped");
+    ASSERT_TRUE(movement->_hasStick);
+    ASSERT_GT(global->moneyImg->width(), noMoneyWidth); // "$500"
+
+    for (int key : {16, 17, 46}) { // Shift, Control, Delete
+        Input::onKeyDown(std::make_shared<KeyEvent>(KeyEvent::KEY_DOWN, key));
+    }
+    for (int key : {46, 17, 16}) {
+        Input::onKeyUp(std::make_shared<KeyEvent>(KeyEvent::KEY_UP, key));
+    }
+    step();
+    ASSERT_EQ(number("money"), 0);
+    EXPECT_EQ(global->moneyImg->width(), noMoneyWidth) << "the HUD shows the money the reset left";
+    EXPECT_EQ(state(*shop, 0, 0), "equipped");
+    EXPECT_EQ(state(*shop, 0, 1), "off") << "no longer owned, and out of reach";
+    EXPECT_GT(shop->priceImage(0, 1)->width(), 0);
+    EXPECT_FALSE(movement->_hasStick) << "the player holds the slugger again";
+}
+
 namespace {
 
 rt::Dynamic savedField(const rt::Dynamic& save, const char* name)
@@ -396,6 +456,23 @@ TEST(ShopProgram, EarnBuyWearRestartAndTryToBuyWithoutTheMoney)
 
     const auto other = run.play(tovrin::test::ProgramRun::script("shop-other.txt"), 110);
     EXPECT_TRUE(tovrin::test::matchesGolden("game/shop_other", other.pixels, other.width, other.height, loose));
+}
+
+// Wearing a new item ends the hit streak; the run it ended still lands and pays what its hit collected.
+TEST(ShopProgram, ARunWhoseStreakAnEquipEndedPaysItsHitAtTheLanding)
+{
+    tovrin::test::ProgramRun run("equip-in-flight");
+    run.play(tovrin::test::ProgramRun::script("shop-equip-in-flight.txt"), 500);
+    rt::Dynamic save = run.savedGame();
+    ASSERT_TRUE(save.isMap());
+    EXPECT_EQ(strings(savedField(save, "equippedItems"))[0], "trusty stick");
+    EXPECT_EQ(savedField(save, "totalHits").toFloat(), 1);
+    EXPECT_EQ(savedField(save, "money").toFloat(), 500);
+    EXPECT_EQ(savedField(save, "collectedAmount").toFloat(), 0) << "the landing took the run's money";
+    EXPECT_EQ(savedField(save, "coinsOwed").toFloat(), 30) << "and paid it in coins";
+
+    run.play("", 150);
+    EXPECT_EQ(savedField(run.savedGame(), "money").toFloat(), 530) << "the next start pays the coins not picked up";
 }
 
 TEST_F(Shop, OpeningTheShopDuringAHitsPauseKeepsTheHitForWhenItCloses)

@@ -259,6 +259,13 @@ void Application::showLoading()
     window_->swap();
 }
 
+void Application::runFrameHooks()
+{
+    for (const auto& hook : frameHooks_) {
+        hook(frame_);
+    }
+}
+
 int Application::exec()
 {
     running_ = options_.frames != 0;
@@ -272,12 +279,18 @@ int Application::exec()
         if (!running_) {
             break;
         }
-        for (const auto& hook : frameHooks_) {
-            hook(frame_);
+        // The frame that loads the game calls its hooks once the loading is done: what they feed in (scripted
+        // input) reaches the game that starts there instead of a game that is not listening yet.
+        const bool loading = preloading_;
+        if (!loading) {
+            runFrameHooks();
         }
         Timers::fireDue();
         if (preloading_) {
             runPreloader();
+        }
+        if (loading) {
+            runFrameHooks();
         }
         stage_->enterFrame();
         stage_->render();

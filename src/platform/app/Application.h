@@ -49,7 +49,8 @@ public:
 
     /// Raw SDL events, each handed to every handler in registration order after the stage has seen it.
     void addEventHandler(std::function<void(const SDL_Event&)> handler);
-    /// Called at the start of each frame, before timers and "enterFrame" (audio, scripted input).
+    /// Called at the start of each frame, before timers and "enterFrame" (audio, scripted input); in a frame that
+    /// runs the preloader, after it.
     void addFrameHook(std::function<void(int64_t frame)> hook);
 
     /// Queues a library for the preloader: its manifest and then every file it lists are read (the files are
@@ -71,6 +72,7 @@ public:
 
 private:
     void pumpEvents();
+    void runFrameHooks();
     void runPreloader();
     void finishPreloader();
     void showLoading();
