@@ -42,6 +42,13 @@ BIN="$BUILD/bin"
 # What third-party libraries keep for the process (Mesa, SDL, OpenAL: the engine harness opens a window and the
 # sound output) is not a leak of ours.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$SRC/tests/support/lsan.supp:print_suppressions=0}
+# Mesa unloads its software driver with the last GL context; what the driver kept for the process then shows at
+# exit as a leak from an unknown module, which no suppression can name. Loaded first, as the sanitized tests load
+# it, the driver stays to the end and its memory is named (and suppressed) or still reachable.
+gl_driver=$(sed -n 's/^TOVRIN_GL_DRIVER:FILEPATH=//p' "$BUILD/CMakeCache.txt")
+if [ -f "$gl_driver" ]; then
+    export LD_PRELOAD="$gl_driver${LD_PRELOAD:+:$LD_PRELOAD}"
+fi
 # seeds <harness>: prints the seed files of a harness, one a line.
 seeds() {
     case "$1" in
@@ -95,6 +102,7 @@ run() {
     local start=$SECONDS executions=0 found=0 left
     : > "$log"
     while left=$((SECONDS_EACH - (SECONDS - start))); [ "$left" -gt 2 ]; do
+        echo "== start" >> "$log"
         "$BUILD/fuzz/$name" -max_total_time="$left" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
             -artifact_prefix="$crashes/" "${dict[@]}" "${extra[@]}" "$corpus" >> "$log" 2>&1
         local code=$?
@@ -104,7 +112,9 @@ run() {
             echo "== exit $code" >> "$log"
         fi
     done
-    executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{ n += $2 } END { print n + 0 }')
+    # A report at the process's end (a leak) prints the counts a second time, so each start's last count is taken.
+    executions=$(grep -o -e '^== start' -e 'stat::number_of_executed_units: [0-9]*' "$log" |
+        awk '/^== start/ { n += last; last = 0; next } { last = $2 } END { print n + last }')
     local covered=(0 0)
     covered[0]=$(grep -m1 -o 'INITED cov: [0-9]*' "$log" | awk '{ print $3 }')
     covered[1]=$(grep -o ' cov: [0-9]*' "$log" | tail -1 | awk '{ print $2 }')

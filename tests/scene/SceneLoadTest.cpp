@@ -12,6 +12,8 @@
 #include "kestrum/models/scene/layers/BackgroundLayer.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/TextError.h"
+#include "support/EngineState.h"
+#include "support/FuzzRegressions.h"
 #include "support/LogCapture.h"
 
 #include <filesystem>
@@ -19,6 +21,7 @@
 using namespace kestrum;
 using tovrin::test::LogCapture;
 using tovrin::test::sceneJson;
+using tovrin::test::TempGameRoot;
 using tovrin::test::tileFileBytes;
 
 namespace {
@@ -291,6 +294,77 @@ TEST_F(SceneLoad, AGridTooLargeToHoldStopsTheLoadWithAMessage)
     writeScene(0, json, tileFileBytes({{1, 0, {}}, {2, 0, {}}}));
     EXPECT_THROW(scene->load(), rt::TextError);
     EXPECT_EQ(scene->layers, nullptr);
+}
+
+// The tile file's runs fill the cells row by row; a scene narrower than its tiles, or of a negative size, has no
+// cells for them, so they place nothing, instead of writing past the end of every row.
+TEST_F(SceneLoad, TileRunsOfASceneWithoutCellsPlaceNothing)
+{
+    writeScene(0, sceneJson(0, 0, "[]"));
+    start();
+    struct Case {
+        const char* what;
+        const char* size; // replaces "width": 640, "height": 480
+    };
+    const Case cases[] = {
+        {"narrower than a tile", R"("width": 16, "height": 480)"},
+        {"a negative width", R"("width": -640, "height": 480)"},
+        {"a negative height", R"("width": 640, "height": -480)"},
+        {"both negative", R"("width": -640, "height": -480)"},
+    };
+    const std::string layers = R"([{"$type": "ZrbInteractiveLayer", "id": 1, "name": "ground", "order": 0}])";
+    Scene* scene = GameModel::get().scenes.at(0).get();
+    for (const Case& c : cases) {
+        std::string json = sceneJson(0, 1, layers);
+        json.replace(json.find(R"("width": 640, "height": 480)"), 27, c.size);
+        writeScene(0, json, tileFileBytes({{1, 0, {{0, 5, 1, 300}}}}));
+        scene->load();
+        ASSERT_EQ(scene->layers->count(1), 1u) << c.what;
+        auto* layer = dynamic_cast<Layer*>(scene->layers->at(1));
+        ASSERT_TRUE(layer && layer->tiles) << c.what;
+        const TileLayer& tiles = *layer->tiles;
+        for (const auto& row : tiles.autotileData) {
+            EXPECT_TRUE(row.empty()) << c.what;
+        }
+        EXPECT_EQ(tiles.getTileAt(0, 0), nullptr) << c.what;
+        EXPECT_TRUE(scene->animatedTiles->empty()) << c.what;
+    }
+}
+
+// Scene data files that once crashed the scene-data fuzz harness, read as it reads them: in place of the real game's
+// first scene, beside its tile file and resources, with physics and without. Each loads, or is refused with a
+// message naming one of the scene's files.
+TEST(SceneLoadDamaged, SceneDataThatOnceCrashedLoadsOrIsRefusedNamingTheFile)
+{
+    tovrin::test::resetEngineStatics();
+    const TempGameRoot root(nullptr);
+    Engine::IMG_BASE = "1x";
+    // The game data is copied, to be replaced; the pictures and sounds are the real ones.
+    namespace fs = std::filesystem;
+    fs::create_directories(root.dir / "assets");
+    for (const auto& entry : fs::directory_iterator(fs::path(TOVRIN_BIN_DIR) / "assets")) {
+        const fs::path to = root.dir / "assets" / entry.path().filename();
+        if (entry.path().filename() == "data") {
+            fs::copy(entry.path(), to, fs::copy_options::recursive);
+        } else {
+            fs::create_directory_symlink(entry.path(), to);
+        }
+    }
+    for (const auto& input : tovrin::test::fuzzRegressions("scene_data")) {
+        root.addFile("assets/data/scene-0.zrb", input.bytes);
+        for (bool noPhysics : {false, true}) {
+            Engine::NO_PHYSICS = noPhysics;
+            Scene scene(0, "damaged");
+            try {
+                scene.load();
+            } catch (const rt::TextError& e) {
+                EXPECT_NE(std::string(e.text()).find("scene-0."), std::string::npos) << input.name << ": " << e.text();
+                EXPECT_EQ(scene.layers, nullptr) << input.name << ": left unloaded";
+            }
+        }
+    }
+    Engine::NO_PHYSICS = false;
+    tovrin::test::resetEngineStatics();
 }
 
 TEST_F(SceneLoad, RegionsAndTerrainRegionsGetShapesOrBoxes)

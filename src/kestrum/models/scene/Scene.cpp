@@ -370,6 +370,10 @@ std::unique_ptr<TileLayer> Scene::readRawLayer(const uint8_t* block, int32_t len
     if (sceneWidth > 0 && sceneHeight > 0) {
         layer->grid = std::make_shared<Grid>(sceneWidth, sceneHeight, tileWidth, tileHeight);
     }
+    // The runs fill the cells row by row; a scene narrower than a tile has none, however many rows it keeps.
+    if (cols <= 0) {
+        return layer;
+    }
     const int32_t runs = (length - 8) / 8;
     int row = 0, col = 0;
     const uint8_t* p = block + 8;
