@@ -25,11 +25,12 @@ namespace display = kestrum::display;
 
 namespace {
 
-std::vector<std::shared_ptr<PointMass>> makeEar()
+// An ear at rest, laid out from its root at (x, y) along the x axis.
+std::vector<std::shared_ptr<PointMass>> makeEar(double x, double y)
 {
     std::vector<std::shared_ptr<PointMass>> ear;
     for (int i = 0; i < 7; ++i) {
-        ear.push_back(std::make_shared<PointMass>(i * Design_8_8_bEars::SEGMENT, 0));
+        ear.push_back(std::make_shared<PointMass>(x + i * Design_8_8_bEars::SEGMENT, y));
         if (i >= 1) {
             ear[static_cast<size_t>(i)]->linkTo(ear[static_cast<size_t>(i - 1)].get());
         }
@@ -56,8 +57,10 @@ void Design_8_8_bEars::init()
     if (!self || !Script::engine) {
         return;
     }
-    earFrontPoints = makeEar();
-    earBackPoints = makeEar();
+    // Laid out from the roots each step pins them to (see moveEars): the ears hang from the head from the first
+    // frame instead of flying in from the scene's corner and lying on the floor beside the player.
+    earFrontPoints = makeEar(self->getXCenter(), self->getYCenter() - 28);
+    earBackPoints = makeEar(self->getXCenter(), self->getYCenter() - 36);
     earBackAnchor = std::make_shared<PointMass>(0, 32);
 
     auto bitmap = display::makeOwned<display::Bitmap>();

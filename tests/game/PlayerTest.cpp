@@ -549,3 +549,22 @@ TEST_F(PlayerTest, TheEarsTrailAwayFromTheFacingAndFlutterOnlyInMotion)
     step(10);
     EXPECT_DOUBLE_EQ(ears->_speedTimer, phase);
 }
+
+// From the first steps of a start the ears hang from the head: no point lies much further from its root than the ear
+// is long (play stretches them to about 1.3 times that), where ears made at the scene's corner flew in and lay on the
+// floor beside the player, five times as far, for a quarter of a second.
+TEST_F(PlayerTest, TheEarsHangFromTheHeadFromTheFirstStep)
+{
+    auto* ears = first<scripts::Design_8_8_bEars>(scriptsOf(player));
+    ASSERT_TRUE(ears);
+    const double length = 6 * scripts::Design_8_8_bEars::SEGMENT;
+    for (int steps = 1; steps <= 40; ++steps) {
+        for (const auto* ear : {&ears->earFrontPoints, &ears->earBackPoints}) {
+            const scripts::PointMass& root = *ear->front();
+            for (const auto& p : *ear) {
+                EXPECT_LE(std::hypot(p->x - root.x, p->y - root.y), 1.5 * length) << "after " << steps << " steps";
+            }
+        }
+        step();
+    }
+}
