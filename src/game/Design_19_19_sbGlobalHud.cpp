@@ -29,15 +29,15 @@ namespace {
 
 using ImagePtr = std::shared_ptr<BitmapData>;
 
-// Whole numbers in all their digits, up to the largest count a save holds (2^53, sixteen digits, which "%.15g" would
-// show as 9.00719925474e+15); others as "%.15g".
+// Whole numbers in all their digits, up to the largest count a save holds (GameSave::MAX_COUNT, sixteen digits,
+// which "%.15g" would show as 9.00719925474e+15); others as "%.15g".
 std::string numberText(double value)
 {
     char buffer[32];
     if (value == 0) {
         value = 0; // never "-0"
     }
-    if (std::abs(value) <= 9007199254740992.0 && value == std::trunc(value)) {
+    if (std::abs(value) <= GameSave::MAX_COUNT && value == std::trunc(value)) {
         std::snprintf(buffer, sizeof buffer, "%.0f", value);
     } else {
         std::snprintf(buffer, sizeof buffer, "%.15g", value);

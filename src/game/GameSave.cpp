@@ -26,8 +26,6 @@ namespace {
 // which a save cannot hold). A timer counts play steps down and may stop a fraction below zero.
 enum class Kind { Count, Timer, Flag, TextList };
 
-constexpr double kMaxCount = 9007199254740992.0; // 2^53
-
 struct Known {
     const char* name;
     Kind kind;
@@ -70,9 +68,9 @@ bool hasKind(const Dynamic& value, Kind kind)
 {
     switch (kind) {
     case Kind::Count:
-        return value.isNumber() && value.toFloat() >= 0 && value.toFloat() <= kMaxCount;
+        return value.isNumber() && value.toFloat() >= 0 && value.toFloat() <= GameSave::MAX_COUNT;
     case Kind::Timer:
-        return value.isNumber() && std::abs(value.toFloat()) <= kMaxCount;
+        return value.isNumber() && std::abs(value.toFloat()) <= GameSave::MAX_COUNT;
     case Kind::Flag:
         return value.isBool();
     case Kind::TextList:
@@ -263,8 +261,9 @@ void GameSave::save(const std::function<void(bool)>& onComplete)
     // A count past what a load takes (2^53) is saved as that limit: written as it is, the next start would refuse
     // the field and the player lose the whole amount rather than what lies past the limit.
     for (const Known& k : kKnown) {
-        if (const Dynamic value = get(k.name); k.kind == Kind::Count && value.isNumber() && value.toFloat() > kMaxCount) {
-            set(k.name, Dynamic(kMaxCount));
+        if (const Dynamic value = get(k.name);
+            k.kind == Kind::Count && value.isNumber() && value.toFloat() > MAX_COUNT) {
+            set(k.name, Dynamic(MAX_COUNT));
         }
     }
     // A value that has no saved form (a list that holds itself) fails the save and leaves the store and its file as

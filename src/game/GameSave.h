@@ -23,6 +23,8 @@ class GameSave {
 public:
     /// The name of the game's save.
     static constexpr const char* NAME = "mySave";
+    /// The largest count a save holds and a load takes: 2^53, up to which a double holds every whole number.
+    static constexpr double MAX_COUNT = 9007199254740992.0;
 
     /// The game attribute of that name (null when it has none or there is no engine).
     static kestrum::rt::Dynamic get(const std::string& name);
