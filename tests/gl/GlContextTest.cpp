@@ -13,12 +13,7 @@ using namespace kestrum;
 namespace {
 gl::GlContextOptions headless()
 {
-    gl::GlContextOptions options;
-    options.title = "gl tests";
-    options.width = 32;
-    options.height = 32;
-    options.headless = true;
-    return options;
+    return {.title = "gl tests", .width = 32, .height = 32, .headless = true};
 }
 } // namespace
 

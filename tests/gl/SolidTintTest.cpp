@@ -77,11 +77,8 @@ gl::ColorMatrix solidTint(float r, float g, float b, float alphaMul, float alpha
 TEST(SolidTintTest, DrawsTheMatrixProgramsBytes)
 {
     gl::GlContext context;
-    gl::GlContextOptions options;
-    options.title = "tint tests";
-    options.width = kTintTarget;
-    options.height = kTintTarget;
-    options.headless = true;
+    const gl::GlContextOptions options{
+        .title = "tint tests", .width = kTintTarget, .height = kTintTarget, .headless = true};
     ASSERT_TRUE(context.open(options)) << context.error();
     const std::vector<uint32_t> pixels = everyAlphaTexture();
     gl::Texture texture;

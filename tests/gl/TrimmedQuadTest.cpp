@@ -20,12 +20,7 @@ constexpr int kSize = 64;
 
 gl::GlContextOptions smallWindow()
 {
-    gl::GlContextOptions options;
-    options.title = "trim tests";
-    options.width = kSize;
-    options.height = kSize;
-    options.headless = true;
-    return options;
+    return {.title = "trim tests", .width = kSize, .height = kSize, .headless = true};
 }
 
 // A 24x16 picture: a few texels of colour inside a wide transparent margin, one of them additive (colour with no

@@ -23,11 +23,7 @@ gl::GlContext& sharedContext()
 void openGraphicsGl(int width, int height)
 {
     gl::GlContext& context = sharedContext();
-    gl::GlContextOptions options;
-    options.title = "graphics tests";
-    options.width = width;
-    options.height = height;
-    options.headless = true;
+    const gl::GlContextOptions options{.title = "graphics tests", .width = width, .height = height, .headless = true};
     const bool ok = context.open(options);
     EXPECT_TRUE(ok) << context.error();
 }

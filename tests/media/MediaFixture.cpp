@@ -29,11 +29,8 @@ kestrum::gl::GlContext& stageGl()
 {
     static kestrum::gl::GlContext context;
     if (!context.isOpen()) {
-        kestrum::gl::GlContextOptions options;
-        options.title = "media tests";
-        options.width = kStageWidth;
-        options.height = kStageHeight;
-        options.headless = true;
+        const kestrum::gl::GlContextOptions options{
+            .title = "media tests", .width = kStageWidth, .height = kStageHeight, .headless = true};
         const bool ok = context.open(options);
         EXPECT_TRUE(ok) << context.error();
     }

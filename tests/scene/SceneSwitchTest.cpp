@@ -28,11 +28,7 @@ gl::GlContext& switchGl()
 {
     static gl::GlContext context;
     if (!context.isOpen()) {
-        gl::GlContextOptions options;
-        options.title = "scene tests";
-        options.width = 640;
-        options.height = 480;
-        options.headless = true;
+        const gl::GlContextOptions options{.title = "scene tests", .width = 640, .height = 480, .headless = true};
         EXPECT_TRUE(context.open(options)) << context.error();
     }
     return context;

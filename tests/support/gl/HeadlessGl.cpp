@@ -8,11 +8,8 @@ kestrum::gl::GlContext& headlessGl()
 {
     static kestrum::gl::GlContext context;
     if (!context.isOpen()) {
-        kestrum::gl::GlContextOptions options;
-        options.title = "display tests";
-        options.width = 256;
-        options.height = 256;
-        options.headless = true;
+        const kestrum::gl::GlContextOptions options{
+            .title = "display tests", .width = 256, .height = 256, .headless = true};
         const bool ok = context.open(options);
         EXPECT_TRUE(ok) << context.error();
     }
