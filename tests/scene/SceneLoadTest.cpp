@@ -218,6 +218,11 @@ TEST_F(SceneLoad, DamagedTileFilesAndZeroTileSizesStopTheLoadWithAMessage)
             ADD_FAILURE() << c.what << ": loaded";
         } catch (const rt::TextError& e) {
             EXPECT_NE(std::string(e.text()).find(c.message), std::string::npos) << c.what << ": " << e.text();
+            // Either file may be the damaged one: a tile file that does not fit names the scene data too.
+            if (c.tileWidth > 0) {
+                EXPECT_NE(std::string(e.text()).find("scene-0.scn"), std::string::npos) << c.what << ": " << e.text();
+                EXPECT_NE(std::string(e.text()).find("scene-0.zrb"), std::string::npos) << c.what << ": " << e.text();
+            }
         }
         EXPECT_EQ(scene->layers, nullptr) << c.what << ": left unloaded";
     }

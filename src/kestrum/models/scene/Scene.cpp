@@ -88,6 +88,11 @@ int32_t Scene::numRows() const
     return tileHeight > 0 ? static_cast<int32_t>(static_cast<double>(sceneHeight) / tileHeight) : 0;
 }
 
+std::string Scene::dataFileName() const
+{
+    return "assets/data/scene-" + std::to_string(ID) + ".zrb";
+}
+
 std::string Scene::tileFileName() const
 {
     return "assets/data/scene-" + std::to_string(ID) + ".scn";
@@ -95,7 +100,7 @@ std::string Scene::tileFileName() const
 
 void Scene::load()
 {
-    const std::string dataFile = "assets/data/scene-" + std::to_string(ID) + ".zrb";
+    const std::string dataFile = dataFileName();
     std::string bytes;
     if (!app::Assets::getBytes(dataFile, bytes)) {
         throw rt::TextError("Scene " + std::to_string(ID) + " - Could not load \"" + dataFile + "\".");
@@ -328,7 +333,9 @@ RawLayerTable Scene::readRawLayers(const std::vector<uint8_t>* bytes, int32_t co
     if (!bytes) {
         return result;
     }
-    const std::string file = "Scene " + std::to_string(ID) + " - Bad tile file \"" + tileFileName() + "\": ";
+    // The block count comes from the scene's data file: a file that does not fit it may be the damaged one.
+    const std::string file = "Scene " + std::to_string(ID) + " - Bad tile file \"" + tileFileName() + "\" for the " +
+                             std::to_string(count) + " tile layers of \"" + dataFileName() + "\": ";
     const size_t size = bytes->size();
     // Every length is checked against the file before any block is read, so a damaged file builds nothing.
     if (count < 0 || static_cast<size_t>(count) * 4 > size) {

@@ -123,6 +123,7 @@ public:
     static int MAX_VERTICES;
 
 private:
+    std::string dataFileName() const;
     std::string tileFileName() const;
     std::map<int32_t, display::Owned<RegularLayer>> ownedLayers_; ///< Read and not yet placed, by layer ID.
 };
