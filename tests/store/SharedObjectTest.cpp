@@ -453,17 +453,23 @@ TEST_F(SharedObjectTest, DataWithoutASavedFormFailsTheFlushAndKeepsTheOldSave)
     EXPECT_TRUE(sameValue(*reread.data().asMap()->find("bad"), nestedLists(kestrum::rt::kMaxJsonDepth - 1)));
 }
 
-// Opening a store clears what killed flushes of that store left behind, and nothing else: another store whose name
-// merely begins the same way keeps its file.
+// Opening a store clears what killed flushes of that store, and of the copies it keeps of it, left behind, and
+// nothing else: another store whose name merely begins the same way keeps its file.
 TEST_F(SharedObjectTest, OpeningAStoreRemovesOnlyItsOwnLeftoverTemporaries)
 {
-    writeFile(folder / "mySave.json.tmp.Ab3xYz", "{\"half\": ");
+    const char* leftovers[] = {"mySave.json.tmp.Ab3xYz", "mySave.json.damaged.tmp.Cd4eFg",
+                               "mySave.json.before-reset.tmp.Hi5jKl"};
+    for (const char* leftover : leftovers) {
+        writeFile(folder / leftover, "{\"half\": ");
+    }
     SharedObject& other = SharedObject::getLocal("mySave.json.tmp.backup");
     other.data().asMap()->set("money", 5);
     ASSERT_EQ(other.flush(), SharedObject::FlushStatus::Flushed);
 
     (void)SharedObject::getLocal("mySave");
-    EXPECT_FALSE(fs::exists(folder / "mySave.json.tmp.Ab3xYz"));
+    for (const char* leftover : leftovers) {
+        EXPECT_FALSE(fs::exists(folder / leftover)) << leftover;
+    }
     ASSERT_TRUE(fs::exists(other.path()));
     restart();
     const Dynamic* money = SharedObject::getLocal("mySave.json.tmp.backup").data().asMap()->find("money");
@@ -614,6 +620,50 @@ TEST_F(SharedObjectTest, ASaveThatCannotBeReadIsNeverWrittenOver)
     }
     EXPECT_EQ(held, 0) << "a file of mode 000";
     EXPECT_EQ(fileText(folder / "mySave.json"), game);
+}
+
+// A copy of the save is written whole or not at all: one the disk has no room for leaves the copy made before as it
+// was, and the save unreplaced.
+TEST_F(SharedObjectTest, ACopyTheDiskHasNoRoomForLeavesTheEarlierCopyWhole)
+{
+    SharedObject& save = SharedObject::getLocal("mySave");
+    save.data().asMap()->set("payload", bigPayload(1));
+    ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+    const std::string big = fileText(save.path());
+    const fs::path copy = save.path().string() + ".before-reset";
+    writeFile(copy, "{\"money\": 3}\n");
+
+    const int result = tovrin::test::runWithRefusedWrites(tovrin::test::RefusedWrites::FullDisk, folder, [&] {
+        if (save.keepCopy(copy)) {
+            return 1;
+        }
+        save.data().asMap()->set("payload", 0);
+        try {
+            (void)save.flush();
+            return 2;
+        } catch (const kestrum::rt::TextError& e) {
+            return std::string(e.text()).find("cannot be kept as " + copy.string()) != std::string::npos ? 0 : 3;
+        }
+    });
+    ASSERT_GE(result, 0) << "cannot limit the size of files here";
+    EXPECT_EQ(result, 0) << "1: the copy was said to be made; 2: the save was replaced; 3: no clear error";
+    EXPECT_EQ(fileText(copy), "{\"money\": 3}\n");
+    EXPECT_EQ(fileText(save.path()), big);
+    EXPECT_FALSE(tovrin::test::flushTemporaryIn(folder));
+}
+
+// A save that is a link to nothing holds no game to keep: asking for its copy leaves any older copy as it is, and
+// saving goes on.
+TEST_F(SharedObjectTest, ALinkToNothingInTheSavesPlaceHasNoCopyToKeep)
+{
+    fs::create_symlink(folder / "nowhere.json", folder / "mySave.json");
+    SharedObject& save = SharedObject::getLocal("mySave");
+    const fs::path copy = save.path().string() + ".before-reset";
+    writeFile(copy, "{\"money\": 3}\n");
+    EXPECT_TRUE(save.keepCopy(copy));
+    save.data().asMap()->set("money", 0);
+    EXPECT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+    EXPECT_EQ(fileText(copy), "{\"money\": 3}\n");
 }
 
 // A damaged save that cannot be kept aside (here a folder stands where its copy goes) is not replaced either: the

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrum::store {
 
@@ -62,11 +63,13 @@ public:
 
     /// The file a damaged save is kept as before anything replaces it: "<file>.damaged".
     std::filesystem::path damagedCopy() const { return path_.string() + ".damaged"; }
-    /// Keeps the file as it is now as `damagedCopy()` (durably, for a file whose contents the caller could not use
-    /// whole). Until a copy is made, every flush tries again first and fails, leaving the file, when it cannot.
-    /// Returns whether the copy is made (false, traced, when it cannot be; false for a store that refuses writes,
-    /// which replaces nothing).
-    bool keepDamaged();
+    /// Keeps the file as it is now as `copy`, whole or not at all (written as a flush writes). Until the copy is
+    /// made, every flush and clear tries again first and fails, leaving the file, when it cannot. Returns whether the
+    /// copy is made (false, traced, when it cannot be; false for a store that refuses writes, which replaces
+    /// nothing; true when there is no file to keep).
+    bool keepCopy(const std::filesystem::path& copy);
+    /// `keepCopy(damagedCopy())`: for a file whose contents the caller could not use whole.
+    bool keepDamaged() { return keepCopy(damagedCopy()); }
 
     /// True when the data differs from what the file holds (as last read or written by this process).
     bool hasUnsavedChanges() const;
@@ -93,16 +96,16 @@ private:
     void load();
     void lock();
     void removeStaleTemporaries();
-    std::string copyDamaged();
+    std::string makePendingCopies();
 
     std::string name_;
     std::filesystem::path path_;
     rt::Dynamic data_ = rt::Dynamic::map();
     bool damaged_ = false;
-    bool keepPending_ = false; ///< The file must be kept as `damagedCopy()` before it is replaced.
-    std::string refusal_;      ///< See `writeRefusal`.
-    int lockFd_ = -1;          ///< The open lock file while this process holds the store.
-    std::string savedText_;    ///< The encoded data as the file holds it; empty for a store not on disk.
+    std::vector<std::filesystem::path> pendingCopies_; ///< What the file must be kept as before it is replaced.
+    std::string refusal_;                              ///< See `writeRefusal`.
+    int lockFd_ = -1;                                  ///< The open lock file while this process holds the store.
+    std::string savedText_; ///< The encoded data as the file holds it; empty for a store not on disk.
 };
 
 } // namespace kestrum::store
