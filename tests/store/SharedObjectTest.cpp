@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -573,6 +575,71 @@ TEST_F(SharedObjectTest, AStoreHeldByAnotherProcessIsReadButNeverWrittenOver)
     EXPECT_EQ(next.flush(), SharedObject::FlushStatus::Flushed);
     restart();
     EXPECT_EQ(SharedObject::getLocal("mySave").data().asMap()->find("money")->toInt(), 2);
+}
+
+// The lock file can go while the holder runs (deleted by hand, with the whole folder too, or the folder replaced by a
+// file for a while) or have another file put in its place. The holder must not go on writing beside another process
+// that has since taken a lock of its own: when none has, it takes the lock again and saves on; another file in the
+// lock's place was made by someone else, and the holder writes no more.
+TEST_F(SharedObjectTest, AHolderWhoseLockFileGoesNeitherWritesBesideAnotherProcessNorLeavesTheStoreUnguarded)
+{
+    struct Case {
+        const char* lost;
+        std::function<void(const fs::path& lockFile)> lose;
+        bool replaced;
+        std::function<void(const fs::path& lockFile)> restore; ///< After a flush that fails (none when empty).
+    };
+    const Case cases[] = {
+        {"the lock file deleted", [](const fs::path& lockFile) { fs::remove(lockFile); }, false, {}},
+        {"the folder deleted", [](const fs::path& lockFile) { fs::remove_all(lockFile.parent_path()); }, false, {}},
+        {"the folder replaced by a file for a while",
+         [](const fs::path& lockFile) {
+             fs::remove_all(lockFile.parent_path());
+             writeFile(lockFile.parent_path(), "");
+         },
+         false, [](const fs::path& lockFile) { fs::remove(lockFile.parent_path()); }},
+        {"the lock file replaced",
+         [](const fs::path& lockFile) {
+             writeFile(lockFile.string() + ".new", "");
+             fs::rename(lockFile.string() + ".new", lockFile);
+         },
+         true,
+         {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool taken : {false, true}) {
+            SCOPED_TRACE(std::string(c.lost) + (taken ? ", then another process opens the store" : ""));
+            fs::create_directories(folder);
+            restart();
+            SharedObject& save = SharedObject::getLocal("mySave");
+            save.data().asMap()->set("money", 1);
+            ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+            c.lose(save.path().string() + ".lock");
+            if (c.restore) {
+                EXPECT_THROW((void)save.flush(), kestrum::rt::TextError);
+                c.restore(save.path().string() + ".lock");
+            }
+            std::optional<OtherProcess> other;
+            if (taken) {
+                other.emplace(folder, "mySave");
+                ASSERT_TRUE(other->holds());
+            }
+            const std::string before = fs::exists(save.path()) ? fileText(save.path()) : "";
+
+            save.data().asMap()->set("money", 2);
+            if (taken || c.replaced) {
+                EXPECT_THROW((void)save.flush(), kestrum::rt::TextError);
+                EXPECT_NE(save.writeRefusal().find("another copy"), std::string::npos) << save.writeRefusal();
+                EXPECT_EQ(fs::exists(save.path()) ? fileText(save.path()) : "", before);
+            } else {
+                ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+                EXPECT_FALSE(OtherProcess(folder, "mySave").holds()) << "the store is left unguarded";
+            }
+            other.reset();
+            SharedObject::setDirectory({});
+            fs::remove_all(folder);
+        }
+    }
 }
 
 // A save that is there but cannot be read may hold a whole game: the store reads as empty, and nothing writes,

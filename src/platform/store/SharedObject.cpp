@@ -300,6 +300,52 @@ void SharedObject::lock()
     }
 }
 
+// The lock file can go while the game runs (deleted, with the folder too, or something put in its place); the lock
+// this process holds is then on a file nobody else opens, and another copy of the game would take a lock of its own
+// beside the save this one still writes. Before each write the lock file is checked to be the one locked: one that
+// is gone is made and locked again; another file in its place was made by someone else, most likely another copy
+// that took the store, whose saves a write from here would erase.
+void SharedObject::confirmLock()
+{
+    if (!refusal_.empty() || (lockFd_ < 0 && !lockLost_)) {
+        return;
+    }
+    const fs::path lockFile = path_.string() + ".lock";
+    if (lockFd_ >= 0) {
+        struct stat held {};
+        struct stat found {};
+        if (::fstat(lockFd_, &held) != 0) {
+            return;
+        }
+        const bool there = ::lstat(lockFile.c_str(), &found) == 0;
+        if (!there && errno != ENOENT && errno != ENOTDIR) {
+            return; // it cannot be looked at (a folder without search rights): the write fails on its own
+        }
+        if (there && found.st_dev == held.st_dev && found.st_ino == held.st_ino) {
+            return;
+        }
+        ::close(lockFd_);
+        lockFd_ = -1;
+        if (there) {
+            std::string holder;
+            if (const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); fd >= 0) {
+                holder = holderOf(fd);
+                ::close(fd);
+            }
+            refusal_ = "the save " + path_.string() + " was taken by another copy of the game" +
+                       (holder.empty() ? std::string() : " (process " + holder + ")") +
+                       " while this one ran (its lock file " + lockFile.string() +
+                       " was replaced), so nothing is saved over it from here";
+            rt::trace("SharedObject: " + refusal_);
+            return;
+        }
+    }
+    // Gone: taken again, which refuses writes when another process is quicker. Where the folder cannot be made yet
+    // (a file stands in its place) the write fails on its own, and the next one tries again.
+    lock();
+    lockLost_ = lockFd_ < 0 && refusal_.empty();
+}
+
 // A process killed during a write leaves its temporary file behind. Temporaries are written only by the process
 // that holds the store's lock, between its taking and its letting go: one present when the lock has just been
 // taken has no writer any more. A temporary is the save's file name, or that of a copy kept of it (the file name, a
@@ -370,6 +416,7 @@ std::string SharedObject::makePendingCopies()
 
 bool SharedObject::keepCopy(const fs::path& copy)
 {
+    confirmLock();
     if (!refusal_.empty()) {
         return false;
     }
@@ -415,6 +462,7 @@ bool SharedObject::flushAll()
 
 SharedObject::FlushStatus SharedObject::flush()
 {
+    confirmLock();
     if (!refusal_.empty()) {
         throw rt::TextError(refusal_);
     }
@@ -442,6 +490,7 @@ void SharedObject::clear()
     // In place, so callers holding the map see it emptied.
     data_.asMap()->clear();
     savedText_.clear();
+    confirmLock();
     if (!refusal_.empty()) {
         rt::trace("SharedObject: " + refusal_ + "; the store is emptied in memory only");
         return;
