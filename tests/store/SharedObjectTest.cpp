@@ -337,8 +337,9 @@ TEST_F(SharedObjectTest, AProcessKilledDuringFlushLeavesTheOldOrTheNewSave)
     EXPECT_EQ(saves, 1);
 }
 
-// A child process whose writes the system refuses flushes a big save: the failure is thrown with `reason` in its
-// text, the data stays in memory, and the old save stays whole. False when the refusal cannot be set up here.
+// A child process whose writes the system refuses flushes a big save: the failure is thrown naming the save, with
+// `reason` in its text, the data stays in memory, and the old save stays whole. False when the refusal cannot be set
+// up here.
 bool refusedFlushKeepsTheOldSave(tovrin::test::RefusedWrites refused, const fs::path& folder, const std::string& reason)
 {
     SharedObject& save = SharedObject::getLocal("mySave");
@@ -351,7 +352,11 @@ bool refusedFlushKeepsTheOldSave(tovrin::test::RefusedWrites refused, const fs::
         try {
             (void)save.flush();
         } catch (const kestrum::rt::TextError& e) {
-            const bool reported = std::string(e.text()).find(reason) != std::string::npos;
+            // It names the save, not the temporary that is gone by the time the player reads the message.
+            const std::string text = e.text();
+            const bool reported = text.find(reason) != std::string::npos &&
+                                  text.find(save.path().string() + ":") != std::string::npos &&
+                                  text.find(".tmp.") == std::string::npos;
             return reported && save.data().asMap()->find("payload") ? 0 : 2;
         }
         return 1;
@@ -359,7 +364,7 @@ bool refusedFlushKeepsTheOldSave(tovrin::test::RefusedWrites refused, const fs::
     if (result < 0) {
         return false;
     }
-    EXPECT_EQ(result, 0) << "1: the flush reported success; 2: no clear error or the data was lost";
+    EXPECT_EQ(result, 0) << "1: the flush reported success; 2: no clear error naming the save, or the data was lost";
     EXPECT_EQ(fileText(save.path()), before);
     EXPECT_FALSE(tovrin::test::flushTemporaryIn(folder));
     return true;

@@ -83,25 +83,26 @@ void syncFolder(const fs::path& folder)
 }
 
 // Writes `bytes` to `target` whole or not at all: a temporary beside it ("<target>.tmp." and six letters or
-// digits), synced and renamed over it. Throws TextError with the reason, leaving no temporary behind.
+// digits), synced and renamed over it. Throws TextError with the reason, leaving no temporary behind; the reason
+// names the target, since the temporary it failed on is gone by the time anyone reads it.
 void writeDurably(const fs::path& target, const std::string& bytes)
 {
     std::string tempName = target.string() + ".tmp.XXXXXX";
     int fd = ::mkstemp(tempName.data());
     if (fd < 0) {
-        throw rt::TextError(errnoText("cannot create", tempName));
+        throw rt::TextError(errnoText("cannot write", target));
     }
     try {
-        writeAll(fd, bytes, tempName);
+        writeAll(fd, bytes, target);
         if (::fsync(fd) != 0) {
-            throw rt::TextError(errnoText("cannot sync", tempName));
+            throw rt::TextError(errnoText("cannot sync", target));
         }
         // mkstemp makes the file private; a save is the user's ordinary file.
         ::fchmod(fd, 0644);
         int closed = ::close(fd);
         fd = -1;
         if (closed != 0) {
-            throw rt::TextError(errnoText("cannot close", tempName));
+            throw rt::TextError(errnoText("cannot write", target));
         }
         if (::rename(tempName.c_str(), target.c_str()) != 0) {
             throw rt::TextError(errnoText("cannot replace", target));
