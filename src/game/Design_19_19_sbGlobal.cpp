@@ -12,8 +12,6 @@
 #include "platform/runtime/Trace.h"
 #include "platform/store/SharedObject.h"
 
-#include <filesystem>
-
 namespace scripts {
 
 using kestrum::Actor;
@@ -252,14 +250,11 @@ void Design_19_19_sbGlobal::resetProgress()
     Script::sayToScene("sbShop", "_customEvent_update");
     Script::sayToScene("sbShop", "_customEvent_updateEquipped");
     try {
-        // A save this copy never writes over (another copy's, or one it cannot read) needs no copy of its own.
-        const kestrum::store::SharedObject& store = kestrum::store::SharedObject::getLocal(GameSave::NAME);
-        const std::filesystem::path file = store.path();
-        std::error_code ec;
-        if (store.writeRefusal().empty() && std::filesystem::exists(file, ec)) {
-            std::filesystem::copy_file(file, file.string() + ".before-reset",
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-        }
+        // Kept whole before anything is written over it; where the copy cannot be made the save below fails and says
+        // why, and the save is not replaced until the copy is made. A save this copy never writes over (another
+        // copy's, or one it cannot read) needs no copy of its own.
+        kestrum::store::SharedObject& store = kestrum::store::SharedObject::getLocal(GameSave::NAME);
+        (void)store.keepCopy(store.path().string() + ".before-reset");
     } catch (const kestrum::rt::TextError&) {
         // The save itself reports an unusable store below.
     }

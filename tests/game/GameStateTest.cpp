@@ -470,6 +470,33 @@ TEST_F(GameState, TheProgressResetNeedsShiftControlDeleteAndKeepsThePreviousSave
     EXPECT_EQ(GameSave::number("money"), 0);
 }
 
+// The save before a reset is kept whole before the reset is written over it. Where that copy cannot be made (a
+// folder stands in its place here; a full disk refuses it the same way) the save stays as it was and the player is
+// told why; the copy and the reset are written once the copy can be made.
+TEST_F(GameState, AResetWhoseCopyOfTheSaveCannotBeMadeLeavesTheSaveUntilItCan)
+{
+    start();
+    GameSave::set("money", Dynamic(900));
+    GameSave::save();
+    const std::string before = fileText(saveFile());
+    const fs::path copy = saveFile().string() + ".before-reset";
+    fs::create_directory(copy);
+
+    ::testing::internal::CaptureStderr();
+    global<scripts::Design_19_19_sbGlobal>()->hotKey(46, true, true);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(GameSave::number("money"), 0) << "the reset itself happens at once";
+    EXPECT_EQ(fileText(saveFile()), before);
+    EXPECT_NE(said.find("cannot be kept as " + copy.string()), std::string::npos) << said;
+
+    fs::remove(copy);
+    bool written = false;
+    GameSave::save([&](bool ok) { written = ok; });
+    EXPECT_TRUE(written);
+    EXPECT_EQ(fileText(copy), before);
+    EXPECT_EQ(kestrum::rt::parseJson(fileText(saveFile())).member("money").toInt(), 0);
+}
+
 // A reset in the middle of a landing: the coins already out and those still to leave the ball stood for the coin
 // account the reset took back, so none is left to pick up, and play goes on once the landing's freeze is over.
 TEST_F(GameState, TheProgressResetDuringALandingLeavesNoCoinToPickUp)

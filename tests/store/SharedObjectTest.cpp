@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -335,8 +337,9 @@ TEST_F(SharedObjectTest, AProcessKilledDuringFlushLeavesTheOldOrTheNewSave)
     EXPECT_EQ(saves, 1);
 }
 
-// A child process whose writes the system refuses flushes a big save: the failure is thrown with `reason` in its
-// text, the data stays in memory, and the old save stays whole. False when the refusal cannot be set up here.
+// A child process whose writes the system refuses flushes a big save: the failure is thrown naming the save, with
+// `reason` in its text, the data stays in memory, and the old save stays whole. False when the refusal cannot be set
+// up here.
 bool refusedFlushKeepsTheOldSave(tovrin::test::RefusedWrites refused, const fs::path& folder, const std::string& reason)
 {
     SharedObject& save = SharedObject::getLocal("mySave");
@@ -349,7 +352,11 @@ bool refusedFlushKeepsTheOldSave(tovrin::test::RefusedWrites refused, const fs::
         try {
             (void)save.flush();
         } catch (const kestrum::rt::TextError& e) {
-            const bool reported = std::string(e.text()).find(reason) != std::string::npos;
+            // It names the save, not the temporary that is gone by the time the player reads the message.
+            const std::string text = e.text();
+            const bool reported = text.find(reason) != std::string::npos &&
+                                  text.find(save.path().string() + ":") != std::string::npos &&
+                                  text.find(".tmp.") == std::string::npos;
             return reported && save.data().asMap()->find("payload") ? 0 : 2;
         }
         return 1;
@@ -357,7 +364,7 @@ bool refusedFlushKeepsTheOldSave(tovrin::test::RefusedWrites refused, const fs::
     if (result < 0) {
         return false;
     }
-    EXPECT_EQ(result, 0) << "1: the flush reported success; 2: no clear error or the data was lost";
+    EXPECT_EQ(result, 0) << "1: the flush reported success; 2: no clear error naming the save, or the data was lost";
     EXPECT_EQ(fileText(save.path()), before);
     EXPECT_FALSE(tovrin::test::flushTemporaryIn(folder));
     return true;
@@ -453,17 +460,23 @@ TEST_F(SharedObjectTest, DataWithoutASavedFormFailsTheFlushAndKeepsTheOldSave)
     EXPECT_TRUE(sameValue(*reread.data().asMap()->find("bad"), nestedLists(kestrum::rt::kMaxJsonDepth - 1)));
 }
 
-// Opening a store clears what killed flushes of that store left behind, and nothing else: another store whose name
-// merely begins the same way keeps its file.
+// Opening a store clears what killed flushes of that store, and of the copies it keeps of it, left behind, and
+// nothing else: another store whose name merely begins the same way keeps its file.
 TEST_F(SharedObjectTest, OpeningAStoreRemovesOnlyItsOwnLeftoverTemporaries)
 {
-    writeFile(folder / "mySave.json.tmp.Ab3xYz", "{\"half\": ");
+    const char* leftovers[] = {"mySave.json.tmp.Ab3xYz", "mySave.json.damaged.tmp.Cd4eFg",
+                               "mySave.json.before-reset.tmp.Hi5jKl"};
+    for (const char* leftover : leftovers) {
+        writeFile(folder / leftover, "{\"half\": ");
+    }
     SharedObject& other = SharedObject::getLocal("mySave.json.tmp.backup");
     other.data().asMap()->set("money", 5);
     ASSERT_EQ(other.flush(), SharedObject::FlushStatus::Flushed);
 
     (void)SharedObject::getLocal("mySave");
-    EXPECT_FALSE(fs::exists(folder / "mySave.json.tmp.Ab3xYz"));
+    for (const char* leftover : leftovers) {
+        EXPECT_FALSE(fs::exists(folder / leftover)) << leftover;
+    }
     ASSERT_TRUE(fs::exists(other.path()));
     restart();
     const Dynamic* money = SharedObject::getLocal("mySave.json.tmp.backup").data().asMap()->find("money");
@@ -569,6 +582,71 @@ TEST_F(SharedObjectTest, AStoreHeldByAnotherProcessIsReadButNeverWrittenOver)
     EXPECT_EQ(SharedObject::getLocal("mySave").data().asMap()->find("money")->toInt(), 2);
 }
 
+// The lock file can go while the holder runs (deleted by hand, with the whole folder too, or the folder replaced by a
+// file for a while) or have another file put in its place. The holder must not go on writing beside another process
+// that has since taken a lock of its own: when none has, it takes the lock again and saves on; another file in the
+// lock's place was made by someone else, and the holder writes no more.
+TEST_F(SharedObjectTest, AHolderWhoseLockFileGoesNeitherWritesBesideAnotherProcessNorLeavesTheStoreUnguarded)
+{
+    struct Case {
+        const char* lost;
+        std::function<void(const fs::path& lockFile)> lose;
+        bool replaced;
+        std::function<void(const fs::path& lockFile)> restore; ///< After a flush that fails (none when empty).
+    };
+    const Case cases[] = {
+        {"the lock file deleted", [](const fs::path& lockFile) { fs::remove(lockFile); }, false, {}},
+        {"the folder deleted", [](const fs::path& lockFile) { fs::remove_all(lockFile.parent_path()); }, false, {}},
+        {"the folder replaced by a file for a while",
+         [](const fs::path& lockFile) {
+             fs::remove_all(lockFile.parent_path());
+             writeFile(lockFile.parent_path(), "");
+         },
+         false, [](const fs::path& lockFile) { fs::remove(lockFile.parent_path()); }},
+        {"the lock file replaced",
+         [](const fs::path& lockFile) {
+             writeFile(lockFile.string() + ".new", "");
+             fs::rename(lockFile.string() + ".new", lockFile);
+         },
+         true,
+         {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool taken : {false, true}) {
+            SCOPED_TRACE(std::string(c.lost) + (taken ? ", then another process opens the store" : ""));
+            fs::create_directories(folder);
+            restart();
+            SharedObject& save = SharedObject::getLocal("mySave");
+            save.data().asMap()->set("money", 1);
+            ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+            c.lose(save.path().string() + ".lock");
+            if (c.restore) {
+                EXPECT_THROW((void)save.flush(), kestrum::rt::TextError);
+                c.restore(save.path().string() + ".lock");
+            }
+            std::optional<OtherProcess> other;
+            if (taken) {
+                other.emplace(folder, "mySave");
+                ASSERT_TRUE(other->holds());
+            }
+            const std::string before = fs::exists(save.path()) ? fileText(save.path()) : "";
+
+            save.data().asMap()->set("money", 2);
+            if (taken || c.replaced) {
+                EXPECT_THROW((void)save.flush(), kestrum::rt::TextError);
+                EXPECT_NE(save.writeRefusal().find("another copy"), std::string::npos) << save.writeRefusal();
+                EXPECT_EQ(fs::exists(save.path()) ? fileText(save.path()) : "", before);
+            } else {
+                ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+                EXPECT_FALSE(OtherProcess(folder, "mySave").holds()) << "the store is left unguarded";
+            }
+            other.reset();
+            SharedObject::setDirectory({});
+            fs::remove_all(folder);
+        }
+    }
+}
+
 // A save that is there but cannot be read may hold a whole game: the store reads as empty, and nothing writes,
 // copies or deletes over it. A folder in the file's place needs no rights to set up; a file of mode 000 is read in
 // a process held to file modes (the superuser's power over them given up).
@@ -614,6 +692,50 @@ TEST_F(SharedObjectTest, ASaveThatCannotBeReadIsNeverWrittenOver)
     }
     EXPECT_EQ(held, 0) << "a file of mode 000";
     EXPECT_EQ(fileText(folder / "mySave.json"), game);
+}
+
+// A copy of the save is written whole or not at all: one the disk has no room for leaves the copy made before as it
+// was, and the save unreplaced.
+TEST_F(SharedObjectTest, ACopyTheDiskHasNoRoomForLeavesTheEarlierCopyWhole)
+{
+    SharedObject& save = SharedObject::getLocal("mySave");
+    save.data().asMap()->set("payload", bigPayload(1));
+    ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+    const std::string big = fileText(save.path());
+    const fs::path copy = save.path().string() + ".before-reset";
+    writeFile(copy, "{\"money\": 3}\n");
+
+    const int result = tovrin::test::runWithRefusedWrites(tovrin::test::RefusedWrites::FullDisk, folder, [&] {
+        if (save.keepCopy(copy)) {
+            return 1;
+        }
+        save.data().asMap()->set("payload", 0);
+        try {
+            (void)save.flush();
+            return 2;
+        } catch (const kestrum::rt::TextError& e) {
+            return std::string(e.text()).find("cannot be kept as " + copy.string()) != std::string::npos ? 0 : 3;
+        }
+    });
+    ASSERT_GE(result, 0) << "cannot limit the size of files here";
+    EXPECT_EQ(result, 0) << "1: the copy was said to be made; 2: the save was replaced; 3: no clear error";
+    EXPECT_EQ(fileText(copy), "{\"money\": 3}\n");
+    EXPECT_EQ(fileText(save.path()), big);
+    EXPECT_FALSE(tovrin::test::flushTemporaryIn(folder));
+}
+
+// A save that is a link to nothing holds no game to keep: asking for its copy leaves any older copy as it is, and
+// saving goes on.
+TEST_F(SharedObjectTest, ALinkToNothingInTheSavesPlaceHasNoCopyToKeep)
+{
+    fs::create_symlink(folder / "nowhere.json", folder / "mySave.json");
+    SharedObject& save = SharedObject::getLocal("mySave");
+    const fs::path copy = save.path().string() + ".before-reset";
+    writeFile(copy, "{\"money\": 3}\n");
+    EXPECT_TRUE(save.keepCopy(copy));
+    save.data().asMap()->set("money", 0);
+    EXPECT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+    EXPECT_EQ(fileText(copy), "{\"money\": 3}\n");
 }
 
 // A damaged save that cannot be kept aside (here a folder stands where its copy goes) is not replaced either: the

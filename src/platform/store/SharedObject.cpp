@@ -83,25 +83,26 @@ void syncFolder(const fs::path& folder)
 }
 
 // Writes `bytes` to `target` whole or not at all: a temporary beside it ("<target>.tmp." and six letters or
-// digits), synced and renamed over it. Throws TextError with the reason, leaving no temporary behind.
+// digits), synced and renamed over it. Throws TextError with the reason, leaving no temporary behind; the reason
+// names the target, since the temporary it failed on is gone by the time anyone reads it.
 void writeDurably(const fs::path& target, const std::string& bytes)
 {
     std::string tempName = target.string() + ".tmp.XXXXXX";
     int fd = ::mkstemp(tempName.data());
     if (fd < 0) {
-        throw rt::TextError(errnoText("cannot create", tempName));
+        throw rt::TextError(errnoText("cannot write", target));
     }
     try {
-        writeAll(fd, bytes, tempName);
+        writeAll(fd, bytes, target);
         if (::fsync(fd) != 0) {
-            throw rt::TextError(errnoText("cannot sync", tempName));
+            throw rt::TextError(errnoText("cannot sync", target));
         }
         // mkstemp makes the file private; a save is the user's ordinary file.
         ::fchmod(fd, 0644);
         int closed = ::close(fd);
         fd = -1;
         if (closed != 0) {
-            throw rt::TextError(errnoText("cannot close", tempName));
+            throw rt::TextError(errnoText("cannot write", target));
         }
         if (::rename(tempName.c_str(), target.c_str()) != 0) {
             throw rt::TextError(errnoText("cannot replace", target));
@@ -215,7 +216,7 @@ void SharedObject::load()
         rt::trace("SharedObject: the save file " + path_.string() + " is damaged (" + reason +
                   "); it is read as empty and kept until the next flush");
         damaged_ = true;
-        keepPending_ = true;
+        pendingCopies_.push_back(damagedCopy());
         data_ = rt::Dynamic::map();
     };
     std::string reason;
@@ -300,23 +301,77 @@ void SharedObject::lock()
     }
 }
 
+// The lock file can go while the game runs (deleted, with the folder too, or something put in its place); the lock
+// this process holds is then on a file nobody else opens, and another copy of the game would take a lock of its own
+// beside the save this one still writes. Before each write the lock file is checked to be the one locked: one that
+// is gone is made and locked again; another file in its place was made by someone else, most likely another copy
+// that took the store, whose saves a write from here would erase.
+void SharedObject::confirmLock()
+{
+    if (!refusal_.empty() || (lockFd_ < 0 && !lockLost_)) {
+        return;
+    }
+    const fs::path lockFile = path_.string() + ".lock";
+    if (lockFd_ >= 0) {
+        struct stat held {};
+        struct stat found {};
+        if (::fstat(lockFd_, &held) != 0) {
+            return;
+        }
+        const bool there = ::lstat(lockFile.c_str(), &found) == 0;
+        if (!there && errno != ENOENT && errno != ENOTDIR) {
+            return; // it cannot be looked at (a folder without search rights): the write fails on its own
+        }
+        if (there && found.st_dev == held.st_dev && found.st_ino == held.st_ino) {
+            return;
+        }
+        ::close(lockFd_);
+        lockFd_ = -1;
+        if (there) {
+            std::string holder;
+            if (const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); fd >= 0) {
+                holder = holderOf(fd);
+                ::close(fd);
+            }
+            refusal_ = "the save " + path_.string() + " was taken by another copy of the game" +
+                       (holder.empty() ? std::string() : " (process " + holder + ")") +
+                       " while this one ran (its lock file " + lockFile.string() +
+                       " was replaced), so nothing is saved over it from here";
+            rt::trace("SharedObject: " + refusal_);
+            return;
+        }
+    }
+    // Gone: taken again, which refuses writes when another process is quicker. Where the folder cannot be made yet
+    // (a file stands in its place) the write fails on its own, and the next one tries again.
+    lock();
+    lockLost_ = lockFd_ < 0 && refusal_.empty();
+}
+
 // A process killed during a write leaves its temporary file behind. Temporaries are written only by the process
 // that holds the store's lock, between its taking and its letting go: one present when the lock has just been
-// taken has no writer any more. A temporary is the save's (or its damaged copy's) file name, ".tmp." and the six
-// letters or digits mkstemp chose; the files of other stores whose names begin the same way end in ".json".
+// taken has no writer any more. A temporary is the save's file name, or that of a copy kept of it (the file name, a
+// dot and a word: "mySave.json.damaged"), then ".tmp." and the six letters or digits mkstemp chose. The files of
+// other stores whose names begin the same way end in ".json", and so do not match, nor do their temporaries.
 void SharedObject::removeStaleTemporaries()
 {
     const std::string file = path_.filename().string();
-    const std::string prefixes[] = {file + ".tmp.", file + ".damaged.tmp."};
-    auto isTemporary = [&prefixes](const std::string& name) {
-        for (const std::string& prefix : prefixes) {
-            if (name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
-                std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                            [](unsigned char c) { return std::isalnum(c) != 0; })) {
-                return true;
-            }
+    auto isTemporary = [&file](std::string_view name) {
+        constexpr std::string_view kTmp = ".tmp.";
+        constexpr size_t kRandom = 6;
+        if (!name.starts_with(file) || name.size() < file.size() + kTmp.size() + kRandom) {
+            return false;
         }
-        return false;
+        const std::string_view random = name.substr(name.size() - kRandom);
+        name.remove_suffix(kRandom);
+        if (!name.ends_with(kTmp)) {
+            return false;
+        }
+        name.remove_suffix(kTmp.size());
+        const std::string_view copy = name.substr(file.size()); // "" for the save itself
+        const bool ofThisFile = copy.empty() || (copy.size() > 1 && copy[0] == '.' &&
+                                                 copy.find('.', 1) == std::string_view::npos && copy != ".json");
+        return ofThisFile &&
+               std::all_of(random.begin(), random.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
     };
     std::error_code ec;
     for (fs::directory_iterator it(path_.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
@@ -327,38 +382,51 @@ void SharedObject::removeStaleTemporaries()
     }
 }
 
-// The reason the file could not be kept as its damaged copy, or "" once it is.
-std::string SharedObject::copyDamaged()
+// Makes the copies still owed, in the order they were asked for. Returns why the first that cannot be made is not
+// (naming the file and the copy), or "" once all are made.
+std::string SharedObject::makePendingCopies()
 {
-    std::error_code ec;
-    if (fs::symlink_status(path_, ec).type() == fs::file_type::not_found) {
-        keepPending_ = false; // gone since: nothing is left to replace
+    if (pendingCopies_.empty()) {
         return {};
     }
+    std::error_code ec;
+    // Gone since, or a link to nothing: no save is left to replace.
+    if (fs::status(path_, ec).type() == fs::file_type::not_found) {
+        pendingCopies_.clear();
+        return {};
+    }
+    auto cannot = [this](const fs::path& copy, const std::string& why) {
+        return std::string(copy == damagedCopy() ? "the damaged save " : "the save ") + path_.string() +
+               " cannot be kept as " + copy.string() + " (" + why + ")";
+    };
     std::string bytes;
     std::string error;
     if (!rt::readFile(path_.string(), bytes, &error)) {
-        return error;
+        return cannot(pendingCopies_.front(), error);
     }
-    try {
-        writeDurably(damagedCopy(), bytes);
-    } catch (const rt::TextError& e) {
-        return e.text();
+    while (!pendingCopies_.empty()) {
+        try {
+            writeDurably(pendingCopies_.front(), bytes);
+        } catch (const rt::TextError& e) {
+            return cannot(pendingCopies_.front(), e.text());
+        }
+        pendingCopies_.erase(pendingCopies_.begin());
     }
-    keepPending_ = false;
     return {};
 }
 
-bool SharedObject::keepDamaged()
+bool SharedObject::keepCopy(const fs::path& copy)
 {
+    confirmLock();
     if (!refusal_.empty()) {
         return false;
     }
-    keepPending_ = true;
-    const std::string why = copyDamaged();
+    if (std::find(pendingCopies_.begin(), pendingCopies_.end(), copy) == pendingCopies_.end()) {
+        pendingCopies_.push_back(copy);
+    }
+    const std::string why = makePendingCopies();
     if (!why.empty()) {
-        rt::trace("SharedObject: the damaged save " + path_.string() + " could not be kept as " +
-                  damagedCopy().string() + " (" + why + "); it is not replaced until it is");
+        rt::trace("SharedObject: " + why + "; it is not replaced until it is");
     }
     return why.empty();
 }
@@ -395,6 +463,7 @@ bool SharedObject::flushAll()
 
 SharedObject::FlushStatus SharedObject::flush()
 {
+    confirmLock();
     if (!refusal_.empty()) {
         throw rt::TextError(refusal_);
     }
@@ -406,12 +475,10 @@ SharedObject::FlushStatus SharedObject::flush()
     if (ec) {
         throw rt::TextError("cannot create " + folder.string() + ": " + ec.message());
     }
-    // What could not be read is kept, in case somebody wants to recover it by hand, or it is not replaced.
-    if (keepPending_) {
-        if (const std::string why = copyDamaged(); !why.empty()) {
-            throw rt::TextError("the damaged save " + path_.string() + " cannot be kept as " + damagedCopy().string() +
-                                " (" + why + "), so it is not replaced");
-        }
+    // What is to be kept (a file that could not be read, in case somebody wants to recover it by hand; the save
+    // before a reset) is kept first, or the file is not replaced.
+    if (const std::string why = makePendingCopies(); !why.empty()) {
+        throw rt::TextError(why + ", so it is not replaced");
     }
     writeDurably(path_, text);
     damaged_ = false;
@@ -424,11 +491,13 @@ void SharedObject::clear()
     // In place, so callers holding the map see it emptied.
     data_.asMap()->clear();
     savedText_.clear();
+    confirmLock();
     if (!refusal_.empty()) {
         rt::trace("SharedObject: " + refusal_ + "; the store is emptied in memory only");
         return;
     }
-    if (keepPending_ && !keepDamaged()) {
+    if (const std::string why = makePendingCopies(); !why.empty()) {
+        rt::trace("SharedObject: " + why + ", so it is not deleted");
         return;
     }
     std::error_code ec;

@@ -1,7 +1,8 @@
 // SharedObject: a named persistent store of plain dynamic data (the game's save), one readable JSON file per name.
 // One process at a time writes a store: the first to open it holds the lock file "<file>.lock" beside it (an flock
 // the kernel lets go of when the process ends, however it ends); another process that opens it reads it but never
-// writes it, since what it would write was read before the holder's later saves.
+// writes it, since what it would write was read before the holder's later saves. Before each write the holder checks
+// that the lock file is still the one it locked (see `writeRefusal`).
 // Lifetime: stores are owned by the process-wide cache behind `getLocal` and live until the process ends or the
 // folder is changed with `setDirectory` (which lets go of their locks); callers hold references only for the
 // duration of their call.
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrum::store {
 
@@ -56,17 +58,20 @@ public:
 
     /// Why this process never writes the store ("" when it may): the file exists but could not be read, so a
     /// write would replace what nobody has seen; or another process holds the store (another copy of the game),
-    /// whose saves a write would erase. Such a store reads and changes in memory as any other; `flush` throws
-    /// this text. It holds for the store's whole life: the data it read is not the holder's latest.
+    /// whose saves a write would erase, or took it while this one held it (its lock file was deleted, with the
+    /// folder too, or replaced). Such a store reads and changes in memory as any other; `flush` throws this text.
+    /// It holds for the store's whole life: the data it read is not the holder's latest.
     const std::string& writeRefusal() const { return refusal_; }
 
     /// The file a damaged save is kept as before anything replaces it: "<file>.damaged".
     std::filesystem::path damagedCopy() const { return path_.string() + ".damaged"; }
-    /// Keeps the file as it is now as `damagedCopy()` (durably, for a file whose contents the caller could not use
-    /// whole). Until a copy is made, every flush tries again first and fails, leaving the file, when it cannot.
-    /// Returns whether the copy is made (false, traced, when it cannot be; false for a store that refuses writes,
-    /// which replaces nothing).
-    bool keepDamaged();
+    /// Keeps the file as it is now as `copy`, whole or not at all (written as a flush writes). Until the copy is
+    /// made, every flush and clear tries again first and fails, leaving the file, when it cannot. Returns whether the
+    /// copy is made (false, traced, when it cannot be; false for a store that refuses writes, which replaces
+    /// nothing; true when there is no file to keep).
+    bool keepCopy(const std::filesystem::path& copy);
+    /// `keepCopy(damagedCopy())`: for a file whose contents the caller could not use whole.
+    bool keepDamaged() { return keepCopy(damagedCopy()); }
 
     /// True when the data differs from what the file holds (as last read or written by this process).
     bool hasUnsavedChanges() const;
@@ -92,17 +97,19 @@ private:
     SharedObject(std::string name, std::filesystem::path path);
     void load();
     void lock();
+    void confirmLock();
     void removeStaleTemporaries();
-    std::string copyDamaged();
+    std::string makePendingCopies();
 
     std::string name_;
     std::filesystem::path path_;
     rt::Dynamic data_ = rt::Dynamic::map();
     bool damaged_ = false;
-    bool keepPending_ = false; ///< The file must be kept as `damagedCopy()` before it is replaced.
-    std::string refusal_;      ///< See `writeRefusal`.
-    int lockFd_ = -1;          ///< The open lock file while this process holds the store.
-    std::string savedText_;    ///< The encoded data as the file holds it; empty for a store not on disk.
+    std::vector<std::filesystem::path> pendingCopies_; ///< What the file must be kept as before it is replaced.
+    std::string refusal_;                              ///< See `writeRefusal`.
+    int lockFd_ = -1;                                  ///< The open lock file while this process holds the store.
+    bool lockLost_ = false; ///< The lock file went while this process held it, and it is not held again yet.
+    std::string savedText_; ///< The encoded data as the file holds it; empty for a store not on disk.
 };
 
 } // namespace kestrum::store
