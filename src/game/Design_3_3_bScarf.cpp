@@ -147,13 +147,6 @@ void Design_3_3_bScarf::draw()
     if (!_scarfOn || scarfPoints.size() < 21 || !shape_) {
         return;
     }
-    double minX = 999999, minY = 999999, maxX = 0, maxY = 0;
-    for (const auto& p : scarfPoints) {
-        minX = std::min(p->x - 16, minX);
-        maxX = std::max(p->x + 16, maxX);
-        minY = std::min(p->y - 16, minY);
-        maxY = std::max(p->y + 16, maxY);
-    }
     // Made far from its knot (the rope starts laid out at the scene's corner), the scarf is still catching up while
     // a point lies further from the knot than the rope is long: it shows once it hangs from the player, never as a
     // streak across the screen.
@@ -165,6 +158,13 @@ void Design_3_3_bScarf::draw()
             }
             return;
         }
+    }
+    double minX = 999999, minY = 999999, maxX = 0, maxY = 0;
+    for (const auto& p : scarfPoints) {
+        minX = std::min(p->x - 16, minX);
+        maxX = std::max(p->x + 16, maxX);
+        minY = std::min(p->y - 16, minY);
+        maxY = std::max(p->y + 16, maxY);
     }
     // A rope point that is no number (or one gone far off) gives no size to draw in: the last picture stays.
     const double width = std::trunc(maxX - minX);
