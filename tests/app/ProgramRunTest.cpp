@@ -162,3 +162,28 @@ TEST(ProgramRun, FlagsForPeople)
     EXPECT_NE(v.output.find("tovrin"), std::string::npos);
     EXPECT_EQ(run("--frames nope").exitCode, 2);
 }
+
+// A machine without what the game draws or shows with ends the start in the "Error" box saying what it lacks,
+// never in an abort.
+TEST(ProgramRun, MissingDevicesEndInTheErrorBoxNamingThem)
+{
+    TempRoot root(kConfig);
+    struct Case {
+        const char* environment;
+        const char* flags;
+        const char* reason;
+    } cases[] = {
+        {"MESA_GL_VERSION_OVERRIDE=1.2", "--headless", "OpenGL 2.0 or newer is needed, but the driver offers only 1.2"},
+        {"MESA_GL_VERSION_OVERRIDE=1.5", "--headless", "OpenGL 2.0 or newer is needed, but the driver offers only 1.5"},
+        {"SDL_VIDEODRIVER=nosuchvideo", "", "Could not start the video system: nosuchvideo not available"},
+    };
+    for (const Case& c : cases) {
+        const tovrin::test::ShellRun shell =
+            tovrin::test::runShell(std::string("env ") + c.environment + " " + TOVRIN_EXE + " " + c.flags +
+                                   " --frames 5 --frame-ms 16 --root " + root.dir.string());
+        EXPECT_EQ(shell.exitCode(), 255) << c.environment << "\n" << shell.output;
+        EXPECT_NE(shell.output.find(std::string("Error: Could not open the window: ") + c.reason), std::string::npos)
+            << c.environment << "\n"
+            << shell.output;
+    }
+}

@@ -74,6 +74,16 @@ bool GlContext::open(const GlContextOptions& options)
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    // Every picture is drawn through shaders: below 2.0 their entry points are missing, and the first call to one
+    // would abort the process without a word of what the system lacks.
+    if (epoxy_gl_version() < 20) {
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        error_ = std::string("OpenGL 2.0 or newer is needed, but the driver offers only ") +
+                 (version ? version : "an unknown version") + (renderer ? std::string(" (") + renderer + ")" : "");
+        close();
+        return false;
+    }
     SDL_GL_SetSwapInterval(options.vsync && !headless_ ? 1 : 0);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     glViewport(0, 0, drawableWidth(), drawableHeight());
