@@ -5,11 +5,14 @@
 namespace kestrum::app {
 
 namespace {
-template <class T>
-bool parseNumber(const std::string& text, T& out)
+template <class T> bool parseNumber(const std::string& text, T& out)
 {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+bool isFlag(const std::string& word)
+{
+    return word.starts_with("--") || word == "-h";
 }
 } // namespace
 
@@ -17,8 +20,11 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        // A flag followed by another flag lacks its value: taken as the value, the next flag would be lost and the
+        // run would not be the one asked for (a headless run opening a window to save a picture named
+        // "--headless").
         auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= args.size() || isFlag(args[i + 1])) {
                 return false;
             }
             out = args[++i];
