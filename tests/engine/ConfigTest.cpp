@@ -242,7 +242,7 @@ TEST(CommandLine, FlagsAndTheirErrors)
 
     // A file name may begin with one dash; a value that is another flag is no value.
     kestrum::app::CommandLine dashed;
-    EXPECT_EQ(dashed.parse({"--screenshot", "-shot.png", "--input", "-", "--headless"}), std::nullopt);
+    EXPECT_EQ(dashed.parse({"--screenshot", "-shot.png", "--input", "-", "--headless", "--frames", "1"}), std::nullopt);
     EXPECT_EQ(dashed.screenshot, "-shot.png");
     EXPECT_EQ(dashed.input, "-");
     EXPECT_TRUE(dashed.headless);
@@ -261,6 +261,9 @@ TEST(CommandLine, FlagsAndTheirErrors)
         {{"--input", "--frames", "5"}, "--input needs a file name"},
         {{"--root", "-h"}, "--root needs a folder"},
         {{"--frames", "--headless"}, "--frames needs"},
+        // Without a last frame there is no picture to write.
+        {{"--screenshot", "a.png", "--frames", "0"}, "--screenshot needs --frames N (1 or more)"},
+        {{"--screenshot", "a.png", "--headless"}, "--screenshot needs --frames N (1 or more)"},
     };
     for (const auto& c : bad) {
         kestrum::app::CommandLine line;

@@ -70,6 +70,11 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
             return "unknown flag " + flag + " (see --help)";
         }
     }
+    // The picture is taken after the last of the frames asked for: a run of no frames, or one that goes on until
+    // its window closes, would end without it and say nothing.
+    if (!screenshot.empty() && frames <= 0) {
+        return "--screenshot needs --frames N (1 or more): the picture is of the last frame";
+    }
     return std::nullopt;
 }
 
@@ -81,7 +86,7 @@ std::string CommandLine::usage()
            "  --headless          no window and no sound device (offscreen video, null audio)\n"
            "  --frames N          quit after N frames\n"
            "  --frame-ms MS       fixed simulated frame time, for deterministic runs\n"
-           "  --screenshot FILE   write the last frame to FILE (PNG)\n"
+           "  --screenshot FILE   write the last of the --frames N frames to FILE (PNG)\n"
            "  --root DIR          read assets and configuration from DIR\n"
            "  --input FILE        play scripted input events by frame from FILE\n"
            "  --seed N            seed the random numbers\n";
