@@ -1,10 +1,10 @@
 // Opening, closing and reopening the GL context: objects made in a context that is gone are neither deleted in
 // the next one nor drawn from stale names; they upload again.
+#include "platform/gl/GlContext.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shader.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
-#include "platform/gl/GlContext.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,38 @@ TEST(GlContextTest, OpensHeadlessAndReadsBack)
     EXPECT_EQ(gl::GlContext::current(), nullptr);
     stage.render(); // no context: nothing happens
     EXPECT_TRUE(stage.readPixels().empty());
+}
+
+// The offscreen surface is made at the window's first size; a window made larger (a game scale above 1) must draw
+// and read back whole, with what the context holds still there.
+TEST(GlContextTest, AHeadlessWindowResizedLargerDrawsWhole)
+{
+    gl::GlContext context;
+    ASSERT_TRUE(context.open(headless())) << context.error();
+    auto image = std::make_shared<display::BitmapData>(4, 4, true, 0xFFFF0000);
+    display::Stage stage(32, 32, 0x112233);
+    auto* bitmap = stage.addChild(display::makeOwned<display::Bitmap>(image));
+    stage.render(); // the image is uploaded in the first size
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{96, 64}, {40, 200}, {16, 16}};
+    for (const auto& size : sizes) {
+        context.resize(size.width, size.height);
+        EXPECT_EQ(context.drawableWidth(), size.width);
+        EXPECT_EQ(context.drawableHeight(), size.height);
+        stage.setSize(size.width, size.height);
+        bitmap->setX(size.width - 4);
+        bitmap->setY(size.height - 4);
+        stage.render();
+        const std::vector<uint32_t> pixels = stage.readPixels();
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(size.width * size.height));
+        const size_t last = pixels.size() - 1;
+        EXPECT_EQ(pixels[0], 0xFF112233u) << size.width << "x" << size.height << ": the far corner";
+        EXPECT_EQ(pixels[static_cast<size_t>(size.width) - 1], 0xFF112233u) << size.width << "x" << size.height;
+        EXPECT_EQ(pixels[last], 0xFFFF0000u) << size.width << "x" << size.height << ": the image drawn there";
+    }
+    EXPECT_EQ(gl::GlContext::current(), &context);
 }
 
 TEST(GlContextTest, ObjectsSurviveAContextChange)

@@ -155,9 +155,34 @@ int GlContext::drawableHeight() const
 
 void GlContext::resize(int width, int height)
 {
-    if (window_) {
-        SDL_SetWindowSize(window_, width, height);
+    if (!window_) {
+        return;
     }
+    if (headless_ && context_ && (width != drawableWidth() || height != drawableHeight())) {
+        // The offscreen driver's drawing surface keeps the size its window was made with: drawn larger, a
+        // picture would fill only that corner and read back black beyond it. A window made at the new size takes
+        // over the same context, so every GL object lives on, and the size change is told as a window's would be.
+        SDL_Window* resized = SDL_CreateWindow(SDL_GetWindowTitle(window_), SDL_WINDOWPOS_CENTERED,
+                                               SDL_WINDOWPOS_CENTERED, width, height, SDL_GetWindowFlags(window_));
+        if (resized && SDL_GL_MakeCurrent(resized, context_) == 0) {
+            SDL_DestroyWindow(window_);
+            window_ = resized;
+            ++windowDrawings_;
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+            event.window.windowID = SDL_GetWindowID(window_);
+            event.window.data1 = width;
+            event.window.data2 = height;
+            SDL_PushEvent(&event);
+            return;
+        }
+        if (resized) {
+            SDL_GL_MakeCurrent(window_, context_);
+            SDL_DestroyWindow(resized);
+        }
+    }
+    SDL_SetWindowSize(window_, width, height);
 }
 
 void GlContext::setTitle(const std::string& title)
