@@ -1,10 +1,10 @@
 // Opening, closing and reopening the GL context: objects made in a context that is gone are neither deleted in
 // the next one nor drawn from stale names; they upload again.
-#include "platform/gl/GlContext.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shader.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "platform/gl/GlContext.h"
 
 #include <gtest/gtest.h>
 
