@@ -261,6 +261,11 @@ TEST(CommandLine, FlagsAndTheirErrors)
         {{"--input", "--frames", "5"}, "--input needs a file name"},
         {{"--root", "-h"}, "--root needs a folder"},
         {{"--frames", "--headless"}, "--frames needs"},
+        // A number beyond the range is refused by a message that gives the range.
+        {{"--frames", "99999999999999999999"}, "--frames needs a whole number of frames from 0 to 9223372036854775807"},
+        {{"--frames", "1.5"}, "--frames needs a whole number of frames from 0 to 9223372036854775807"},
+        {{"--frame-ms", "2147483648"}, "--frame-ms needs a whole number of milliseconds from 1 to 2147483647"},
+        {{"--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295"},
         // Without a last frame there is no picture to write.
         {{"--screenshot", "a.png", "--frames", "0"}, "--screenshot needs --frames N (1 or more)"},
         {{"--screenshot", "a.png", "--headless"}, "--screenshot needs --frames N (1 or more)"},

@@ -5,7 +5,8 @@
 namespace kestrum::app {
 
 namespace {
-template <class T> bool parseNumber(const std::string& text, T& out)
+template <class T>
+bool parseNumber(const std::string& text, T& out)
 {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
@@ -39,11 +40,11 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
             headless = true;
         } else if (flag == "--frames") {
             if (!value(text) || !parseNumber(text, frames) || frames < 0) {
-                return "--frames needs a number of frames (0 or more)";
+                return "--frames needs a whole number of frames from 0 to 9223372036854775807";
             }
         } else if (flag == "--frame-ms") {
             if (!value(text) || !parseNumber(text, frameMs) || frameMs <= 0) {
-                return "--frame-ms needs a positive number of milliseconds";
+                return "--frame-ms needs a whole number of milliseconds from 1 to 2147483647";
             }
         } else if (flag == "--screenshot") {
             if (!value(screenshot) || screenshot.empty()) {
@@ -63,7 +64,7 @@ std::optional<std::string> CommandLine::parse(const std::vector<std::string>& ar
         } else if (flag == "--seed") {
             uint32_t s = 0;
             if (!value(text) || !parseNumber(text, s)) {
-                return "--seed needs a non-negative number";
+                return "--seed needs a whole number from 0 to 4294967295";
             }
             seed = s;
         } else {
