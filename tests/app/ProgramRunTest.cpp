@@ -175,6 +175,9 @@ TEST(ProgramRun, MissingDevicesEndInTheErrorBoxNamingThem)
     } cases[] = {
         {"MESA_GL_VERSION_OVERRIDE=1.2", "--headless", "OpenGL 2.0 or newer is needed, but the driver offers only 1.2"},
         {"MESA_GL_VERSION_OVERRIDE=1.5", "--headless", "OpenGL 2.0 or newer is needed, but the driver offers only 1.5"},
+        // Told to offer GLSL 1.00 only, the driver crashed compiling the first shader.
+        {"MESA_GL_VERSION_OVERRIDE=2.1 MESA_GLSL_VERSION_OVERRIDE=100", "--headless",
+         "GLSL 1.10 shaders are needed, but the driver (OpenGL 2.1 Mesa"},
         {"SDL_VIDEODRIVER=nosuchvideo", "", "Could not start the video system: nosuchvideo not available"},
     };
     for (const Case& c : cases) {

@@ -1,11 +1,16 @@
 #include "platform/gl/GlContext.h"
 
 #include "platform/gl/RenderDevice.h"
+#include "platform/gl/ShaderProgram.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <string>
+
+#include <unistd.h>
 
 namespace kestrum::gl {
 
@@ -14,6 +19,50 @@ GlObjectCounts& objectCounts()
     static GlObjectCounts counts;
     return counts;
 }
+
+namespace {
+
+std::string driverText(GLenum name)
+{
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "unknown";
+}
+
+// Every picture is drawn through shaders written in GLSL 1.10. Below OpenGL 2.0 their entry points are missing, and
+// the first call to one aborts the process; a driver told to offer less than GLSL 1.10 crashes compiling a shader
+// that names no version. A shader that names 1.10 is refused with the reason instead, so one is tried first.
+// Returns what the driver lacks, or "".
+std::string lackingForShaders()
+{
+    if (epoxy_gl_version() < 20) {
+        return "OpenGL 2.0 or newer is needed, but the driver offers only " + driverText(GL_VERSION) + " (" +
+               driverText(GL_RENDERER) + ")";
+    }
+    // Mesa's shader cache takes a text it compiled once, in any context, as compiled without compiling it under
+    // this context's limits: the probe's text is new every time.
+    static int probes = 0;
+    const std::string probe = "#version 110\n// " + std::to_string(::getpid()) + " " +
+                              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + " " +
+                              std::to_string(++probes) + "\nvoid main() { gl_FragColor = vec4(1.0); }\n";
+    const char* text = probe.c_str();
+    const GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    std::string lacking;
+    if (ok != GL_TRUE) {
+        lacking = "GLSL 1.10 shaders are needed, but the driver (OpenGL " + driverText(GL_VERSION) +
+                  ") does not compile them: " + ShaderProgram::shaderLog(shader);
+        while (!lacking.empty() && (lacking.back() == '\n' || lacking.back() == ' ')) {
+            lacking.pop_back();
+        }
+    }
+    glDeleteShader(shader);
+    return lacking;
+}
+
+} // namespace
 
 RenderDevice& GlContext::renderDevice()
 {
@@ -74,13 +123,8 @@ bool GlContext::open(const GlContextOptions& options)
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    // Every picture is drawn through shaders: below 2.0 their entry points are missing, and the first call to one
-    // would abort the process without a word of what the system lacks.
-    if (epoxy_gl_version() < 20) {
-        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        error_ = std::string("OpenGL 2.0 or newer is needed, but the driver offers only ") +
-                 (version ? version : "an unknown version") + (renderer ? std::string(" (") + renderer + ")" : "");
+    error_ = lackingForShaders();
+    if (!error_.empty()) {
         close();
         return false;
     }
