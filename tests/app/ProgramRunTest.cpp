@@ -190,3 +190,22 @@ TEST(ProgramRun, MissingDevicesEndInTheErrorBoxNamingThem)
             << shell.output;
     }
 }
+
+// A run whose picture cannot be written fails saying why, whether the configuration traces or not.
+TEST(ProgramRun, AScreenshotThatCannotBeWrittenFailsTheRunSayingWhy)
+{
+    for (const bool release : {false, true}) {
+        TempRoot root(std::string(R"({"stageWidth": 320, "stageHeight": 180, "gameScale": 1, "scales": ["1x"],
+                                     "releaseMode": )") +
+                      (release ? "true}" : "false}"));
+        const fs::path shot = root.dir / "no such folder" / "shot.png";
+        RunResult r = run("--headless --frames 3 --frame-ms 16 --root " + root.dir.string() + " --screenshot \"" +
+                          shot.string() + "\"");
+        EXPECT_EQ(r.exitCode, 1) << "releaseMode " << release << "\n" << r.output;
+        EXPECT_NE(r.output.find("Could not write the screenshot: cannot write " + shot.string() +
+                                ": No such file or directory"),
+                  std::string::npos)
+            << "releaseMode " << release << "\n"
+            << r.output;
+    }
+}
