@@ -179,6 +179,8 @@ TEST(ProgramRun, MissingDevicesEndInTheErrorBoxNamingThem)
         {"MESA_GL_VERSION_OVERRIDE=2.1 MESA_GLSL_VERSION_OVERRIDE=100", "--headless",
          "GLSL 1.10 shaders are needed, but the driver (OpenGL 2.1 Mesa"},
         {"SDL_VIDEODRIVER=nosuchvideo", "", "Could not start the video system: nosuchvideo not available"},
+        // A driver without GL is said once, not as "Could not open the window: Could not open the window: ...".
+        {"SDL_VIDEODRIVER=dummy", "", "OpenGL support is either not configured in SDL or not available"},
     };
     for (const Case& c : cases) {
         const tovrin::test::ShellRun shell =

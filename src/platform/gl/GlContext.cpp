@@ -112,7 +112,8 @@ bool GlContext::open(const GlContextOptions& options)
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
     if (!window_) {
-        error_ = std::string("Could not open the window: ") + SDL_GetError();
+        // Whoever opens the context says it is the window that failed.
+        error_ = SDL_GetError();
         close();
         return false;
     }
