@@ -3,6 +3,7 @@
 #include "kestrum/zrb/ZrbWriter.h"
 #include "model/GameFiles.h"
 #include "platform/runtime/DynamicJson.h"
+#include "support/FileText.h"
 #include "support/ShellRun.h"
 
 #include <gtest/gtest.h>
@@ -210,4 +211,18 @@ TEST(ProgramRun, AScreenshotThatCannotBeWrittenFailsTheRunSayingWhy)
             << "releaseMode " << release << "\n"
             << r.output;
     }
+}
+
+// Output that nobody reads any longer (piped into a reader that has ended) must not end the game: the run goes on
+// to its last frame, and its own failure is still its exit code.
+TEST(ProgramRun, OutputNobodyReadsDoesNotEndTheRun)
+{
+    TempRoot root(kConfig);
+    const fs::path code = root.dir / "code.txt";
+    const fs::path shot = root.dir / "no such folder" / "shot.png";
+    (void)tovrin::test::runShell("(" + std::string(TOVRIN_EXE) + " --headless --frames 30 --frame-ms 16 --root " +
+                                 root.dir.string() + " --screenshot \"" + shot.string() + "\"; echo $? > \"" +
+                                 code.string() + "\") 2>&1 | true");
+    // 1: the picture could not be written, said after the reader was long gone; a signal would give 141.
+    EXPECT_EQ(tovrin::test::fileText(code), "1\n");
 }
