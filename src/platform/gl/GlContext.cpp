@@ -251,6 +251,12 @@ void GlContext::setFullscreen(bool on)
 {
     if (window_ && on != fullscreen()) {
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Headless, full screen changes no size by itself, while the game lays itself out for the desktop's: the
+        // window takes that size, as a screen's would.
+        SDL_DisplayMode desktop;
+        if (headless_ && on && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            resize(desktop.w, desktop.h);
+        }
     }
     noticeFullscreenChange();
 }
