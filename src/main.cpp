@@ -8,6 +8,7 @@
 #include "platform/runtime/Random.h"
 #include "platform/runtime/TextError.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -20,6 +21,9 @@
 
 int main(int argc, char** argv)
 {
+    // Trace lines go to stderr, which may be a pipe whose reader has gone (the output piped into `head`, a
+    // launcher's log that closed): a lost line must not end the game, with the progress of the run unsaved.
+    std::signal(SIGPIPE, SIG_IGN);
     using kestrum::ApplicationMain;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (auto error = ApplicationMain::options.parse(args)) {

@@ -3,6 +3,7 @@
 #include "kestrum/zrb/ZrbWriter.h"
 #include "model/GameFiles.h"
 #include "platform/runtime/DynamicJson.h"
+#include "support/FileText.h"
 #include "support/ShellRun.h"
 
 #include <gtest/gtest.h>
@@ -161,4 +162,67 @@ TEST(ProgramRun, FlagsForPeople)
     EXPECT_EQ(v.exitCode, 0);
     EXPECT_NE(v.output.find("tovrin"), std::string::npos);
     EXPECT_EQ(run("--frames nope").exitCode, 2);
+}
+
+// A machine without what the game draws or shows with ends the start in the "Error" box saying what it lacks,
+// never in an abort.
+TEST(ProgramRun, MissingDevicesEndInTheErrorBoxNamingThem)
+{
+    TempRoot root(kConfig);
+    struct Case {
+        const char* environment;
+        const char* flags;
+        const char* reason;
+    } cases[] = {
+        {"MESA_GL_VERSION_OVERRIDE=1.2", "--headless", "OpenGL 2.0 or newer is needed, but the driver offers only 1.2"},
+        {"MESA_GL_VERSION_OVERRIDE=1.5", "--headless", "OpenGL 2.0 or newer is needed, but the driver offers only 1.5"},
+        // Told to offer GLSL 1.00 only, the driver crashed compiling the first shader.
+        {"MESA_GL_VERSION_OVERRIDE=2.1 MESA_GLSL_VERSION_OVERRIDE=100", "--headless",
+         "GLSL 1.10 shaders are needed, but the driver (OpenGL 2.1 Mesa"},
+        {"SDL_VIDEODRIVER=nosuchvideo", "", "Could not start the video system: nosuchvideo not available"},
+        // A driver without GL is said once, not as "Could not open the window: Could not open the window: ...".
+        {"SDL_VIDEODRIVER=dummy", "", "OpenGL support is either not configured in SDL or not available"},
+    };
+    for (const Case& c : cases) {
+        const tovrin::test::ShellRun shell =
+            tovrin::test::runShell(std::string("env ") + c.environment + " " + TOVRIN_EXE + " " + c.flags +
+                                   " --frames 5 --frame-ms 16 --root " + root.dir.string());
+        EXPECT_EQ(shell.exitCode(), 255) << c.environment << "\n" << shell.output;
+        EXPECT_NE(shell.output.find(std::string("Error: Could not open the window: ") + c.reason), std::string::npos)
+            << c.environment << "\n"
+            << shell.output;
+    }
+}
+
+// A run whose picture cannot be written fails saying why, whether the configuration traces or not.
+TEST(ProgramRun, AScreenshotThatCannotBeWrittenFailsTheRunSayingWhy)
+{
+    for (const bool release : {false, true}) {
+        TempRoot root(std::string(R"({"stageWidth": 320, "stageHeight": 180, "gameScale": 1, "scales": ["1x"],
+                                     "releaseMode": )") +
+                      (release ? "true}" : "false}"));
+        const fs::path shot = root.dir / "no such folder" / "shot.png";
+        RunResult r = run("--headless --frames 3 --frame-ms 16 --root " + root.dir.string() + " --screenshot \"" +
+                          shot.string() + "\"");
+        EXPECT_EQ(r.exitCode, 1) << "releaseMode " << release << "\n" << r.output;
+        EXPECT_NE(r.output.find("Could not write the screenshot: cannot write " + shot.string() +
+                                ": No such file or directory"),
+                  std::string::npos)
+            << "releaseMode " << release << "\n"
+            << r.output;
+    }
+}
+
+// Output that nobody reads any longer (piped into a reader that has ended) must not end the game: the run goes on
+// to its last frame, and its own failure is still its exit code.
+TEST(ProgramRun, OutputNobodyReadsDoesNotEndTheRun)
+{
+    TempRoot root(kConfig);
+    const fs::path code = root.dir / "code.txt";
+    const fs::path shot = root.dir / "no such folder" / "shot.png";
+    (void)tovrin::test::runShell("(" + std::string(TOVRIN_EXE) + " --headless --frames 30 --frame-ms 16 --root " +
+                                 root.dir.string() + " --screenshot \"" + shot.string() + "\"; echo $? > \"" +
+                                 code.string() + "\") 2>&1 | true");
+    // 1: the picture could not be written, said after the reader was long gone; a signal would give 141.
+    EXPECT_EQ(tovrin::test::fileText(code), "1\n");
 }

@@ -132,6 +132,40 @@ TEST_F(ManifestFixture, TheManifestPathFollowsTheRootPath)
     }
 }
 
+// Without /proc the program still finds the folder it lives in, from the name it was started by: through a link,
+// or relative to the working folder.
+TEST(ExecutableDir, WithoutProcTheNameTheProgramWasStartedByLeadsToIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tovrin-exe-dir-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "game folder");
+    std::ofstream(dir / "game folder" / "tovrin") << "program";
+    fs::create_directories(dir / "elsewhere");
+    fs::create_symlink(dir / "game folder" / "tovrin", dir / "elsewhere" / "link");
+    const fs::path working = fs::current_path();
+    fs::current_path(dir);
+    const std::string inGame = (fs::canonical(dir) / "game folder").string() + "/";
+    const struct {
+        const char* startedAs;
+        std::string folder;
+    } cases[] = {
+        {"game folder/tovrin", inGame},
+        {"./elsewhere/link", inGame},
+        {"/nonexistent/tovrin", "/nonexistent/"},
+        {"", fs::current_path().string() + "/"},
+        {nullptr, fs::current_path().string() + "/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kestrum::app::Paths::executableDir(dir / "no proc here", c.startedAs), c.folder)
+            << (c.startedAs ? c.startedAs : "(none)");
+    }
+    // With the link readable, it is the one that counts.
+    EXPECT_EQ(kestrum::app::Paths::executableDir(dir / "elsewhere" / "link", "ignored"),
+              (dir / "game folder").string() + "/");
+    fs::current_path(working);
+    fs::remove_all(dir);
+}
+
 TEST_F(ManifestFixture, WithoutALibraryThePreloaderGetsTheNameAndTheListMarksNothing)
 {
     ManifestResources::init(configWithRoot(dir.string() + "/"));
@@ -226,7 +260,6 @@ TEST(Reload, ANewRootSpriteAndANewEngineOnTheSameApplication)
 
     // The stage runs on without the old engine (this game has no scene, so the new one stops its own loop).
     EXPECT_EQ(application.exec(), 0);
-
 }
 
 TEST(Reload, AReloadWhileTheLoadingScreenWaitsLeavesOneEngineOnTheStage)

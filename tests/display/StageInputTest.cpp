@@ -171,5 +171,16 @@ TEST(StageInputTest, CaptureViewAndScreenshot)
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->getPixel32(0, 0), 0xFF0000FFu);
     std::filesystem::remove(path);
-    EXPECT_FALSE(stage.saveScreenshot("/nonexistent-dir/shot.png", &error));
+    // A picture that cannot be written says why.
+    const struct {
+        const char* path;
+        const char* reason;
+    } refused[] = {
+        {"/nonexistent-dir/shot.png", "cannot write /nonexistent-dir/shot.png: No such file or directory"},
+        {"/dev/null/shot.png", "cannot write /dev/null/shot.png: Not a directory"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(stage.saveScreenshot(c.path, &error));
+        EXPECT_EQ(error, c.reason);
+    }
 }

@@ -240,10 +240,40 @@ TEST(CommandLine, FlagsAndTheirErrors)
     EXPECT_EQ(ok.root, "data/");
     EXPECT_EQ(ok.seed, 7u);
 
-    const std::vector<std::vector<std::string>> bad = {{"--frames"}, {"--frames", "x"}, {"--frame-ms", "0"},
-                                                       {"--bogus"},  {"--screenshot"},  {"--seed", "-1"}};
-    for (const auto& args : bad) {
-        kestrum::app::CommandLine c;
-        EXPECT_NE(c.parse(args), std::nullopt) << args[0];
+    // A file name may begin with one dash; a value that is another flag is no value.
+    kestrum::app::CommandLine dashed;
+    EXPECT_EQ(dashed.parse({"--screenshot", "-shot.png", "--input", "-", "--headless", "--frames", "1"}), std::nullopt);
+    EXPECT_EQ(dashed.screenshot, "-shot.png");
+    EXPECT_EQ(dashed.input, "-");
+    EXPECT_TRUE(dashed.headless);
+
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } bad[] = {
+        {{"--frames"}, "--frames needs"},
+        {{"--frames", "x"}, "--frames needs"},
+        {{"--frame-ms", "0"}, "--frame-ms needs"},
+        {{"--bogus"}, "unknown flag --bogus"},
+        {{"--screenshot"}, "--screenshot needs a file name"},
+        {{"--seed", "-1"}, "--seed needs"},
+        {{"--screenshot", "--headless", "--frames", "5"}, "--screenshot needs a file name"},
+        {{"--input", "--frames", "5"}, "--input needs a file name"},
+        {{"--root", "-h"}, "--root needs a folder"},
+        {{"--frames", "--headless"}, "--frames needs"},
+        // A number beyond the range is refused by a message that gives the range.
+        {{"--frames", "99999999999999999999"}, "--frames needs a whole number of frames from 0 to 9223372036854775807"},
+        {{"--frames", "1.5"}, "--frames needs a whole number of frames from 0 to 9223372036854775807"},
+        {{"--frame-ms", "2147483648"}, "--frame-ms needs a whole number of milliseconds from 1 to 2147483647"},
+        {{"--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295"},
+        // Without a last frame there is no picture to write.
+        {{"--screenshot", "a.png", "--frames", "0"}, "--screenshot needs --frames N (1 or more)"},
+        {{"--screenshot", "a.png", "--headless"}, "--screenshot needs --frames N (1 or more)"},
+    };
+    for (const auto& c : bad) {
+        kestrum::app::CommandLine line;
+        const std::optional<std::string> error = line.parse(c.args);
+        ASSERT_NE(error, std::nullopt) << c.args[0] << " " << c.args.size();
+        EXPECT_TRUE(error->starts_with(c.error)) << *error;
     }
 }

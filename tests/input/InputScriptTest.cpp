@@ -97,8 +97,19 @@ TEST_F(InputScriptTest, ErrorsNameTheLine)
 TEST_F(InputScriptTest, LoadsFromAFile)
 {
     std::string error;
-    EXPECT_FALSE(InputScript::load("/nonexistent/input.txt", error));
-    EXPECT_EQ(error, "Input script /nonexistent/input.txt: cannot be read");
+    // A script that cannot be read says why.
+    const struct {
+        const char* path;
+        const char* error;
+    } unread[] = {
+        {"/nonexistent/input.txt",
+         "Input script \"/nonexistent/input.txt\" cannot be opened: No such file or directory"},
+        {"/", "Input script \"/\" cannot be read: Is a directory"},
+    };
+    for (const auto& c : unread) {
+        EXPECT_FALSE(InputScript::load(c.path, error));
+        EXPECT_EQ(error, c.error);
+    }
 
     const std::string path = (tovrin::test::buildDir() / "input-script-test.txt").string();
     std::ofstream(path) << "4 key-down A\n";

@@ -19,6 +19,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -255,20 +256,41 @@ TEST_F(SharedObjectTest, AFailedFlushThrowsAndKeepsTheData)
     EXPECT_EQ(save.data().asMap()->find("money")->toInt(), 9);
 }
 
-TEST_F(SharedObjectTest, TheDefaultFolderFollowsXdgDataHome)
+// The save's folder must not depend on the folder the game was started from.
+TEST_F(SharedObjectTest, TheDefaultFolderFollowsXdgDataHomeThenHome)
 {
-    std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-    std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const bool hadXdg = std::getenv("XDG_DATA_HOME") != nullptr;
+    const bool hadHome = std::getenv("HOME") != nullptr;
+    const std::string keptXdg = hadXdg ? std::getenv("XDG_DATA_HOME") : "";
+    const std::string keptHome = hadHome ? std::getenv("HOME") : "";
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    const fs::path accountSaves = fs::path(account->pw_dir) / ".local" / "share" / "tovrin";
+    const char* unset = nullptr;
+    const struct {
+        const char* xdg;
+        const char* home;
+        fs::path folder;
+    } cases[] = {
+        {"/data/home", "/home/player", "/data/home/tovrin"},
+        {"relative/ignored", "/home/player", "/home/player/.local/share/tovrin"},
+        {"", "/home/player", "/home/player/.local/share/tovrin"},
+        {unset, "/home/player", "/home/player/.local/share/tovrin"},
+        {unset, "relative/home", accountSaves},
+        {unset, ".", accountSaves},
+        {unset, "", accountSaves},
+        {unset, unset, accountSaves},
+        {"relative/ignored", "relative/home", accountSaves},
+    };
     SharedObject::setDirectory({});
-    setenv("XDG_DATA_HOME", "/data/home", 1);
-    setenv("HOME", "/home/player", 1);
-    EXPECT_EQ(SharedObject::directory(), fs::path("/data/home/tovrin"));
-    setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(SharedObject::directory(), fs::path("/home/player/.local/share/tovrin"));
-    unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(SharedObject::directory(), fs::path("/home/player/.local/share/tovrin"));
-    oldXdg.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
-    setenv("HOME", oldHome.c_str(), 1);
+    for (const auto& c : cases) {
+        c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        EXPECT_EQ(SharedObject::directory(), c.folder)
+            << "XDG_DATA_HOME " << (c.xdg ? c.xdg : "unset") << ", HOME " << (c.home ? c.home : "unset");
+    }
+    hadXdg ? setenv("XDG_DATA_HOME", keptXdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    hadHome ? setenv("HOME", keptHome.c_str(), 1) : unsetenv("HOME");
 }
 
 Dynamic bigPayload(int generation)

@@ -120,8 +120,9 @@ void expectArgs(const std::vector<std::string>& w, size_t least, size_t most, co
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file, std::string& error)
 {
     std::string text;
-    if (!rt::readFile(file.string(), text)) {
-        error = "Input script " + file.string() + ": cannot be read";
+    std::string reason;
+    if (!rt::readFile(file.string(), text, &reason)) {
+        error = "Input script " + reason;
         return std::nullopt;
     }
     return parse(text, file.string(), error);

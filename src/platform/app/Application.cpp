@@ -299,7 +299,8 @@ int Application::exec()
         if (last && !options_.screenshot.empty()) {
             std::string error;
             if (!stage_->saveScreenshot(options_.screenshot, &error)) {
-                rt::trace("Could not write the screenshot: " + error);
+                // Said in every configuration: a release one traces nothing else, and the run fails for this.
+                rt::traceAlways("Could not write the screenshot: " + error);
                 exitCode_ = 1;
             }
         }

@@ -125,9 +125,10 @@ std::optional<DecodedImage> load(const std::string& path, std::string* error)
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error)
 {
     std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!rt::writeFileAtomically(path, view)) {
+    std::string reason;
+    if (!rt::writeFileAtomically(path, view, &reason)) {
         if (error) {
-            *error = "cannot write " + path;
+            *error = "cannot write " + path + ": " + reason;
         }
         return false;
     }

@@ -1,11 +1,16 @@
 #include "platform/gl/GlContext.h"
 
 #include "platform/gl/RenderDevice.h"
+#include "platform/gl/ShaderProgram.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <string>
+
+#include <unistd.h>
 
 namespace kestrum::gl {
 
@@ -14,6 +19,50 @@ GlObjectCounts& objectCounts()
     static GlObjectCounts counts;
     return counts;
 }
+
+namespace {
+
+std::string driverText(GLenum name)
+{
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "unknown";
+}
+
+// Every picture is drawn through shaders written in GLSL 1.10. Below OpenGL 2.0 their entry points are missing, and
+// the first call to one aborts the process; a driver told to offer less than GLSL 1.10 crashes compiling a shader
+// that names no version. A shader that names 1.10 is refused with the reason instead, so one is tried first.
+// Returns what the driver lacks, or "".
+std::string lackingForShaders()
+{
+    if (epoxy_gl_version() < 20) {
+        return "OpenGL 2.0 or newer is needed, but the driver offers only " + driverText(GL_VERSION) + " (" +
+               driverText(GL_RENDERER) + ")";
+    }
+    // Mesa's shader cache takes a text it compiled once, in any context, as compiled without compiling it under
+    // this context's limits: the probe's text is new every time.
+    static int probes = 0;
+    const std::string probe = "#version 110\n// " + std::to_string(::getpid()) + " " +
+                              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + " " +
+                              std::to_string(++probes) + "\nvoid main() { gl_FragColor = vec4(1.0); }\n";
+    const char* text = probe.c_str();
+    const GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    std::string lacking;
+    if (ok != GL_TRUE) {
+        lacking = "GLSL 1.10 shaders are needed, but the driver (OpenGL " + driverText(GL_VERSION) +
+                  ") does not compile them: " + ShaderProgram::shaderLog(shader);
+        while (!lacking.empty() && (lacking.back() == '\n' || lacking.back() == ' ')) {
+            lacking.pop_back();
+        }
+    }
+    glDeleteShader(shader);
+    return lacking;
+}
+
+} // namespace
 
 RenderDevice& GlContext::renderDevice()
 {
@@ -63,7 +112,8 @@ bool GlContext::open(const GlContextOptions& options)
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
     if (!window_) {
-        error_ = std::string("Could not open the window: ") + SDL_GetError();
+        // Whoever opens the context says it is the window that failed.
+        error_ = SDL_GetError();
         close();
         return false;
     }
@@ -74,6 +124,11 @@ bool GlContext::open(const GlContextOptions& options)
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    error_ = lackingForShaders();
+    if (!error_.empty()) {
+        close();
+        return false;
+    }
     SDL_GL_SetSwapInterval(options.vsync && !headless_ ? 1 : 0);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     glViewport(0, 0, drawableWidth(), drawableHeight());
@@ -145,9 +200,34 @@ int GlContext::drawableHeight() const
 
 void GlContext::resize(int width, int height)
 {
-    if (window_) {
-        SDL_SetWindowSize(window_, width, height);
+    if (!window_) {
+        return;
     }
+    if (headless_ && context_ && (width != drawableWidth() || height != drawableHeight())) {
+        // The offscreen driver's drawing surface keeps the size its window was made with: drawn larger, a
+        // picture would fill only that corner and read back black beyond it. A window made at the new size takes
+        // over the same context, so every GL object lives on, and the size change is told as a window's would be.
+        SDL_Window* resized = SDL_CreateWindow(SDL_GetWindowTitle(window_), SDL_WINDOWPOS_CENTERED,
+                                               SDL_WINDOWPOS_CENTERED, width, height, SDL_GetWindowFlags(window_));
+        if (resized && SDL_GL_MakeCurrent(resized, context_) == 0) {
+            SDL_DestroyWindow(window_);
+            window_ = resized;
+            ++windowDrawings_;
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+            event.window.windowID = SDL_GetWindowID(window_);
+            event.window.data1 = width;
+            event.window.data2 = height;
+            SDL_PushEvent(&event);
+            return;
+        }
+        if (resized) {
+            SDL_GL_MakeCurrent(window_, context_);
+            SDL_DestroyWindow(resized);
+        }
+    }
+    SDL_SetWindowSize(window_, width, height);
 }
 
 void GlContext::setTitle(const std::string& title)
@@ -171,6 +251,12 @@ void GlContext::setFullscreen(bool on)
 {
     if (window_ && on != fullscreen()) {
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Headless, full screen changes no size by itself, while the game lays itself out for the desktop's: the
+        // window takes that size, as a screen's would.
+        SDL_DisplayMode desktop;
+        if (headless_ && on && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            resize(desktop.w, desktop.h);
+        }
     }
     noticeFullscreenChange();
 }

@@ -135,17 +135,22 @@ bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string* e
     return readInto(path, out, error, maxBytes);
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes)
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error)
 {
     const std::string temp = path + ".tmp";
     bool written;
+    errno = 0;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         written = static_cast<bool>(out.flush());
     }
     if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
+        const int reason = errno != 0 ? errno : EIO;
         std::remove(temp.c_str());
+        if (error) {
+            *error = std::strerror(reason);
+        }
         return false;
     }
     return true;

@@ -28,7 +28,8 @@ inline constexpr size_t kMaxFileBytes = size_t{256} << 20;
                             std::string* error = nullptr, size_t maxBytes = kMaxFileBytes, size_t zeroedTail = 0);
 
 /// Writes `bytes` to `path` through a temporary file beside it that is renamed into place, so a failed write
-/// never leaves half a file. False (with the temporary removed) when it cannot be written.
-[[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view bytes);
+/// never leaves half a file. False (with the temporary removed) when it cannot be written; `error`, when given, then
+/// says why ("No such file or directory").
+[[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 } // namespace kestrum::rt

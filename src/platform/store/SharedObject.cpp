@@ -44,8 +44,10 @@ fs::path defaultFolder()
     if (xdg && *xdg && fs::path(xdg).is_absolute()) {
         return fs::path(xdg) / "tovrin";
     }
+    // A relative HOME would put the save below whatever folder the game was started from, and the next start
+    // from elsewhere would not find it: the account's own home serves instead.
     const char* home = std::getenv("HOME");
-    if (!home || !*home) {
+    if (!home || !fs::path(home).is_absolute()) {
         const passwd* pw = getpwuid(getuid());
         home = pw ? pw->pw_dir : nullptr;
     }
