@@ -66,6 +66,9 @@ const BrokenCase kCases[] = {
          findById(j["resources"], 3)["animations"][0]["shapes"][0]["shape"]["points"][1] = {{"x", 20}, {"y", 60}};
      },
      "ZrbSprite 3 \"aPlayer\" animation \"swingR\" shape 0: the polygon is not convex"},
+    {"animation sheet of no width", "data/resources.json",
+     [](Json& j) { findById(j["resources"], 27)["animations"][0]["width"] = 0; },
+     "ZrbSprite 27 \"aCoin\" animation \"100\": the sheet size 0 x 40 must be above 0 on both sides"},
     {"tileset ID past what tile files hold", "data/resources.json",
      [](Json& j) { findById(j["resources"], 88)["id"] = 40000; },
      "ZrbTileset 40000 \"ground\": a tileset's ID must be 0 to 32767"},

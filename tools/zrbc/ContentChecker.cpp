@@ -282,7 +282,12 @@ private:
             const int frames = integer(a, "numFrames", f, ae);
             if (across <= 0 || down <= 0 || frames <= 0 || frames > across * down)
                 throw ContentError(f, ae, "the grid must be at least 1x1 and hold every frame");
-            if (integer(a, "width", f, ae) % across || integer(a, "height", f, ae) % down)
+            const int width = integer(a, "width", f, ae), height = integer(a, "height", f, ae);
+            if (width <= 0 || height <= 0)
+                throw ContentError(f, ae,
+                                   "the sheet size " + std::to_string(width) + " x " + std::to_string(height) +
+                                       " must be above 0 on both sides");
+            if (width % across || height % down)
                 throw ContentError(f, ae, "the sheet size is not a whole number of frames");
             const Json& durations = array(a, "durations", f, ae);
             if (static_cast<int>(durations.size()) != frames)
