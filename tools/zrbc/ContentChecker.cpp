@@ -119,6 +119,14 @@ public:
 private:
     bool groupExists(int id) const { return kFixedGroups.count(id) || groups_.count(id); }
 
+    // An optional "groupID" must name a group, or be left out or kInheritGroup: the owner's own group.
+    void checkGroupOf(const Json& j, const std::string& f, const std::string& e) const
+    {
+        const int group = j.value("groupID", kInheritGroup);
+        if (group != kInheritGroup && !groupExists(group))
+            throw ContentError(f, e, "groupID " + std::to_string(group) + " is no group");
+    }
+
     void checkGame()
     {
         const std::string& f = s_.gameFile;
@@ -303,9 +311,7 @@ private:
                 if (!sh.contains("shape"))
                     throw ContentError(f, she, "the shape is missing");
                 checkShape(sh["shape"], false, f, she);
-                const int group = sh.value("groupID", kInheritGroup);
-                if (group != kInheritGroup && !groupExists(group))
-                    throw ContentError(f, she, "groupID " + std::to_string(group) + " is no group");
+                checkGroupOf(sh, f, she);
             }
         }
         if (!ids.count(integer(r, "defaultAnimation", f, e)))
@@ -449,6 +455,7 @@ private:
                 throw ContentError(f, e, "id " + std::to_string(in["id"].get<int>()) + " is no actor type");
             if (!ids.count(integer(in, "z", f, e)))
                 throw ContentError(f, e, "z " + std::to_string(in["z"].get<int>()) + " is no layer of the scene");
+            checkGroupOf(in, f, e);
             // A customised instance's behaviours stand in for its type's: one the game does not know is left out, and
             // so is a value set on an attribute the behaviour does not have.
             checkSnippets(array(in, "snippets", f, e), "actor", f, e);
