@@ -81,6 +81,8 @@ const BrokenCase kCases[] = {
      "layer 1 \"shopMoney\": the layer ID is used twice"},
     {"instance layer", "data/scene-0.json", [](Json& j) { j["actorInstances"][0]["z"] = 500; },
      "actor instance 1: z 500 is no layer of the scene"},
+    {"instance on a background", "data/scene-0.json", [](Json& j) { j["actorInstances"][0]["z"] = 100; },
+     "actor instance 1: z 100 is an image background; actors stand on interactive layers"},
     {"instance group", "data/scene-0.json", [](Json& j) { j["actorInstances"][0]["groupID"] = 77; },
      "actor instance 1: groupID 77 is no group"},
     {"scene grid past the cells a scene holds", "data/scene-0.json",

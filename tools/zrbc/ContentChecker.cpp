@@ -455,6 +455,11 @@ private:
                 throw ContentError(f, e, "id " + std::to_string(in["id"].get<int>()) + " is no actor type");
             if (!ids.count(integer(in, "z", f, e)))
                 throw ContentError(f, e, "z " + std::to_string(in["z"].get<int>()) + " is no layer of the scene");
+            // The game puts actors on interactive layers only: one placed on a picture is left on no layer.
+            if (!interactive_.count(in["z"].get<int>()))
+                throw ContentError(f, e,
+                                   "z " + std::to_string(in["z"].get<int>()) +
+                                       " is an image background; actors stand on interactive layers");
             checkGroupOf(in, f, e);
             // A customised instance's behaviours stand in for its type's: one the game does not know is left out, and
             // so is a value set on an attribute the behaviour does not have.
