@@ -137,6 +137,13 @@ const BrokenCase kCases[] = {
     {"value of the wrong kind", "data/resources.json",
      [](Json& j) { findById(j["resources"], 6)["physicsMode"] = "fast"; },
      "ZrbActorType 6 \"aDust\": a value has the wrong kind"},
+    {"resources file of the wrong shape", "data/resources.json", [](Json& j) { j = j["resources"]; },
+     "the file must be an object whose \"resources\" lists its entries"},
+    {"behaviours list misnamed", "data/behaviors.json",
+     [](Json& j) {
+         j = Json{{"behaviours", j["behaviors"]}};
+     },
+     "the file must be an object whose \"behaviors\" lists its entries"},
     {"malformed JSON", "data/behaviors.json", nullptr, "not valid JSON"},
     {"JSON nested too deeply", "data/game.json", nullptr, "not valid JSON: Invalid JSON: nested deeper than 256 levels",
      false, 100000},

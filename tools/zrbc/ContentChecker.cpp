@@ -56,6 +56,15 @@ const Json& array(const Json& j, const char* key, const std::string& file, const
     return j[key];
 }
 
+// The list a whole source file is about ("resources", "behaviors"): a file of another shape holds none, and would
+// otherwise be taken for an empty list, so that the first entry looked up in it is blamed instead.
+const Json& listOfFile(const Json& j, const char* key, const std::string& file)
+{
+    if (!j.is_object() || !j.contains(key) || !j[key].is_array())
+        throw ContentError(file, "", std::string("the file must be an object whose \"") + key + "\" lists its entries");
+    return j[key];
+}
+
 std::string label(const Json& r)
 {
     std::string out = r.value("_type", std::string("entry"));
@@ -186,7 +195,7 @@ private:
     {
         const std::string& f = s_.behaviorsFile;
         std::set<std::string> names;
-        for (const Json& b : array(s_.behaviors, "behaviors", f, "")) {
+        for (const Json& b : listOfFile(s_.behaviors, "behaviors", f)) {
             const int id = integer(b, "id", f, "behaviour");
             const std::string e = "behaviour " + std::to_string(id) + " \"" + b.value("name", "") + "\"";
             where(f, e);
@@ -323,7 +332,7 @@ private:
     void checkResources()
     {
         const std::string& f = s_.resourcesFile;
-        const Json& list = array(s_.resources, "resources", f, "");
+        const Json& list = listOfFile(s_.resources, "resources", f);
         for (const Json& r : list) {
             const std::string e = label(r);
             where(f, e);
