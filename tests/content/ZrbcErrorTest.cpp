@@ -98,6 +98,20 @@ const BrokenCase kCases[] = {
              {{"enabled", true}, {"id", 7}, {"properties", {{{"id", 99}, {"type", "number"}, {"value", 5.0}}}}}};
      },
      "actor instance 1 behaviour 7: the behaviour has no attribute 99"},
+    {"behaviour value of the wrong kind", "data/resources.json",
+     [](Json& j) { findById(j["resources"], 0)["snippets"][0]["properties"][0]["value"] = "fast"; },
+     "ZrbActorType 0 \"aBall\" behaviour 16 attribute 5: the value \"fast\" is not a number, as \"ballDir\" (number) "
+     "needs"},
+    {"behaviour default of the wrong kind", "data/behaviors.json",
+     [](Json& j) { findById(j["behaviors"], 7)["attributes"][4]["defaultValue"] = "no"; },
+     "behaviour 7 \"bPlayerMovement\" attribute \"createdDust\": the value \"no\" is not true or false, as "
+     "\"createdDust\" (boolean) needs"},
+    {"behaviour value naming no sound", "data/behaviors.json",
+     [](Json& j) {
+         findById(j["behaviors"], 7)["attributes"].push_back(
+             {{"id", 99}, {"name", "jumpSound"}, {"type", "sound"}, {"defaultValue", 3}});
+     },
+     "behaviour 7 \"bPlayerMovement\" attribute \"jumpSound\": 3 is no ZrbMusic, as \"jumpSound\" (sound) needs"},
     {"tile row of the wrong kind", "data/scene-0.json", [](Json& j) { j["tiles"]["ground"]["rows"]["44"] = 5; },
      "tiles \"ground\": a value has the wrong kind"},
     {"terrain region ID twice", "data/scene-0.json", [](Json& j) { j["terrainRegions"][1]["id"] = 0; },

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -250,11 +252,54 @@ private:
                             throw ContentError(f, se + " attribute " + std::to_string(aid),
                                                "type \"" + p.value("type", "") + "\" differs from \"" +
                                                    a["type"].get<std::string>() + "\"");
+                        checkValue(a, p.value("value", Json()), f, se + " attribute " + std::to_string(aid));
                     }
                 if (!found)
                     throw ContentError(f, se, "the behaviour has no attribute " + std::to_string(aid));
             }
         }
+    }
+
+    // A value given to behaviour attribute `a`: the behaviour takes a number, a flag or a text as it stands, and
+    // looks a resource up by its ID, so a value of another kind, or an ID that names no such resource, reaches it
+    // as a wrong value or as nothing. Null leaves the attribute unset.
+    void checkValue(const Json& a, const Json& value, const std::string& f, const std::string& e) const
+    {
+        if (value.is_null())
+            return;
+        const std::string type = a["type"];
+        const std::string name = "\"" + a.value("name", "") + "\" (" + type + ")";
+        auto refuse = [&](const std::string& needs) {
+            throw ContentError(f, e, "the value " + value.dump() + " is not " + needs + ", as " + name + " needs");
+        };
+        if ((type == "int" || type == "color") && !value.is_number_integer())
+            refuse("a whole number");
+        if ((type == "float" || type == "number") && !value.is_number())
+            refuse("a number");
+        if ((type == "bool" || type == "boolean") && !value.is_boolean())
+            refuse("true or false");
+        if (type == "text" && !value.is_string())
+            refuse("a text");
+        const bool blank = value.is_string() && value.get<std::string>().empty();
+        if (type == "list" && !value.is_array() && !blank)
+            refuse("a list");
+        if (type == "map" && !value.is_object() && !blank)
+            refuse("a map");
+        static const std::map<std::string, std::string> kResourceKinds = {
+            {"sound", "ZrbMusic"}, {"font", "ZrbFont"}, {"actortype", "ZrbActorType"}};
+        const auto kind = kResourceKinds.find(type);
+        if (kind == kResourceKinds.end())
+            return;
+        std::optional<int32_t> id;
+        if (value.is_number_integer())
+            id = value.get<int>();
+        else if (value.is_string())
+            id = kestrum::rt::Dynamic::parseInt(value.get<std::string>());
+        if (!id)
+            refuse("a resource ID");
+        const auto r = resources_.find(*id);
+        if (*id != -1 && (r == resources_.end() || (*r->second)["_type"] != kind->second))
+            throw ContentError(f, e, std::to_string(*id) + " is no " + kind->second + ", as " + name + " needs");
     }
 
     void checkEventSheet(const Json& owner, const std::string& kind, const std::string& f, const std::string& e)
@@ -387,6 +432,13 @@ private:
                 if (r.value("type", "ogg") != "ogg")
                     throw ContentError(f, e, "sounds are Ogg Vorbis: \"type\" must be \"ogg\"");
             }
+        }
+        // The behaviours' own defaults, now that the resources they may name are known.
+        for (const auto& [id, b] : behaviors_) {
+            const std::string e = "behaviour " + std::to_string(id) + " \"" + (*b)["name"].get<std::string>() + "\"";
+            for (const Json& a : array(*b, "attributes", s_.behaviorsFile, e))
+                checkValue(a, a.value("defaultValue", Json()), s_.behaviorsFile,
+                           e + " attribute \"" + a["name"].get<std::string>() + "\"");
         }
         for (const Json& a : array(s_.game, "atlases", s_.gameFile, ""))
             if (a.contains("members") && a["members"].is_array())
