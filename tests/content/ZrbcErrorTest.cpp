@@ -38,9 +38,10 @@ struct BrokenCase {
     const char* name;
     const char* file; // below content/
     std::function<void(Json&)> breakIt;
-    const char* expected; // part of the message after "<file>: "
-    bool write = false;   // the writer (not the checker) must catch it
-    int nesting = 0;      // when set, the file is replaced by arrays nested this deep
+    const char* expected;         // part of the message after "<file>: "
+    bool write = false;           // the writer (not the checker) must catch it
+    int nesting = 0;              // when set, the file is replaced by arrays nested this deep
+    const char* blamed = nullptr; // the file the message names (below content/), when not the broken one
 };
 
 const BrokenCase kCases[] = {
@@ -98,6 +99,9 @@ const BrokenCase kCases[] = {
              {{"enabled", true}, {"id", 7}, {"properties", {{{"id", 99}, {"type", "number"}, {"value", 5.0}}}}}};
      },
      "actor instance 1 behaviour 7: the behaviour has no attribute 99"},
+    {"value for a behaviour with no attributes", "data/behaviors.json",
+     [](Json& j) { findById(j["behaviors"], 16).erase("attributes"); },
+     "ZrbActorType 0 \"aBall\" behaviour 16: the behaviour has no attribute 5", false, 0, "data/resources.json"},
     {"behaviour value of the wrong kind", "data/resources.json",
      [](Json& j) { findById(j["resources"], 0)["snippets"][0]["properties"][0]["value"] = "fast"; },
      "ZrbActorType 0 \"aBall\" behaviour 16 attribute 5: the value \"fast\" is not a number, as \"ballDir\" (number) "
@@ -186,7 +190,8 @@ TEST_P(ZrbcBrokenSource, FailsNamingTheFileAndTheEntry)
                                (c.write ? "" : " --check"));
     const std::string& output = run.output;
     EXPECT_EQ(run.exitCode(), 1) << output;
-    EXPECT_NE(output.find(file.string() + ": " + c.expected), std::string::npos) << output;
+    const fs::path blamed = c.blamed ? dir / "content" / c.blamed : file;
+    EXPECT_NE(output.find(blamed.string() + ": " + c.expected), std::string::npos) << output;
     if (c.write) {
         EXPECT_NE(output.find("sprte"), std::string::npos) << output;
     }

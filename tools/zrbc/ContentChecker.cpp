@@ -244,7 +244,7 @@ private:
             for (const Json& p : array(sn, "properties", f, se)) {
                 const int aid = integer(p, "id", f, se);
                 bool found = false;
-                for (const Json& a : (*b)["attributes"])
+                for (const Json& a : array(*b, "attributes", s_.behaviorsFile, ""))
                     if (a["id"] == aid) {
                         found = true;
                         if (p.value("type", "") != a["type"].get<std::string>() &&
