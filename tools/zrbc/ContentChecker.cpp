@@ -12,6 +12,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace zrbc {
@@ -32,6 +34,54 @@ const std::set<std::string> kAttributeTypes = {
 const std::set<std::string> kBlendModes = {"add",       "alpha",  "darken",  "difference", "erase",
                                            "hardlight", "invert", "lighten", "multiply",   "normal",
                                            "overlay",   "screen", "subtract"};
+
+// An optional field of the wrong kind, told by the field's name (the run turns it into the entry's ContentError).
+class WrongKind : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+template <class T> const char* kindName()
+{
+    if constexpr (std::is_same_v<T, int>)
+        return "a whole number";
+    else if constexpr (std::is_same_v<T, double>)
+        return "a number";
+    else
+        return "a text";
+}
+
+// Reads a field that may be left out (then `fallback`), of the fallback's kind.
+template <class T> T field(const Json& j, const char* key, const T& fallback)
+{
+    try {
+        return j.value(key, fallback);
+    } catch (const Json::type_error&) {
+        if (!j.is_object() || !j.contains(key))
+            throw;
+        std::string shown = j[key].dump();
+        if (shown.size() > 60)
+            shown = shown.substr(0, 57) + "...";
+        throw WrongKind(std::string("\"") + key + "\" must be " + kindName<T>() + ", not " + shown);
+    }
+}
+
+std::string field(const Json& j, const char* key, const char* fallback)
+{
+    return field(j, key, std::string(fallback));
+}
+
+// A text an entry is told by (its kind, its name) when it is one, else `fallback`: a value of another kind is refused
+// where it is checked, against the entry it belongs to.
+std::string textOr(const Json& j, const char* key, const std::string& fallback)
+{
+    return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : fallback;
+}
+
+std::string nameOf(const Json& j)
+{
+    return textOr(j, "name", "");
+}
 
 // Reads a field that must be present with the right kind.
 int integer(const Json& j, const char* key, const std::string& file, const std::string& entry)
@@ -69,7 +119,7 @@ const Json& listOfFile(const Json& j, const char* key, const std::string& file)
 
 std::string label(const Json& r)
 {
-    std::string out = r.value("_type", std::string("entry"));
+    std::string out = textOr(r, "_type", "entry");
     if (r.contains("id") && r["id"].is_number_integer())
         out += " " + std::to_string(r["id"].get<int>());
     if (r.contains("name") && r["name"].is_string())
@@ -91,8 +141,8 @@ void checkPolygon(const Json& points, const std::string& file, const std::string
     const size_t n = points.size();
     for (size_t i = 0; i < n; ++i) {
         const Json &a = points[i], &b = points[(i + 1) % n], &c = points[(i + 2) % n];
-        const double z = cross(a.value("x", 0.0), a.value("y", 0.0), b.value("x", 0.0), b.value("y", 0.0),
-                               c.value("x", 0.0), c.value("y", 0.0));
+        const double z = cross(field(a, "x", 0.0), field(a, "y", 0.0), field(b, "x", 0.0), field(b, "y", 0.0),
+                               field(c, "x", 0.0), field(c, "y", 0.0));
         if (std::fabs(z) < 1e-9)
             continue;
         const int s = z > 0 ? 1 : -1;
@@ -122,6 +172,8 @@ public:
             checkScenes();
             where(s_.configFile, "");
             checkConfig();
+        } catch (const WrongKind& e) {
+            throw ContentError(file_, entry_, e.what());
         } catch (const Json::exception& e) {
             throw ContentError(file_, entry_, std::string("a value has the wrong kind (") + e.what() + ")");
         }
@@ -133,7 +185,7 @@ private:
     // An optional "groupID" must name a group, or be left out or kInheritGroup: the owner's own group.
     void checkGroupOf(const Json& j, const std::string& f, const std::string& e) const
     {
-        const int group = j.value("groupID", kInheritGroup);
+        const int group = field(j, "groupID", kInheritGroup);
         if (group != kInheritGroup && !groupExists(group))
             throw ContentError(f, e, "groupID " + std::to_string(group) + " is no group");
     }
@@ -199,7 +251,7 @@ private:
         std::set<std::string> names;
         for (const Json& b : listOfFile(s_.behaviors, "behaviors", f)) {
             const int id = integer(b, "id", f, "behaviour");
-            const std::string e = "behaviour " + std::to_string(id) + " \"" + b.value("name", "") + "\"";
+            const std::string e = "behaviour " + std::to_string(id) + " \"" + nameOf(b) + "\"";
             where(f, e);
             if (!behaviors_.emplace(id, &b).second)
                 throw ContentError(f, e, "the ID is used twice");
@@ -213,7 +265,7 @@ private:
             std::set<int> ids;
             std::set<std::string> attrNames;
             for (const Json& a : array(b, "attributes", f, e)) {
-                const std::string ae = e + " attribute \"" + a.value("name", "") + "\"";
+                const std::string ae = e + " attribute \"" + nameOf(a) + "\"";
                 if (!ids.insert(integer(a, "id", f, ae)).second || !attrNames.insert(text(a, "name", f, ae)).second)
                     throw ContentError(f, ae, "the ID or the name is used twice");
                 if (!kAttributeTypes.count(text(a, "type", f, ae)))
@@ -247,10 +299,10 @@ private:
                 for (const Json& a : array(*b, "attributes", s_.behaviorsFile, ""))
                     if (a["id"] == aid) {
                         found = true;
-                        if (p.value("type", "") != a["type"].get<std::string>() &&
-                            !(a["type"] == "number" && p.value("type", "") == "float"))
+                        if (field(p, "type", "") != a["type"].get<std::string>() &&
+                            !(a["type"] == "number" && field(p, "type", "") == "float"))
                             throw ContentError(f, se + " attribute " + std::to_string(aid),
-                                               "type \"" + p.value("type", "") + "\" differs from \"" +
+                                               "type \"" + field(p, "type", "") + "\" differs from \"" +
                                                    a["type"].get<std::string>() + "\"");
                         checkValue(a, p.value("value", Json()), f, se + " attribute " + std::to_string(aid));
                     }
@@ -268,7 +320,7 @@ private:
         if (value.is_null())
             return;
         const std::string type = a["type"];
-        const std::string name = "\"" + a.value("name", "") + "\" (" + type + ")";
+        const std::string name = "\"" + nameOf(a) + "\" (" + type + ")";
         auto refuse = [&](const std::string& needs) {
             throw ContentError(f, e, "the value " + value.dump() + " is not " + needs + ", as " + name + " needs");
         };
@@ -304,7 +356,7 @@ private:
 
     void checkEventSheet(const Json& owner, const std::string& kind, const std::string& f, const std::string& e)
     {
-        const int id = owner.value("eventSnippetID", -1);
+        const int id = field(owner, "eventSnippetID", -1);
         if (id < 0)
             return;
         const Json* b = behavior(id);
@@ -314,14 +366,16 @@ private:
 
     void checkShape(const Json& shape, bool region, const std::string& f, const std::string& e)
     {
-        const std::string kind = shape.value("_type", "");
+        if (!shape.is_object())
+            throw ContentError(f, e, "\"shape\" must be an object that names its \"_type\"");
+        const std::string kind = field(shape, "_type", "");
         if (kind == "ZrbCircle") {
-            if (!(shape.value("radius", 0.0) > 0))
+            if (!(field(shape, "radius", 0.0) > 0))
                 throw ContentError(f, e, "the circle's radius must be above 0");
         } else if (kind == "ZrbPolygon" && !region) {
             checkPolygon(shape.value("points", Json::array()), f, e);
         } else if (kind == "ZrbPolyRegion" && region) {
-            if (shape.value("width", 0) <= 0 || shape.value("height", 0) <= 0)
+            if (field(shape, "width", 0) <= 0 || field(shape, "height", 0) <= 0)
                 throw ContentError(f, e, "the region's width and height must be above 0");
         } else {
             throw ContentError(f, e,
@@ -335,7 +389,7 @@ private:
         std::set<int> ids;
         std::set<std::string> names;
         for (const Json& a : array(r, "animations", f, e)) {
-            const std::string ae = e + " animation \"" + a.value("name", "") + "\"";
+            const std::string ae = e + " animation \"" + nameOf(a) + "\"";
             if (!ids.insert(integer(a, "id", f, ae)).second || !names.insert(text(a, "name", f, ae)).second)
                 throw ContentError(f, ae, "the ID or the name is used twice in the sprite");
             if (a["name"] == "recyclingDefault")
@@ -381,7 +435,7 @@ private:
         for (const Json& r : list) {
             const std::string e = label(r);
             where(f, e);
-            const std::string type = r.value("_type", "");
+            const std::string type = field(r, "_type", "");
             if (!kResourceTypes.count(type))
                 throw ContentError(f, e, "unknown resource kind \"" + type + "\"");
             const int id = integer(r, "id", f, e);
@@ -403,7 +457,7 @@ private:
                     throw ContentError(f, e, "sprite " + std::to_string(r["sprite"].get<int>()) + " is no sprite");
                 if (!groupExists(integer(r, "groupID", f, e)))
                     throw ContentError(f, e, "groupID " + std::to_string(r["groupID"].get<int>()) + " is no group");
-                const int mode = r.value("physicsMode", 0);
+                const int mode = field(r, "physicsMode", 0);
                 if (mode < 0 || mode > 2)
                     throw ContentError(f, e, "physicsMode must be 0, 1 or 2");
                 checkEventSheet(r, "actor", f, e);
@@ -420,16 +474,16 @@ private:
                     const std::string te = e + " tile " + std::to_string(i);
                     if (integer(t, "id", f, te) != i++)
                         throw ContentError(f, te, "tile IDs must count up from 0 without gaps");
-                    const int collision = t.value("collision", -1), autotile = t.value("autotile", -1);
+                    const int collision = field(t, "collision", -1), autotile = field(t, "autotile", -1);
                     if (collision != -1 && !shapes_.count(collision))
                         throw ContentError(f, te, "collision " + std::to_string(collision) + " is no collision shape");
                     if (autotile != -1 && !formats_.count(autotile))
                         throw ContentError(f, te, "autotile " + std::to_string(autotile) + " is no autotile format");
-                    if (t.value("frames", 0) < 0 || t.value("frames", 0) >= cells)
+                    if (field(t, "frames", 0) < 0 || field(t, "frames", 0) >= cells)
                         throw ContentError(f, te, "frames names a cell outside the sheet");
                 }
             } else if (type == "ZrbMusic") {
-                if (r.value("type", "ogg") != "ogg")
+                if (field(r, "type", "ogg") != "ogg")
                     throw ContentError(f, e, "sounds are Ogg Vorbis: \"type\" must be \"ogg\"");
             }
         }
@@ -472,11 +526,10 @@ private:
         std::set<int> ids, orders;
         int layers = 0;
         for (const Json& l : array(sc, "layers", f, e0)) {
-            const std::string kind = l.value("_type", "");
+            const std::string kind = field(l, "_type", "");
             if (kind == "ZrbColorBackground" || kind == "ZrbGradientBackground")
                 continue;
-            const std::string e =
-                "layer " + std::to_string(integer(l, "id", f, "layer")) + " \"" + l.value("name", "") + "\"";
+            const std::string e = "layer " + std::to_string(integer(l, "id", f, "layer")) + " \"" + nameOf(l) + "\"";
             where(f, e);
             if (kind != "ZrbInteractiveLayer" && kind != "ZrbImageBackground")
                 throw ContentError(f, e, "unknown layer kind \"" + kind + "\"");
@@ -487,8 +540,8 @@ private:
                 throw ContentError(f, e, "the layer name is used twice");
             if (!orders.insert(integer(l, "order", f, e)).second)
                 throw ContentError(f, e, "order " + std::to_string(l["order"].get<int>()) + " is used twice");
-            if (!kBlendModes.count(l.value("blendmode", "normal")))
-                throw ContentError(f, e, "unknown blend mode \"" + l.value("blendmode", "") + "\"");
+            if (!kBlendModes.count(field(l, "blendmode", "normal")))
+                throw ContentError(f, e, "unknown blend mode \"" + field(l, "blendmode", "") + "\"");
             if (kind == "ZrbImageBackground") {
                 const auto bg = resources_.find(integer(l, "resourceID", f, e));
                 if (bg == resources_.end() || (*bg->second)["_type"] != "ZrbBackground")
@@ -530,23 +583,22 @@ private:
         for (const char* listName : {"regions", "terrainRegions"}) {
             std::set<int> regionIds;
             for (const Json& rg : array(sc, listName, f, e0)) {
-                const std::string e = std::string(listName) + " " + std::to_string(rg.value("id", -1)) + " \"" +
-                                      rg.value("name", "") + "\"";
+                const std::string e =
+                    std::string(listName) + " " + std::to_string(field(rg, "id", -1)) + " \"" + nameOf(rg) + "\"";
                 where(f, e);
                 if (!regionIds.insert(integer(rg, "id", f, e)).second)
                     throw ContentError(f, e, "the ID is used twice");
                 if (!rg.contains("shape"))
                     throw ContentError(f, e, "the shape is missing");
                 checkShape(rg["shape"], true, f, e);
-                if (std::string(listName) == "terrainRegions" && !groupExists(rg.value("groupID", 1)))
-                    throw ContentError(f, e, "groupID " + std::to_string(rg.value("groupID", 1)) + " is no group");
+                if (std::string(listName) == "terrainRegions" && !groupExists(field(rg, "groupID", 1)))
+                    throw ContentError(f, e, "groupID " + std::to_string(field(rg, "groupID", 1)) + " is no group");
             }
         }
         std::set<int> jointIds;
         for (const Json& jt : array(sc, "joints", f, e0)) {
-            const std::string kind = jt.value("_type", "");
-            const std::string e =
-                "joint " + std::to_string(integer(jt, "id", f, "joint")) + " \"" + jt.value("name", "") + "\"";
+            const std::string kind = field(jt, "_type", "");
+            const std::string e = "joint " + std::to_string(integer(jt, "id", f, "joint")) + " \"" + nameOf(jt) + "\"";
             where(f, e);
             if (kind != "ZrbStickJoint" && kind != "ZrbHingeJoint" && kind != "ZrbSlidingJoint")
                 throw ContentError(f, e, "unknown joint kind \"" + kind + "\"");
@@ -554,7 +606,7 @@ private:
                 throw ContentError(f, e, "the ID is used twice");
             // A hinge or a slide whose second actor is -1 holds on to the scene itself; a stick needs two actors.
             for (const char* k : {"actor1", "actor2"}) {
-                const int actor = jt.value(k, 0);
+                const int actor = field(jt, k, 0);
                 if (actor == -1 && std::string(k) == "actor2" && kind != "ZrbStickJoint")
                     continue;
                 if (!instances.count(actor))
