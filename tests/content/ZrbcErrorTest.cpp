@@ -143,6 +143,8 @@ const BrokenCase kCases[] = {
      "cgroups[0]: group2 99 is no group"},
     {"first scene missing", "config/game-config.json", [](Json& j) { j["initSceneID"] = 7; },
      "initSceneID: 7 names no scene of "},
+    {"stage size as a text", "config/game-config.json", [](Json& j) { j["stageWidth"] = "1280"; },
+     "stageWidth: must be a positive whole number of pixels, not \"1280\""},
     {"scale mode misspelt", "config/game-config.json", [](Json& j) { j["scaleMode"] = "SCALE_TO_FIT_LETTERBOXX"; },
      "scaleMode: unknown scale mode \"SCALE_TO_FIT_LETTERBOXX\""},
     {"key name misspelt", "config/game-config.json",

@@ -14,6 +14,7 @@
 #include <set>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zrbc {
@@ -678,7 +679,10 @@ private:
             throw ContentError(f, "", "the configuration must be an object");
         const kestrum::rt::Dynamic config =
             kestrum::Config::loadMap(kestrum::rt::fromJson(c), kestrum::rt::Dynamic::map());
-        const std::vector<kestrum::ConfigCheck::Finding> findings = kestrum::ConfigCheck::check(config);
+        // What the game refuses to start with, and what it would misread.
+        std::vector<kestrum::ConfigCheck::Finding> findings = kestrum::ConfigCheck::refused(config);
+        for (kestrum::ConfigCheck::Finding& finding : kestrum::ConfigCheck::check(config))
+            findings.push_back(std::move(finding));
         if (!findings.empty())
             throw ContentError(f, findings.front().entry, findings.front().message);
         const kestrum::rt::Dynamic first = config.member("initSceneID");

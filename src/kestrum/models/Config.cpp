@@ -47,8 +47,8 @@ rt::Dynamic Config::toolsetInterfacePort;
 rt::Dynamic Config::buildConfig;
 Config::LiveHooks Config::hooks;
 
-std::string APIKeys::key1, APIKeys::key2, APIKeys::key3, APIKeys::key4, APIKeys::key5, APIKeys::key6,
-    APIKeys::key7, APIKeys::key8;
+std::string APIKeys::key1, APIKeys::key2, APIKeys::key3, APIKeys::key4, APIKeys::key5, APIKeys::key6, APIKeys::key7,
+    APIKeys::key8;
 
 const rt::DynamicStringMap& Config::defines()
 {
@@ -86,16 +86,8 @@ void Config::load()
         throw refuse(e.text());
     }
     // A game without a stage size would run in a window of 0 x 0 pixels; a slip here is refused at start.
-    for (const char* key : {"stageWidth", "stageHeight"}) {
-        const rt::Dynamic size = data.member(key);
-        if (!size.isNumber() || size.toFloat() < 1) {
-            throw refuse(std::string(key) + " must be a positive whole number of pixels, not " +
-                         (size.isNull() ? std::string("missing") : rt::toJson(size).dump()));
-        }
-        if (size.toFloat() > kMaxScreenPixels) {
-            throw refuse(std::string(key) + " " + rt::toJson(size).dump() + " is larger than the " +
-                         std::to_string(kMaxScreenPixels) + " pixels a screen can show");
-        }
+    for (const ConfigCheck::Finding& finding : ConfigCheck::refused(data)) {
+        throw refuse(finding.entry + " " + finding.message);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "kestrum/graphics/ScaleMode.h"
 #include "kestrum/input/Key.h"
+#include "kestrum/models/Config.h"
 #include "kestrum/models/actor/PhysicsMode.h"
 #include "platform/runtime/DynamicJson.h"
 
@@ -73,6 +74,26 @@ std::vector<ConfigCheck::Finding> ConfigCheck::check(const rt::Dynamic& config)
                 out.push_back({entry, quoted(name) + " is no key name (such as \"LEFT\", \"A\", \"SPACE\" or \"F1\")",
                                "no key is bound for it"});
             }
+        }
+    }
+    return out;
+}
+
+std::vector<ConfigCheck::Finding> ConfigCheck::refused(const rt::Dynamic& config)
+{
+    std::vector<Finding> out;
+    for (const char* key : {"stageWidth", "stageHeight"}) {
+        const rt::Dynamic size = config.member(key);
+        if (!size.isNumber() || size.toFloat() < 1) {
+            out.push_back({key,
+                           "must be a positive whole number of pixels, not " +
+                               (size.isNull() ? std::string("missing") : quoted(size)),
+                           "the game does not start"});
+        } else if (size.toFloat() > Config::kMaxScreenPixels) {
+            out.push_back({key,
+                           quoted(size) + " is larger than the " + std::to_string(Config::kMaxScreenPixels) +
+                               " pixels a screen can show",
+                           "the game does not start"});
         }
     }
     return out;

@@ -25,6 +25,11 @@ public:
     /// map of controls to lists of key names the game knows. Anything but a map gives one finding.
     static std::vector<Finding> check(const rt::Dynamic& config);
 
+    /// The values the game refuses to start with: a `stageWidth` or `stageHeight` that is no positive number of
+    /// pixels (the game would have no screen) or larger than Config::kMaxScreenPixels. Each finding's entry is the
+    /// member and its message goes on from it ("stageWidth" "must be a positive whole number of pixels, not 0").
+    static std::vector<Finding> refused(const rt::Dynamic& config);
+
     /// The finding for a first scene `sceneID` that is none of the scenes of `scenesFile`.
     static Finding noSuchScene(int sceneID, const std::string& scenesFile);
 };
