@@ -8,6 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 namespace kestrum {
 
 namespace {
@@ -33,6 +37,61 @@ void checkModeName(const rt::Dynamic& config, const char* key, int (*fromString)
     }
 }
 
+// Every member the game reads (Config::setStaticFields); a member starting with '_' is a note for people.
+const std::vector<std::string_view>& settings()
+{
+    static const std::vector<std::string_view> names = {"landscape",
+                                                        "autorotate",
+                                                        "scaleMode",
+                                                        "stageWidth",
+                                                        "stageHeight",
+                                                        "initSceneID",
+                                                        "physicsMode",
+                                                        "gameScale",
+                                                        "forceHiResAssets",
+                                                        "antialias",
+                                                        "pixelsnap",
+                                                        "startInFullScreen",
+                                                        "disposeImages",
+                                                        "adPositionBottom",
+                                                        "testAds",
+                                                        "releaseMode",
+                                                        "showConsole",
+                                                        "debugDraw",
+                                                        "disableBackButton",
+                                                        "useGciLogging",
+                                                        "keys",
+                                                        "scales",
+                                                        "toolsetInterfaceHost",
+                                                        "toolsetInterfacePort",
+                                                        "buildConfig"};
+    return names;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A member the game does not read is almost always a misspelt setting, whose real one then keeps its default.
+void checkNames(const rt::Dynamic& config, std::vector<ConfigCheck::Finding>& out)
+{
+    for (const auto& [name, value] : *config.asMap()) {
+        if (name.starts_with("_") || std::find(settings().begin(), settings().end(), name) != settings().end()) {
+            continue;
+        }
+        std::string message = "the game has no setting of this name";
+        for (std::string_view setting : settings()) {
+            if (sameIgnoringCase(setting, name)) {
+                message += " (it reads \"" + std::string(setting) + "\")";
+            }
+        }
+        out.push_back({name, message, "it is ignored"});
+    }
+}
+
 } // namespace
 
 std::vector<ConfigCheck::Finding> ConfigCheck::check(const rt::Dynamic& config)
@@ -42,6 +101,7 @@ std::vector<ConfigCheck::Finding> ConfigCheck::check(const rt::Dynamic& config)
         out.push_back({"", "the configuration must be an object", "nothing of it is read"});
         return out;
     }
+    checkNames(config, out);
     if (const rt::Dynamic first = config.member("initSceneID"); !first.isNull() && !first.isInt()) {
         out.push_back({"initSceneID", "\"initSceneID\" must be a whole number",
                        "it is read as scene " + std::to_string(first.toInt())});

@@ -20,9 +20,10 @@ public:
         std::string fallback; ///< What the game does with it instead.
     };
 
-    /// The findings in a configuration (the merged object the game reads), in key order: an `initSceneID` that
-    /// is no whole number, a `scaleMode` or `physicsMode` that is no name the game knows, and `keys` that are no
-    /// map of controls to lists of key names the game knows. Anything but a map gives one finding.
+    /// The findings in a configuration (the merged object the game reads): each member that is no setting the
+    /// game reads (a misspelt name, whose setting keeps its default; notes start with '_'), then an `initSceneID`
+    /// that is no whole number, a `scaleMode` or `physicsMode` that is no name the game knows, and `keys` that are
+    /// no map of controls to lists of key names the game knows. Anything but a map gives one finding.
     static std::vector<Finding> check(const rt::Dynamic& config);
 
     /// The values the game refuses to start with: a `stageWidth` or `stageHeight` that is no positive number of
