@@ -49,6 +49,9 @@ const UnpaintableCase kUnpaintable[] = {
     {"font too large to make", "data/resources.json",
      [](Json& j) { resourceById(j, 17)["_art"]["pixelSize"] = 100000; },
      "resources.json: ZrbFont 17 \"fStreakShadow\": cannot make a "},
+    {"sound of a recipe artgen does not know", "data/resources.json",
+     [](Json& j) { resourceById(j, 45)["_art"]["synth"] = "swoosh"; },
+     "resources.json: ZrbMusic 45 \"swing\": unknown sound recipe \"swoosh\""},
     {"image folder that is no name", "config/game-config.json", [](Json& j) { j["scales"] = {1}; },
      "game-config.json: \"scales\" must list folder names, not 1"},
 };
