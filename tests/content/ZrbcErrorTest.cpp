@@ -217,6 +217,40 @@ TEST_P(ZrbcBrokenSource, FailsNamingTheFileAndTheEntry)
 INSTANTIATE_TEST_SUITE_P(Cases, ZrbcBrokenSource, testing::ValuesIn(kCases),
                          [](const auto& info) { return tovrin::test::parameterName(info.param.name); });
 
+// A configuration file that the build cannot copy: --check, which writes nothing, refuses it as the build does.
+TEST(Zrbc, CheckingRefusesAConfigurationFileTheBuildCannotCopy)
+{
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> breakIt;
+        const char* expected;
+    } cases[] = {
+        {"preload list left out", [](const fs::path& f) { fs::remove(f); }, "it does not exist"},
+        {"preload list a folder",
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_directory(f);
+         },
+         "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = tovrin::test::freshContentCopy("zrbc-broken", c.name);
+        const fs::path file = dir / "content" / "config" / "preloadPaths.txt";
+        c.breakIt(file);
+        for (const char* mode : {" --check", ""}) {
+            const tovrin::test::ShellRun run =
+                tovrin::test::runShell((buildDir() / "bin" / "zrbc").string() + " --content " +
+                                       (dir / "content").string() + " --out " + (dir / "out").string() + mode);
+            EXPECT_EQ(run.exitCode(), 1) << c.name << mode << "\n" << run.output;
+            EXPECT_NE(run.output.find(file.string() + ": the file cannot be read: "), std::string::npos)
+                << c.name << mode << "\n"
+                << run.output;
+            EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.name << mode << "\n" << run.output;
+            EXPECT_FALSE(fs::exists(dir / "out")) << c.name << mode;
+        }
+    }
+}
+
 TEST(Zrbc, TheProjectsOwnSourcesPassTheChecks)
 {
     const tovrin::test::ShellRun run = tovrin::test::runShell(

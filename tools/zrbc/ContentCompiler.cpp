@@ -39,13 +39,21 @@ Json parseSource(const std::string& path, const std::string& text)
     }
 }
 
-Json readJson(const std::string& path, const ContentCompiler::SourceReader& read)
+std::string readSource(const std::string& path, const ContentCompiler::SourceReader& read)
 {
     std::optional<std::string> text = read(path);
     if (!text)
         throw ContentError(path, "", "the file cannot be read: it does not exist");
-    return parseSource(path, *text);
+    return *text;
 }
+
+Json readJson(const std::string& path, const ContentCompiler::SourceReader& read)
+{
+    return parseSource(path, readSource(path, read));
+}
+
+// The configuration files, copied as they stand; the first is also read as the game's configuration.
+constexpr const char* kConfigFiles[] = {"game-config.json", "preloadPaths.txt"};
 
 // The writer's form of a source value: notes ("_why...", "_art") dropped, "_type" spelled "$type".
 Json writerForm(const Json& j)
@@ -132,7 +140,6 @@ void ContentCompiler::load(const std::string& contentDir)
 
 void ContentCompiler::load(const std::string& contentDir, const SourceReader& read)
 {
-    contentDir_ = contentDir;
     const std::string data = contentDir + "/data/";
     sources_.gameFile = data + "game.json";
     sources_.scenesFile = data + "scenes.json";
@@ -142,8 +149,12 @@ void ContentCompiler::load(const std::string& contentDir, const SourceReader& re
     sources_.scenes = readJson(sources_.scenesFile, read);
     sources_.resources = readJson(sources_.resourcesFile, read);
     sources_.behaviors = readJson(sources_.behaviorsFile, read);
-    sources_.configFile = contentDir + "/config/game-config.json";
-    sources_.config = readJson(sources_.configFile, read);
+    // Read here, not when they are copied, so that --check refuses what the build would.
+    configTexts_.clear();
+    for (const char* name : kConfigFiles)
+        configTexts_.emplace_back(name, readSource(contentDir + "/config/" + name, read));
+    sources_.configFile = contentDir + "/config/" + kConfigFiles[0];
+    sources_.config = parseSource(sources_.configFile, configTexts_.front().second);
     if (!sources_.scenes.contains("scenes") || !sources_.scenes["scenes"].is_array())
         throw ContentError(sources_.scenesFile, "", "\"scenes\" must list the scene headers");
     for (const Json& h : sources_.scenes["scenes"]) {
@@ -230,13 +241,8 @@ void ContentCompiler::write(const std::string& outDir) const
         outputs.emplace_back((dataDir / ("scene-" + std::to_string(id) + ".scn")).string(), scn.bytes());
     }
 
-    for (const char* name : {"game-config.json", "preloadPaths.txt"}) {
-        const fs::path from = fs::path(contentDir_) / "config" / name;
-        const std::string s = readText(from.string());
-        if (std::string(name) == "game-config.json")
-            (void)parseSource(from.string(), s);
-        outputs.emplace_back((configDir / name).string(), std::vector<uint8_t>(s.begin(), s.end()));
-    }
+    for (const auto& [name, text] : configTexts_)
+        outputs.emplace_back((configDir / name).string(), std::vector<uint8_t>(text.begin(), text.end()));
 
     std::error_code ec;
     fs::create_directories(dataDir, ec);
