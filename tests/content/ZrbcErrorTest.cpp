@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -216,6 +217,39 @@ TEST_P(ZrbcBrokenSource, FailsNamingTheFileAndTheEntry)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZrbcBrokenSource, testing::ValuesIn(kCases),
                          [](const auto& info) { return tovrin::test::parameterName(info.param.name); });
+
+// A member written twice in one object (a line added beside the old one instead of changing it): a JSON reader
+// would keep only one of them, so the source is refused, naming the entry the object belongs to.
+TEST(Zrbc, RefusesAMemberGivenTwice)
+{
+    const struct {
+        const char* file; // below content/
+        const char* line; // a line of the file, given twice
+        const char* expected;
+    } cases[] = {
+        {"data/resources.json", "\"mass\": 0.9,",
+         "ZrbActorType 2 \"aPlayer\": \"mass\" is given twice in one object; only one would be kept"},
+        {"config/game-config.json", "\"initSceneID\": 0,", "\"initSceneID\" is given twice in one object"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir =
+            tovrin::test::freshContentCopy("zrbc-broken", "twice " + tovrin::test::parameterName(c.line));
+        const fs::path file = dir / "content" / c.file;
+        std::string text;
+        {
+            std::ifstream in(file);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const size_t at = text.find(c.line);
+        ASSERT_NE(at, std::string::npos) << c.line;
+        text.insert(at, std::string(c.line) + " ");
+        std::ofstream(file) << text;
+        const tovrin::test::ShellRun run = tovrin::test::runShell((buildDir() / "bin" / "zrbc").string() +
+                                                                  " --check --content " + (dir / "content").string());
+        EXPECT_EQ(run.exitCode(), 1) << run.output;
+        EXPECT_NE(run.output.find(file.string() + ": " + c.expected), std::string::npos) << run.output;
+    }
+}
 
 // A configuration file that the build cannot copy: --check, which writes nothing, refuses it as the build does.
 TEST(Zrbc, CheckingRefusesAConfigurationFileTheBuildCannotCopy)

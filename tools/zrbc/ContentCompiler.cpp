@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,14 +31,64 @@ std::string readText(const std::string& path)
     return text;
 }
 
+std::string entryLabel(const Json& j)
+{
+    std::string out = j.value("_type", std::string("entry"));
+    if (j.contains("id") && j["id"].is_number_integer())
+        out += (out.empty() ? "" : " ") + std::to_string(j["id"].get<int>());
+    if (j.contains("name") && j["name"].is_string())
+        out += " \"" + j["name"].get<std::string>() + "\"";
+    return out;
+}
+
+// A member given twice in one object: JSON readers keep one of the two without a word, so a value a maker added
+// beside the old one instead of changing it would be lost. Refused naming the nearest entry that has an ID or a name.
+void refuseRepeatedMembers(const std::string& path, const std::string& text)
+{
+    struct Object {
+        std::set<std::string> keys;
+        std::string lastKey;
+        Json labelled = Json::object(); // its "_type", "id" and "name", once read
+    };
+    std::vector<Object> open;
+    Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            open.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            open.pop_back();
+        } else if (event == Json::parse_event_t::key && !open.empty()) {
+            Object& top = open.back();
+            top.lastKey = parsed.get<std::string>();
+            if (!top.keys.insert(top.lastKey).second) {
+                std::string entry;
+                for (auto it = open.rbegin(); it != open.rend() && entry.empty(); ++it)
+                    if (it->labelled.contains("id") || it->labelled.contains("name"))
+                        entry = entryLabel(it->labelled);
+                throw ContentError(path, entry,
+                                   "\"" + top.lastKey + "\" is given twice in one object; only one would be kept");
+            }
+        } else if (event == Json::parse_event_t::value && !open.empty()) {
+            Object& top = open.back();
+            const bool named = (top.lastKey == "_type" || top.lastKey == "name") && parsed.is_string();
+            if (named || (top.lastKey == "id" && parsed.is_number_integer()))
+                top.labelled[top.lastKey] = parsed;
+        }
+        return true;
+    };
+    [[maybe_unused]] const Json again = Json::parse(text, watch);
+}
+
 // Through the runtime's reader: the same nesting limit and the same errors as the program's own JSON.
 Json parseSource(const std::string& path, const std::string& text)
 {
+    Json parsed;
     try {
-        return kestrum::rt::parseJsonText(text);
+        parsed = kestrum::rt::parseJsonText(text);
     } catch (const kestrum::rt::TextError& e) {
         throw ContentError(path, "", std::string("not valid JSON: ") + e.text());
     }
+    refuseRepeatedMembers(path, text);
+    return parsed;
 }
 
 std::string readSource(const std::string& path, const ContentCompiler::SourceReader& read)
@@ -73,16 +125,6 @@ Json writerForm(const Json& j)
         else if (key.empty() || key[0] != '_')
             out[key] = writerForm(value);
     }
-    return out;
-}
-
-std::string entryLabel(const Json& j)
-{
-    std::string out = j.value("_type", std::string("entry"));
-    if (j.contains("id") && j["id"].is_number_integer())
-        out += (out.empty() ? "" : " ") + std::to_string(j["id"].get<int>());
-    if (j.contains("name") && j["name"].is_string())
-        out += " \"" + j["name"].get<std::string>() + "\"";
     return out;
 }
 
