@@ -148,6 +148,8 @@ const BrokenCase kCases[] = {
      "stageWidth: must be a positive whole number of pixels, not \"1280\""},
     {"setting misspelt", "config/game-config.json", [](Json& j) { j["initSceneId"] = 0; },
      "initSceneId: the game has no setting of this name (it reads \"initSceneID\")"},
+    {"flag as a text", "config/game-config.json", [](Json& j) { j["releaseMode"] = "true"; },
+     "releaseMode: should be true or false, not \"true\""},
     {"scale mode misspelt", "config/game-config.json", [](Json& j) { j["scaleMode"] = "SCALE_TO_FIT_LETTERBOXX"; },
      "scaleMode: unknown scale mode \"SCALE_TO_FIT_LETTERBOXX\""},
     {"key name misspelt", "config/game-config.json",

@@ -679,10 +679,11 @@ private:
             throw ContentError(f, "", "the configuration must be an object");
         const kestrum::rt::Dynamic config =
             kestrum::Config::loadMap(kestrum::rt::fromJson(c), kestrum::rt::Dynamic::map());
-        // What the game refuses to start with, and what it would misread.
+        // What the game refuses to start with, what it would misread, and what it converts from the wrong kind.
         std::vector<kestrum::ConfigCheck::Finding> findings = kestrum::ConfigCheck::refused(config);
-        for (kestrum::ConfigCheck::Finding& finding : kestrum::ConfigCheck::check(config))
-            findings.push_back(std::move(finding));
+        for (auto* more : {&kestrum::ConfigCheck::check, &kestrum::ConfigCheck::wrongKinds})
+            for (kestrum::ConfigCheck::Finding& finding : more(config))
+                findings.push_back(std::move(finding));
         if (!findings.empty())
             throw ContentError(f, findings.front().entry, findings.front().message);
         const kestrum::rt::Dynamic first = config.member("initSceneID");

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string_view>
 
 namespace kestrum {
@@ -37,35 +38,56 @@ void checkModeName(const rt::Dynamic& config, const char* key, int (*fromString)
     }
 }
 
+// What a setting takes: a flag or a number may also be given as the other (true is 1), a list only as a list;
+// the others are checked on their own or read as they come.
+enum class Takes { FlagOrNumber, List, Anything };
+
+struct Setting {
+    std::string_view name;
+    Takes takes;
+    const char* kind; // as told when it is given another kind
+};
+
 // Every member the game reads (Config::setStaticFields); a member starting with '_' is a note for people.
-const std::vector<std::string_view>& settings()
+const std::vector<Setting>& settings()
 {
-    static const std::vector<std::string_view> names = {"landscape",
-                                                        "autorotate",
-                                                        "scaleMode",
-                                                        "stageWidth",
-                                                        "stageHeight",
-                                                        "initSceneID",
-                                                        "physicsMode",
-                                                        "gameScale",
-                                                        "forceHiResAssets",
-                                                        "antialias",
-                                                        "pixelsnap",
-                                                        "startInFullScreen",
-                                                        "disposeImages",
-                                                        "adPositionBottom",
-                                                        "testAds",
-                                                        "releaseMode",
-                                                        "showConsole",
-                                                        "debugDraw",
-                                                        "disableBackButton",
-                                                        "useGciLogging",
-                                                        "keys",
-                                                        "scales",
-                                                        "toolsetInterfaceHost",
-                                                        "toolsetInterfacePort",
-                                                        "buildConfig"};
-    return names;
+    constexpr Takes flag = Takes::FlagOrNumber, any = Takes::Anything;
+    static const std::vector<Setting> table = {{"landscape", flag, "true or false"},
+                                               {"autorotate", flag, "true or false"},
+                                               {"scaleMode", any, ""},
+                                               {"stageWidth", flag, "a number"},
+                                               {"stageHeight", flag, "a number"},
+                                               {"initSceneID", any, ""},
+                                               {"physicsMode", any, ""},
+                                               {"gameScale", flag, "a number"},
+                                               {"forceHiResAssets", flag, "true or false"},
+                                               {"antialias", flag, "true or false"},
+                                               {"pixelsnap", flag, "true or false"},
+                                               {"startInFullScreen", flag, "true or false"},
+                                               {"disposeImages", flag, "true or false"},
+                                               {"adPositionBottom", flag, "true or false"},
+                                               {"testAds", flag, "true or false"},
+                                               {"releaseMode", flag, "true or false"},
+                                               {"showConsole", flag, "true or false"},
+                                               {"debugDraw", flag, "true or false"},
+                                               {"disableBackButton", flag, "true or false"},
+                                               {"useGciLogging", flag, "true or false"},
+                                               {"keys", any, ""},
+                                               {"scales", Takes::List, "a list"},
+                                               {"toolsetInterfaceHost", any, ""},
+                                               {"toolsetInterfacePort", any, ""},
+                                               {"buildConfig", any, ""}};
+    return table;
+}
+
+const Setting* settingNamed(std::string_view name)
+{
+    for (const Setting& setting : settings()) {
+        if (setting.name == name) {
+            return &setting;
+        }
+    }
+    return nullptr;
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b)
@@ -79,13 +101,13 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
 void checkNames(const rt::Dynamic& config, std::vector<ConfigCheck::Finding>& out)
 {
     for (const auto& [name, value] : *config.asMap()) {
-        if (name.starts_with("_") || std::find(settings().begin(), settings().end(), name) != settings().end()) {
+        if (name.starts_with("_") || settingNamed(name)) {
             continue;
         }
         std::string message = "the game has no setting of this name";
-        for (std::string_view setting : settings()) {
-            if (sameIgnoringCase(setting, name)) {
-                message += " (it reads \"" + std::string(setting) + "\")";
+        for (const Setting& setting : settings()) {
+            if (sameIgnoringCase(setting.name, name)) {
+                message += " (it reads \"" + std::string(setting.name) + "\")";
             }
         }
         out.push_back({name, message, "it is ignored"});
@@ -133,6 +155,33 @@ std::vector<ConfigCheck::Finding> ConfigCheck::check(const rt::Dynamic& config)
             if (!name.isString() || Key::keyFromName(name.asString()) == 0) {
                 out.push_back({entry, quoted(name) + " is no key name (such as \"LEFT\", \"A\", \"SPACE\" or \"F1\")",
                                "no key is bound for it"});
+            }
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> ConfigCheck::wrongKind(std::string_view key, const rt::Dynamic& value)
+{
+    const Setting* setting = settingNamed(key);
+    if (!setting || value.isNull()) {
+        return std::nullopt;
+    }
+    const bool taken = setting->takes == Takes::Anything ||
+                       (setting->takes == Takes::List ? value.isList() : value.isBool() || value.isNumber());
+    if (taken) {
+        return std::nullopt;
+    }
+    return std::string("should be ") + setting->kind + ", not " + quoted(value);
+}
+
+std::vector<ConfigCheck::Finding> ConfigCheck::wrongKinds(const rt::Dynamic& config)
+{
+    std::vector<Finding> out;
+    if (config.isMap()) {
+        for (const auto& [name, value] : *config.asMap()) {
+            if (std::optional<std::string> why = wrongKind(name, value)) {
+                out.push_back({name, *why, "it is read as false, 0 or nothing"});
             }
         }
     }

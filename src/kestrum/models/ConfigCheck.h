@@ -6,7 +6,9 @@
 
 #include "platform/runtime/Dynamic.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrum {
@@ -25,6 +27,15 @@ public:
     /// that is no whole number, a `scaleMode` or `physicsMode` that is no name the game knows, and `keys` that are
     /// no map of controls to lists of key names the game knows. Anything but a map gives one finding.
     static std::vector<Finding> check(const rt::Dynamic& config);
+
+    /// What the setting `key` makes of `value` when it is of a kind the setting does not take (a text for a flag
+    /// or a number, anything but a list for "scales"), which the game converts all the same (to false, 0 or no
+    /// list): "should be true or false, not \"yes\"". Nothing for a value it takes, a null one, a setting that
+    /// reads any kind and a name that is no setting.
+    static std::optional<std::string> wrongKind(std::string_view key, const rt::Dynamic& value);
+
+    /// wrongKind for each member of a configuration, the member as the entry.
+    static std::vector<Finding> wrongKinds(const rt::Dynamic& config);
 
     /// The values the game refuses to start with: a `stageWidth` or `stageHeight` that is no positive number of
     /// pixels (the game would have no screen) or larger than Config::kMaxScreenPixels. Each finding's entry is the
