@@ -54,6 +54,10 @@ const UnpaintableCase kUnpaintable[] = {
     {"sound of a recipe artgen does not know", "data/resources.json",
      [](Json& j) { resourceById(j, 45)["_art"]["synth"] = "swoosh"; },
      "resources.json: ZrbMusic 45 \"swing\": unknown sound recipe \"swoosh\""},
+    {"font without its art", "data/resources.json", [](Json& j) { resourceById(j, 38).erase("_art"); },
+     "resources.json: ZrbFont 38 \"fMoney\": \"_art\" is missing: it tells artgen how to make this resource"},
+    {"sound without its recipe", "data/resources.json", [](Json& j) { resourceById(j, 45)["_art"].erase("synth"); },
+     "resources.json: ZrbMusic 45 \"swing\": \"synth\" is missing: the sound's recipe"},
     {"image folder that is no name", "config/game-config.json", [](Json& j) { j["scales"] = {1}; },
      "game-config.json: \"scales\" must list folder names, not 1"},
 };
