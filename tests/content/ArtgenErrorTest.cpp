@@ -54,6 +54,8 @@ const UnpaintableCase kUnpaintable[] = {
     {"sound of a recipe artgen does not know", "data/resources.json",
      [](Json& j) { resourceById(j, 45)["_art"]["synth"] = "swoosh"; },
      "resources.json: ZrbMusic 45 \"swing\": unknown sound recipe \"swoosh\""},
+    {"font of no size", "data/resources.json", [](Json& j) { resourceById(j, 38)["_art"]["pixelSize"] = 0; },
+     "resources.json: ZrbFont 38 \"fMoney\": \"_art\" pixelSize must be above 0, not 0"},
     {"font without its art", "data/resources.json", [](Json& j) { resourceById(j, 38).erase("_art"); },
      "resources.json: ZrbFont 38 \"fMoney\": \"_art\" is missing: it tells artgen how to make this resource"},
     {"sound without its recipe", "data/resources.json", [](Json& j) { resourceById(j, 45)["_art"].erase("synth"); },

@@ -88,6 +88,9 @@ bool ContentCatalog::load(const std::string& contentDir, std::string& error)
                 FontEntry f{id, need(r, "name").get<std::string>(), {}};
                 const auto& art = need(r, "_art", "it tells artgen how to make this resource");
                 f.style.pixelSize = need(art, "pixelSize").get<int>();
+                if (f.style.pixelSize <= 0)
+                    throw std::runtime_error("\"_art\" pixelSize must be above 0, not " +
+                                             std::to_string(f.style.pixelSize));
                 f.style.color = rgb(parseColour(need(art, "color").get<std::string>()));
                 f.style.lineHeight = art.value("lineHeight", 0);
                 f.style.glyphTop = art.value("glyphTop", -1);
