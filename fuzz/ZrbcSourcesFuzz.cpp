@@ -62,12 +62,13 @@ void compile(const std::string& replaced, std::string_view text)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     tovrin::fuzz::quietTraces();
-    // The sources under data/ and the configuration, which the checks read too; only the former are replaced.
+    // The sources under data/ and the configuration files, which are read too; only the former are replaced.
     std::vector<std::string> paths;
     for (const char* name : kSources) {
         paths.push_back(contentDir() + "/data/" + name);
     }
     paths.push_back(contentDir() + "/config/game-config.json");
+    paths.push_back(contentDir() + "/config/preloadPaths.txt");
     for (const std::string& path : paths) {
         std::string text;
         if (!kestrum::rt::readFile(path, text)) {

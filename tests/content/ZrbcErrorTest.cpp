@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -38,9 +39,10 @@ struct BrokenCase {
     const char* name;
     const char* file; // below content/
     std::function<void(Json&)> breakIt;
-    const char* expected; // part of the message after "<file>: "
-    bool write = false;   // the writer (not the checker) must catch it
-    int nesting = 0;      // when set, the file is replaced by arrays nested this deep
+    const char* expected;         // part of the message after "<file>: "
+    bool write = false;           // the writer (not the checker) must catch it
+    int nesting = 0;              // when set, the file is replaced by arrays nested this deep
+    const char* blamed = nullptr; // the file the message names (below content/), when not the broken one
 };
 
 const BrokenCase kCases[] = {
@@ -66,6 +68,9 @@ const BrokenCase kCases[] = {
          findById(j["resources"], 3)["animations"][0]["shapes"][0]["shape"]["points"][1] = {{"x", 20}, {"y", 60}};
      },
      "ZrbSprite 3 \"aPlayer\" animation \"swingR\" shape 0: the polygon is not convex"},
+    {"animation sheet of no width", "data/resources.json",
+     [](Json& j) { findById(j["resources"], 27)["animations"][0]["width"] = 0; },
+     "ZrbSprite 27 \"aCoin\" animation \"100\": the sheet size 0 x 40 must be above 0 on both sides"},
     {"tileset ID past what tile files hold", "data/resources.json",
      [](Json& j) { findById(j["resources"], 88)["id"] = 40000; },
      "ZrbTileset 40000 \"ground\": a tileset's ID must be 0 to 32767"},
@@ -78,6 +83,10 @@ const BrokenCase kCases[] = {
      "layer 1 \"shopMoney\": the layer ID is used twice"},
     {"instance layer", "data/scene-0.json", [](Json& j) { j["actorInstances"][0]["z"] = 500; },
      "actor instance 1: z 500 is no layer of the scene"},
+    {"instance on a background", "data/scene-0.json", [](Json& j) { j["actorInstances"][0]["z"] = 100; },
+     "actor instance 1: z 100 is an image background; actors stand on interactive layers"},
+    {"instance group", "data/scene-0.json", [](Json& j) { j["actorInstances"][0]["groupID"] = 77; },
+     "actor instance 1: groupID 77 is no group"},
     {"scene grid past the cells a scene holds", "data/scene-0.json",
      [](Json& j) {
          j["width"] = 60000;
@@ -91,6 +100,23 @@ const BrokenCase kCases[] = {
              {{"enabled", true}, {"id", 7}, {"properties", {{{"id", 99}, {"type", "number"}, {"value", 5.0}}}}}};
      },
      "actor instance 1 behaviour 7: the behaviour has no attribute 99"},
+    {"value for a behaviour with no attributes", "data/behaviors.json",
+     [](Json& j) { findById(j["behaviors"], 16).erase("attributes"); },
+     "ZrbActorType 0 \"aBall\" behaviour 16: the behaviour has no attribute 5", false, 0, "data/resources.json"},
+    {"behaviour value of the wrong kind", "data/resources.json",
+     [](Json& j) { findById(j["resources"], 0)["snippets"][0]["properties"][0]["value"] = "fast"; },
+     "ZrbActorType 0 \"aBall\" behaviour 16 attribute 5: the value \"fast\" is not a number, as \"ballDir\" (number) "
+     "needs"},
+    {"behaviour default of the wrong kind", "data/behaviors.json",
+     [](Json& j) { findById(j["behaviors"], 7)["attributes"][4]["defaultValue"] = "no"; },
+     "behaviour 7 \"bPlayerMovement\" attribute \"createdDust\": the value \"no\" is not true or false, as "
+     "\"createdDust\" (boolean) needs"},
+    {"behaviour value naming no sound", "data/behaviors.json",
+     [](Json& j) {
+         findById(j["behaviors"], 7)["attributes"].push_back(
+             {{"id", 99}, {"name", "jumpSound"}, {"type", "sound"}, {"defaultValue", 3}});
+     },
+     "behaviour 7 \"bPlayerMovement\" attribute \"jumpSound\": 3 is no ZrbMusic, as \"jumpSound\" (sound) needs"},
     {"tile row of the wrong kind", "data/scene-0.json", [](Json& j) { j["tiles"]["ground"]["rows"]["44"] = 5; },
      "tiles \"ground\": a value has the wrong kind"},
     {"terrain region ID twice", "data/scene-0.json", [](Json& j) { j["terrainRegions"][1]["id"] = 0; },
@@ -118,6 +144,12 @@ const BrokenCase kCases[] = {
      "cgroups[0]: group2 99 is no group"},
     {"first scene missing", "config/game-config.json", [](Json& j) { j["initSceneID"] = 7; },
      "initSceneID: 7 names no scene of "},
+    {"stage size as a text", "config/game-config.json", [](Json& j) { j["stageWidth"] = "1280"; },
+     "stageWidth: must be a positive whole number of pixels, not \"1280\""},
+    {"setting misspelt", "config/game-config.json", [](Json& j) { j["initSceneId"] = 0; },
+     "initSceneId: the game has no setting of this name (it reads \"initSceneID\")"},
+    {"flag as a text", "config/game-config.json", [](Json& j) { j["releaseMode"] = "true"; },
+     "releaseMode: should be true or false, not \"true\""},
     {"scale mode misspelt", "config/game-config.json", [](Json& j) { j["scaleMode"] = "SCALE_TO_FIT_LETTERBOXX"; },
      "scaleMode: unknown scale mode \"SCALE_TO_FIT_LETTERBOXX\""},
     {"key name misspelt", "config/game-config.json",
@@ -129,7 +161,20 @@ const BrokenCase kCases[] = {
      "ZrbActorType 2 \"aPlayer\": ", true},
     {"value of the wrong kind", "data/resources.json",
      [](Json& j) { findById(j["resources"], 6)["physicsMode"] = "fast"; },
-     "ZrbActorType 6 \"aDust\": a value has the wrong kind"},
+     "ZrbActorType 6 \"aDust\": \"physicsMode\" must be a whole number, not \"fast\""},
+    {"optional field of the wrong kind", "data/scene-0.json",
+     [](Json& j) { j["terrainRegions"][0]["groupID"] = "Terrain"; },
+     "terrainRegions 0 \"floor\": \"groupID\" must be a whole number, not \"Terrain\""},
+    {"shape that is no object", "data/resources.json",
+     [](Json& j) { findById(j["resources"], 1)["animations"][0]["shapes"][0]["shape"] = 12; },
+     "ZrbSprite 1 \"aBall\" animation \"ball\" shape 0: \"shape\" must be an object that names its \"_type\""},
+    {"resources file of the wrong shape", "data/resources.json", [](Json& j) { j = j["resources"]; },
+     "the file must be an object whose \"resources\" lists its entries"},
+    {"behaviours list misnamed", "data/behaviors.json",
+     [](Json& j) {
+         j = Json{{"behaviours", j["behaviors"]}};
+     },
+     "the file must be an object whose \"behaviors\" lists its entries"},
     {"malformed JSON", "data/behaviors.json", nullptr, "not valid JSON"},
     {"JSON nested too deeply", "data/game.json", nullptr, "not valid JSON: Invalid JSON: nested deeper than 256 levels",
      false, 100000},
@@ -158,7 +203,8 @@ TEST_P(ZrbcBrokenSource, FailsNamingTheFileAndTheEntry)
                                (c.write ? "" : " --check"));
     const std::string& output = run.output;
     EXPECT_EQ(run.exitCode(), 1) << output;
-    EXPECT_NE(output.find(file.string() + ": " + c.expected), std::string::npos) << output;
+    const fs::path blamed = c.blamed ? dir / "content" / c.blamed : file;
+    EXPECT_NE(output.find(blamed.string() + ": " + c.expected), std::string::npos) << output;
     if (c.write) {
         EXPECT_NE(output.find("sprte"), std::string::npos) << output;
     }
@@ -173,6 +219,73 @@ TEST_P(ZrbcBrokenSource, FailsNamingTheFileAndTheEntry)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZrbcBrokenSource, testing::ValuesIn(kCases),
                          [](const auto& info) { return tovrin::test::parameterName(info.param.name); });
+
+// A member written twice in one object (a line added beside the old one instead of changing it): a JSON reader
+// would keep only one of them, so the source is refused, naming the entry the object belongs to.
+TEST(Zrbc, RefusesAMemberGivenTwice)
+{
+    const struct {
+        const char* file; // below content/
+        const char* line; // a line of the file, given twice
+        const char* expected;
+    } cases[] = {
+        {"data/resources.json", "\"mass\": 0.9,",
+         "ZrbActorType 2 \"aPlayer\": \"mass\" is given twice in one object; only one would be kept"},
+        {"config/game-config.json", "\"initSceneID\": 0,", "\"initSceneID\" is given twice in one object"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir =
+            tovrin::test::freshContentCopy("zrbc-broken", "twice " + tovrin::test::parameterName(c.line));
+        const fs::path file = dir / "content" / c.file;
+        std::string text;
+        {
+            std::ifstream in(file);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const size_t at = text.find(c.line);
+        ASSERT_NE(at, std::string::npos) << c.line;
+        text.insert(at, std::string(c.line) + " ");
+        std::ofstream(file) << text;
+        const tovrin::test::ShellRun run = tovrin::test::runShell((buildDir() / "bin" / "zrbc").string() +
+                                                                  " --check --content " + (dir / "content").string());
+        EXPECT_EQ(run.exitCode(), 1) << run.output;
+        EXPECT_NE(run.output.find(file.string() + ": " + c.expected), std::string::npos) << run.output;
+    }
+}
+
+// A configuration file that the build cannot copy: --check, which writes nothing, refuses it as the build does.
+TEST(Zrbc, CheckingRefusesAConfigurationFileTheBuildCannotCopy)
+{
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> breakIt;
+        const char* expected;
+    } cases[] = {
+        {"preload list left out", [](const fs::path& f) { fs::remove(f); }, "it does not exist"},
+        {"preload list a folder",
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_directory(f);
+         },
+         "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = tovrin::test::freshContentCopy("zrbc-broken", c.name);
+        const fs::path file = dir / "content" / "config" / "preloadPaths.txt";
+        c.breakIt(file);
+        for (const char* mode : {" --check", ""}) {
+            const tovrin::test::ShellRun run =
+                tovrin::test::runShell((buildDir() / "bin" / "zrbc").string() + " --content " +
+                                       (dir / "content").string() + " --out " + (dir / "out").string() + mode);
+            EXPECT_EQ(run.exitCode(), 1) << c.name << mode << "\n" << run.output;
+            EXPECT_NE(run.output.find(file.string() + ": the file cannot be read: "), std::string::npos)
+                << c.name << mode << "\n"
+                << run.output;
+            EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.name << mode << "\n" << run.output;
+            EXPECT_FALSE(fs::exists(dir / "out")) << c.name << mode;
+        }
+    }
+}
 
 TEST(Zrbc, TheProjectsOwnSourcesPassTheChecks)
 {

@@ -151,7 +151,7 @@ TEST_F(ConfigFixture, ValuesTheGameWouldMisreadAreToldWithTheFileAndTheEntryEven
     kestrum::rt::Trace::setEnabled(false); // as in a release configuration
     ::testing::internal::CaptureStderr();
     Config::loadFromString(R"({"keys": {"left": ["NO_SUCH_KEY", "A"], "up": [32], "right": "RIGHT", "down": ["DOWN"]},
-                               "physicsMode": "FAST", "initSceneID": "2",
+                               "physicsMode": "FAST", "initSceneID": "2", "releasemode": true, "_why": "a note",
                                "config-desktop": {"scaleMode": "SCALE_TO_FIT_LETTERBOXX"}})",
                            false);
     const std::string err = ::testing::internal::GetCapturedStderr();
@@ -164,12 +164,15 @@ TEST_F(ConfigFixture, ValuesTheGameWouldMisreadAreToldWithTheFileAndTheEntryEven
           "config/game-config.json, physicsMode: \"FAST\" is not NORMAL_PHYSICS, SIMPLE_PHYSICS or MINIMAL_PHYSICS; "
           "the game uses normal physics",
           "config/game-config.json, initSceneID: \"initSceneID\" must be a whole number; it is read as scene 0",
+          "config/game-config.json, releasemode: the game has no setting of this name (it reads \"releaseMode\"); it "
+          "is ignored",
           // A section that applies to this build is read, so it is checked too.
           "config/game-config.json, scaleMode: unknown scale mode \"SCALE_TO_FIT_LETTERBOXX\"; the game is not "
           "scaled"}) {
         EXPECT_NE(err.find(line), std::string::npos) << line << "\n" << err;
     }
     EXPECT_EQ(err.find("\"down\""), std::string::npos) << "a control whose keys are all known is not named";
+    EXPECT_EQ(err.find("_why"), std::string::npos) << "a note is no setting";
     // The values are converted as they always were.
     EXPECT_EQ(Config::physicsMode, 0);
     EXPECT_EQ(Config::initSceneID, 0);

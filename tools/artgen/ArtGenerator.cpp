@@ -152,6 +152,19 @@ bool ArtGenerator::paint(std::string& error)
     BakedFont def = baker.bake(plain, kFontFace, "default-font.png");
     images_.push_back({"assets/graphics/default-font.png", std::move(def.sheet)});
     texts_.push_back({"assets/graphics/default-font.fnt", def.xml});
+
+    SoundSynth synth;
+    for (const auto& s : catalog_.sounds) {
+        std::vector<float> samples = synth.make(s.recipe);
+        if (samples.empty()) {
+            error = "resources.json: ZrbMusic " + std::to_string(s.id) + " \"" + s.name +
+                    "\": unknown sound recipe \"" + s.recipe + "\"";
+            return false;
+        }
+        sounds_.emplace_back(std::string(s.stream ? "assets/music/" : "assets/sfx/") + "sound-" + std::to_string(s.id) +
+                                 ".ogg",
+                             std::move(samples));
+    }
     return true;
 }
 
@@ -171,20 +184,10 @@ bool ArtGenerator::write(const std::string& outDir, std::string& error)
     for (const auto& [path, text] : texts_)
         if (!ensureDir(path) || !writeText((fs::path(outDir) / path).string(), text, error))
             return false;
-    SoundSynth synth;
-    for (const auto& s : catalog_.sounds) {
-        const std::vector<float> samples = synth.make(s.recipe);
-        if (samples.empty()) {
-            error = "resources.json: ZrbMusic " + std::to_string(s.id) + " \"" + s.name +
-                    "\": unknown sound recipe \"" + s.recipe + "\"";
-            return false;
-        }
-        const std::string rel =
-            std::string(s.stream ? "assets/music/" : "assets/sfx/") + "sound-" + std::to_string(s.id) + ".ogg";
+    for (const auto& [rel, samples] : sounds_)
         if (!ensureDir(rel) ||
             !OggWriter::write((fs::path(outDir) / rel).string(), samples, SoundSynth::kRate, 0.3f, error))
             return false;
-    }
     return true;
 }
 

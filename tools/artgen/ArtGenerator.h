@@ -20,7 +20,8 @@ class ArtGenerator {
 public:
     ArtGenerator(const ContentCatalog& catalog, GlyphRasterizer& text) : catalog_(catalog), text_(text) {}
 
-    // Paints every image and bakes every font into memory; false with a message naming the entry on failure.
+    // Paints every image, bakes every font and synthesises every sound into memory; false with a message naming the
+    // entry on failure, before anything is written.
     [[nodiscard]] bool paint(std::string& error);
     // Writes the images, font descriptions and sounds below outDir; false with a message on failure.
     [[nodiscard]] bool write(const std::string& outDir, std::string& error);
@@ -34,7 +35,8 @@ private:
     const ContentCatalog& catalog_;
     GlyphRasterizer& text_;
     std::vector<GeneratedImage> images_;
-    std::vector<std::pair<std::string, std::string>> texts_; // font descriptions: path, XML
+    std::vector<std::pair<std::string, std::string>> texts_;         // font descriptions: path, XML
+    std::vector<std::pair<std::string, std::vector<float>>> sounds_; // path, samples
 };
 
 } // namespace artgen

@@ -45,6 +45,15 @@ uint32_t parseColour(const std::string& text)
     return static_cast<uint32_t>(std::stoul(text.substr(1), nullptr, 16));
 }
 
+// A member the painters need: one left out is told by its name (and what it is for), not by the JSON library.
+const json& need(const json& j, const char* key, const char* purpose = nullptr)
+{
+    if (!j.is_object() || !j.contains(key))
+        throw std::runtime_error(std::string("\"") + key + "\" is missing" +
+                                 (purpose ? std::string(": ") + purpose : ""));
+    return j[key];
+}
+
 } // namespace
 
 bool ContentCatalog::load(const std::string& contentDir, std::string& error)
@@ -55,45 +64,51 @@ bool ContentCatalog::load(const std::string& contentDir, std::string& error)
         return false;
     std::string entry = "the file";
     try {
-        for (const auto& r : root.at("resources")) {
-            const std::string type = r.at("_type").get<std::string>();
-            const int id = r.at("id").get<int>();
+        for (const auto& r : need(root, "resources")) {
+            const std::string type = need(r, "_type").get<std::string>();
+            const int id = need(r, "id").get<int>();
             entry = type + " " + std::to_string(id) + " \"" + r.value("name", "") + "\"";
             if (type == "ZrbSprite") {
-                SpriteEntry s{id, r.at("name").get<std::string>(), {}};
-                for (const auto& a : r.at("animations")) {
+                SpriteEntry s{id, need(r, "name").get<std::string>(), {}};
+                for (const auto& a : need(r, "animations")) {
                     AnimationEntry e;
-                    e.id = a.at("id").get<int>();
-                    e.name = a.at("name").get<std::string>();
-                    e.width = a.at("width").get<int>();
-                    e.height = a.at("height").get<int>();
-                    e.across = a.at("across").get<int>();
-                    e.down = a.at("down").get<int>();
-                    e.frames = a.at("numFrames").get<int>();
+                    e.id = need(a, "id").get<int>();
+                    e.name = need(a, "name").get<std::string>();
+                    e.width = need(a, "width").get<int>();
+                    e.height = need(a, "height").get<int>();
+                    e.across = need(a, "across").get<int>();
+                    e.down = need(a, "down").get<int>();
+                    e.frames = need(a, "numFrames").get<int>();
                     if (e.across <= 0 || e.down <= 0 || e.width % e.across || e.height % e.down)
                         throw std::runtime_error("animation \"" + e.name + "\" has a sheet that is not a whole grid");
                     s.animations.push_back(e);
                 }
                 sprites.push_back(std::move(s));
             } else if (type == "ZrbFont") {
-                FontEntry f{id, r.at("name").get<std::string>(), {}};
-                const auto& art = r.at("_art");
-                f.style.pixelSize = art.at("pixelSize").get<int>();
-                f.style.color = rgb(parseColour(art.at("color").get<std::string>()));
+                FontEntry f{id, need(r, "name").get<std::string>(), {}};
+                const auto& art = need(r, "_art", "it tells artgen how to make this resource");
+                f.style.pixelSize = need(art, "pixelSize").get<int>();
+                if (f.style.pixelSize <= 0)
+                    throw std::runtime_error("\"_art\" pixelSize must be above 0, not " +
+                                             std::to_string(f.style.pixelSize));
+                f.style.color = rgb(parseColour(need(art, "color").get<std::string>()));
                 f.style.lineHeight = art.value("lineHeight", 0);
                 f.style.glyphTop = art.value("glyphTop", -1);
                 f.style.extraAdvance = art.value("extraAdvance", 0);
                 if (art.contains("outline")) {
                     f.style.outline = true;
-                    f.style.outlineColor = rgb(parseColour(art.at("outline").get<std::string>()));
+                    f.style.outlineColor = rgb(parseColour(need(art, "outline").get<std::string>()));
                 }
                 fonts.push_back(f);
             } else if (type == "ZrbMusic") {
-                sounds.push_back({id, r.at("name").get<std::string>(), r.at("_art").at("synth").get<std::string>(),
-                                  r.value("stream", false)});
+                sounds.push_back(
+                    {id, need(r, "name").get<std::string>(),
+                     need(need(r, "_art", "it tells artgen how to make this resource"), "synth", "the sound's recipe")
+                         .get<std::string>(),
+                     r.value("stream", false)});
             } else if (type == "ZrbTileset") {
-                tilesets.push_back({id, r.at("across").get<int>(), r.at("down").get<int>(),
-                                    r.at("tileWidth").get<int>(), r.at("tileHeight").get<int>()});
+                tilesets.push_back({id, need(r, "across").get<int>(), need(r, "down").get<int>(),
+                                    need(r, "tileWidth").get<int>(), need(r, "tileHeight").get<int>()});
                 // The painter draws a tile as a square of design pixels a quarter of its width, with a pebble
                 // in from its edge: two design pixels at least.
                 const TilesetEntry& t = tilesets.back();
@@ -101,13 +116,12 @@ bool ContentCatalog::load(const std::string& contentDir, std::string& error)
                     throw std::runtime_error("a painted tileset needs at least 1 x 1 tiles of " +
                                              std::to_string(kMinPaintedSide) + " pixels or more");
             } else if (type == "ZrbBackground") {
-                backgrounds.push_back(
-                    {id, r.at("width").get<int>(), r.at("height").get<int>(), std::max(1, r.value("numFrames", 1))});
+                backgrounds.push_back({id, need(r, "width").get<int>(), need(r, "height").get<int>(),
+                                       std::max(1, r.value("numFrames", 1))});
                 const BackgroundEntry& b = backgrounds.back();
                 if (b.width < kMinPaintedSide || b.height < kMinPaintedSide)
-                    throw std::runtime_error("a painted background needs at least " +
-                                             std::to_string(kMinPaintedSide) + " x " +
-                                             std::to_string(kMinPaintedSide) + " pixels");
+                    throw std::runtime_error("a painted background needs at least " + std::to_string(kMinPaintedSide) +
+                                             " x " + std::to_string(kMinPaintedSide) + " pixels");
             }
         }
     } catch (const std::exception& e) {

@@ -9,7 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <set>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zrbc {
@@ -30,6 +35,54 @@ const std::set<std::string> kAttributeTypes = {
 const std::set<std::string> kBlendModes = {"add",       "alpha",  "darken",  "difference", "erase",
                                            "hardlight", "invert", "lighten", "multiply",   "normal",
                                            "overlay",   "screen", "subtract"};
+
+// An optional field of the wrong kind, told by the field's name (the run turns it into the entry's ContentError).
+class WrongKind : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+template <class T> const char* kindName()
+{
+    if constexpr (std::is_same_v<T, int>)
+        return "a whole number";
+    else if constexpr (std::is_same_v<T, double>)
+        return "a number";
+    else
+        return "a text";
+}
+
+// Reads a field that may be left out (then `fallback`), of the fallback's kind.
+template <class T> T field(const Json& j, const char* key, const T& fallback)
+{
+    try {
+        return j.value(key, fallback);
+    } catch (const Json::type_error&) {
+        if (!j.is_object() || !j.contains(key))
+            throw;
+        std::string shown = j[key].dump();
+        if (shown.size() > 60)
+            shown = shown.substr(0, 57) + "...";
+        throw WrongKind(std::string("\"") + key + "\" must be " + kindName<T>() + ", not " + shown);
+    }
+}
+
+std::string field(const Json& j, const char* key, const char* fallback)
+{
+    return field(j, key, std::string(fallback));
+}
+
+// A text an entry is told by (its kind, its name) when it is one, else `fallback`: a value of another kind is refused
+// where it is checked, against the entry it belongs to.
+std::string textOr(const Json& j, const char* key, const std::string& fallback)
+{
+    return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : fallback;
+}
+
+std::string nameOf(const Json& j)
+{
+    return textOr(j, "name", "");
+}
 
 // Reads a field that must be present with the right kind.
 int integer(const Json& j, const char* key, const std::string& file, const std::string& entry)
@@ -56,9 +109,18 @@ const Json& array(const Json& j, const char* key, const std::string& file, const
     return j[key];
 }
 
+// The list a whole source file is about ("resources", "behaviors"): a file of another shape holds none, and would
+// otherwise be taken for an empty list, so that the first entry looked up in it is blamed instead.
+const Json& listOfFile(const Json& j, const char* key, const std::string& file)
+{
+    if (!j.is_object() || !j.contains(key) || !j[key].is_array())
+        throw ContentError(file, "", std::string("the file must be an object whose \"") + key + "\" lists its entries");
+    return j[key];
+}
+
 std::string label(const Json& r)
 {
-    std::string out = r.value("_type", std::string("entry"));
+    std::string out = textOr(r, "_type", "entry");
     if (r.contains("id") && r["id"].is_number_integer())
         out += " " + std::to_string(r["id"].get<int>());
     if (r.contains("name") && r["name"].is_string())
@@ -80,8 +142,8 @@ void checkPolygon(const Json& points, const std::string& file, const std::string
     const size_t n = points.size();
     for (size_t i = 0; i < n; ++i) {
         const Json &a = points[i], &b = points[(i + 1) % n], &c = points[(i + 2) % n];
-        const double z = cross(a.value("x", 0.0), a.value("y", 0.0), b.value("x", 0.0), b.value("y", 0.0),
-                               c.value("x", 0.0), c.value("y", 0.0));
+        const double z = cross(field(a, "x", 0.0), field(a, "y", 0.0), field(b, "x", 0.0), field(b, "y", 0.0),
+                               field(c, "x", 0.0), field(c, "y", 0.0));
         if (std::fabs(z) < 1e-9)
             continue;
         const int s = z > 0 ? 1 : -1;
@@ -111,6 +173,8 @@ public:
             checkScenes();
             where(s_.configFile, "");
             checkConfig();
+        } catch (const WrongKind& e) {
+            throw ContentError(file_, entry_, e.what());
         } catch (const Json::exception& e) {
             throw ContentError(file_, entry_, std::string("a value has the wrong kind (") + e.what() + ")");
         }
@@ -118,6 +182,14 @@ public:
 
 private:
     bool groupExists(int id) const { return kFixedGroups.count(id) || groups_.count(id); }
+
+    // An optional "groupID" must name a group, or be left out or kInheritGroup: the owner's own group.
+    void checkGroupOf(const Json& j, const std::string& f, const std::string& e) const
+    {
+        const int group = field(j, "groupID", kInheritGroup);
+        if (group != kInheritGroup && !groupExists(group))
+            throw ContentError(f, e, "groupID " + std::to_string(group) + " is no group");
+    }
 
     void checkGame()
     {
@@ -178,9 +250,9 @@ private:
     {
         const std::string& f = s_.behaviorsFile;
         std::set<std::string> names;
-        for (const Json& b : array(s_.behaviors, "behaviors", f, "")) {
+        for (const Json& b : listOfFile(s_.behaviors, "behaviors", f)) {
             const int id = integer(b, "id", f, "behaviour");
-            const std::string e = "behaviour " + std::to_string(id) + " \"" + b.value("name", "") + "\"";
+            const std::string e = "behaviour " + std::to_string(id) + " \"" + nameOf(b) + "\"";
             where(f, e);
             if (!behaviors_.emplace(id, &b).second)
                 throw ContentError(f, e, "the ID is used twice");
@@ -194,7 +266,7 @@ private:
             std::set<int> ids;
             std::set<std::string> attrNames;
             for (const Json& a : array(b, "attributes", f, e)) {
-                const std::string ae = e + " attribute \"" + a.value("name", "") + "\"";
+                const std::string ae = e + " attribute \"" + nameOf(a) + "\"";
                 if (!ids.insert(integer(a, "id", f, ae)).second || !attrNames.insert(text(a, "name", f, ae)).second)
                     throw ContentError(f, ae, "the ID or the name is used twice");
                 if (!kAttributeTypes.count(text(a, "type", f, ae)))
@@ -225,14 +297,15 @@ private:
             for (const Json& p : array(sn, "properties", f, se)) {
                 const int aid = integer(p, "id", f, se);
                 bool found = false;
-                for (const Json& a : (*b)["attributes"])
+                for (const Json& a : array(*b, "attributes", s_.behaviorsFile, ""))
                     if (a["id"] == aid) {
                         found = true;
-                        if (p.value("type", "") != a["type"].get<std::string>() &&
-                            !(a["type"] == "number" && p.value("type", "") == "float"))
+                        if (field(p, "type", "") != a["type"].get<std::string>() &&
+                            !(a["type"] == "number" && field(p, "type", "") == "float"))
                             throw ContentError(f, se + " attribute " + std::to_string(aid),
-                                               "type \"" + p.value("type", "") + "\" differs from \"" +
+                                               "type \"" + field(p, "type", "") + "\" differs from \"" +
                                                    a["type"].get<std::string>() + "\"");
+                        checkValue(a, p.value("value", Json()), f, se + " attribute " + std::to_string(aid));
                     }
                 if (!found)
                     throw ContentError(f, se, "the behaviour has no attribute " + std::to_string(aid));
@@ -240,9 +313,51 @@ private:
         }
     }
 
+    // A value given to behaviour attribute `a`: the behaviour takes a number, a flag or a text as it stands, and
+    // looks a resource up by its ID, so a value of another kind, or an ID that names no such resource, reaches it
+    // as a wrong value or as nothing. Null leaves the attribute unset.
+    void checkValue(const Json& a, const Json& value, const std::string& f, const std::string& e) const
+    {
+        if (value.is_null())
+            return;
+        const std::string type = a["type"];
+        const std::string name = "\"" + nameOf(a) + "\" (" + type + ")";
+        auto refuse = [&](const std::string& needs) {
+            throw ContentError(f, e, "the value " + value.dump() + " is not " + needs + ", as " + name + " needs");
+        };
+        if ((type == "int" || type == "color") && !value.is_number_integer())
+            refuse("a whole number");
+        if ((type == "float" || type == "number") && !value.is_number())
+            refuse("a number");
+        if ((type == "bool" || type == "boolean") && !value.is_boolean())
+            refuse("true or false");
+        if (type == "text" && !value.is_string())
+            refuse("a text");
+        const bool blank = value.is_string() && value.get<std::string>().empty();
+        if (type == "list" && !value.is_array() && !blank)
+            refuse("a list");
+        if (type == "map" && !value.is_object() && !blank)
+            refuse("a map");
+        static const std::map<std::string, std::string> kResourceKinds = {
+            {"sound", "ZrbMusic"}, {"font", "ZrbFont"}, {"actortype", "ZrbActorType"}};
+        const auto kind = kResourceKinds.find(type);
+        if (kind == kResourceKinds.end())
+            return;
+        std::optional<int32_t> id;
+        if (value.is_number_integer())
+            id = value.get<int>();
+        else if (value.is_string())
+            id = kestrum::rt::Dynamic::parseInt(value.get<std::string>());
+        if (!id)
+            refuse("a resource ID");
+        const auto r = resources_.find(*id);
+        if (*id != -1 && (r == resources_.end() || (*r->second)["_type"] != kind->second))
+            throw ContentError(f, e, std::to_string(*id) + " is no " + kind->second + ", as " + name + " needs");
+    }
+
     void checkEventSheet(const Json& owner, const std::string& kind, const std::string& f, const std::string& e)
     {
-        const int id = owner.value("eventSnippetID", -1);
+        const int id = field(owner, "eventSnippetID", -1);
         if (id < 0)
             return;
         const Json* b = behavior(id);
@@ -252,14 +367,16 @@ private:
 
     void checkShape(const Json& shape, bool region, const std::string& f, const std::string& e)
     {
-        const std::string kind = shape.value("_type", "");
+        if (!shape.is_object())
+            throw ContentError(f, e, "\"shape\" must be an object that names its \"_type\"");
+        const std::string kind = field(shape, "_type", "");
         if (kind == "ZrbCircle") {
-            if (!(shape.value("radius", 0.0) > 0))
+            if (!(field(shape, "radius", 0.0) > 0))
                 throw ContentError(f, e, "the circle's radius must be above 0");
         } else if (kind == "ZrbPolygon" && !region) {
             checkPolygon(shape.value("points", Json::array()), f, e);
         } else if (kind == "ZrbPolyRegion" && region) {
-            if (shape.value("width", 0) <= 0 || shape.value("height", 0) <= 0)
+            if (field(shape, "width", 0) <= 0 || field(shape, "height", 0) <= 0)
                 throw ContentError(f, e, "the region's width and height must be above 0");
         } else {
             throw ContentError(f, e,
@@ -273,7 +390,7 @@ private:
         std::set<int> ids;
         std::set<std::string> names;
         for (const Json& a : array(r, "animations", f, e)) {
-            const std::string ae = e + " animation \"" + a.value("name", "") + "\"";
+            const std::string ae = e + " animation \"" + nameOf(a) + "\"";
             if (!ids.insert(integer(a, "id", f, ae)).second || !names.insert(text(a, "name", f, ae)).second)
                 throw ContentError(f, ae, "the ID or the name is used twice in the sprite");
             if (a["name"] == "recyclingDefault")
@@ -282,7 +399,12 @@ private:
             const int frames = integer(a, "numFrames", f, ae);
             if (across <= 0 || down <= 0 || frames <= 0 || frames > across * down)
                 throw ContentError(f, ae, "the grid must be at least 1x1 and hold every frame");
-            if (integer(a, "width", f, ae) % across || integer(a, "height", f, ae) % down)
+            const int width = integer(a, "width", f, ae), height = integer(a, "height", f, ae);
+            if (width <= 0 || height <= 0)
+                throw ContentError(f, ae,
+                                   "the sheet size " + std::to_string(width) + " x " + std::to_string(height) +
+                                       " must be above 0 on both sides");
+            if (width % across || height % down)
                 throw ContentError(f, ae, "the sheet size is not a whole number of frames");
             const Json& durations = array(a, "durations", f, ae);
             if (static_cast<int>(durations.size()) != frames)
@@ -298,9 +420,7 @@ private:
                 if (!sh.contains("shape"))
                     throw ContentError(f, she, "the shape is missing");
                 checkShape(sh["shape"], false, f, she);
-                const int group = sh.value("groupID", kInheritGroup);
-                if (group != kInheritGroup && !groupExists(group))
-                    throw ContentError(f, she, "groupID " + std::to_string(group) + " is no group");
+                checkGroupOf(sh, f, she);
             }
         }
         if (!ids.count(integer(r, "defaultAnimation", f, e)))
@@ -312,11 +432,11 @@ private:
     void checkResources()
     {
         const std::string& f = s_.resourcesFile;
-        const Json& list = array(s_.resources, "resources", f, "");
+        const Json& list = listOfFile(s_.resources, "resources", f);
         for (const Json& r : list) {
             const std::string e = label(r);
             where(f, e);
-            const std::string type = r.value("_type", "");
+            const std::string type = field(r, "_type", "");
             if (!kResourceTypes.count(type))
                 throw ContentError(f, e, "unknown resource kind \"" + type + "\"");
             const int id = integer(r, "id", f, e);
@@ -338,7 +458,7 @@ private:
                     throw ContentError(f, e, "sprite " + std::to_string(r["sprite"].get<int>()) + " is no sprite");
                 if (!groupExists(integer(r, "groupID", f, e)))
                     throw ContentError(f, e, "groupID " + std::to_string(r["groupID"].get<int>()) + " is no group");
-                const int mode = r.value("physicsMode", 0);
+                const int mode = field(r, "physicsMode", 0);
                 if (mode < 0 || mode > 2)
                     throw ContentError(f, e, "physicsMode must be 0, 1 or 2");
                 checkEventSheet(r, "actor", f, e);
@@ -355,18 +475,25 @@ private:
                     const std::string te = e + " tile " + std::to_string(i);
                     if (integer(t, "id", f, te) != i++)
                         throw ContentError(f, te, "tile IDs must count up from 0 without gaps");
-                    const int collision = t.value("collision", -1), autotile = t.value("autotile", -1);
+                    const int collision = field(t, "collision", -1), autotile = field(t, "autotile", -1);
                     if (collision != -1 && !shapes_.count(collision))
                         throw ContentError(f, te, "collision " + std::to_string(collision) + " is no collision shape");
                     if (autotile != -1 && !formats_.count(autotile))
                         throw ContentError(f, te, "autotile " + std::to_string(autotile) + " is no autotile format");
-                    if (t.value("frames", 0) < 0 || t.value("frames", 0) >= cells)
+                    if (field(t, "frames", 0) < 0 || field(t, "frames", 0) >= cells)
                         throw ContentError(f, te, "frames names a cell outside the sheet");
                 }
             } else if (type == "ZrbMusic") {
-                if (r.value("type", "ogg") != "ogg")
+                if (field(r, "type", "ogg") != "ogg")
                     throw ContentError(f, e, "sounds are Ogg Vorbis: \"type\" must be \"ogg\"");
             }
+        }
+        // The behaviours' own defaults, now that the resources they may name are known.
+        for (const auto& [id, b] : behaviors_) {
+            const std::string e = "behaviour " + std::to_string(id) + " \"" + (*b)["name"].get<std::string>() + "\"";
+            for (const Json& a : array(*b, "attributes", s_.behaviorsFile, e))
+                checkValue(a, a.value("defaultValue", Json()), s_.behaviorsFile,
+                           e + " attribute \"" + a["name"].get<std::string>() + "\"");
         }
         for (const Json& a : array(s_.game, "atlases", s_.gameFile, ""))
             if (a.contains("members") && a["members"].is_array())
@@ -400,11 +527,10 @@ private:
         std::set<int> ids, orders;
         int layers = 0;
         for (const Json& l : array(sc, "layers", f, e0)) {
-            const std::string kind = l.value("_type", "");
+            const std::string kind = field(l, "_type", "");
             if (kind == "ZrbColorBackground" || kind == "ZrbGradientBackground")
                 continue;
-            const std::string e =
-                "layer " + std::to_string(integer(l, "id", f, "layer")) + " \"" + l.value("name", "") + "\"";
+            const std::string e = "layer " + std::to_string(integer(l, "id", f, "layer")) + " \"" + nameOf(l) + "\"";
             where(f, e);
             if (kind != "ZrbInteractiveLayer" && kind != "ZrbImageBackground")
                 throw ContentError(f, e, "unknown layer kind \"" + kind + "\"");
@@ -415,8 +541,8 @@ private:
                 throw ContentError(f, e, "the layer name is used twice");
             if (!orders.insert(integer(l, "order", f, e)).second)
                 throw ContentError(f, e, "order " + std::to_string(l["order"].get<int>()) + " is used twice");
-            if (!kBlendModes.count(l.value("blendmode", "normal")))
-                throw ContentError(f, e, "unknown blend mode \"" + l.value("blendmode", "") + "\"");
+            if (!kBlendModes.count(field(l, "blendmode", "normal")))
+                throw ContentError(f, e, "unknown blend mode \"" + field(l, "blendmode", "") + "\"");
             if (kind == "ZrbImageBackground") {
                 const auto bg = resources_.find(integer(l, "resourceID", f, e));
                 if (bg == resources_.end() || (*bg->second)["_type"] != "ZrbBackground")
@@ -444,6 +570,12 @@ private:
                 throw ContentError(f, e, "id " + std::to_string(in["id"].get<int>()) + " is no actor type");
             if (!ids.count(integer(in, "z", f, e)))
                 throw ContentError(f, e, "z " + std::to_string(in["z"].get<int>()) + " is no layer of the scene");
+            // The game puts actors on interactive layers only: one placed on a picture is left on no layer.
+            if (!interactive_.count(in["z"].get<int>()))
+                throw ContentError(f, e,
+                                   "z " + std::to_string(in["z"].get<int>()) +
+                                       " is an image background; actors stand on interactive layers");
+            checkGroupOf(in, f, e);
             // A customised instance's behaviours stand in for its type's: one the game does not know is left out, and
             // so is a value set on an attribute the behaviour does not have.
             checkSnippets(array(in, "snippets", f, e), "actor", f, e);
@@ -452,23 +584,22 @@ private:
         for (const char* listName : {"regions", "terrainRegions"}) {
             std::set<int> regionIds;
             for (const Json& rg : array(sc, listName, f, e0)) {
-                const std::string e = std::string(listName) + " " + std::to_string(rg.value("id", -1)) + " \"" +
-                                      rg.value("name", "") + "\"";
+                const std::string e =
+                    std::string(listName) + " " + std::to_string(field(rg, "id", -1)) + " \"" + nameOf(rg) + "\"";
                 where(f, e);
                 if (!regionIds.insert(integer(rg, "id", f, e)).second)
                     throw ContentError(f, e, "the ID is used twice");
                 if (!rg.contains("shape"))
                     throw ContentError(f, e, "the shape is missing");
                 checkShape(rg["shape"], true, f, e);
-                if (std::string(listName) == "terrainRegions" && !groupExists(rg.value("groupID", 1)))
-                    throw ContentError(f, e, "groupID " + std::to_string(rg.value("groupID", 1)) + " is no group");
+                if (std::string(listName) == "terrainRegions" && !groupExists(field(rg, "groupID", 1)))
+                    throw ContentError(f, e, "groupID " + std::to_string(field(rg, "groupID", 1)) + " is no group");
             }
         }
         std::set<int> jointIds;
         for (const Json& jt : array(sc, "joints", f, e0)) {
-            const std::string kind = jt.value("_type", "");
-            const std::string e =
-                "joint " + std::to_string(integer(jt, "id", f, "joint")) + " \"" + jt.value("name", "") + "\"";
+            const std::string kind = field(jt, "_type", "");
+            const std::string e = "joint " + std::to_string(integer(jt, "id", f, "joint")) + " \"" + nameOf(jt) + "\"";
             where(f, e);
             if (kind != "ZrbStickJoint" && kind != "ZrbHingeJoint" && kind != "ZrbSlidingJoint")
                 throw ContentError(f, e, "unknown joint kind \"" + kind + "\"");
@@ -476,7 +607,7 @@ private:
                 throw ContentError(f, e, "the ID is used twice");
             // A hinge or a slide whose second actor is -1 holds on to the scene itself; a stick needs two actors.
             for (const char* k : {"actor1", "actor2"}) {
-                const int actor = jt.value(k, 0);
+                const int actor = field(jt, k, 0);
                 if (actor == -1 && std::string(k) == "actor2" && kind != "ZrbStickJoint")
                     continue;
                 if (!instances.count(actor))
@@ -548,7 +679,11 @@ private:
             throw ContentError(f, "", "the configuration must be an object");
         const kestrum::rt::Dynamic config =
             kestrum::Config::loadMap(kestrum::rt::fromJson(c), kestrum::rt::Dynamic::map());
-        const std::vector<kestrum::ConfigCheck::Finding> findings = kestrum::ConfigCheck::check(config);
+        // What the game refuses to start with, what it would misread, and what it converts from the wrong kind.
+        std::vector<kestrum::ConfigCheck::Finding> findings = kestrum::ConfigCheck::refused(config);
+        for (auto* more : {&kestrum::ConfigCheck::check, &kestrum::ConfigCheck::wrongKinds})
+            for (kestrum::ConfigCheck::Finding& finding : more(config))
+                findings.push_back(std::move(finding));
         if (!findings.empty())
             throw ContentError(f, findings.front().entry, findings.front().message);
         const kestrum::rt::Dynamic first = config.member("initSceneID");

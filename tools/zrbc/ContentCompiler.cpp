@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,23 +31,81 @@ std::string readText(const std::string& path)
     return text;
 }
 
+std::string entryLabel(const Json& j)
+{
+    std::string out = j.value("_type", std::string("entry"));
+    if (j.contains("id") && j["id"].is_number_integer())
+        out += (out.empty() ? "" : " ") + std::to_string(j["id"].get<int>());
+    if (j.contains("name") && j["name"].is_string())
+        out += " \"" + j["name"].get<std::string>() + "\"";
+    return out;
+}
+
+// A member given twice in one object: JSON readers keep one of the two without a word, so a value a maker added
+// beside the old one instead of changing it would be lost. Refused naming the nearest entry that has an ID or a name.
+void refuseRepeatedMembers(const std::string& path, const std::string& text)
+{
+    struct Object {
+        std::set<std::string> keys;
+        std::string lastKey;
+        Json labelled = Json::object(); // its "_type", "id" and "name", once read
+    };
+    std::vector<Object> open;
+    Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            open.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            open.pop_back();
+        } else if (event == Json::parse_event_t::key && !open.empty()) {
+            Object& top = open.back();
+            top.lastKey = parsed.get<std::string>();
+            if (!top.keys.insert(top.lastKey).second) {
+                std::string entry;
+                for (auto it = open.rbegin(); it != open.rend() && entry.empty(); ++it)
+                    if (it->labelled.contains("id") || it->labelled.contains("name"))
+                        entry = entryLabel(it->labelled);
+                throw ContentError(path, entry,
+                                   "\"" + top.lastKey + "\" is given twice in one object; only one would be kept");
+            }
+        } else if (event == Json::parse_event_t::value && !open.empty()) {
+            Object& top = open.back();
+            const bool named = (top.lastKey == "_type" || top.lastKey == "name") && parsed.is_string();
+            if (named || (top.lastKey == "id" && parsed.is_number_integer()))
+                top.labelled[top.lastKey] = parsed;
+        }
+        return true;
+    };
+    [[maybe_unused]] const Json again = Json::parse(text, watch);
+}
+
 // Through the runtime's reader: the same nesting limit and the same errors as the program's own JSON.
 Json parseSource(const std::string& path, const std::string& text)
 {
+    Json parsed;
     try {
-        return kestrum::rt::parseJsonText(text);
+        parsed = kestrum::rt::parseJsonText(text);
     } catch (const kestrum::rt::TextError& e) {
         throw ContentError(path, "", std::string("not valid JSON: ") + e.text());
     }
+    refuseRepeatedMembers(path, text);
+    return parsed;
 }
 
-Json readJson(const std::string& path, const ContentCompiler::SourceReader& read)
+std::string readSource(const std::string& path, const ContentCompiler::SourceReader& read)
 {
     std::optional<std::string> text = read(path);
     if (!text)
         throw ContentError(path, "", "the file cannot be read: it does not exist");
-    return parseSource(path, *text);
+    return *text;
 }
+
+Json readJson(const std::string& path, const ContentCompiler::SourceReader& read)
+{
+    return parseSource(path, readSource(path, read));
+}
+
+// The configuration files, copied as they stand; the first is also read as the game's configuration.
+constexpr const char* kConfigFiles[] = {"game-config.json", "preloadPaths.txt"};
 
 // The writer's form of a source value: notes ("_why...", "_art") dropped, "_type" spelled "$type".
 Json writerForm(const Json& j)
@@ -65,16 +125,6 @@ Json writerForm(const Json& j)
         else if (key.empty() || key[0] != '_')
             out[key] = writerForm(value);
     }
-    return out;
-}
-
-std::string entryLabel(const Json& j)
-{
-    std::string out = j.value("_type", std::string("entry"));
-    if (j.contains("id") && j["id"].is_number_integer())
-        out += (out.empty() ? "" : " ") + std::to_string(j["id"].get<int>());
-    if (j.contains("name") && j["name"].is_string())
-        out += " \"" + j["name"].get<std::string>() + "\"";
     return out;
 }
 
@@ -132,7 +182,6 @@ void ContentCompiler::load(const std::string& contentDir)
 
 void ContentCompiler::load(const std::string& contentDir, const SourceReader& read)
 {
-    contentDir_ = contentDir;
     const std::string data = contentDir + "/data/";
     sources_.gameFile = data + "game.json";
     sources_.scenesFile = data + "scenes.json";
@@ -142,8 +191,12 @@ void ContentCompiler::load(const std::string& contentDir, const SourceReader& re
     sources_.scenes = readJson(sources_.scenesFile, read);
     sources_.resources = readJson(sources_.resourcesFile, read);
     sources_.behaviors = readJson(sources_.behaviorsFile, read);
-    sources_.configFile = contentDir + "/config/game-config.json";
-    sources_.config = readJson(sources_.configFile, read);
+    // Read here, not when they are copied, so that --check refuses what the build would.
+    configTexts_.clear();
+    for (const char* name : kConfigFiles)
+        configTexts_.emplace_back(name, readSource(contentDir + "/config/" + name, read));
+    sources_.configFile = contentDir + "/config/" + kConfigFiles[0];
+    sources_.config = parseSource(sources_.configFile, configTexts_.front().second);
     if (!sources_.scenes.contains("scenes") || !sources_.scenes["scenes"].is_array())
         throw ContentError(sources_.scenesFile, "", "\"scenes\" must list the scene headers");
     for (const Json& h : sources_.scenes["scenes"]) {
@@ -230,13 +283,8 @@ void ContentCompiler::write(const std::string& outDir) const
         outputs.emplace_back((dataDir / ("scene-" + std::to_string(id) + ".scn")).string(), scn.bytes());
     }
 
-    for (const char* name : {"game-config.json", "preloadPaths.txt"}) {
-        const fs::path from = fs::path(contentDir_) / "config" / name;
-        const std::string s = readText(from.string());
-        if (std::string(name) == "game-config.json")
-            (void)parseSource(from.string(), s);
-        outputs.emplace_back((configDir / name).string(), std::vector<uint8_t>(s.begin(), s.end()));
-    }
+    for (const auto& [name, text] : configTexts_)
+        outputs.emplace_back((configDir / name).string(), std::vector<uint8_t>(text.begin(), text.end()));
 
     std::error_code ec;
     fs::create_directories(dataDir, ec);

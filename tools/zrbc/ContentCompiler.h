@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zrbc {
 
@@ -16,8 +18,8 @@ public:
     /// The text of a source file, or nothing when it is missing or cannot be read.
     using SourceReader = std::function<std::optional<std::string>(const std::string& path)>;
 
-    /// Reads content/data/*.json and config/game-config.json; throws ContentError naming the file when one is missing
-    /// or malformed.
+    /// Reads content/data/*.json and config/ (game-config.json, preloadPaths.txt); throws ContentError naming the
+    /// file when one is missing, unreadable or malformed.
     void load(const std::string& contentDir);
     /// The same with the sources' texts from `read` (the fuzz harness serves them from memory).
     void load(const std::string& contentDir, const SourceReader& read);
@@ -31,8 +33,8 @@ public:
     const ContentSources& sources() const { return sources_; }
 
 private:
-    std::string contentDir_;
     ContentSources sources_;
+    std::vector<std::pair<std::string, std::string>> configTexts_; // config/ file name, its text
 };
 
 } // namespace zrbc

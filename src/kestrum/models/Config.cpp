@@ -47,8 +47,8 @@ rt::Dynamic Config::toolsetInterfacePort;
 rt::Dynamic Config::buildConfig;
 Config::LiveHooks Config::hooks;
 
-std::string APIKeys::key1, APIKeys::key2, APIKeys::key3, APIKeys::key4, APIKeys::key5, APIKeys::key6,
-    APIKeys::key7, APIKeys::key8;
+std::string APIKeys::key1, APIKeys::key2, APIKeys::key3, APIKeys::key4, APIKeys::key5, APIKeys::key6, APIKeys::key7,
+    APIKeys::key8;
 
 const rt::DynamicStringMap& Config::defines()
 {
@@ -86,16 +86,8 @@ void Config::load()
         throw refuse(e.text());
     }
     // A game without a stage size would run in a window of 0 x 0 pixels; a slip here is refused at start.
-    for (const char* key : {"stageWidth", "stageHeight"}) {
-        const rt::Dynamic size = data.member(key);
-        if (!size.isNumber() || size.toFloat() < 1) {
-            throw refuse(std::string(key) + " must be a positive whole number of pixels, not " +
-                         (size.isNull() ? std::string("missing") : rt::toJson(size).dump()));
-        }
-        if (size.toFloat() > kMaxScreenPixels) {
-            throw refuse(std::string(key) + " " + rt::toJson(size).dump() + " is larger than the " +
-                         std::to_string(kMaxScreenPixels) + " pixels a screen can show");
-        }
+    for (const ConfigCheck::Finding& finding : ConfigCheck::refused(data)) {
+        throw refuse(finding.entry + " " + finding.message);
     }
 }
 
@@ -154,35 +146,25 @@ std::string toText(const rt::Dynamic& v)
     return v.isNull() ? std::string() : v.toString();
 }
 
-bool isFlagOrNumber(const rt::Dynamic& v)
-{
-    return v.isBool() || v.isNumber();
-}
-
-bool isList(const rt::Dynamic& v)
-{
-    return v.isList();
-}
-
 // The member `key` of the configuration. One of a kind its conversion does not take is still converted as the
 // conversion says (a text read as a number is 0), and traced: it is almost always a slip in the file.
-rt::Dynamic checked(const char* key, bool (*takes)(const rt::Dynamic&), const char* kind)
+rt::Dynamic checked(const char* key)
 {
     rt::Dynamic v = Config::data.member(key);
-    if (!v.isNull() && !takes(v)) {
-        rt::trace(std::string("Config - ") + key + " should be " + kind + ", not " + rt::toJson(v).dump());
+    if (std::optional<std::string> why = ConfigCheck::wrongKind(key, v)) {
+        rt::trace(std::string("Config - ") + key + " " + *why);
     }
     return v;
 }
 
 bool flagKey(const char* key)
 {
-    return toBool(checked(key, isFlagOrNumber, "true or false"));
+    return toBool(checked(key));
 }
 
 int numberKey(const char* key)
 {
-    return toInt(checked(key, isFlagOrNumber, "a number"));
+    return toInt(checked(key));
 }
 
 // What the game would misread in the configuration, told with the file and the entry in every configuration
@@ -208,7 +190,7 @@ void Config::setStaticFields()
     // initSceneID, scaleMode, physicsMode and keys are checked as a whole by tellFindings.
     initSceneID = toInt(data.member("initSceneID"));
     physicsMode = PhysicsMode::fromString(toText(data.member("physicsMode")));
-    gameScale = toFloat(checked("gameScale", isFlagOrNumber, "a number"));
+    gameScale = toFloat(checked("gameScale"));
     // A scale of 0 would make a window of 0 x 0 pixels and a root scale of 0.
     if (!(gameScale > 0) || !std::isfinite(gameScale)) {
         rt::trace("Config - gameScale " + rt::toJson(data.member("gameScale")).dump() +
@@ -239,7 +221,7 @@ void Config::setStaticFields()
 
     scales.clear();
     hasScales = false;
-    rt::Dynamic list = checked("scales", isList, "a list");
+    rt::Dynamic list = checked("scales");
     if (list.isList()) {
         for (const auto& item : *list.asList()) {
             scales.push_back(Scale::fromString(item.isNull() ? std::string_view() : item.toString()));

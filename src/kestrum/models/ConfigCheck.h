@@ -6,7 +6,9 @@
 
 #include "platform/runtime/Dynamic.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrum {
@@ -20,10 +22,25 @@ public:
         std::string fallback; ///< What the game does with it instead.
     };
 
-    /// The findings in a configuration (the merged object the game reads), in key order: an `initSceneID` that
-    /// is no whole number, a `scaleMode` or `physicsMode` that is no name the game knows, and `keys` that are no
-    /// map of controls to lists of key names the game knows. Anything but a map gives one finding.
+    /// The findings in a configuration (the merged object the game reads): each member that is no setting the
+    /// game reads (a misspelt name, whose setting keeps its default; notes start with '_'), then an `initSceneID`
+    /// that is no whole number, a `scaleMode` or `physicsMode` that is no name the game knows, and `keys` that are
+    /// no map of controls to lists of key names the game knows. Anything but a map gives one finding.
     static std::vector<Finding> check(const rt::Dynamic& config);
+
+    /// What the setting `key` makes of `value` when it is of a kind the setting does not take (a text for a flag
+    /// or a number, anything but a list for "scales"), which the game converts all the same (to false, 0 or no
+    /// list): "should be true or false, not \"yes\"". Nothing for a value it takes, a null one, a setting that
+    /// reads any kind and a name that is no setting.
+    static std::optional<std::string> wrongKind(std::string_view key, const rt::Dynamic& value);
+
+    /// wrongKind for each member of a configuration, the member as the entry.
+    static std::vector<Finding> wrongKinds(const rt::Dynamic& config);
+
+    /// The values the game refuses to start with: a `stageWidth` or `stageHeight` that is no positive number of
+    /// pixels (the game would have no screen) or larger than Config::kMaxScreenPixels. Each finding's entry is the
+    /// member and its message goes on from it ("stageWidth" "must be a positive whole number of pixels, not 0").
+    static std::vector<Finding> refused(const rt::Dynamic& config);
 
     /// The finding for a first scene `sceneID` that is none of the scenes of `scenesFile`.
     static Finding noSuchScene(int sceneID, const std::string& scenesFile);
