@@ -130,6 +130,9 @@ private:
     void makeCoin(int value);
     /// The ball's centre is more than R + 8 above the scene's top edge.
     bool isAbove();
+    /// The part of this step's move (0 to 1) after which the ball first lies in a swinging bat's box, 1 when the
+    /// move does not pass through one.
+    double batCrossing(kestrum::Actor& self);
     /// Rebuilds both colour transforms from `ballFG` and `ballBG`.
     void rebuildTransforms();
     /// The drawing objects of `init`.
