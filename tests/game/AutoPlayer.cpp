@@ -251,14 +251,17 @@ void AutoPlayer::releaseAll()
 
 double AutoPlayer::coinsFor(double amount)
 {
-    // 100s, 30s and 10s; the first share is taken of 140 (the three together), what is left below 10 is lost.
+    // 100s, 30s and 10s, no more coins than a landing makes; the first share is taken of 140 (the three
+    // together), what no coin carries is paid without one.
     const int values[] = {100, 30, 10};
     int total = 140;
     double paid = 0;
+    int left = scripts::Design_16_16_bBall::MOST_COINS;
     for (int value : values) {
-        const int count = static_cast<int>(std::floor(amount / total - 0.5 + 0.5));
+        const int count = std::min(static_cast<int>(std::floor(amount / total - 0.5 + 0.5)), left);
         if (count > 0) {
             paid += static_cast<double>(count) * value;
+            left -= count;
         }
         total -= value;
         amount -= static_cast<double>(count) * value;
