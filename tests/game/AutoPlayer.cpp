@@ -43,7 +43,7 @@ constexpr double kReachHalfH = 44;
 constexpr double kHitOffsetX = 84; // the reach's centre in front of the player's centre
 constexpr double kHitOffsetY = 4;
 constexpr int64_t kFloorSteps = 300; // 3 s of play
-constexpr int64_t kPaySteps = 2500;  // 25 s after a landing to have picked its coins up
+constexpr int64_t kPaySteps = 2500;  // 25 s after a landing's end (its freeze holds the coins) to pick them up
 constexpr int kFailuresKept = 5;
 constexpr int kTypeBall = 0, kTypePlayer = 2, kTypeCoin = 26;
 
@@ -357,10 +357,14 @@ void AutoPlayer::observeStep()
         landedStep_ = steps_;
         paidChecked_ = false;
     }
-    if (!landing && landing_ && b->spewIndex != b->spewCoinCount) {
-        std::ostringstream out;
-        out << "the landing spewed " << b->spewIndex << " of its " << b->spewCoinCount << " coins";
-        fail("landing", out.str());
+    if (!landing && landing_) {
+        // The landing's freeze grows with the streak (36 s after 72 hits); the coins can be picked up from here.
+        landedStep_ = steps_;
+        if (b->spewIndex != b->spewCoinCount) {
+            std::ostringstream out;
+            out << "the landing spewed " << b->spewIndex << " of its " << b->spewCoinCount << " coins";
+            fail("landing", out.str());
+        }
     }
     landing_ = landing;
     if (runStartStep_ >= 0 && !runReported_ && steps_ - runStartStep_ > 100 * 60 * 20) {
