@@ -9,6 +9,9 @@
 #include "kestrum/graphics/G.h"
 #include "kestrum/models/Config.h"
 #include "kestrum/models/scene/Layer.h"
+#include "physics/collision/RbAABB.h"
+#include "physics/dynamics/RbBody.h"
+#include "physics/dynamics/RbFixture.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
@@ -263,8 +266,55 @@ void Design_16_16_bBall::fly()
     if (std::abs(_dx) > 10) {
         _dx *= 0.994;
     }
-    self->setX(self->getX(true) + _dx);
-    self->setY(self->getY(true) + _dy);
+    const double along = batCrossing(*self);
+    self->setX(self->getX(true) + _dx * along);
+    self->setY(self->getY(true) + _dy * along);
+}
+
+double Design_16_16_bBall::batCrossing(Actor& self)
+{
+    // The bat meets the ball only where the physics step finds them overlapping, once a step. A ball faster than
+    // the bat's box and itself are deep (a long streak, a strong bat) could jump from above the box to below it
+    // between two steps and never be hit: such a step ends where the ball first lies in the box, and the step
+    // finds the contact there. A step that starts or ends in the box moves as it is.
+    const double r = self.getWidth() * 0.5;
+    const double x0 = self.getXCenter();
+    const double y0 = self.getYCenter();
+    // Inside by a pixel at least, so that the physics step's overlap test agrees.
+    auto inBox = [r](const kestrum::physics::RbAABB& box, double x, double y) {
+        const double nearX = std::clamp(x, box.lowerBound.x, box.upperBound.x);
+        const double nearY = std::clamp(y, box.lowerBound.y, box.upperBound.y);
+        return std::hypot(x - nearX, y - nearY) < r - 1;
+    };
+    double along = 1;
+    const std::vector<Actor*> bats = Script::getActorsOfType(Script::getActorType(4));
+    for (Actor* bat : bats) {
+        kestrum::physics::RbBody* body = liveActor(bat) ? bat->getBody() : nullptr;
+        for (kestrum::physics::RbFixture* f = body ? body->getFixtureList() : nullptr; f; f = f->getNext()) {
+            if (!f->isSensor() || !f->getShape()) {
+                continue;
+            }
+            kestrum::physics::RbAABB box;
+            f->getShape()->computeAABB(box, body->getTransform());
+            box.lowerBound.x = kestrum::Engine::toPixelUnits(box.lowerBound.x);
+            box.lowerBound.y = kestrum::Engine::toPixelUnits(box.lowerBound.y);
+            box.upperBound.x = kestrum::Engine::toPixelUnits(box.upperBound.x);
+            box.upperBound.y = kestrum::Engine::toPixelUnits(box.upperBound.y);
+            if (inBox(box, x0, y0) || inBox(box, x0 + _dx, y0 + _dy)) {
+                continue;
+            }
+            // Points a few pixels apart along the step: the first one inside.
+            const int parts = std::clamp(kestrum::truncateToInt32(std::hypot(_dx, _dy) / 4), 1, 4096);
+            for (int i = 1; i < parts && static_cast<double>(i) / parts < along; ++i) {
+                const double t = static_cast<double>(i) / parts;
+                if (inBox(box, x0 + _dx * t, y0 + _dy * t)) {
+                    along = t;
+                    break;
+                }
+            }
+        }
+    }
+    return along;
 }
 
 void Design_16_16_bBall::countLandBuffer()

@@ -13,6 +13,7 @@
 #include "platform/display/WalkGuard.h"
 
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -51,8 +52,12 @@ public:
     void _customEvent_trailOff();
     /// Applies the equipped ball item: colours, gravity, coins in flight, multiball colours.
     void _customEvent_updateEquip();
-    /// The coins an amount is paid out in: all the 100s, then the 30s, then the 10s.
+    /// The coins an amount is paid out in: all the 100s, then the 30s, then the 10s, MOST_COINS at most.
     static std::vector<int> getCoins(double amount);
+    /// More coins than this are never made for one amount, and the rest is paid without coins: each coin is a
+    /// body the physics steps and a picture drawn until it is picked up, and the coins of a long run's landing
+    /// (26,000 for a streak of 100) would slow every frame to a standstill.
+    static constexpr int32_t MOST_COINS = 400;
 
     // Attributes, in the game data's order.
     Image _ballImg;
@@ -130,6 +135,9 @@ private:
     void makeCoin(int value);
     /// The ball's centre is more than R + 8 above the scene's top edge.
     bool isAbove();
+    /// The part of this step's move (0 to 1) after which the ball first lies in a swinging bat's box, 1 when the
+    /// move does not pass through one.
+    double batCrossing(kestrum::Actor& self);
     /// Rebuilds both colour transforms from `ballFG` and `ballBG`.
     void rebuildTransforms();
     /// The drawing objects of `init`.

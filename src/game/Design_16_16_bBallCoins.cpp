@@ -17,20 +17,13 @@ using kestrum::ActorUtils;
 using kestrum::Script;
 using kestrum::rt::Dynamic;
 
-namespace {
-
-// More coins than this are never made for one amount: the rest of an absurd amount is paid without coins.
-constexpr int32_t kMostCoins = 100000;
-
-} // namespace
-
 std::vector<int> Design_16_16_bBall::getCoins(double amount)
 {
     static constexpr std::array<int, 3> kValues{100, 30, 10};
     std::array<int32_t, 3> counts{};
     // The first share is taken against all three values together (140), so the 100s leave room for 30s and 10s.
     int total = 140;
-    int32_t left = kMostCoins;
+    int32_t left = MOST_COINS;
     for (size_t i = 0; i < kValues.size(); ++i) {
         const int32_t count = std::clamp(floorToInt((amount / total - 0.5) + 0.5), 0, left);
         counts[i] = count;

@@ -43,7 +43,7 @@ constexpr double kReachHalfH = 44;
 constexpr double kHitOffsetX = 84; // the reach's centre in front of the player's centre
 constexpr double kHitOffsetY = 4;
 constexpr int64_t kFloorSteps = 300; // 3 s of play
-constexpr int64_t kPaySteps = 2500;  // 25 s after a landing to have picked its coins up
+constexpr int64_t kPaySteps = 2500;  // 25 s after a landing's end (its freeze holds the coins) to pick them up
 constexpr int kFailuresKept = 5;
 constexpr int kTypeBall = 0, kTypePlayer = 2, kTypeCoin = 26;
 
@@ -251,14 +251,17 @@ void AutoPlayer::releaseAll()
 
 double AutoPlayer::coinsFor(double amount)
 {
-    // 100s, 30s and 10s; the first share is taken of 140 (the three together), what is left below 10 is lost.
+    // 100s, 30s and 10s, no more coins than a landing makes; the first share is taken of 140 (the three
+    // together), what no coin carries is paid without one.
     const int values[] = {100, 30, 10};
     int total = 140;
     double paid = 0;
+    int left = scripts::Design_16_16_bBall::MOST_COINS;
     for (int value : values) {
-        const int count = static_cast<int>(std::floor(amount / total - 0.5 + 0.5));
+        const int count = std::min(static_cast<int>(std::floor(amount / total - 0.5 + 0.5)), left);
         if (count > 0) {
             paid += static_cast<double>(count) * value;
+            left -= count;
         }
         total -= value;
         amount -= static_cast<double>(count) * value;
@@ -354,10 +357,14 @@ void AutoPlayer::observeStep()
         landedStep_ = steps_;
         paidChecked_ = false;
     }
-    if (!landing && landing_ && b->spewIndex != b->spewCoinCount) {
-        std::ostringstream out;
-        out << "the landing spewed " << b->spewIndex << " of its " << b->spewCoinCount << " coins";
-        fail("landing", out.str());
+    if (!landing && landing_) {
+        // The landing's freeze grows with the streak (36 s after 72 hits); the coins can be picked up from here.
+        landedStep_ = steps_;
+        if (b->spewIndex != b->spewCoinCount) {
+            std::ostringstream out;
+            out << "the landing spewed " << b->spewIndex << " of its " << b->spewCoinCount << " coins";
+            fail("landing", out.str());
+        }
     }
     landing_ = landing;
     if (runStartStep_ >= 0 && !runReported_ && steps_ - runStartStep_ > 100 * 60 * 20) {

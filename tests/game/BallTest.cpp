@@ -251,6 +251,40 @@ TEST_F(BallTest, EveryCoinOfALongRunLeavesBeforeTheLandingEnds)
     EXPECT_DOUBLE_EQ(CoinLedger::owed() + number("money"), inCoins);
 }
 
+TEST_F(BallTest, ALongRunsLandingPaysAllItEarnedInCoinsThePlayCanKeepUpWith)
+{
+    // What a run of n hits collects when every hit is a record (the distance records left out).
+    auto runOf = [](int hits) {
+        double amount = 0;
+        for (int s = 1; s <= hits; ++s) {
+            amount += std::floor(std::pow(s, 1.5) * 1.5 * 2) * 10;
+        }
+        return amount;
+    };
+    // 30 hits earn 61,500 (1,319 coins by the split alone), 100 hits 1,214,560 (26,029): every coin is a body
+    // and a picture until it is picked up, and thousands slow the frames to a standstill. A few hundred keep up.
+    constexpr size_t kCoinsThePlayKeepsUpWith = 500;
+    for (const double amount : {runOf(30), runOf(100), 1e12}) {
+        CoinLedger::collect(CoinLedger::owed());
+        set("hitStreak", rt::Dynamic(1)); // a short landing: the coins leave in 45 steps whatever their number
+        set("money", rt::Dynamic(0));
+        set("collectedAmount", rt::Dynamic(amount));
+        fly(600, 720 - 2 - ball->getHeight() + 1, 0, 3);
+        bBall->_landBuffer = 0;
+        const size_t coinsBefore = live(26).size();
+        step();
+        ASSERT_LE(static_cast<size_t>(bBall->spewCoinCount), kCoinsThePlayKeepsUpWith) << amount;
+        step(45);
+        EXPECT_EQ(bBall->spewIndex, bBall->spewCoinCount) << amount;
+        EXPECT_LE(live(26).size() - coinsBefore, kCoinsThePlayKeepsUpWith) << amount;
+        EXPECT_DOUBLE_EQ(CoinLedger::owed() + number("money"), amount) << "all it earned, in coins or at once";
+        for (Actor* coin : live(26)) {
+            kestrum::Script::recycleActor(coin);
+        }
+        step();
+    }
+}
+
 TEST_F(BallTest, TheMoneyBallDropsACoinEveryTwoHundredAndOneStepsAboveTheScreen)
 {
     set("equippedItems", rt::Dynamic::list({rt::Dynamic("money ball")}));

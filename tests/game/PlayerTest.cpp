@@ -278,6 +278,62 @@ TEST_F(PlayerTest, AHitEarnsByItsStreakTheRecordAndTheEquipment)
     }
 }
 
+TEST_F(PlayerTest, AFastBallFallingThroughTheSwingIsHitWhereverItsStepsFall)
+{
+    // A ball falls back as fast as it left: a hit of streak s leaves at (20 s + 120) / 12 pixels per step times
+    // the bat's strength, so streak 100 falls at 177 (more after a jumping hit), and streak 45 with the slam
+    // hammer (2.4) at 204, faster than the bat's box (88 px) and the ball (94 px) are deep together. Every step
+    // of the fall, wherever it starts, is caught by the swing; without a swing the ball falls through untouched.
+    step(100); // on the floor
+    set("right", rt::Dynamic(true));
+    struct Case {
+        double dx, dy;
+    };
+    for (const Case& c : {Case{0, 60}, Case{0, 177}, Case{0, 204}, Case{0, 300}, Case{30, 240}, Case{-50, 200}}) {
+        for (const bool swinging : {true, false}) {
+            for (int phase = 0; phase < 8; ++phase) {
+                const std::string what = std::to_string(c.dx) + ", " + std::to_string(c.dy) + " phase " +
+                                         std::to_string(phase) + (swinging ? " swinging" : "");
+                // Away from the bat while the last hit is undone, so that no contact lasts into this fall.
+                ball->setYCenter(100);
+                bBall->_dx = 0;
+                bBall->_dy = 0;
+                set("freeze", rt::Dynamic(0));
+                set("hitStreak", rt::Dynamic(45));
+                movement->_hit = 0;
+                movement->_inHitstun = false;
+                movement->_swinging = 0;
+                step();
+                movement->_swinging = swinging ? 30 : 0;
+                const double hitX = player->getXCenter() + 84;
+                const double hitY = player->getYCenter() + 4;
+                // 150 px above the box and 150 px to the side it falls in from, a part of a step further back.
+                const double back = 150 + phase / 8.0 * c.dy;
+                ball->setXCenter(hitX - c.dx / c.dy * back);
+                ball->setYCenter(hitY - back);
+                bBall->_dx = c.dx;
+                bBall->_dy = c.dy;
+                // No landing at the floor just below: the guard of a hit holds it off.
+                bBall->_landBuffer = 50;
+                const double startY = ball->getYCenter();
+                step();
+                if (!swinging) {
+                    EXPECT_DOUBLE_EQ(number("hitStreak"), 45) << what;
+                    EXPECT_NEAR(ball->getYCenter(), startY + c.dy, 1) << what << ": no bat slows it";
+                    continue;
+                }
+                for (int i = 0; i < 20 && number("hitStreak") == 45 && ball->getYCenter() < hitY + 91; ++i) {
+                    step();
+                }
+                EXPECT_DOUBLE_EQ(number("hitStreak"), 46) << what;
+                // Hit where it touched the box (128 x 88 around the hit point), not beyond it.
+                EXPECT_LT(std::abs(ball->getXCenter() - hitX), 64 + 47) << what;
+                EXPECT_LT(std::abs(ball->getYCenter() - hitY), 44 + 47) << what;
+            }
+        }
+    }
+}
+
 TEST_F(PlayerTest, TheHitDirectionFollowsWhereTheBallMetTheHitbox)
 {
     struct Case {

@@ -268,6 +268,37 @@ TEST_F(InputControllerTest, AfterAFullReloadDeviceEventsArriveOnce)
     EXPECT_TRUE(Input::released("jump"));
 }
 
+TEST_F(InputControllerTest, AControllerRemovedWhileHeldLetsGoOfItsControls)
+{
+    Input::define("right", {Key::RIGHT});
+    Input::define("up", {Key::UP});
+    Input::define("action1", {Key::X});
+    Input::mapJoystickButton("0, +axis 0", "right");
+    Input::mapJoystickButton("0, up hat", "up");
+    Input::mapJoystickButton("0, 1", "action1");
+    axis(0, 0.9);
+    hat(SDL_HAT_UP);
+    button(1, true);
+    Input::update();
+    ASSERT_TRUE(Input::check("right"));
+    ASSERT_TRUE(Input::check("up"));
+    ASSERT_TRUE(Input::check("action1"));
+
+    kestrum::InputEventSource::disconnectDevice(kPad);
+    for (const char* control : {"right", "up", "action1"}) {
+        EXPECT_FALSE(Input::check(control)) << control;
+        EXPECT_TRUE(Input::released(control)) << control;
+    }
+    EXPECT_EQ(Input::getButtonPressure("right"), 0);
+    EXPECT_EQ(releasedIds, (std::vector<std::string>{"0, +axis 0", "0, up hat", "0, 1"}));
+
+    // Plugged in again, it starts from rest and drives the same controls.
+    EXPECT_EQ(kestrum::InputEventSource::connectDevice(kPad, "Test Pad", 4), 0);
+    Input::update();
+    axis(0, 0.9);
+    EXPECT_TRUE(Input::pressed("right"));
+}
+
 TEST_F(InputControllerTest, DevicesKeepSmallIdsAcrossReconnects)
 {
     std::vector<std::string> traces;

@@ -668,8 +668,29 @@ void Input::onJoystickConnected(const JoystickDevice& device)
 
 void Input::onJoystickDisconnected(const JoystickDevice& device)
 {
-    // The device's state and the mappings stay, so a reconnected controller carries on.
+    // The mappings stay, so a reconnected controller carries on; what the device held is let go, as a device
+    // that is gone sends no release: a stick held to one side would otherwise run the player on for good.
     rt::trace("Disconnected Joystick: " + device.name);
+    const int id = device.id;
+    if (auto axes = _joyAxisState.find(id); axes != _joyAxisState.end()) {
+        const std::vector<int> held = axes->second; // a copy: the listeners may reset the input state
+        for (size_t axis = 0; axis < held.size(); ++axis) {
+            if (held[axis] != 0) {
+                onJoyAxisMove(id, static_cast<int>(axis), 0);
+            }
+        }
+    }
+    if (auto hat = _joyHatState.find(id); hat != _joyHatState.end() && hat->second != std::array<int, 2>{0, 0}) {
+        onJoyHatMove(id, 0, 0);
+    }
+    if (auto buttons = _joyButtonState.find(id); buttons != _joyButtonState.end()) {
+        const std::vector<bool> held = buttons->second;
+        for (size_t button = 0; button < held.size(); ++button) {
+            if (held[button]) {
+                onJoyButtonUp(id, static_cast<int>(button));
+            }
+        }
+    }
 }
 
 void Input::onJoyAxisMove(int device, int axis, double value)
