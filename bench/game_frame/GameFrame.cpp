@@ -7,7 +7,7 @@
 // reads it once when it loads).
 // The last line is "ratio: X": the 1-thread run's median frame time over 16.7 ms (goal: at most 1).
 // Usage: game_frame [--frames N] [--from F] [--runs R] [--threads T,...] [--input FILE] [--dump DIR --every K]
-//                   [--passes] [--waits [N]] [--where]
+//                   [--passes] [--waits [N]] [--per-frame FILE] [--where]
 //   R runs per thread count, interleaved; each row keeps the run with the lowest median (default 1).
 //   --dump writes every Kth frame as it goes to the window (DIR/frame-NNNN.png), in one 1-thread run: for
 //   comparing two builds' pictures frame by frame.
@@ -20,6 +20,9 @@
 //   which the thread went to sleep (a real wait; the rest of off_cpu is the thread preempted, by the
 //   rasteriser's threads among others). --waits N also lists frame N's calls in order, marking those it slept
 //   in. main_cpu is the main thread's own CPU.
+//   --per-frame FILE is one run (LP_NUM_THREADS as set, else 1) that writes a line for every frame to FILE:
+//   the frame, its wall ms, the GL objects made so far and the resident size in KB, to find the frames of a long
+//   script that take far longer than the rest and growth that does not stop.
 //   --where runs once with 1 thread and tells where the GL objects made and the texels uploaded in the measured
 //   frames come from: each distinct call stack with its count, largest first (names through addr2line).
 // Wall-clock figures on a busy machine are noisy: pin it (taskset -c N) and compare interleaved runs.
@@ -459,6 +462,7 @@ bool tracingFrame()
 
 std::string playFile = GAME_FRAME_PLAY;
 std::string dumpDir;
+std::string perFrameFile;
 int64_t dumpEvery = 0;
 int64_t swaps = 0;
 
@@ -466,7 +470,21 @@ struct Mark {
     double wall, cpu;
     double mainCpu; ///< The main thread's alone.
     GlCounts gl;
+    long rssKb = 0; ///< Read for --per-frame only.
 };
+
+// The resident size from /proc/self/statm, in KB.
+long residentKb()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 // The child: the game for `frames` frames, one mark at the start of each; prints one line of figures.
 } // namespace
@@ -521,7 +539,8 @@ int child(int64_t frames, int64_t from)
         if (!hooked && ApplicationMain::app) {
             hooked = true;
             ApplicationMain::app->addFrameHook([&](int64_t) {
-                marks.push_back({seconds(), cpuSeconds(), cpuSeconds(CLOCK_THREAD_CPUTIME_ID), counts});
+                marks.push_back({seconds(), cpuSeconds(), cpuSeconds(CLOCK_THREAD_CPUTIME_ID), counts,
+                                 perFrameFile.empty() ? 0 : residentKb()});
                 frameStart = marks.back().wall;
                 measuring = static_cast<int64_t>(marks.size()) >= from && static_cast<int64_t>(marks.size()) < frames;
             });
@@ -551,6 +570,19 @@ int child(int64_t frames, int64_t from)
     std::vector<double> wall;
     for (size_t i = first; i + 1 < marks.size(); ++i) {
         wall.push_back((marks[i + 1].wall - marks[i].wall) * 1000.0);
+    }
+    if (!perFrameFile.empty()) {
+        FILE* out = std::fopen(perFrameFile.c_str(), "w");
+        if (!out) {
+            std::perror(perFrameFile.c_str());
+            return 1;
+        }
+        std::fprintf(out, "frame wall_ms gl_objects rss_kb\n");
+        for (size_t i = first; i + 1 < marks.size(); ++i) {
+            std::fprintf(out, "%zu %.3f %lld %ld\n", i + 1, (marks[i + 1].wall - marks[i].wall) * 1000.0,
+                         static_cast<long long>(marks[i].gl.objects), marks[i].rssKb);
+        }
+        std::fclose(out);
     }
     const Mark& a = marks[first];
     const Mark& b = marks.back();
@@ -671,6 +703,8 @@ int main(int argc, char** argv)
             dumpEvery = std::atoll(argv[++i]);
         } else if (arg == "--input" && i + 1 < argc) {
             playFile = argv[++i];
+        } else if (arg == "--per-frame" && i + 1 < argc) {
+            perFrameFile = argv[++i];
         } else if (arg == "--where") {
             whereOn = true;
         } else if (arg == "--threads" && i + 1 < argc) {
@@ -680,8 +714,9 @@ int main(int argc, char** argv)
                 threads.push_back(std::max(1, std::atoi(t.c_str())));
             }
         } else {
-            std::fprintf(stderr, "usage: game_frame [--frames N] [--from F] [--runs R] [--threads T,...] "
-                                 "[--input FILE] [--dump DIR --every K] [--passes] [--waits [N]] [--where]\n");
+            std::fprintf(stderr,
+                         "usage: game_frame [--frames N] [--from F] [--runs R] [--threads T,...] [--input FILE] "
+                         "[--dump DIR --every K] [--passes] [--waits [N]] [--per-frame FILE] [--where]\n");
             return 2;
         }
     }
@@ -690,7 +725,7 @@ int main(int argc, char** argv)
         return 2;
     }
     whereFrom = from;
-    if (isChild || !dumpDir.empty() || passes || waits || whereOn) {
+    if (isChild || !dumpDir.empty() || passes || waits || whereOn || !perFrameFile.empty()) {
         if (!isChild) {
             setenv("LP_NUM_THREADS", "1", 0); // read by the driver when it loads
         }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace kestrum::display;
 namespace gl = kestrum::gl;
@@ -198,4 +199,61 @@ TEST(StageFrames, APaintingOverAClearedSurfaceUploadsWhatChangedAndShowsAll)
     stage.render();
     context.swap();
     EXPECT_EQ(stage.readPixels()[8 * 64 + 8], 0xFF000000u);
+}
+
+TEST(StageFrames, OpaqueRectanglesOnWholePixelsShowWhatTheirRasterWouldWithoutOne)
+{
+    gl::GlContext& context = tovrin::test::headlessGl();
+    struct Rect {
+        double x, y, w, h;
+        uint32_t color;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Rect> rects;
+        double shapeX, shapeY;
+        ColorTransform color;
+    };
+    const Case cases[] = {
+        {"a flash past every edge at a place between pixels", {{-64, -64, 192, 192, 0xFFFFFF}}, -3.3, -1.7, {}},
+        {"the flash at half alpha", {{-64, -64, 192, 192, 0xFFFFFF}}, 0.4, 0.5, {1, 1, 1, 0.5}},
+        {"the flash tinted and offset", {{-64, -64, 192, 192, 0xFFFFFF}}, 0, 0, {0.5, 0.25, 1, 1, 10, 0, -20, 0}},
+        {"a coloured rectangle inside", {{10, 12, 20, 8, 0x3C334C}}, 0.4, 0.6, {}},
+        {"overlapping rectangles, the last on top", {{4, 4, 30, 30, 0xFF0000}, {20, -8, 30, 20, 0x0000FF}}, 2, 3, {}},
+        {"a rectangle drawn from its far corner", {{40, 40, -16, -12, 0x00FF00}}, 0, 0, {}},
+    };
+    auto uploads = [] { return gl::objectCounts().textureStorage + gl::objectCounts().textureUpdates; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage(64, 64, 0x000000);
+        stage.addChild(stageBox(32, 64, 0x808080)); // a half to blend over
+        stage.render();
+        context.swap();
+        auto* shape = stage.addChild(makeOwned<Shape>());
+        shape->setX(c.shapeX);
+        shape->setY(c.shapeY);
+        shape->setColorTransform(c.color);
+        auto draw = [&](bool withCircle) {
+            Graphics& g = shape->graphics();
+            g.clear();
+            for (const Rect& r : c.rects) {
+                g.beginFill(r.color, 1.0);
+                g.drawRect(r.x, r.y, r.w, r.h);
+                g.endFill();
+            }
+            if (withCircle) {
+                // Far off the stage, a circle makes the drawing one raster.
+                g.beginFill(0xFFFFFF, 1.0);
+                g.drawCircle(-300, -300, 2);
+                g.endFill();
+            }
+            stage.render();
+            context.swap();
+            return stage.readPixels();
+        };
+        const int64_t before = uploads();
+        const auto quads = draw(false);
+        EXPECT_EQ(uploads(), before) << "no raster painted";
+        EXPECT_EQ(quads, draw(true));
+    }
 }

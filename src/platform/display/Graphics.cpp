@@ -737,6 +737,62 @@ bool Graphics::renderBitmapRects(RenderSession& session, const RenderState& stat
     return true;
 }
 
+bool Graphics::renderSolidRects(RenderSession& session, const RenderState& state)
+{
+    // At scale 1 a raster is drawn snapped to whole pixels, unfiltered: a rectangle on whole units of its space
+    // then covers whole target pixels with its fill's colour and nothing else. A colour transform multiplies that
+    // colour in 8-bit steps, so only a white fill, or one under no transform, gives the same bytes as a tint.
+    const Matrix& m = state.matrix;
+    if (m.a != 1.0 || m.d != 1.0 || m.b != 0.0 || m.c != 0.0 || state.colorMatrix ||
+        state.blend != gl::BlendMode::Normal) {
+        return false;
+    }
+    const bool plainColor = state.color == ColorTransform();
+    const SolidFill* fill = nullptr;
+    bool any = false;
+    for (const Command& c : commands_) {
+        if (c.op == Op::BeginFill) {
+            fill = std::get_if<SolidFill>(&fills_[static_cast<size_t>(c.style)]);
+            if (!fill || fill->alpha != 1.0 || (!plainColor && (fill->color & 0xFFFFFFu) != 0xFFFFFFu)) {
+                return false;
+            }
+        } else if (c.op == Op::EndFill) {
+            fill = nullptr;
+        } else if (c.op == Op::Rect && fill) {
+            for (int i = 0; i < 4; ++i) {
+                if (!(std::floor(c.v[i]) == c.v[i])) {
+                    return false;
+                }
+            }
+            any = true;
+        } else if (c.op != Op::LineStyleOff) {
+            return false;
+        }
+    }
+    // A raster too large for a texture would be painted coarser, and drawn smoothed.
+    const std::optional<RasterBox> box = rasterBox(1.0);
+    if (!any || !box || box->reduced) {
+        return false;
+    }
+    gl::Texture& white = session.device().whiteTexture();
+    for (const Command& c : commands_) {
+        if (c.op == Op::BeginFill) {
+            fill = &std::get<SolidFill>(fills_[static_cast<size_t>(c.style)]);
+        } else if (c.op == Op::EndFill) {
+            fill = nullptr;
+        } else if (c.op == Op::Rect && fill) {
+            RenderState tinted = state;
+            if (plainColor) {
+                tinted.color.redMultiplier = static_cast<double>((fill->color >> 16) & 0xFF) / 255.0;
+                tinted.color.greenMultiplier = static_cast<double>((fill->color >> 8) & 0xFF) / 255.0;
+                tinted.color.blueMultiplier = static_cast<double>(fill->color & 0xFF) / 255.0;
+            }
+            session.drawTexture(white, {0, 0, 1, 1}, {c.v[0], c.v[1], c.v[2], c.v[3]}, tinted, false, nullptr, true);
+        }
+    }
+    return true;
+}
+
 std::optional<Graphics::RasterBox> Graphics::rasterBox(double scale) const
 {
     const Rectangle b = bounds();
@@ -900,7 +956,7 @@ void Graphics::render(RenderSession& session, const RenderState& state)
     if (commands_.empty() || !hasBounds_) {
         return;
     }
-    if (renderBitmapRects(session, state)) {
+    if (renderBitmapRects(session, state) || renderSolidRects(session, state)) {
         return;
     }
     const Matrix& m = state.matrix;

@@ -122,6 +122,10 @@ private:
     bool renderBitmapRects(RenderSession& session, const RenderState& state);
     /// True when the drawing is nothing but bitmap-filled rectangles (see renderBitmapRects).
     bool onlyBitmapRects() const;
+    /// Draws the shape as solid quads when its raster would be nothing but opaque rectangles on whole pixels
+    /// drawn at scale 1 (a flash of colour over the whole screen is one): the same pixels, without painting and
+    /// uploading a raster as large as the screen. False when it is anything else.
+    bool renderSolidRects(RenderSession& session, const RenderState& state);
     /// Where the raster of the drawing at a scale lies, in the scaled drawing's pixels, and the scale it is
     /// painted at.
     struct RasterBox {
