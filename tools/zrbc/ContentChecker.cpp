@@ -118,7 +118,9 @@ const Json& listOfFile(const Json& j, const char* key, const std::string& file)
     return j[key];
 }
 
-std::string label(const Json& r)
+} // namespace
+
+std::string ContentChecker::label(const Json& r)
 {
     std::string out = textOr(r, "_type", "entry");
     if (r.contains("id") && r["id"].is_number_integer())
@@ -127,6 +129,8 @@ std::string label(const Json& r)
         out += " \"" + r["name"].get<std::string>() + "\"";
     return out;
 }
+
+namespace {
 
 double cross(double ax, double ay, double bx, double by, double cx, double cy)
 {
@@ -434,7 +438,7 @@ private:
         const std::string& f = s_.resourcesFile;
         const Json& list = listOfFile(s_.resources, "resources", f);
         for (const Json& r : list) {
-            const std::string e = label(r);
+            const std::string e = ContentChecker::label(r);
             where(f, e);
             const std::string type = field(r, "_type", "");
             if (!kResourceTypes.count(type))
@@ -447,7 +451,7 @@ private:
                 throw ContentError(f, e, "atlasID " + std::to_string(r["atlasID"].get<int>()) + " is no atlas");
         }
         for (const Json& r : list) {
-            const std::string e = label(r);
+            const std::string e = ContentChecker::label(r);
             where(f, e);
             const std::string type = r["_type"];
             if (type == "ZrbSprite") {

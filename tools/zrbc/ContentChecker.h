@@ -23,6 +23,9 @@ class ContentChecker {
 public:
     /// Throws ContentError naming the file and the entry at the first problem found.
     static void check(const ContentSources& sources);
+    /// How an entry is named in messages: its kind, ID and name ("ZrbSprite 3 \"aPlayer\""), "entry" for the kind
+    /// when it has none.
+    static std::string label(const Json& entry);
     /// The text a tile row uses for a tile ID: '0'-'9', then 'a'-'z'; '.' is an empty cell. -1 for '.'.
     static int tileIdFromChar(char c);
 };

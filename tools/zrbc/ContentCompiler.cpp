@@ -31,16 +31,6 @@ std::string readText(const std::string& path)
     return text;
 }
 
-std::string entryLabel(const Json& j)
-{
-    std::string out = j.value("_type", std::string("entry"));
-    if (j.contains("id") && j["id"].is_number_integer())
-        out += (out.empty() ? "" : " ") + std::to_string(j["id"].get<int>());
-    if (j.contains("name") && j["name"].is_string())
-        out += " \"" + j["name"].get<std::string>() + "\"";
-    return out;
-}
-
 // A member given twice in one object: JSON readers keep one of the two without a word, so a value a maker added
 // beside the old one instead of changing it would be lost. Refused naming the nearest entry that has an ID or a name.
 void refuseRepeatedMembers(const std::string& path, const std::string& text)
@@ -63,7 +53,7 @@ void refuseRepeatedMembers(const std::string& path, const std::string& text)
                 std::string entry;
                 for (auto it = open.rbegin(); it != open.rend() && entry.empty(); ++it)
                     if (it->labelled.contains("id") || it->labelled.contains("name"))
-                        entry = entryLabel(it->labelled);
+                        entry = ContentChecker::label(it->labelled);
                 throw ContentError(path, entry,
                                    "\"" + top.lastKey + "\" is given twice in one object; only one would be kept");
             }
@@ -155,7 +145,7 @@ void writeZrb(Outputs& outputs, const std::string& outPath, const Json& root, co
                 else
                     scratch.writeRecord(elementType, kestrum::rt::fromJson(writerForm(e)));
             } catch (const kestrum::rt::TextError& error) {
-                throw ContentError(sourceFile, entryLabel(e), error.what());
+                throw ContentError(sourceFile, ContentChecker::label(e), error.what());
             }
         }
     try {
