@@ -685,22 +685,34 @@ void Graphics::paint(cairo_t* cr) const
     finishFill();
 }
 
-bool Graphics::onlyBitmapRects() const
+template <class FillKind, class FillTest, class RectTest>
+bool Graphics::onlyRectsFilledWith(FillTest fillTakes, RectTest rectTakes) const
 {
-    const BitmapFill* fill = nullptr;
+    const FillKind* fill = nullptr;
     for (const Command& c : commands_) {
         if (c.op == Op::BeginFill) {
-            fill = std::get_if<BitmapFill>(&fills_[static_cast<size_t>(c.style)]);
-            if (!fill || !fill->bitmap || fill->bitmap->textureRect() != fill->bitmap->rect()) {
+            fill = std::get_if<FillKind>(&fills_[static_cast<size_t>(c.style)]);
+            if (!fill || !fillTakes(*fill)) {
                 return false;
             }
         } else if (c.op == Op::EndFill) {
             fill = nullptr;
-        } else if (c.op != Op::LineStyleOff && !(c.op == Op::Rect && fill)) {
+        } else if (c.op == Op::Rect && fill) {
+            if (!rectTakes(c)) {
+                return false;
+            }
+        } else if (c.op != Op::LineStyleOff) {
             return false;
         }
     }
     return true;
+}
+
+bool Graphics::onlyBitmapRects() const
+{
+    return onlyRectsFilledWith<BitmapFill>(
+        [](const BitmapFill& fill) { return fill.bitmap && fill.bitmap->textureRect() == fill.bitmap->rect(); },
+        [](const Command&) { return true; });
 }
 
 bool Graphics::renderBitmapRects(RenderSession& session, const RenderState& state)
@@ -748,32 +760,21 @@ bool Graphics::renderSolidRects(RenderSession& session, const RenderState& state
         return false;
     }
     const bool plainColor = state.color == ColorTransform();
-    const SolidFill* fill = nullptr;
     bool any = false;
-    for (const Command& c : commands_) {
-        if (c.op == Op::BeginFill) {
-            fill = std::get_if<SolidFill>(&fills_[static_cast<size_t>(c.style)]);
-            if (!fill || fill->alpha != 1.0 || (!plainColor && (fill->color & 0xFFFFFFu) != 0xFFFFFFu)) {
-                return false;
-            }
-        } else if (c.op == Op::EndFill) {
-            fill = nullptr;
-        } else if (c.op == Op::Rect && fill) {
-            for (int i = 0; i < 4; ++i) {
-                if (!(std::floor(c.v[i]) == c.v[i])) {
-                    return false;
-                }
-            }
+    const bool onlySolid = onlyRectsFilledWith<SolidFill>(
+        [plainColor](const SolidFill& fill) {
+            return fill.alpha == 1.0 && (plainColor || (fill.color & 0xFFFFFFu) == 0xFFFFFFu);
+        },
+        [&any](const Command& c) {
             any = true;
-        } else if (c.op != Op::LineStyleOff) {
-            return false;
-        }
-    }
+            return std::all_of(c.v, c.v + 4, [](double v) { return std::floor(v) == v; });
+        });
     // A raster too large for a texture would be painted coarser, and drawn smoothed.
-    const std::optional<RasterBox> box = rasterBox(1.0);
-    if (!any || !box || box->reduced) {
+    const std::optional<RasterBox> box = onlySolid && any ? rasterBox(1.0) : std::nullopt;
+    if (!box || box->reduced) {
         return false;
     }
+    const SolidFill* fill = nullptr;
     gl::Texture& white = session.device().whiteTexture();
     for (const Command& c : commands_) {
         if (c.op == Op::BeginFill) {

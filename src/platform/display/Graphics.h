@@ -122,6 +122,10 @@ private:
     bool renderBitmapRects(RenderSession& session, const RenderState& state);
     /// True when the drawing is nothing but bitmap-filled rectangles (see renderBitmapRects).
     bool onlyBitmapRects() const;
+    /// True when the drawing is nothing but rectangles, each filled with a `FillKind` that `fillTakes` and
+    /// taken by `rectTakes`: the drawings a fast path can show without painting their raster.
+    template <class FillKind, class FillTest, class RectTest>
+    bool onlyRectsFilledWith(FillTest fillTakes, RectTest rectTakes) const;
     /// Draws the shape as solid quads when its raster would be nothing but opaque rectangles on whole pixels
     /// drawn at scale 1 (a flash of colour over the whole screen is one): the same pixels, without painting and
     /// uploading a raster as large as the screen. False when it is anything else.
