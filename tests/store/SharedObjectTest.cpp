@@ -295,6 +295,59 @@ TEST_F(SharedObjectTest, TheDefaultFolderFollowsXdgDataHomeThenHome)
     hadHome ? setenv("HOME", keptHome.c_str(), 1) : unsetenv("HOME");
 }
 
+// With no home at all (HOME unset or relative, and an account the system has no entry for) the saves go below the
+// folder the game was started from: said once (traced always), with that folder in full. Run in a child
+// whose user number has no account, which only the superuser can become.
+TEST_F(SharedObjectTest, WithNoHomeAtAllTheFolderTheSavesGoToIsSaid)
+{
+    const struct {
+        const char* name;
+        const char* home; // nullptr: unset
+        const char* told;
+    } cases[] = {
+        {"HOME unset", nullptr, "HOME is not set"},
+        {"HOME relative", "relative/home", "HOME is not an absolute path"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pid_t child = fork();
+        if (child == 0) {
+            uid_t nobody = 60000;
+            while (getpwuid(nobody) && nobody < 65000) {
+                ++nobody;
+            }
+            if (chdir(folder.c_str()) != 0) {
+                _exit(1);
+            }
+            if (geteuid() != 0 || getpwuid(nobody) || setuid(nobody) != 0) {
+                _exit(100);
+            }
+            unsetenv("XDG_DATA_HOME");
+            c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+            tovrin::test::LogCapture said;
+            SharedObject::setDirectory({});
+            const fs::path expected = folder / ".local" / "share" / "tovrin";
+            if (SharedObject::directory() != expected) {
+                _exit(2);
+            }
+            (void)SharedObject::directory();
+            if (said.lines().size() != 1 || !said.contains(c.told) ||
+                !said.contains("the saves are kept in " + expected.string())) {
+                _exit(3);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_GT(child, 0);
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 100) {
+            GTEST_SKIP() << "only the superuser can run as a user number with no account";
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the folder is not the one below the working folder; 3: not said once";
+    }
+}
+
 Dynamic bigPayload(int generation)
 {
     kestrum::rt::DynamicList items(20000);

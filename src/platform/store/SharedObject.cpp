@@ -55,7 +55,24 @@ fs::path defaultFolder()
         const passwd* pw = getpwuid(getuid());
         home = pw ? pw->pw_dir : nullptr;
     }
-    return fs::path(home && *home ? home : ".") / ".local" / "share" / "tovrin";
+    if (home && *home) {
+        return fs::path(home) / ".local" / "share" / "tovrin";
+    }
+    // No home at all (HOME unset or relative, and an account the system has no entry for, as in a container run
+    // under a bare user number): the saves go below the folder the game was started from, and a start from
+    // elsewhere will not find them. Said once, in every configuration, with the folder in full.
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    const fs::path folder = (ec ? fs::path(".") : here) / ".local" / "share" / "tovrin";
+    static fs::path told;
+    if (told != folder) {
+        told = folder;
+        rt::traceAlways("SharedObject: there is no home folder (HOME is " +
+                        std::string(std::getenv("HOME") ? "not an absolute path" : "not set") +
+                        " and the account has none), so the saves are kept in " + folder.string() +
+                        ", below the folder the game was started from");
+    }
+    return folder;
 }
 
 std::string errnoText(const std::string& what, const fs::path& path)
