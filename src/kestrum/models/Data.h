@@ -41,6 +41,9 @@ public:
     Data(const Data&) = delete;
     Data& operator=(const Data&) = delete;
 
+    /// `resources.get(ID)`, for `asker`: what needs the resource, as a maker finds it ("Script.getSound", "actor
+    /// instance 3 of scene 0"), named with the resource file by the trace of an ID it has no resource for.
+    ResourcePtr resourceFor(int32_t ID, const std::string& asker);
     /// Reads resource `ID` anew and registers it under its ID and name key; null with a trace when unknown.
     ResourcePtr loadResourceFromZrb(int32_t ID);
     /// Resolves a name key ("Sprite_" + name for sprites) and reads it; null with a trace when unknown.
@@ -85,6 +88,7 @@ private:
     ZrbSnippetDef* behaviorReader_ = nullptr;
     rt::Dynamic resourceRoot_;
     ZrbObjectPool resourceReaderPool_;
+    std::string asker_; ///< What the lookup under way is for (see `resourceFor`); empty for an unnamed one.
 };
 
 } // namespace kestrum
