@@ -38,7 +38,8 @@ template <class T> rt::Dynamic resourceOfKind(const rt::Dynamic& value, const st
     if (value.isNull() || !id || *id == -1) {
         return {};
     }
-    ResourcePtr resource = Data::get().resourceFor(*id, "behaviour attribute \"" + attribute + "\"");
+    ResourcePtr resource =
+        Data::get().resourceFor(*id, [&attribute] { return "behaviour attribute \"" + attribute + "\""; });
     return rt::Dynamic(dynamic_cast<T*>(resource.get()));
 }
 

@@ -31,8 +31,9 @@ Sprite* spriteOf(const ActorType* type)
     if (!type || !Data::exists()) {
         return nullptr;
     }
-    ResourcePtr resource = Data::get().resourceFor(type->spriteID, "actor type " + std::to_string(type->ID) + " \"" +
-                                                                       type->name + "\", as its sprite");
+    ResourcePtr resource = Data::get().resourceFor(type->spriteID, [type] {
+        return "actor type " + std::to_string(type->ID) + " \"" + type->name + "\", as its sprite";
+    });
     if (!resource) {
         return nullptr;
     }

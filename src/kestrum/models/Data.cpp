@@ -25,6 +25,8 @@
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
+#include <utility>
+
 namespace kestrum {
 
 namespace {
@@ -178,20 +180,15 @@ std::string Data::nameKey(const Resource& resource)
     return dynamic_cast<const Sprite*>(&resource) ? "Sprite_" + resource.name : resource.name;
 }
 
-ResourcePtr Data::resourceFor(int32_t ID, const std::string& asker)
+ResourcePtr Data::resourceFor(int32_t ID, const Asker& asker)
 {
     // Loading one resource may look up others (an actor type its sprite): each names its own asker.
-    const std::string outer = std::move(asker_);
-    asker_ = asker;
-    ResourcePtr resource;
-    try {
-        resource = resources.get(ID);
-    } catch (...) {
-        asker_ = outer;
-        throw;
-    }
-    asker_ = outer;
-    return resource;
+    struct Restore {
+        const Asker*& asker;
+        const Asker* outer;
+        ~Restore() { asker = outer; }
+    } restore{asker_, std::exchange(asker_, &asker)};
+    return resources.get(ID);
 }
 
 ResourcePtr Data::loadResourceFromZrb(int32_t ID)
@@ -199,7 +196,7 @@ ResourcePtr Data::loadResourceFromZrb(int32_t ID)
     auto it = resourceLookup.find(ID);
     if (it == resourceLookup.end()) {
         rt::trace("Error: resource with id " + std::to_string(ID) + " doesn't exist. (" + kResourcesFile + " has none" +
-                  (asker_.empty() ? std::string() : "; asked for by " + asker_) + ")");
+                  (asker_ ? "; asked for by " + (*asker_)() : std::string()) + ")");
         return nullptr;
     }
     rt::Dynamic value = ZrbDynamicHelper::readDynamicUsingPool(*resourceListZrb, it->second, resourceReaderPool_);
@@ -306,7 +303,7 @@ void Data::loadAtlas(int32_t atlasID)
     }
     atlas->active = true;
     for (int32_t member : atlas->members) {
-        if (ResourcePtr resource = resourceFor(member, "atlas " + std::to_string(atlasID))) {
+        if (ResourcePtr resource = resourceFor(member, [atlasID] { return "atlas " + std::to_string(atlasID); })) {
             resource->loadGraphics();
         }
     }
@@ -321,7 +318,7 @@ void Data::unloadAtlas(int32_t atlasID)
     }
     atlas->active = false;
     for (int32_t member : atlas->members) {
-        if (ResourcePtr resource = resourceFor(member, "atlas " + std::to_string(atlasID))) {
+        if (ResourcePtr resource = resourceFor(member, [atlasID] { return "atlas " + std::to_string(atlasID); })) {
             resource->unloadGraphics();
         }
     }

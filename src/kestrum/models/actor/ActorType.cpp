@@ -20,8 +20,9 @@ namespace {
 // type, even this one, could call back here for ever).
 std::shared_ptr<Sprite> spriteNamedBy(const ActorType& type)
 {
-    return std::dynamic_pointer_cast<Sprite>(Data::get().resourceFor(
-        type.spriteID, "actor type " + std::to_string(type.ID) + " \"" + type.name + "\", as its sprite"));
+    return std::dynamic_pointer_cast<Sprite>(Data::get().resourceFor(type.spriteID, [&type] {
+        return "actor type " + std::to_string(type.ID) + " \"" + type.name + "\", as its sprite";
+    }));
 }
 
 } // namespace
