@@ -48,7 +48,8 @@ constexpr int kKeyT = 84;
 
 kestrum::Font* font(int id)
 {
-    return dynamic_cast<kestrum::Font*>(kestrum::Data::get().resources.get(id).get());
+    return dynamic_cast<kestrum::Font*>(
+        kestrum::Data::get().resourceFor(id, [] { return std::string("the shop, as a font"); }).get());
 }
 
 std::string beforeDash(const std::string& text)

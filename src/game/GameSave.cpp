@@ -127,6 +127,15 @@ void tellSaved(bool saved)
     }
 }
 
+// The reason the save refuses writes that the player has last been told. A refusal holds for the store's whole life,
+// so it is told where it is first met (the load at a scene's start, or the save that first meets it) and not again
+// at every later load and save; the window's title keeps saying that progress is not saved.
+std::string& toldRefusal()
+{
+    static std::string told;
+    return told;
+}
+
 kestrum::store::SharedObject* openSave()
 {
     try {
@@ -211,7 +220,10 @@ void GameSave::load(const std::function<void(bool)>& onComplete)
     kestrum::store::SharedObject* store = openSave();
     if (store && Engine::engine) {
         if (!store->writeRefusal().empty()) {
-            kestrum::rt::traceAlways("Warning: " + store->writeRefusal() + "; the game plays on without saving");
+            if (toldRefusal() != store->writeRefusal()) {
+                kestrum::rt::traceAlways("Warning: " + store->writeRefusal() + "; the game plays on without saving");
+                toldRefusal() = store->writeRefusal();
+            }
             tellSaved(false);
         } else if (store->damaged()) {
             kestrum::rt::trace("Warning: the save " + store->path().string() +
@@ -275,7 +287,13 @@ void GameSave::save(const std::function<void(bool)>& onComplete)
         report(false);
         return;
     }
+    // The game attributes are in the store all the same: a scene's start loads them back from it.
+    if (!store->writeRefusal().empty() && store->writeRefusal() == toldRefusal()) {
+        report(false);
+        return;
+    }
     kestrum::Utils::flushSharedObject(*store, report);
+    toldRefusal() = store->writeRefusal();
 }
 
 bool GameSave::repairItems(const std::vector<std::vector<std::string>>& slotItems)

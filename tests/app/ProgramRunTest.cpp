@@ -88,6 +88,29 @@ TEST(ProgramRun, StartupFailuresShowTheErrorBox)
         << r.output;
 }
 
+// A --root that is no folder is told as such, not as a configuration file that is missing.
+TEST(ProgramRun, ARootThatIsNoFolderIsToldAsSuch)
+{
+    TempRoot root(kConfig);
+    std::ofstream(root.dir / "a-file") << "not a folder";
+    const struct {
+        fs::path given;
+        std::string said;
+    } cases[] = {
+        {root.dir / "missing",
+         "the folder given with --root, \"" + (root.dir / "missing").string() + "\", does not exist"},
+        {root.dir / "missing" / "",
+         "the folder given with --root, \"" + (root.dir / "missing").string() + "\", does not exist"},
+        {root.dir / "a-file", "\"" + (root.dir / "a-file").string() + "\", given with --root, is not a folder"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run("--headless --frames 5 --root " + c.given.string());
+        EXPECT_EQ(r.exitCode, 255) << r.output;
+        EXPECT_NE(r.output.find("Error: " + c.said), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("configuration"), std::string::npos) << r.output;
+    }
+}
+
 TEST(ProgramRun, DamagedConfigurationsAndManifestsEndInTheErrorBoxNamingTheFile)
 {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');

@@ -175,6 +175,45 @@ const BrokenCase kCases[] = {
          j = Json{{"behaviours", j["behaviors"]}};
      },
      "the file must be an object whose \"behaviors\" lists its entries"},
+    // Whole numbers past 32 bits: cut to 32 bits they would name another entry (2^40 + 2 the player's type 2), or
+    // none with the cut number shown as if the maker had written it.
+    {"instance type past 32 bits naming nothing when cut", "data/scene-0.json",
+     [](Json& j) { j["actorInstances"][0]["id"] = (int64_t{1} << 40) + 5; },
+     "actor instance 1: \"id\" must be a whole number from -2147483648 to 2147483647, not 1099511627781"},
+    {"instance type past 32 bits naming a type when cut", "data/scene-0.json",
+     [](Json& j) { j["actorInstances"][0]["id"] = (int64_t{1} << 40) + 2; },
+     "actor instance 1: \"id\" must be a whole number from -2147483648 to 2147483647, not 1099511627778"},
+    {"optional group past 32 bits", "data/scene-0.json",
+     [](Json& j) { j["actorInstances"][0]["groupID"] = (uint64_t{1} << 32) + 3; },
+     "actor instance 1: \"groupID\" must be a whole number from -2147483648 to 2147483647, not 4294967299"},
+    {"resource ID past 32 bits", "data/resources.json",
+     [](Json& j) { findById(j["resources"], 27)["id"] = (int64_t{1} << 40) + 27; },
+     "ZrbSprite 1099511627803 \"aCoin\": \"id\" must be a whole number from -2147483648 to 2147483647"},
+    {"frame duration past 32 bits", "data/resources.json",
+     [](Json& j) { findById(j["resources"], 27)["animations"][0]["durations"][0] = (int64_t{1} << 32) + 10; },
+     "ZrbSprite 27 \"aCoin\" animation \"100\": durations are whole multiples of 10 ms"},
+    {"sound ID past 32 bits", "data/behaviors.json",
+     [](Json& j) {
+         findById(j["behaviors"], 7)["attributes"].push_back(
+             {{"id", 99}, {"name", "jumpSound"}, {"type", "sound"}, {"defaultValue", (int64_t{1} << 32) + 23}});
+     },
+     "behaviour 7 \"bPlayerMovement\" attribute \"jumpSound\": the value 4294967319 is not a resource ID"},
+    {"sound ID as a text past 32 bits", "data/behaviors.json",
+     [](Json& j) {
+         findById(j["behaviors"], 7)["attributes"].push_back(
+             {{"id", 99}, {"name", "jumpSound"}, {"type", "sound"}, {"defaultValue", "4294967319"}});
+     },
+     "behaviour 7 \"bPlayerMovement\" attribute \"jumpSound\": the value \"4294967319\" is not a resource ID"},
+    {"whole-number attribute past 32 bits", "data/behaviors.json",
+     [](Json& j) {
+         findById(j["behaviors"], 7)["attributes"].push_back(
+             {{"id", 99}, {"name", "count"}, {"type", "int"}, {"defaultValue", int64_t{1} << 40}});
+     },
+     "behaviour 7 \"bPlayerMovement\" attribute \"count\": the value 1099511627776 is not a whole number from "
+     "-2147483648 to 2147483647"},
+    {"atlas member past 32 bits", "data/game.json",
+     [](Json& j) { j["atlases"][0]["members"] = {(int64_t{1} << 32) + 2}; },
+     "atlas 0: member 4294967298 is no resource"},
     {"malformed JSON", "data/behaviors.json", nullptr, "not valid JSON"},
     {"JSON nested too deeply", "data/game.json", nullptr, "not valid JSON: Invalid JSON: nested deeper than 256 levels",
      false, 100000},

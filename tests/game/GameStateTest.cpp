@@ -296,8 +296,9 @@ TEST_F(GameState, AnAttributeThatCannotBeSavedFailsTheSaveAndLeavesTheOldOneWhol
 }
 
 // While progress is not being saved the player is told in every configuration, a release one (traces off) too: on
-// stderr, and in the window's title until a save is written again. A save that cannot be read (a folder in its
-// place) is never written over; one that fails later (the same folder put in place during play) fails each save.
+// stderr (once for a save that is never written from here), and in the window's title until a save is written
+// again. A save that cannot be read (a folder in its place) is never written over; one that fails later (the same
+// folder put in place during play) fails each save.
 TEST_F(GameState, WhileProgressIsNotSavedThePlayerIsToldInEveryConfiguration)
 {
     struct Released {
@@ -328,10 +329,17 @@ TEST_F(GameState, WhileProgressIsNotSavedThePlayerIsToldInEveryConfiguration)
     EXPECT_NE(said.find("cannot be read"), std::string::npos) << said;
     EXPECT_NE(said.find("plays on without saving"), std::string::npos) << said;
     EXPECT_EQ(headlessGl().title(), notSaved);
+    // Told once, where it was met: a save that cannot be written for the same reason adds nothing, nor does the
+    // next scene's load.
     bool written = true;
     said = saveSays(written);
     EXPECT_FALSE(written);
-    EXPECT_NE(said.find("Failed to flush save file"), std::string::npos) << said;
+    EXPECT_EQ(said, "");
+    ::testing::internal::CaptureStderr();
+    GameSave::load();
+    said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(headlessGl().title(), notSaved);
     EXPECT_TRUE(fs::is_directory(saveFile()));
     EXPECT_TRUE(fs::is_empty(saveFile()));
 

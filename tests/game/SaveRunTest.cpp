@@ -160,8 +160,8 @@ TEST_F(SaveRun, ASaveThatCannotBeReadIsLeftWholeAndTheGamePlaysWithoutSaving)
     EXPECT_FALSE(fs::exists(save().string() + ".damaged"));
 }
 
-// Two copies of the game on one save: the first holds it; the second, started while the first plays, says so and
-// plays without saving (its change of an option is not written over the first's save). The first copy's lock goes
+// Two copies of the game on one save: the first holds it; the second, started while the first plays, says so once
+// and plays without saving (its change of an option is not written over the first's save). The first copy's lock goes
 // with it, however it ends: after it is killed the next copy saves as usual.
 TEST_F(SaveRun, ASecondCopyOnOneSavePlaysWithoutSavingAndTheFirstKeepsIt)
 {
@@ -204,6 +204,9 @@ TEST_F(SaveRun, ASecondCopyOnOneSavePlaysWithoutSavingAndTheFirstKeepsIt)
     EXPECT_NE(out.find("in use by another copy of the game (process " + std::to_string(first) + ")"), std::string::npos)
         << out;
     EXPECT_NE(out.find("plays on without saving"), std::string::npos) << out;
+    // Said once, at the start: the option's save and the save a second later add nothing.
+    EXPECT_EQ(out.find("plays on without saving"), out.rfind("plays on without saving")) << out;
+    EXPECT_EQ(out.find("Failed to flush save file"), std::string::npos) << out;
     ASSERT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first copy ended before the second: " << fileText(firstLog);
     EXPECT_TRUE(saved().member("optionTrail").toBool()) << "the second copy saved over the first";
     EXPECT_EQ(saved().member("money").toFloat(), 4321);

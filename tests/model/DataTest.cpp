@@ -1,6 +1,8 @@
 #include "kestrum/models/Data.h"
+#include "kestrum/behavior/Attribute.h"
 #include "kestrum/behavior/Behavior.h"
 #include "kestrum/behavior/BehaviorInstance.h"
+#include "kestrum/behavior/Script.h"
 #include "kestrum/models/Font.h"
 #include "kestrum/models/GameModel.h"
 #include "kestrum/models/Sound.h"
@@ -16,6 +18,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace kestrum;
 using tovrin::test::GameFileTexts;
@@ -92,6 +97,48 @@ TEST_F(ModelTest, MissesAreTracedAndYieldNull)
     EXPECT_EQ(data.resources.get(31), nullptr);
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(data.behaviors.get(55), nullptr);
+}
+
+// A miss names the file the resource is not in and what asked for it, so that a maker can find the ID that names
+// nothing; a lookup made while another is under way names its own asker, and one made after both none.
+TEST_F(ModelTest, AMissNamesTheResourceFileAndWhatAskedForIt)
+{
+    GameFileTexts t;
+    t.game = R"({"$type": "ZrbGame", "atlases": [{"id": 0, "name": "main", "members": [10, 12]}]})";
+    t.resources = R"([{"$type": "ZrbActorType", "id": 10, "atlasID": 0, "name": "Ghost", "sprite": 11,
+                       "eventSnippetID": -1}])";
+    useGame(&t);
+    Data& data = Data::get();
+    const std::string missing = " doesn't exist. (assets/data/resources.zrb has none";
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"an atlas, whose actor type looks its sprite up",
+         [&] { data.loadAtlas(0); },
+         {"Error: resource with id 11" + missing + "; asked for by actor type 10 \"Ghost\", as its sprite)",
+          "Error: resource with id 12" + missing + "; asked for by atlas 0)"}},
+        {"a sound of the script interface",
+         [] { (void)Script::getSound(14); },
+         {"Error: resource with id 14" + missing + "; asked for by Script.getSound)"}},
+        {"a behaviour attribute",
+         [] { (void)Attribute(0, "jumpSound", "Jump Sound", rt::Dynamic(15), "sound", nullptr, false).getRealValue(); },
+         {"Error: resource with id 15" + missing + "; asked for by behaviour attribute \"jumpSound\")"}},
+        {"nothing named", [&] { (void)data.resources.get(16); }, {"Error: resource with id 16" + missing + ")"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        c.ask();
+        std::vector<std::string> said;
+        for (const std::string& line : log.lines()) {
+            if (line.find("doesn't exist") != std::string::npos) {
+                said.push_back(line);
+            }
+        }
+        EXPECT_EQ(said, c.said);
+    }
 }
 
 TEST_F(ModelTest, TheLaterOfTwoEqualNamesWinsTheNameIndex)

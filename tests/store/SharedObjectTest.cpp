@@ -14,12 +14,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -291,6 +293,59 @@ TEST_F(SharedObjectTest, TheDefaultFolderFollowsXdgDataHomeThenHome)
     }
     hadXdg ? setenv("XDG_DATA_HOME", keptXdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
     hadHome ? setenv("HOME", keptHome.c_str(), 1) : unsetenv("HOME");
+}
+
+// With no home at all (HOME unset or relative, and an account the system has no entry for) the saves go below the
+// folder the game was started from: said once (traced always), with that folder in full. Run in a child
+// whose user number has no account, which only the superuser can become.
+TEST_F(SharedObjectTest, WithNoHomeAtAllTheFolderTheSavesGoToIsSaid)
+{
+    const struct {
+        const char* name;
+        const char* home; // nullptr: unset
+        const char* told;
+    } cases[] = {
+        {"HOME unset", nullptr, "HOME is not set"},
+        {"HOME relative", "relative/home", "HOME is not an absolute path"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pid_t child = fork();
+        if (child == 0) {
+            uid_t nobody = 60000;
+            while (getpwuid(nobody) && nobody < 65000) {
+                ++nobody;
+            }
+            if (chdir(folder.c_str()) != 0) {
+                _exit(1);
+            }
+            if (geteuid() != 0 || getpwuid(nobody) || setuid(nobody) != 0) {
+                _exit(100);
+            }
+            unsetenv("XDG_DATA_HOME");
+            c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+            tovrin::test::LogCapture said;
+            SharedObject::setDirectory({});
+            const fs::path expected = folder / ".local" / "share" / "tovrin";
+            if (SharedObject::directory() != expected) {
+                _exit(2);
+            }
+            (void)SharedObject::directory();
+            if (said.lines().size() != 1 || !said.contains(c.told) ||
+                !said.contains("the saves are kept in " + expected.string())) {
+                _exit(3);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_GT(child, 0);
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 100) {
+            GTEST_SKIP() << "only the superuser can run as a user number with no account";
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the folder is not the one below the working folder; 3: not said once";
+    }
 }
 
 Dynamic bigPayload(int generation)
@@ -604,6 +659,115 @@ TEST_F(SharedObjectTest, AStoreHeldByAnotherProcessIsReadButNeverWrittenOver)
     EXPECT_EQ(SharedObject::getLocal("mySave").data().asMap()->find("money")->toInt(), 2);
 }
 
+// A program other than the game that holds the save's lock file (a backup tool, `flock` in a script) is named as
+// what it is, not as another copy of the game, whatever number a copy of the game wrote in the file before: the
+// kernel's table of locks tells who holds it. The save is still never written from here.
+TEST_F(SharedObjectTest, ALockHeldByAnotherProgramIsNotCalledAnotherCopy)
+{
+    SharedObject::getLocal("mySave").data().asMap()->set("money", 500);
+    ASSERT_EQ(SharedObject::getLocal("mySave").flush(), SharedObject::FlushStatus::Flushed);
+    SharedObject::setDirectory({}); // lets go of the lock
+    const std::string before = fileText(folder / "mySave.json");
+    const fs::path lockFile = folder / "mySave.json.lock";
+    const struct {
+        const char* written; // what the lock file holds
+        std::string text;
+    } cases[] = {
+        {"nothing", ""},
+        {"the number of a running copy of the game", std::to_string(::getpid()) + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("the lock file holds ") + c.written);
+        writeFile(lockFile, c.text);
+        const pid_t program = fork();
+        if (program == 0) {
+            const int fd = ::open(lockFile.c_str(), O_RDWR);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
+                _exit(1);
+            }
+            ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr)); // keeps the lock, as the file stays open
+            _exit(1);
+        }
+        ASSERT_GT(program, 0);
+        // Held once a lock of this process's own is refused.
+        const int probe = ::open(lockFile.c_str(), O_RDWR);
+        bool held = false;
+        for (int i = 0; i < 500 && !held; ++i) {
+            held = ::flock(probe, LOCK_EX | LOCK_NB) != 0;
+            if (!held) {
+                ::flock(probe, LOCK_UN);
+                ::usleep(10000);
+            }
+        }
+        ::close(probe);
+        ASSERT_TRUE(held);
+        // The program runs once it is "sleep"; before that the holder is still the test's own fork.
+        auto runs = [&program] {
+            std::ifstream in("/proc/" + std::to_string(program) + "/comm");
+            std::string name;
+            std::getline(in, name);
+            return name;
+        };
+        for (int i = 0; i < 500 && runs() != "sleep"; ++i) {
+            ::usleep(10000);
+        }
+
+        restart();
+        SharedObject& save = SharedObject::getLocal("mySave");
+        const std::string& refusal = save.writeRefusal();
+        EXPECT_NE(refusal.find("in use by another program (process " + std::to_string(program) + ", \"sleep\")"),
+                  std::string::npos)
+            << refusal;
+        EXPECT_NE(refusal.find(lockFile.string()), std::string::npos) << refusal;
+        EXPECT_EQ(refusal.find("copy of the game"), std::string::npos) << refusal;
+        save.data().asMap()->set("money", 1);
+        EXPECT_THROW((void)save.flush(), kestrum::rt::TextError);
+        EXPECT_EQ(fileText(folder / "mySave.json"), before);
+
+        ::kill(program, SIGKILL);
+        ::waitpid(program, nullptr, 0);
+        SharedObject::setDirectory({});
+    }
+}
+
+// A folder for the saves whose path is longer than the system takes (a name past NAME_MAX, or the whole past
+// PATH_MAX) holds no save and cannot hold one: that is what the store says, not that a save cannot be read, and
+// every flush fails with it.
+TEST_F(SharedObjectTest, ASavePathTooLongForTheSystemIsToldAsSuch)
+{
+    const struct {
+        const char* name;
+        fs::path saves;
+    } cases[] = {
+        {"a folder name past NAME_MAX", folder / std::string(300, 'a')},
+        {"a path past PATH_MAX",
+         [this] {
+             fs::path p = folder;
+             for (int i = 0; i < 25; ++i) {
+                 p /= std::string(200, 'b');
+             }
+             return p;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedObject::setDirectory(c.saves);
+        SharedObject& save = SharedObject::getLocal("mySave");
+        EXPECT_NE(save.writeRefusal().find("cannot be made: its path is longer than the system allows"),
+                  std::string::npos)
+            << save.writeRefusal();
+        EXPECT_EQ(save.writeRefusal().find("cannot be read"), std::string::npos) << save.writeRefusal();
+        EXPECT_FALSE(save.damaged());
+        save.data().asMap()->set("money", 1);
+        try {
+            (void)save.flush();
+            ADD_FAILURE() << "a flush to a path that cannot be made succeeded";
+        } catch (const kestrum::rt::TextError& e) {
+            EXPECT_EQ(e.text(), save.writeRefusal());
+        }
+    }
+}
+
 // The lock file can go while the holder runs (deleted by hand, with the whole folder too, or the folder replaced by a
 // file for a while) or have another file put in its place. The holder must not go on writing beside another process
 // that has since taken a lock of its own: when none has, it takes the lock again and saves on; another file in the
@@ -656,7 +820,12 @@ TEST_F(SharedObjectTest, AHolderWhoseLockFileGoesNeitherWritesBesideAnotherProce
             save.data().asMap()->set("money", 2);
             if (taken || c.replaced) {
                 EXPECT_THROW((void)save.flush(), kestrum::rt::TextError);
-                EXPECT_NE(save.writeRefusal().find("another copy"), std::string::npos) << save.writeRefusal();
+                // The copy that took the store is named; a file put in the lock's place by hand has no holder.
+                EXPECT_NE(save.writeRefusal().find(taken ? "another copy of the game (process " +
+                                                               std::to_string(other->pid()) + ")"
+                                                         : "taken by another process while"),
+                          std::string::npos)
+                    << save.writeRefusal();
                 EXPECT_EQ(fs::exists(save.path()) ? fileText(save.path()) : "", before);
             } else {
                 ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);

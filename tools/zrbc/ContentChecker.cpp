@@ -7,12 +7,14 @@
 #include "platform/runtime/DynamicJson.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -42,6 +44,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The game data keeps whole numbers in 32 bits: a larger one given in a source cannot be written, and read through
+// an int it would stand for another number (2^40 + 5 for 5). Told with the number as the source has it.
+constexpr const char* kInt32Range = "a whole number from -2147483648 to 2147483647";
+
+// A whole number that fits in 32 bits, or nothing for another number or any other value.
+std::optional<int> int32Of(const Json& v)
+{
+    if (v.is_number_unsigned()) {
+        const uint64_t u = v.get<uint64_t>();
+        return u <= static_cast<uint64_t>(INT32_MAX) ? std::optional<int>(static_cast<int>(u)) : std::nullopt;
+    }
+    if (v.is_number_integer()) {
+        const int64_t i = v.get<int64_t>();
+        return i >= INT32_MIN && i <= INT32_MAX ? std::optional<int>(static_cast<int>(i)) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 template <class T> const char* kindName()
 {
     if constexpr (std::is_same_v<T, int>)
@@ -55,6 +75,10 @@ template <class T> const char* kindName()
 // Reads a field that may be left out (then `fallback`), of the fallback's kind.
 template <class T> T field(const Json& j, const char* key, const T& fallback)
 {
+    if constexpr (std::is_same_v<T, int>) {
+        if (j.is_object() && j.contains(key) && j[key].is_number_integer() && !int32Of(j[key]))
+            throw WrongKind(std::string("\"") + key + "\" must be " + kInt32Range + ", not " + j[key].dump());
+    }
     try {
         return j.value(key, fallback);
     } catch (const Json::type_error&) {
@@ -79,6 +103,38 @@ std::string textOr(const Json& j, const char* key, const std::string& fallback)
     return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : fallback;
 }
 
+// Whether the whole number a text begins with (after blanks and a sign; "0x" for hexadecimal), as the game reads
+// it, fits in 32 bits. A text that begins with no number is left to the reading, which refuses it.
+bool leadingNumberFits(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    const uint64_t limit = negative ? uint64_t{1} << 31 : static_cast<uint64_t>(INT32_MAX);
+    uint64_t value = 0;
+    for (char c : text) {
+        const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                      : base == 16 && std::isxdigit(static_cast<unsigned char>(c))
+                          ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                          : -1;
+        if (d < 0)
+            break;
+        value = value * base + d;
+        if (value > limit)
+            return false;
+    }
+    return true;
+}
+
 std::string nameOf(const Json& j)
 {
     return textOr(j, "name", "");
@@ -89,6 +145,9 @@ int integer(const Json& j, const char* key, const std::string& file, const std::
 {
     if (!j.contains(key) || !j[key].is_number_integer())
         throw ContentError(file, entry, std::string("\"") + key + "\" must be a whole number");
+    if (!int32Of(j[key]))
+        throw ContentError(file, entry,
+                           std::string("\"") + key + "\" must be " + kInt32Range + ", not " + j[key].dump());
     return j[key].get<int>();
 }
 
@@ -124,7 +183,7 @@ std::string ContentChecker::label(const Json& r)
 {
     std::string out = textOr(r, "_type", "entry");
     if (r.contains("id") && r["id"].is_number_integer())
-        out += " " + std::to_string(r["id"].get<int>());
+        out += " " + r["id"].dump(); // as written, whether or not it fits
     if (r.contains("name") && r["name"].is_string())
         out += " \"" + r["name"].get<std::string>() + "\"";
     return out;
@@ -331,6 +390,8 @@ private:
         };
         if ((type == "int" || type == "color") && !value.is_number_integer())
             refuse("a whole number");
+        if ((type == "int" || type == "color") && !int32Of(value))
+            refuse(kInt32Range);
         if ((type == "float" || type == "number") && !value.is_number())
             refuse("a number");
         if ((type == "bool" || type == "boolean") && !value.is_boolean())
@@ -347,16 +408,18 @@ private:
         const auto kind = kResourceKinds.find(type);
         if (kind == kResourceKinds.end())
             return;
+        // The game reads a text as its leading whole number, keeping the low 32 bits of a longer one: such a text
+        // would name a resource the maker never wrote.
         std::optional<int32_t> id;
         if (value.is_number_integer())
-            id = value.get<int>();
-        else if (value.is_string())
+            id = int32Of(value);
+        else if (value.is_string() && leadingNumberFits(value.get<std::string>()))
             id = kestrum::rt::Dynamic::parseInt(value.get<std::string>());
         if (!id)
             refuse("a resource ID");
         const auto r = resources_.find(*id);
         if (*id != -1 && (r == resources_.end() || (*r->second)["_type"] != kind->second))
-            throw ContentError(f, e, std::to_string(*id) + " is no " + kind->second + ", as " + name + " needs");
+            throw ContentError(f, e, value.dump() + " is no " + kind->second + ", as " + name + " needs");
     }
 
     void checkEventSheet(const Json& owner, const std::string& kind, const std::string& f, const std::string& e)
@@ -414,7 +477,7 @@ private:
             if (static_cast<int>(durations.size()) != frames)
                 throw ContentError(f, ae, "one duration per frame is needed");
             for (const Json& d : durations)
-                if (!d.is_number_integer() || d.get<int>() < 10 || d.get<int>() % 10)
+                if (!int32Of(d) || *int32Of(d) < 10 || *int32Of(d) % 10)
                     throw ContentError(f, ae, "durations are whole multiples of 10 ms");
             std::set<int> shapeIds;
             for (const Json& sh : array(a, "shapes", f, ae)) {
@@ -502,7 +565,7 @@ private:
         for (const Json& a : array(s_.game, "atlases", s_.gameFile, ""))
             if (a.contains("members") && a["members"].is_array())
                 for (const Json& m : a["members"])
-                    if (!m.is_number_integer() || !resources_.count(m.get<int>()))
+                    if (!int32Of(m) || !resources_.count(*int32Of(m)))
                         throw ContentError(s_.gameFile, "atlas " + std::to_string(a["id"].get<int>()),
                                            "member " + m.dump() + " is no resource");
     }
@@ -588,8 +651,9 @@ private:
         for (const char* listName : {"regions", "terrainRegions"}) {
             std::set<int> regionIds;
             for (const Json& rg : array(sc, listName, f, e0)) {
-                const std::string e =
-                    std::string(listName) + " " + std::to_string(field(rg, "id", -1)) + " \"" + nameOf(rg) + "\"";
+                const std::string e = std::string(listName) + " " +
+                                      (rg.contains("id") && rg["id"].is_number() ? rg["id"].dump() : "-1") + " \"" +
+                                      nameOf(rg) + "\"";
                 where(f, e);
                 if (!regionIds.insert(integer(rg, "id", f, e)).second)
                     throw ContentError(f, e, "the ID is used twice");
@@ -620,7 +684,7 @@ private:
             }
         }
         for (const Json& a : array(sc, "atlasMembers", f, e0))
-            if (!a.is_number_integer() || !atlases_.count(a.get<int>()))
+            if (!int32Of(a) || !atlases_.count(*int32Of(a)))
                 throw ContentError(f, e0, "atlasMembers: " + a.dump() + " is no atlas");
         if (sc.contains("tiles")) {
             const int cols = sc["width"].get<int>() / sc["tileWidth"].get<int>();

@@ -32,6 +32,9 @@
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace kestrum {
 
 app::Application* ApplicationMain::app = nullptr;
@@ -149,6 +152,22 @@ int ApplicationMain::main()
     refuseWhileRunning();
     installConfigHooks();
     Universal::setupTracing(true);
+    // A root that is no folder has no configuration either, but that is not what the maker must hear.
+    if (!options.root.empty()) {
+        // Looked at without the '/' the flag's reading ends it with, which would make a file read as missing.
+        std::string given = options.root;
+        while (given.size() > 1 && given.back() == '/') {
+            given.pop_back();
+        }
+        std::error_code ec;
+        const std::filesystem::file_status root = std::filesystem::status(given, ec);
+        if (root.type() == std::filesystem::file_type::not_found) {
+            throw rt::TextError("the folder given with --root, \"" + given + "\", does not exist");
+        }
+        if (!ec && !std::filesystem::is_directory(root)) {
+            throw rt::TextError("\"" + given + "\", given with --root, is not a folder");
+        }
+    }
     // The configuration lives below the asset root, which the manifest registration settles; settle the
     // root first so both read from the same folder.
     app::Assets::defaultRootPath = options.root.empty() ? app::Paths::executableDir() : options.root;

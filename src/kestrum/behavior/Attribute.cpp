@@ -32,13 +32,14 @@ std::optional<int32_t> identifierOf(const rt::Dynamic& value)
     return std::nullopt;
 }
 
-template <class T> rt::Dynamic resourceOfKind(const rt::Dynamic& value)
+template <class T> rt::Dynamic resourceOfKind(const rt::Dynamic& value, const std::string& attribute)
 {
     std::optional<int32_t> id = identifierOf(value);
     if (value.isNull() || !id || *id == -1) {
         return {};
     }
-    ResourcePtr resource = Data::get().resources.get(*id);
+    ResourcePtr resource =
+        Data::get().resourceFor(*id, [&attribute] { return "behaviour attribute \"" + attribute + "\""; });
     return rt::Dynamic(dynamic_cast<T*>(resource.get()));
 }
 
@@ -60,13 +61,13 @@ rt::Dynamic Attribute::convert() const
         }
     }
     if (type == "sound") {
-        return resourceOfKind<Sound>(value);
+        return resourceOfKind<Sound>(value, fieldName);
     }
     if (type == "actortype") {
-        return resourceOfKind<ActorType>(value);
+        return resourceOfKind<ActorType>(value, fieldName);
     }
     if (type == "font") {
-        return resourceOfKind<Font>(value);
+        return resourceOfKind<Font>(value, fieldName);
     }
     if (type == "scene") {
         // A missing scene ID reads as 0, as the scene lookup by number does.

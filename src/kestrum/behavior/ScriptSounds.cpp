@@ -76,7 +76,7 @@ Sound* asSound(const ResourcePtr& resource)
 
 Sound* Script::getSound(int id)
 {
-    return asSound(Data::get().resources.get(id));
+    return asSound(Data::get().resourceFor(id, [] { return std::string("Script.getSound"); }));
 }
 
 Sound* Script::getSoundByName(const std::string& name)

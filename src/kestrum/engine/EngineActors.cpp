@@ -31,7 +31,9 @@ Sprite* spriteOf(const ActorType* type)
     if (!type || !Data::exists()) {
         return nullptr;
     }
-    ResourcePtr resource = Data::get().resources.get(type->spriteID);
+    ResourcePtr resource = Data::get().resourceFor(type->spriteID, [type] {
+        return "actor type " + std::to_string(type->ID) + " \"" + type->name + "\", as its sprite";
+    });
     if (!resource) {
         return nullptr;
     }
@@ -290,8 +292,8 @@ Actor* Engine::createActorFromType(ActorType* type, double x, double y, int laye
     return createActor(instance, true);
 }
 
-std::pair<ListenerList, ListenerList> Engine::typeAndGroupListeners(
-    const std::map<const rt::Object*, ListenerList>& table, const Actor& actor)
+std::pair<ListenerList, ListenerList>
+Engine::typeAndGroupListeners(const std::map<const rt::Object*, ListenerList>& table, const Actor& actor)
 {
     auto listOf = [&table](const rt::Object* key) {
         auto it = key ? table.find(key) : table.end();

@@ -25,11 +25,14 @@
 #include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
+#include <utility>
+
 namespace kestrum {
 
 namespace {
 
 constexpr const char* kGameFile = "assets/data/game.zrb";
+constexpr const char* kResourcesFile = "assets/data/resources.zrb";
 
 /// Reads one game-data file whole into a new reader; throws a TextError naming it when it is absent.
 std::unique_ptr<ZrbReader> openFile(const std::string& path, bool initStringList)
@@ -99,7 +102,7 @@ void Data::loadAll()
 {
     gameZrb = openFile(kGameFile, true);
     sceneListZrb = openFile("assets/data/scenes.zrb", true);
-    resourceListZrb = openFile("assets/data/resources.zrb", false);
+    resourceListZrb = openFile(kResourcesFile, false);
     behaviorListZrb = openFile("assets/data/behaviors.zrb", false);
     loadReaders();
     scanBehaviorZrb();
@@ -145,7 +148,7 @@ void Data::scanResourceZrb()
     auto* any = resourceRoot_.as<ZrbListBase>();
     auto* list = resourceRoot_.as<ZrbDynamicList>();
     if (!list && !resourceRoot_.isNull() && !(any && any->length() == 0)) {
-        throw rt::TextError("Data - The root of \"assets/data/resources.zrb\" is no list of resources.");
+        throw rt::TextError(std::string("Data - The root of \"") + kResourcesFile + "\" is no list of resources.");
     }
     resourceReaderPool_ = ZrbDynamicHelper::createObjectPool();
     if (!list || list->length() <= 0) {
@@ -177,11 +180,23 @@ std::string Data::nameKey(const Resource& resource)
     return dynamic_cast<const Sprite*>(&resource) ? "Sprite_" + resource.name : resource.name;
 }
 
+ResourcePtr Data::resourceFor(int32_t ID, const Asker& asker)
+{
+    // Loading one resource may look up others (an actor type its sprite): each names its own asker.
+    struct Restore {
+        const Asker*& asker;
+        const Asker* outer;
+        ~Restore() { asker = outer; }
+    } restore{asker_, std::exchange(asker_, &asker)};
+    return resources.get(ID);
+}
+
 ResourcePtr Data::loadResourceFromZrb(int32_t ID)
 {
     auto it = resourceLookup.find(ID);
     if (it == resourceLookup.end()) {
-        rt::trace("Error: resource with id " + std::to_string(ID) + " doesn't exist.");
+        rt::trace("Error: resource with id " + std::to_string(ID) + " doesn't exist. (" + kResourcesFile + " has none" +
+                  (asker_ ? "; asked for by " + (*asker_)() : std::string()) + ")");
         return nullptr;
     }
     rt::Dynamic value = ZrbDynamicHelper::readDynamicUsingPool(*resourceListZrb, it->second, resourceReaderPool_);
@@ -288,7 +303,7 @@ void Data::loadAtlas(int32_t atlasID)
     }
     atlas->active = true;
     for (int32_t member : atlas->members) {
-        if (ResourcePtr resource = resources.get(member)) {
+        if (ResourcePtr resource = resourceFor(member, [atlasID] { return "atlas " + std::to_string(atlasID); })) {
             resource->loadGraphics();
         }
     }
@@ -303,7 +318,7 @@ void Data::unloadAtlas(int32_t atlasID)
     }
     atlas->active = false;
     for (int32_t member : atlas->members) {
-        if (ResourcePtr resource = resources.get(member)) {
+        if (ResourcePtr resource = resourceFor(member, [atlasID] { return "atlas " + std::to_string(atlasID); })) {
             resource->unloadGraphics();
         }
     }

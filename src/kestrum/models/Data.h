@@ -9,6 +9,7 @@
 #include "kestrum/utils/LazyMap.h"
 #include "kestrum/zrb/ZrbDynamicHelper.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,11 @@ public:
     Data(const Data&) = delete;
     Data& operator=(const Data&) = delete;
 
+    /// What needs a resource, as a maker finds it ("Script.getSound", "actor instance 3 of scene 0"): made only
+    /// when the lookup misses.
+    using Asker = std::function<std::string()>;
+    /// `resources.get(ID)`, for `asker`, which the trace of an ID with no resource names with the resource file.
+    ResourcePtr resourceFor(int32_t ID, const Asker& asker);
     /// Reads resource `ID` anew and registers it under its ID and name key; null with a trace when unknown.
     ResourcePtr loadResourceFromZrb(int32_t ID);
     /// Resolves a name key ("Sprite_" + name for sprites) and reads it; null with a trace when unknown.
@@ -85,6 +91,7 @@ private:
     ZrbSnippetDef* behaviorReader_ = nullptr;
     rt::Dynamic resourceRoot_;
     ZrbObjectPool resourceReaderPool_;
+    const Asker* asker_ = nullptr; ///< What the lookup under way is for (see `resourceFor`); null for an unnamed one.
 };
 
 } // namespace kestrum

@@ -10,12 +10,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <pwd.h>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace kestrum::store {
@@ -51,7 +55,24 @@ fs::path defaultFolder()
         const passwd* pw = getpwuid(getuid());
         home = pw ? pw->pw_dir : nullptr;
     }
-    return fs::path(home && *home ? home : ".") / ".local" / "share" / "tovrin";
+    if (home && *home) {
+        return fs::path(home) / ".local" / "share" / "tovrin";
+    }
+    // No home at all (HOME unset or relative, and an account the system has no entry for, as in a container run
+    // under a bare user number): the saves go below the folder the game was started from, and a start from
+    // elsewhere will not find them. Said once, in every configuration, with the folder in full.
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    const fs::path folder = (ec ? fs::path(".") : here) / ".local" / "share" / "tovrin";
+    static fs::path told;
+    if (told != folder) {
+        told = folder;
+        rt::traceAlways("SharedObject: there is no home folder (HOME is " +
+                        std::string(std::getenv("HOME") ? "not an absolute path" : "not set") +
+                        " and the account has none), so the saves are kept in " + folder.string() +
+                        ", below the folder the game was started from");
+    }
+    return folder;
 }
 
 std::string errnoText(const std::string& what, const fs::path& path)
@@ -133,6 +154,65 @@ std::string holderOf(int fd)
                : std::string();
 }
 
+// The first line of a small file of /proc, or "" when it cannot be read.
+std::string procLine(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The process the kernel's table of locks names as holding the flock on `fd`'s file, or 0 when none is found (no
+// /proc, or a file system that shows its files under other numbers there).
+pid_t flockHolder(int fd)
+{
+    struct stat held {};
+    if (::fstat(fd, &held) != 0) {
+        return 0;
+    }
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:5678 0 EOF"; a waiter's line has "->" where the kind stands.
+        std::istringstream in(line);
+        std::string index, kind, mode, access, where;
+        long pid = 0;
+        if (!(in >> index >> kind >> mode >> access >> pid >> where) || kind != "FLOCK" || pid <= 0) {
+            continue;
+        }
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &inode) == 3 && major == ::major(held.st_dev) &&
+            minor == ::minor(held.st_dev) && inode == held.st_ino) {
+            return static_cast<pid_t>(pid);
+        }
+    }
+    return 0;
+}
+
+// Who holds the lock file open on `fd`, for a refusal: "another copy of the game (process 12)" when the holder runs
+// a program of this one's name, "another program (process 34, \"sleep\")" when it runs another, and "another
+// process" when that cannot be told. The holder is the one the kernel names, else the one whose number a copy of
+// the game wrote in the file (which another program holding the lock leaves as it was).
+std::string holderText(int fd)
+{
+    pid_t pid = flockHolder(fd);
+    if (pid == 0) {
+        const std::string written = holderOf(fd);
+        pid = written.empty() ? 0 : static_cast<pid_t>(std::strtol(written.c_str(), nullptr, 10));
+    }
+    const std::string program = pid > 0 ? procLine("/proc/" + std::to_string(pid) + "/comm") : std::string();
+    const std::string self = procLine("/proc/self/comm");
+    if (program.empty() || self.empty()) {
+        return "another process" + (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string());
+    }
+    if (program == self) {
+        return "another copy of the game (process " + std::to_string(pid) + ")";
+    }
+    return "another program (process " + std::to_string(pid) + ", \"" + program + "\")";
+}
+
 } // namespace
 
 bool SharedObject::isValidName(const std::string& name)
@@ -204,6 +284,14 @@ void SharedObject::load()
         damaged_ = true;
         data_ = rt::Dynamic::map();
     };
+    // A path past what the system takes (PATH_MAX, or a folder's name past NAME_MAX) holds no file at all: the
+    // save cannot be made there, which is what the player must hear, rather than that a save cannot be read.
+    if (ec == std::errc::filename_too_long) {
+        refusal_ = "the save " + path_.string() + " cannot be made: its path is longer than the system allows (" +
+                   ec.message() + ")";
+        rt::trace("SharedObject: " + refusal_);
+        return;
+    }
     if (ec) {
         unreadable(ec.message());
         return;
@@ -283,10 +371,8 @@ void SharedObject::lock()
     }
     if (locked != 0) {
         if (errno == EWOULDBLOCK) {
-            const std::string holder = holderOf(fd);
-            refusal_ = "the save " + path_.string() + " is in use by another copy of the game" +
-                       (holder.empty() ? std::string() : " (process " + holder + ")") +
-                       ", so nothing is saved over it from here";
+            refusal_ = "the save " + path_.string() + " is in use by " + holderText(fd) +
+                       ", which holds its lock file " + lockFile.string() + ", so nothing is saved over it from here";
             rt::trace("SharedObject: " + refusal_);
         } else {
             rt::trace("SharedObject: " + errnoText("cannot lock", lockFile) +
@@ -330,14 +416,13 @@ void SharedObject::confirmLock()
         ::close(lockFd_);
         lockFd_ = -1;
         if (there) {
-            std::string holder;
+            std::string holder = "another process";
             if (const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); fd >= 0) {
-                holder = holderOf(fd);
+                holder = holderText(fd);
                 ::close(fd);
             }
-            refusal_ = "the save " + path_.string() + " was taken by another copy of the game" +
-                       (holder.empty() ? std::string() : " (process " + holder + ")") +
-                       " while this one ran (its lock file " + lockFile.string() +
+            refusal_ = "the save " + path_.string() + " was taken by " + holder +
+                       " while this copy of the game ran (its lock file " + lockFile.string() +
                        " was replaced), so nothing is saved over it from here";
             rt::trace("SharedObject: " + refusal_);
             return;

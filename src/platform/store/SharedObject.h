@@ -57,9 +57,11 @@ public:
     void clear();
 
     /// Why this process never writes the store ("" when it may): the file exists but could not be read, so a
-    /// write would replace what nobody has seen; or another process holds the store (another copy of the game),
-    /// whose saves a write would erase, or took it while this one held it (its lock file was deleted, with the
-    /// folder too, or replaced). Such a store reads and changes in memory as any other; `flush` throws this text.
+    /// write would replace what nobody has seen; its path is too long for the system, so no file can be made there;
+    /// or another process holds the store (another copy of the game, named as such, or another program holding its
+    /// lock file), whose saves a write would erase, or took it while this one held it (its lock file was deleted,
+    /// with the folder too, or replaced). Such a store reads and changes in memory as any other; `flush` throws
+    /// this text.
     /// It holds for the store's whole life: the data it read is not the holder's latest.
     const std::string& writeRefusal() const { return refusal_; }
 

@@ -18,23 +18,25 @@ namespace {
 
 // The type's sprite; a damaged sprite ID naming another kind of resource gives none (forwarding to an actor
 // type, even this one, could call back here for ever).
-std::shared_ptr<Sprite> spriteNamedBy(int32_t spriteID)
+std::shared_ptr<Sprite> spriteNamedBy(const ActorType& type)
 {
-    return std::dynamic_pointer_cast<Sprite>(Data::get().resources.get(spriteID));
+    return std::dynamic_pointer_cast<Sprite>(Data::get().resourceFor(type.spriteID, [&type] {
+        return "actor type " + std::to_string(type.ID) + " \"" + type.name + "\", as its sprite";
+    }));
 }
 
 } // namespace
 
 void ActorType::loadGraphics()
 {
-    if (auto sprite = spriteNamedBy(spriteID)) {
+    if (auto sprite = spriteNamedBy(*this)) {
         sprite->loadGraphics();
     }
 }
 
 void ActorType::unloadGraphics()
 {
-    if (auto sprite = spriteNamedBy(spriteID)) {
+    if (auto sprite = spriteNamedBy(*this)) {
         sprite->unloadGraphics();
     }
 }

@@ -231,7 +231,10 @@ ActorInstancePtr Scene::readActorInstance(ZrbActorInstance& r)
     if (scaleX == 0 || scaleY == 0) {
         scaleX = scaleY = 1.0;
     }
-    if (!Data::get().resources.get(actorID)) {
+    if (!Data::get().resourceFor(actorID, [&] {
+            return "actor instance " + std::to_string(elementID) + " of scene " + std::to_string(ID) +
+                   ", as its actor type";
+        })) {
         return nullptr;
     }
     auto instance = std::make_shared<ActorInstance>(elementID, x, y, scaleX, scaleY, layerID, angle, groupID, actorID,
@@ -392,7 +395,9 @@ std::unique_ptr<TileLayer> Scene::readRawLayer(const uint8_t* block, int32_t len
         Tileset* tileset = nullptr;
         ResourcePtr keep;
         if (tilesetID != -1) {
-            keep = Data::get().resources.get(tilesetID);
+            keep = Data::get().resourceFor(tilesetID, [&] {
+                return "tile layer " + std::to_string(layerID) + " of scene " + std::to_string(ID) + ", as its tileset";
+            });
             tileset = dynamic_cast<Tileset*>(keep.get());
         }
         if (variant < 0) {
@@ -430,7 +435,8 @@ std::map<int32_t, JointDefPtr> Scene::readJoints(ZrbDynamicList& list)
         auto* record = element.as<ZrbJoint>();
         if (!record) {
             auto* other = element.as<ZrbObject>();
-            rt::trace("Error: unsuppported joint type: " + (other ? other->getZrbType().getName() : element.toString()));
+            rt::trace("Error: unsuppported joint type: " +
+                      (other ? other->getZrbType().getName() : element.toString()));
             continue;
         }
         JointDefPtr def = readJoint(*record);

@@ -27,7 +27,8 @@ void BackgroundLayer::lookUpModel()
     if (resourceID < 0) {
         return;
     }
-    ResourcePtr resource = Data::get().resources.get(resourceID);
+    ResourcePtr resource =
+        Data::get().resourceFor(resourceID, [this] { return "background layer \"" + layerName + "\""; });
     auto background = std::dynamic_pointer_cast<ImageBackground>(resource);
     if (resource && !background) {
         throw rt::TextError("Invalid cast: resource " + std::to_string(resourceID) + " is not a background");
