@@ -7,10 +7,13 @@
 // touch then dominates both the plain read and the open.
 // Each row also gives the views' walk again on the open file ("views"), a bare walk: the same reads written by
 // hand without the views, the floor under any walk of this format, and a checked walk: the bare walk with the
-// checks that a file from outside needs, the floor under any walk that can be handed a damaged file.
+// checks that a file from outside needs, the floor under any walk that can be handed a damaged file. The three
+// walks take turns at going first, and each keeps its best. A size is timed for its runs and at least
+// `kLeastSpan` besides, so that a small file's best is taken over as long a stretch of the machine's time as a
+// large one's: a stretch of load elsewhere then cannot cover every run of one size.
 // Prints one row per size with two ratios: the views' walk over the bare walk of the same open file, and the
 // open over the plain read. Then "ratio: X", the worst of both over every size (goal for each: at most 1.2).
-// Usage: zrb_read [--runs N] [actor count ...]   (default: 15 runs at 20000 50000 100000 200000 500000)
+// Usage: zrb_read [--runs N] [actor count ...]   (default: at least 15 runs at 20000 50000 100000 200000 500000)
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/io/zrb/scene/ZrbScene.h"
 #include "kestrum/io/zrb/shape/ZrbCircle.h"
@@ -279,6 +282,9 @@ PlainBytes plainRead(const std::string& path)
 
 using Clock = std::chrono::steady_clock;
 
+// The least time, in milliseconds, that each size is timed for.
+constexpr double kLeastSpan = 1500;
+
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -307,6 +313,7 @@ Row measure(int32_t count, int runs, double& check)
         row.plain = std::min(row.plain, msSince(start));
         check += read.middle();
     };
+    int turn = 0;
     auto timeReader = [&] {
         auto start = Clock::now();
         ZrbReader reader(Typedefs::get(), false, true);
@@ -314,17 +321,20 @@ Row measure(int32_t count, int runs, double& check)
         row.open = std::min(row.open, msSince(start));
         check += walk(reader);
         row.openAndWalk = std::min(row.openAndWalk, msSince(start));
-        auto again = Clock::now();
-        check += walk(reader);
-        row.walkAgain = std::min(row.walkAgain, msSince(again));
-        auto bare = Clock::now();
-        check += handWalk<false>(reader);
-        row.bare = std::min(row.bare, msSince(bare));
-        auto checked = Clock::now();
-        check += handWalk<true>(reader);
-        row.checked = std::min(row.checked, msSince(checked));
+        // The walks again on the open file, in turn: run k starts with walk k mod 3.
+        auto timeWalk = [&](int which) {
+            auto start = Clock::now();
+            check += which == 0 ? walk(reader) : which == 1 ? handWalk<false>(reader) : handWalk<true>(reader);
+            double& best = which == 0 ? row.walkAgain : which == 1 ? row.bare : row.checked;
+            best = std::min(best, msSince(start));
+        };
+        for (int i = 0; i < 3; ++i) {
+            timeWalk((turn + i) % 3);
+        }
+        ++turn;
     };
-    for (int run = 0; run < runs; ++run) {
+    const auto began = Clock::now();
+    for (int run = 0; run < runs || msSince(began) < kLeastSpan; ++run) {
         if (run % 2 == 0) {
             timePlain();
             timeReader();
@@ -356,7 +366,8 @@ int main(int argc, char** argv)
     if (counts.empty()) {
         counts = {20000, 50000, 100000, 200000, 500000};
     }
-    std::printf("best of %d interleaved runs, file in the page cache\n", runs);
+    std::printf("best of at least %d interleaved runs and %.1f s a size, file in the page cache\n", runs,
+                kLeastSpan / 1000);
     std::printf("%8s %8s %12s %10s %15s %12s %14s %12s %12s %12s\n", "actors", "MB", "plain ms", "open ms",
                 "open+walk ms", "views ms", "bare walk ms", "checked ms", "views/bare", "open/plain");
     double check = 0, worst = 0;
