@@ -21,8 +21,10 @@
 //   rasteriser's threads among others). --waits N also lists frame N's calls in order, marking those it slept
 //   in. main_cpu is the main thread's own CPU.
 //   --per-frame FILE is one run (LP_NUM_THREADS as set, else 1) that writes a line for every frame to FILE:
-//   the frame, its wall ms, the GL objects made so far and the resident size in KB, to find the frames of a long
-//   script that take far longer than the rest and growth that does not stop.
+//   the frame, its wall ms, the GL objects made so far, the resident size in KB, the second the frame began on
+//   the monotonic clock and the frame's CPU ms (every thread's; other work on the machine moves it less than the
+//   wall time), to find the frames of a long script that take far longer than the rest and growth that does not
+//   stop. The start cuts a profile to one frame: perf record -k CLOCK_MONOTONIC, then perf report --time.
 //   --where runs once with 1 thread and tells where the GL objects made and the texels uploaded in the measured
 //   frames come from: each distinct call stack with its count, largest first (names through addr2line).
 // Wall-clock figures on a busy machine are noisy: pin it (taskset -c N) and compare interleaved runs.
@@ -577,10 +579,11 @@ int child(int64_t frames, int64_t from)
             std::perror(perFrameFile.c_str());
             return 1;
         }
-        std::fprintf(out, "frame wall_ms gl_objects rss_kb\n");
+        std::fprintf(out, "frame wall_ms gl_objects rss_kb start_s cpu_ms\n");
         for (size_t i = first; i + 1 < marks.size(); ++i) {
-            std::fprintf(out, "%zu %.3f %lld %ld\n", i + 1, (marks[i + 1].wall - marks[i].wall) * 1000.0,
-                         static_cast<long long>(marks[i].gl.objects), marks[i].rssKb);
+            std::fprintf(out, "%zu %.3f %lld %ld %.6f %.3f\n", i + 1, (marks[i + 1].wall - marks[i].wall) * 1000.0,
+                         static_cast<long long>(marks[i].gl.objects), marks[i].rssKb, marks[i].wall,
+                         (marks[i + 1].cpu - marks[i].cpu) * 1000.0);
         }
         std::fclose(out);
     }

@@ -118,3 +118,48 @@ void main(void) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(pixels[0], 0xFF408030u);
 }
+
+// Shaders of the same two sources link one program between them (a second link, and the software driver's
+// second compile at its first draw, would cost a frame in the middle of play), and each still draws with its own
+// values: one with no value of its own for a uniform draws as with a program of its own, where it reads 0.
+TEST(ShaderTest, ShadersOfTheSameSourcesShareOneProgramAndDrawWithTheirOwnValues)
+{
+    auto image = std::make_shared<BitmapData>(24, 24, true, 0);
+    image->fillRect({8, 8, 8, 8}, 0xFFFFCC00);
+    auto ink = std::make_shared<Shader>(outlineFragment, outlineVertex);
+    ink->setParameter("color", {60, 51, 76, 255});
+    auto white = std::make_shared<Shader>(outlineFragment, outlineVertex);
+    white->setParameter("color", {255, 255, 255, 255});
+    auto unset = std::make_shared<Shader>(outlineFragment, outlineVertex);
+    auto other = std::make_shared<Shader>(outlineFragment); // another vertex program
+    Stage stage(128, 32, 0xFF808080);
+    const std::shared_ptr<Shader> order[] = {ink, white, unset, ink, other};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = stage.addChild(makeOwned<Bitmap>(image));
+        b->setX(4 + 24 * i);
+        b->setY(4);
+        b->setShader(order[i]);
+    }
+    const auto pixels = tovrin::test::renderStage(stage);
+    ASSERT_NE(ink->program(), nullptr);
+    EXPECT_EQ(white->program(), ink->program());
+    EXPECT_EQ(unset->program(), ink->program());
+    EXPECT_NE(other->program(), ink->program());
+    const auto outlineOf = [&](int i) { return pixels[static_cast<size_t>(4 + 12) * 128 + 4 + 24 * i + 5]; };
+    EXPECT_EQ(outlineOf(0), 0xFF3C334Cu);
+    EXPECT_EQ(outlineOf(1), 0xFFFFFFFFu);
+    EXPECT_EQ(outlineOf(2), 0xFF808080u) << "a colour of 0 outlines in nothing";
+    EXPECT_EQ(outlineOf(3), 0xFF3C334Cu);
+    EXPECT_EQ(outlineOf(4), 0xFF808080u);
+
+    // The program goes with the last Shader holding it.
+    auto alone = std::make_shared<Shader>(std::string(outlineFragment) + "\n", outlineVertex);
+    auto second = std::make_shared<Shader>(std::string(outlineFragment) + "\n", outlineVertex);
+    ASSERT_NE(alone->program(), nullptr);
+    const unsigned id = alone->program()->id();
+    EXPECT_EQ(second->program(), alone->program());
+    alone.reset();
+    EXPECT_EQ(glIsProgram(id), GLboolean(GL_TRUE));
+    second.reset();
+    EXPECT_EQ(glIsProgram(id), GLboolean(GL_FALSE));
+}

@@ -108,6 +108,23 @@ TEST_F(HitDecorationsInGame, StarsAndFloatingTextsLiveTheirTimeAndGo)
     EXPECT_FALSE(text->isAlive());
 }
 
+// What the play meets for the first time (a hit's fonts, sounds, stars and floating text, a landing's coins) is
+// read from the game data while the scene loads: read then, the fonts' pages and the sounds cost the frame of
+// the first hit tens of milliseconds.
+TEST_F(HitDecorationsInGame, EveryResourceOfTheGameIsReadWhenTheSceneLoads)
+{
+    start();
+    kestrum::Data& data = kestrum::Data::get();
+    std::vector<int32_t> unread;
+    for (const auto& [id, address] : data.resourceLookup) {
+        const kestrum::ResourcePtr* held = kestrum::lazymap::find(*data.resources.map, id);
+        if (!held || !*held) {
+            unread.push_back(id);
+        }
+    }
+    EXPECT_TRUE(unread.empty()) << unread.size() << " unread, the first " << unread.front();
+}
+
 // Stars that come to rest report their touch in every step: each sounds once for a touch, and the game's own
 // sounds still find a channel while they lie there.
 TEST_F(HitDecorationsInGame, AStarSoundsOncePerTouchAndTheGamesSoundsAreNotLost)

@@ -162,6 +162,29 @@ TEST_F(ModelTest, AllActorTypesAreReadOnceKeepingTheOnesInUse)
     EXPECT_EQ(data.resources.get(1), after);
 }
 
+// The scene load reads every member of the atlases it holds at once (Engine::loadScene): once per atlas, the
+// same objects a lookup gives, and a member the resources lack is left to loadAtlas to report.
+TEST_F(ModelTest, AnAtlasesMembersAreReadAllAtOnce)
+{
+    Data& data = Data::get();
+    ResourcePtr early = data.resources.get(1);
+    ASSERT_TRUE(early);
+    EXPECT_FALSE(lazymap::find(*data.resources.map, 7)) << "a font is read when first asked for";
+    LogCapture log;
+    data.readAtlasMembers(0);
+    for (int32_t id : {1, 2, 5, 6, 7, 8}) {
+        const ResourcePtr* held = lazymap::find(*data.resources.map, id);
+        EXPECT_TRUE(held && *held) << id;
+    }
+    EXPECT_EQ(data.resources.get(1), early);
+    EXPECT_FALSE(lazymap::find(*data.resources.map, 30)) << "a resource of atlas 0 that is no member";
+    data.readAtlasMembers(3);
+    EXPECT_TRUE(byId<ImageBackground>(20));
+    EXPECT_FALSE(byId<ImageBackground>(20)->isAtlasActive()) << "read, not loaded: the atlas is not active";
+    data.readAtlasMembers(42);
+    EXPECT_FALSE(log.contains("Error: resource with id 99 doesn't exist.")) << "the missing member of atlas 3";
+}
+
 TEST_F(ModelTest, AtlasesSwitchTheirMembers)
 {
     Data& data = Data::get();

@@ -11,6 +11,7 @@
 #include "platform/runtime/ClassRegistry.h"
 #include "support/LogCapture.h"
 #include "support/TestSetup.h"
+#include "support/gl/HeadlessGl.h"
 
 #include <tinyxml2.h>
 
@@ -124,6 +125,22 @@ TEST_F(ModelTest, FontsLoadFromTheScaleFolderAndFallBackToTheDefault)
     tinyxml2::XMLDocument plain;
     plain.Parse(fnt(3, false).c_str());
     EXPECT_FALSE(hit->isBitmapFont(&plain));
+}
+
+// With a GL context the page goes to the GPU as the font is read (with the scene): uploaded at its first text,
+// it cost that frame a millisecond or more.
+TEST_F(ModelTest, AFontsPageIsOnTheGpuOnceTheFontIsRead)
+{
+    tovrin::test::headlessGl();
+    Engine::IMG_BASE = "1x";
+    root->addFile("assets/graphics/1x/font-30.fnt", fnt(9, true));
+    root->addFile("assets/graphics/1x/font-30.png", png());
+    auto hit = std::dynamic_pointer_cast<Font>(Data::get().resources.get(30));
+    ASSERT_TRUE(hit && hit->graphicsLoaded && hit->font && hit->font->getTileset());
+    const auto& page = hit->font->getTileset()->bitmapData();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->textureUpToDate());
+    EXPECT_TRUE(page->readable()) << "the page keeps its pixels";
 }
 
 TEST_F(ModelTest, TheDrawingContextDrawsWithTheGamesDefaultFontResource)

@@ -160,6 +160,13 @@ void Engine::updateLoadedAtlases(GameModel& model)
             loadedAtlases[id] = id;
         }
     }
+    // Every resource of the atlases in use is read now, while the scene loads, rather than the first time the
+    // play asks for it: a font's pages or a sound decoded then would cost that frame (the first hit's, say)
+    // tens of milliseconds. An atlas marked for all scenes is active from the start, so loading it reads
+    // nothing; an atlas that was loaded has nothing left to read.
+    for (const auto& [id, value] : loadedAtlases) {
+        Data::get().readAtlasMembers(id);
+    }
     atlasesToLoad.clear();
     atlasesToUnload.clear();
 }

@@ -324,6 +324,25 @@ void Data::unloadAtlas(int32_t atlasID)
     }
 }
 
+void Data::readAtlasMembers(int32_t atlasID)
+{
+    const Atlas* atlas = GameModel::get().findAtlas(atlasID);
+    if (!atlas || !atlasesRead_.insert(atlasID).second) {
+        return;
+    }
+    for (int32_t member : atlas->members) {
+        // A member the resources do not hold is loadAtlas's to report, once.
+        if (!resourceLookup.contains(member)) {
+            continue;
+        }
+        try {
+            (void)resources.get(member);
+        } catch (const rt::TextError&) {
+            // Nothing was stored: the resource's first use reads it again and meets the same error there.
+        }
+    }
+}
+
 void Data::reloadScaledResources()
 {
     for (const auto& [id, resource] : *resources.map) {

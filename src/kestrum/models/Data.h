@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,11 @@ public:
     void loadAtlas(int32_t atlasID);
     /// Deactivates the atlas and unloads its members' graphics; nothing when unknown or inactive.
     void unloadAtlas(int32_t atlasID);
+    /// Reads every member resource of the atlas not read yet, as its first lookup would (its graphics load with
+    /// it while the atlas is active): the first call for an atlas only; nothing when unknown. A member the
+    /// resources do not hold is skipped, and one that fails to read is left to its first lookup, which reports
+    /// it as before.
+    void readAtlasMembers(int32_t atlasID);
     /// Reloads the graphics of every loaded resource of an active atlas, sounds and actor types excepted.
     void reloadScaledResources();
 
@@ -92,6 +98,7 @@ private:
     rt::Dynamic resourceRoot_;
     ZrbObjectPool resourceReaderPool_;
     const Asker* asker_ = nullptr; ///< What the lookup under way is for (see `resourceFor`); null for an unnamed one.
+    std::set<int32_t> atlasesRead_; ///< Atlases whose members readAtlasMembers has read.
 };
 
 } // namespace kestrum

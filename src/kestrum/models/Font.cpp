@@ -85,6 +85,11 @@ void Font::loadGraphics()
     }
     auto loaded = std::make_shared<BitmapFont>();
     loaded->loadAngelCode(std::move(image), doc);
+    // The page goes to the GPU now, as the font is read (with the scene): uploaded at the font's first text, it
+    // cost the frame showing that text a millisecond or more. Nothing happens without a GL context.
+    if (const auto& tiles = loaded->getTileset(); tiles && tiles->bitmapData()) {
+        (void)tiles->bitmapData()->texture();
+    }
     font = loaded;
     letterSpacing = 0;
     if (isDefault) {

@@ -153,6 +153,9 @@ public:
     Rectangle textureRect() const;
     /// Uploads the texture and, with `dropPixels`, frees the CPU copy (the surface becomes unreadable).
     void uploadTexture(bool dropPixels);
+    /// True when the texture of the current GL context shows the newest pixels: drawing the surface uploads
+    /// nothing.
+    bool textureUpToDate() const { return gl::GlContext::current() && textureCurrent(); }
 
 private:
     /// True when the CPU pixels can be used; makes them, or reads them back from the texture first when a GPU

@@ -29,10 +29,52 @@ void main(void) {
 }
 )";
 
-Shader::Shader() : vertex_(defaultVertexSource), fragment_(defaultFragmentSource) {}
+namespace {
+
+uint64_t nextSerial = 1;
+
+// The number of floats in one element of a uniform of the type; 0 for the kinds no list of numbers sets.
+int componentsOf(unsigned type)
+{
+    switch (type) {
+    case GL_FLOAT:
+    case GL_INT:
+    case GL_BOOL:
+        return 1;
+    case GL_FLOAT_VEC2:
+    case GL_INT_VEC2:
+    case GL_BOOL_VEC2:
+        return 2;
+    case GL_FLOAT_VEC3:
+    case GL_INT_VEC3:
+    case GL_BOOL_VEC3:
+        return 3;
+    case GL_FLOAT_VEC4:
+    case GL_INT_VEC4:
+    case GL_BOOL_VEC4:
+    case GL_FLOAT_MAT2:
+        return 4;
+    case GL_FLOAT_MAT3:
+        return 9;
+    case GL_FLOAT_MAT4:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+// The uniforms the kit sets itself at every draw (RenderDevice::applyState).
+bool setByKit(const std::string& name)
+{
+    return name.rfind("kit_", 0) == 0 || name == "uWhiten";
+}
+
+} // namespace
+
+Shader::Shader() : vertex_(defaultVertexSource), fragment_(defaultFragmentSource), serial_(nextSerial++) {}
 
 Shader::Shader(std::string fragmentSource, std::string vertexSource)
-    : vertex_(std::move(vertexSource)), fragment_(std::move(fragmentSource))
+    : vertex_(std::move(vertexSource)), fragment_(std::move(fragmentSource)), serial_(nextSerial++)
 {
 }
 
@@ -45,6 +87,7 @@ void Shader::setGlFragmentSource(std::string source)
     }
     fragment_ = std::move(source);
     built_ = false;
+    linked_.reset();
 }
 
 void Shader::setGlVertexSource(std::string source)
@@ -54,6 +97,7 @@ void Shader::setGlVertexSource(std::string source)
     }
     vertex_ = std::move(source);
     built_ = false;
+    linked_.reset();
 }
 
 void Shader::setParameter(const std::string& name, std::vector<float> values)
@@ -67,48 +111,137 @@ std::vector<float> Shader::parameter(const std::string& name) const
     return it == parameters_.end() ? std::vector<float>() : it->second;
 }
 
-gl::ShaderProgram* Shader::program()
+// Compiling and linking a program costs the driver a millisecond or more, and a software driver compiles its
+// machine code again at the first draw of every new program: a Shader made in the middle of play (a hit's star, a
+// floating text) takes the program another Shader of the same sources holds instead. An entry goes with the last
+// Shader holding it; one of an earlier GL context is replaced.
+std::map<std::pair<std::string, std::string>, std::weak_ptr<Shader::Linked>>& Shader::programs()
 {
-    if (built_ && program_.valid()) {
-        return &program_;
+    static std::map<std::pair<std::string, std::string>, std::weak_ptr<Linked>> table;
+    return table;
+}
+
+std::shared_ptr<Shader::Linked> Shader::linkedFor(const std::string& vertex, const std::string& fragment,
+                                                  std::string& log)
+{
+    auto& table = programs();
+    std::weak_ptr<Linked>& entry = table[{vertex, fragment}];
+    if (auto held = entry.lock(); held && held->program.valid()) {
+        return held;
     }
-    if (built_ && failed_) {
+    auto linked = std::make_shared<Linked>();
+    if (!linked->program.build(vertex, fragment)) {
+        log = linked->program.log();
+        table.erase({vertex, fragment});
         return nullptr;
     }
-    built_ = true;
-    uniformTypes_.clear();
-    if (!program_.build(vertex_, fragment_)) {
-        failed_ = true;
-        log_ = program_.log();
-        rt::trace("Shader failed to build; drawing without it: " + log_);
-        return nullptr;
-    }
-    failed_ = false;
     GLint count = 0;
-    glGetProgramiv(program_.id(), GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(linked->program.id(), GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i) {
         char name[256];
         GLsizei length = 0;
         GLint size = 0;
         GLenum type = 0;
-        glGetActiveUniform(program_.id(), static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
+        glGetActiveUniform(linked->program.id(), static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
         std::string n(name, static_cast<size_t>(length));
         if (auto bracket = n.find('['); bracket != std::string::npos) {
             n.resize(bracket);
         }
-        uniformTypes_[n] = UniformInfo{type, size};
+        linked->uniforms[n] = UniformInfo{type, size};
     }
-    return &program_;
+    entry = linked;
+    // Entries whose Shaders are all gone are dropped as new ones come.
+    std::erase_if(table, [](const auto& item) { return item.second.expired(); });
+    return linked;
+}
+
+gl::ShaderProgram* Shader::program()
+{
+    if (built_ && linked_ && linked_->program.valid()) {
+        return &linked_->program;
+    }
+    if (built_ && failed_) {
+        return nullptr;
+    }
+    built_ = true;
+    linked_ = linkedFor(vertex_, fragment_, log_);
+    if (!linked_) {
+        failed_ = true;
+        rt::trace("Shader failed to build; drawing without it: " + log_);
+        return nullptr;
+    }
+    failed_ = false;
+    return &linked_->program;
 }
 
 void Shader::applyUniforms(gl::ShaderProgram& program)
 {
+    if (!linked_ || &program != &linked_->program) {
+        return;
+    }
+    const auto& uniforms = linked_->uniforms;
+    if (linked_->lastApplied != serial_) {
+        // The program holds another Shader's values: back to what a program of this Shader's own would hold for
+        // the uniforms it does not set, zeros, before its own values go in.
+        linked_->lastApplied = serial_;
+        for (const auto& [name, info] : uniforms) {
+            const int components = componentsOf(info.type);
+            if (components == 0 || setByKit(name)) {
+                continue;
+            }
+            const int location = program.uniform(name);
+            if (location < 0) {
+                continue;
+            }
+            const std::vector<float> zeros(static_cast<size_t>(components * info.size), 0.0f);
+            const std::vector<GLint> intZeros(zeros.size(), 0);
+            const GLsizei n = info.size;
+            switch (info.type) {
+            case GL_FLOAT:
+                glUniform1fv(location, n, zeros.data());
+                break;
+            case GL_FLOAT_VEC2:
+                glUniform2fv(location, n, zeros.data());
+                break;
+            case GL_FLOAT_VEC3:
+                glUniform3fv(location, n, zeros.data());
+                break;
+            case GL_FLOAT_VEC4:
+                glUniform4fv(location, n, zeros.data());
+                break;
+            case GL_FLOAT_MAT2:
+                glUniformMatrix2fv(location, n, GL_FALSE, zeros.data());
+                break;
+            case GL_FLOAT_MAT3:
+                glUniformMatrix3fv(location, n, GL_FALSE, zeros.data());
+                break;
+            case GL_FLOAT_MAT4:
+                glUniformMatrix4fv(location, n, GL_FALSE, zeros.data());
+                break;
+            case GL_INT_VEC2:
+            case GL_BOOL_VEC2:
+                glUniform2iv(location, n, intZeros.data());
+                break;
+            case GL_INT_VEC3:
+            case GL_BOOL_VEC3:
+                glUniform3iv(location, n, intZeros.data());
+                break;
+            case GL_INT_VEC4:
+            case GL_BOOL_VEC4:
+                glUniform4iv(location, n, intZeros.data());
+                break;
+            default:
+                glUniform1iv(location, n, intZeros.data());
+                break;
+            }
+        }
+    }
     for (const auto& parameter : parameters_) {
         const std::string& name = parameter.first;
         const std::vector<float>& values = parameter.second;
-        auto info = uniformTypes_.find(name);
+        auto info = uniforms.find(name);
         const int location = program.uniform(name);
-        if (info == uniformTypes_.end() || location < 0 || values.empty()) {
+        if (info == uniforms.end() || location < 0 || values.empty()) {
             continue;
         }
         // As many whole elements as the values give and the uniform holds: more than one element to a uniform
@@ -119,8 +252,9 @@ void Shader::applyUniforms(gl::ShaderProgram& program)
         };
         auto ints = [&](GLsizei perElement) {
             std::vector<GLint> out(static_cast<size_t>(count(perElement) * perElement));
-            std::transform(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(out.size()), out.begin(),
-                           [](float v) { return std::isnan(v) ? 0 : static_cast<GLint>(std::clamp(v, -2.0e9f, 2.0e9f)); });
+            std::transform(
+                values.begin(), values.begin() + static_cast<std::ptrdiff_t>(out.size()), out.begin(),
+                [](float v) { return std::isnan(v) ? 0 : static_cast<GLint>(std::clamp(v, -2.0e9f, 2.0e9f)); });
             return out;
         };
         switch (info->second.type) {

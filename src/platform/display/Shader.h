@@ -1,16 +1,20 @@
 // A custom GLSL program for drawing a Bitmap, in the old style (attribute, varying, gl_FragColor), with
 // named float parameters. The kit fills "kit_Position", "kit_TextureCoord" (vertex attributes),
 // "kit_Matrix", "kit_Texture" and "kit_TextureSize" (uniforms); "kit_TextureCoordv" is the usual varying.
-// Lifetime: shared by the bitmaps using it; its program lives in the current GL context. A program that fails
-// to compile or link is traced once and the bitmap is drawn with the kit's own program.
+// Lifetime: shared by the bitmaps using it; its program lives in the current GL context and is shared with every
+// other Shader of the same two sources while one of them holds it. A program that fails to compile or link is
+// traced once and the bitmap is drawn with the kit's own program.
 #pragma once
 
 #include "platform/gl/RenderDevice.h"
 #include "platform/gl/ShaderProgram.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrum::display {
@@ -52,19 +56,31 @@ public:
     void applyUniforms(gl::ShaderProgram& program) override;
 
 private:
-    std::string vertex_;
-    std::string fragment_;
-    std::map<std::string, std::vector<float>> parameters_;
-    gl::ShaderProgram program_;
-    bool built_ = false;
-    bool failed_ = false;
-    std::string log_;
     struct UniformInfo {
         unsigned type;
         int size;
     };
-    std::map<std::string, UniformInfo> uniformTypes_;
+    /// A linked program and what it declares, shared by the Shaders of the same two sources.
+    struct Linked {
+        gl::ShaderProgram program;
+        std::map<std::string, UniformInfo> uniforms;
+        uint64_t lastApplied = 0; ///< The serial of the Shader whose uniforms the program holds now.
+    };
+    /// The program of the two sources linked in the current context and still held by a Shader, else a new one
+    /// (null, with the log in `log`, when it fails to build).
+    static std::shared_ptr<Linked> linkedFor(const std::string& vertex, const std::string& fragment, std::string& log);
+    /// The programs Shaders hold, by their vertex and fragment sources.
+    static std::map<std::pair<std::string, std::string>, std::weak_ptr<Linked>>& programs();
+
+    std::string vertex_;
+    std::string fragment_;
+    std::map<std::string, std::vector<float>> parameters_;
+    std::shared_ptr<Linked> linked_;
+    bool built_ = false;
+    bool failed_ = false;
+    std::string log_;
     std::optional<double> blankReach_;
+    uint64_t serial_; ///< Tells Shaders apart for a shared program (an address may be reused).
 };
 
 } // namespace kestrum::display
