@@ -232,8 +232,10 @@ void PostProcess::rebuild()
         glDeleteRenderbuffers(1, &renderbuffer);
         renderbuffer = 0;
     }
-    texture = createTexture(windowWidth(), windowHeight(), GL_LINEAR);
-    createRenderbuffer(windowWidth(), windowHeight());
+    textureWidth_ = windowWidth();
+    textureHeight_ = windowHeight();
+    texture = createTexture(textureWidth_, textureHeight_, GL_LINEAR);
+    createRenderbuffer(textureWidth_, textureHeight_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -402,6 +404,11 @@ void PostProcess::capture()
             cellsCaptured_ = true;
             return;
         }
+    }
+    // A pass out of the engine's list when the window changed size (made before, or switched off over the
+    // change) missed the rebuild: the picture would fill a corner of its old surface and be shown scaled twice.
+    if (textureWidth_ != windowWidth() || textureHeight_ != windowHeight()) {
+        rebuild();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, windowWidth(), windowHeight());
