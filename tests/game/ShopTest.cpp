@@ -534,6 +534,33 @@ TEST(ShopProgram, TheMouseBuysOnlyWhereItPressesABuyButtonWhileTheShopIsShown)
     }
 }
 
+// A window the system makes larger mid-play keeps the game at its top-left corner, unscaled, and the mouse works
+// it there: the pixel-snapped picture must be drawn there too, and the bought item's button show what it now does
+// where the click bought it.
+TEST(ShopProgram, AfterTheWindowGrowsTheShopIsDrawnWhereTheMouseWorksIt)
+{
+    std::string script = "20 window-size 1500 900\n30 key-down SHIFT\n";
+    for (int frame = 31; frame < 51; frame += 2) {
+        script += std::to_string(frame) + " key-down T\n" + std::to_string(frame + 1) + " key-up T\n";
+    }
+    script += "51 key-up SHIFT\n60 key-down S\n61 key-up S\n" + clickAt(110, 803, 475);
+    tovrin::test::ProgramRun run("shop-resized");
+    const auto shot = run.play(script, 140);
+    ASSERT_EQ(shot.width, 1500) << run.log();
+    ASSERT_EQ(shot.height, 900);
+    const auto bought = strings(savedField(run.savedGame(), "boughtItems"));
+    EXPECT_EQ(std::count(bought.begin(), bought.end(), "heavy ball"), 1);
+    // The corners of the heavy ball's button, "equip" now, the wood of the shop's sign at the game's top, and the
+    // window below the game, which shows nothing.
+    auto at = [&](int x, int y) { return shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFFu; };
+    for (auto [x, y] : {std::pair{722, 462}, {885, 462}, {722, 485}, {885, 485}}) {
+        EXPECT_EQ(at(x, y), 0x4FDBFFu) << x << ", " << y;
+    }
+    EXPECT_EQ(at(500, 30), 0xC98B4Fu);
+    EXPECT_EQ(at(780, 40), 0xC98B4Fu);
+    EXPECT_EQ(at(640, 850), 0u);
+}
+
 TEST_F(Shop, OpeningTheShopDuringAHitsPauseKeepsTheHitForWhenItCloses)
 {
     auto* shop = begin(0);

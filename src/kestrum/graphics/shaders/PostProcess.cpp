@@ -42,14 +42,18 @@ int surfaceSide(double windowSide)
     return std::clamp(truncateToInt32(windowSide), 1, largest);
 }
 
+// The pass holds and shows the stage's picture, so its surface is the stage's size: the window's. That is the
+// size the screen set-up laid the game out for, but for a resize the engine does not follow (a window resized
+// by the system): a surface of the laid-out size would then be shown from the window's bottom-left corner, off
+// the picture the mouse works on.
 int windowWidth()
 {
-    return surfaceSide(Universal::windowWidth);
+    return surfaceSide(Engine::stage ? Engine::stage->stageWidth() : Universal::windowWidth);
 }
 
 int windowHeight()
 {
-    return surfaceSide(Universal::windowHeight);
+    return surfaceSide(Engine::stage ? Engine::stage->stageHeight() : Universal::windowHeight);
 }
 
 // How many floats the program's uniform `name` (a float or an array of floats) holds; 0 for any other kind.
