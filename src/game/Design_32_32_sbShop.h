@@ -145,6 +145,12 @@ private:
     /// The strip of section `a` dragged by the mouse, then coasting to a stop within its bounds.
     void scrollStrip(int a, double mx);
     void confirmAndRelease();
+    /// Whether the mouse and keys work the shop now: it is open and the game is not paused (the pause screen
+    /// covers it).
+    bool takesInput() const;
+    /// Forgets a drag of the strip and the button a press went down on: their release comes while the shop
+    /// takes no input, and is never seen.
+    void dropPointer();
     bool inSection(int section, double x, double y) const;
     bool overButton(kestrum::Actor* button, double x, double y) const;
 

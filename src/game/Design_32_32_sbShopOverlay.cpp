@@ -395,9 +395,30 @@ bool Design_32_32_sbShop::overButton(Actor* b, double x, double y) const
     return x >= bx && x < bx + w && y >= by && y < by + h;
 }
 
+bool Design_32_32_sbShop::takesInput() const
+{
+    return _open && !(Script::engine && Script::engine->isPaused());
+}
+
+void Design_32_32_sbShop::dropPointer()
+{
+    // A drag whose release was missed would go on at the next press, from where it began; a pressed button
+    // would take the release of a later drag that began anywhere outside the strip.
+    if (_scrolling) {
+        _scrolling = false;
+        _scrollVelocity = 0;
+    }
+    if (Actor* b = pressedButton.get()) {
+        const std::string name = b->getAnimation();
+        b->setAnimation(name.substr(0, name.find('-')));
+    }
+    pressedButton = nullptr;
+}
+
 void Design_32_32_sbShop::navigate()
 {
-    if (!_open) {
+    if (!takesInput()) {
+        dropPointer();
         return;
     }
     navigateByKeys();
@@ -533,7 +554,7 @@ void Design_32_32_sbShop::scrollStrip(int a, double mx)
 
 void Design_32_32_sbShop::confirmAndRelease()
 {
-    if (!_open) {
+    if (!takesInput()) {
         return;
     }
     if ((Script::isKeyPressed("action1") || Script::isKeyPressed("up")) && _isSelected) {

@@ -24,6 +24,8 @@
 #include "platform/runtime/FileIO.h"
 #include "platform/tween/Tweens.h"
 
+#include <algorithm>
+
 using namespace kestrum;
 using scripts::Design_32_32_sbShop;
 
@@ -473,6 +475,90 @@ TEST(ShopProgram, ARunWhoseStreakAnEquipEndedPaysItsHitAtTheLanding)
 
     run.play("", 150);
     EXPECT_EQ(savedField(run.savedGame(), "money").toFloat(), 530) << "the next start pays the coins not picked up";
+}
+
+namespace {
+
+/// Script lines that move the mouse to (x, y) window pixels at `frame`, press there two frames later and release
+/// two frames after that.
+std::string clickAt(int frame, int x, int y)
+{
+    const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    return std::to_string(frame) + " mouse-move" + at + std::to_string(frame + 2) + " mouse-down left" + at +
+           std::to_string(frame + 4) + " mouse-up left" + at;
+}
+
+} // namespace
+
+// The mouse where the buttons are painted, whatever it did while the shop took no input: closed (its release
+// never seen) or covered by the pause screen. The shop opens at frame 60 with 10000 to spend; the heavy ball's
+// "buy" is painted over 712..895 x 452..507 of the window.
+TEST(ShopProgram, TheMouseBuysOnlyWhereItPressesABuyButtonWhileTheShopIsShown)
+{
+    std::string earn = "30 key-down SHIFT\n";
+    for (int frame = 31; frame < 51; frame += 2) {
+        earn += std::to_string(frame) + " key-down T\n" + std::to_string(frame + 1) + " key-up T\n";
+    }
+    earn += "51 key-up SHIFT\n60 key-down S\n61 key-up S\n";
+    struct Case {
+        const char* what;
+        std::string script;
+        bool buys;
+    };
+    const Case cases[] = {
+        {"a drag from the ground below the shop onto the button, after the shop closed under a press on it",
+         "100 mouse-move 803 475\n102 mouse-down left 803 475\n110 key-down S\n111 key-up S\n"
+         "130 mouse-up left 803 475\n150 key-down S\n151 key-up S\n"
+         "190 mouse-move 640 690\n192 mouse-down left 640 690\n194 mouse-move 700 600\n196 mouse-move 803 475\n"
+         "198 mouse-up left 803 475\n",
+         false},
+        {"a click on the button's left end, after the shop closed in the middle of a drag of the strip",
+         "100 mouse-move 600 300\n102 mouse-down left 600 300\n104 mouse-move 580 300\n106 mouse-move 540 300\n"
+         "110 key-down S\n111 key-up S\n130 mouse-up left 540 300\n150 key-down S\n151 key-up S\n" +
+             clickAt(190, 722, 475),
+         true},
+        {"a click on the button under the pause screen", "100 key-down P\n101 key-up P\n" + clickAt(120, 803, 475),
+         false},
+        {"the same click once the pause is over",
+         "100 key-down P\n101 key-up P\n120 key-down P\n121 key-up P\n" + clickAt(140, 803, 475), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tovrin::test::ProgramRun run("shop-mouse");
+        run.play(earn + c.script, 220);
+        const rt::Dynamic save = run.savedGame();
+        ASSERT_TRUE(save.isMap()) << run.log();
+        const auto bought = strings(savedField(save, "boughtItems"));
+        EXPECT_EQ(std::count(bought.begin(), bought.end(), "heavy ball"), c.buys ? 1 : 0);
+        EXPECT_EQ(savedField(save, "money").toFloat(), c.buys ? 500 : 10000);
+    }
+}
+
+// A window the system makes larger mid-play keeps the game at its top-left corner, unscaled, and the mouse works
+// it there: the pixel-snapped picture must be drawn there too, and the bought item's button show what it now does
+// where the click bought it.
+TEST(ShopProgram, AfterTheWindowGrowsTheShopIsDrawnWhereTheMouseWorksIt)
+{
+    std::string script = "20 window-size 1500 900\n30 key-down SHIFT\n";
+    for (int frame = 31; frame < 51; frame += 2) {
+        script += std::to_string(frame) + " key-down T\n" + std::to_string(frame + 1) + " key-up T\n";
+    }
+    script += "51 key-up SHIFT\n60 key-down S\n61 key-up S\n" + clickAt(110, 803, 475);
+    tovrin::test::ProgramRun run("shop-resized");
+    const auto shot = run.play(script, 140);
+    ASSERT_EQ(shot.width, 1500) << run.log();
+    ASSERT_EQ(shot.height, 900);
+    const auto bought = strings(savedField(run.savedGame(), "boughtItems"));
+    EXPECT_EQ(std::count(bought.begin(), bought.end(), "heavy ball"), 1);
+    // The corners of the heavy ball's button, "equip" now, the wood of the shop's sign at the game's top, and the
+    // window below the game, which shows nothing.
+    auto at = [&](int x, int y) { return shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFFu; };
+    for (auto [x, y] : {std::pair{722, 462}, {885, 462}, {722, 485}, {885, 485}}) {
+        EXPECT_EQ(at(x, y), 0x4FDBFFu) << x << ", " << y;
+    }
+    EXPECT_EQ(at(500, 30), 0xC98B4Fu);
+    EXPECT_EQ(at(780, 40), 0xC98B4Fu);
+    EXPECT_EQ(at(640, 850), 0u);
 }
 
 TEST_F(Shop, OpeningTheShopDuringAHitsPauseKeepsTheHitForWhenItCloses)

@@ -194,6 +194,36 @@ TEST_F(PostProcessTest, WindowSizesThatAreNoSizeStillGiveThePassASurface)
     Universal::windowHeight = height;
 }
 
+TEST_F(PostProcessTest, APassMadeForAnotherWindowSizeShowsThePictureAsAFreshOne)
+{
+    // A pass out of the engine's list when the window changes size (made before the switch to full screen, or
+    // switched off over it) must show the scene where a pass made for the new size does, not a corner of it
+    // scaled once more.
+    paintScene(0x2060C0, 0x40B040);
+    auto* disc = engine->master->addChild(display::makeOwned<display::Shape>());
+    disc->graphics().beginFill(0xF0D020);
+    disc->graphics().drawCircle(100, 40, 20);
+    disc->graphics().endFill();
+    auto showing = [&](InlineShader& pass) {
+        pass.model->setUniform("scale", 4.0);
+        pass.enable();
+        auto pixels = frame();
+        engine->clearShaders();
+        return pixels;
+    };
+    InlineShader fresh(kSnapFragment);
+    const auto expected = showing(fresh);
+    for (const double factor : {2.0, 0.5}) {
+        SCOPED_TRACE(factor);
+        Universal::windowWidth = kWindowWidth * factor;
+        Universal::windowHeight = kWindowHeight * factor;
+        InlineShader made(kSnapFragment);
+        Universal::windowWidth = kWindowWidth;
+        Universal::windowHeight = kWindowHeight;
+        EXPECT_TRUE(showing(made) == expected);
+    }
+}
+
 TEST_F(PostProcessTest, EngineKeepsOneScreenPassAndChains)
 {
     tovrin::test::LogCapture log;

@@ -85,6 +85,9 @@ TEST_F(InputScriptTest, ErrorsNameTheLine)
         {"1 pad-hat 0 sideways", "Input script s line 1: bad hat position \"sideways\""},
         {"1 pad-button-down 300 1", "Input script s line 1: pad number out of range 0..255: 300"},
         {"7", "Input script s line 1: expected a frame number and an event"},
+        {"2 window-size 800", "Input script s line 1: expected: <frame> window-size <width> <height>"},
+        {"2 window-size 0 600", "Input script s line 1: window size out of range 1..16384: 0 x 600"},
+        {"2 window-size 800 wide", "Input script s line 1: bad height \"wide\""},
     };
     // clang-format on
     for (const Case& c : cases) {

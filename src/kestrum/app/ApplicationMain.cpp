@@ -229,7 +229,13 @@ int ApplicationMain::create(const rt::Dynamic& config)
         if (!script) {
             throw rt::TextError(scriptError);
         }
-        app->addFrameHook([&script](int64_t frame) { script->playFrame(static_cast<int>(frame)); });
+        app->addFrameHook([&script](int64_t frame) {
+            script->playFrame(static_cast<int>(frame), [](int width, int height) {
+                if (app) {
+                    app->window().resize(width, height);
+                }
+            });
+        });
     }
     ManifestResources::init(config);
     Universal::initWindow(&app->window());

@@ -170,7 +170,7 @@ InputScript::Scripted InputScript::parseLine(const std::vector<std::string>& w)
     }
     SDL_Event& e = s.event;
     e.common.timestamp = static_cast<uint32_t>(s.frame) * FRAME_MS;
-    if (!parseKeyOrPointerEvent(w, e) && !parsePadEvent(w, s)) {
+    if (!parseKeyOrPointerEvent(w, e) && !parsePadEvent(w, s) && !parseWindowEvent(w, s)) {
         throw LineError{"unknown event \"" + w[1] + "\""};
     }
     return s;
@@ -261,7 +261,23 @@ bool InputScript::parsePadEvent(const std::vector<std::string>& w, Scripted& s)
     return true;
 }
 
-void InputScript::playFrame(int frame) const
+bool InputScript::parseWindowEvent(const std::vector<std::string>& w, Scripted& s)
+{
+    if (w[1] != "window-size") {
+        return false;
+    }
+    expectArgs(w, 2, 2, "<width> <height>");
+    s.resize = true;
+    s.width = toInt(w[2], "width");
+    s.height = toInt(w[3], "height");
+    constexpr int kLargest = 16384;
+    if (s.width < 1 || s.height < 1 || s.width > kLargest || s.height > kLargest) {
+        throw LineError{"window size out of range 1..16384: " + w[2] + " x " + w[3]};
+    }
+    return true;
+}
+
+void InputScript::playFrame(int frame, const std::function<void(int, int)>& resizeWindow) const
 {
     auto first =
         std::lower_bound(events_.begin(), events_.end(), frame, [](const Scripted& s, int f) { return s.frame < f; });
@@ -269,6 +285,12 @@ void InputScript::playFrame(int frame) const
         if (it->addPad) {
             const auto pad = static_cast<int>(it->event.jdevice.which - kScriptedPadBase);
             InputEventSource::connectDevice(it->event.jdevice.which, "Scripted pad " + std::to_string(pad), it->axes);
+            continue;
+        }
+        if (it->resize) {
+            if (resizeWindow) {
+                resizeWindow(it->width, it->height);
+            }
             continue;
         }
         SDL_Event event = it->event;

@@ -13,6 +13,7 @@
 //   <frame> pad-button-down <pad> <button> also pad-button-up
 //   <frame> pad-axis <pad> <axis> <value>  value -1..1
 //   <frame> pad-hat <pad> <centered|up|down|left|right|up-left|up-right|down-left|down-right>
+//   <frame> window-size <width> <height>   the window resized (by the system or its user), in pixels
 //
 // Frames count from 0; events of one frame keep their file order; event times are frame × 16 ms.
 // Lifetime: a value; the shell keeps it for the run and calls playFrame once per frame after pumping SDL.
@@ -21,6 +22,7 @@
 #include <SDL_events.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,8 +40,9 @@ public:
     [[nodiscard]] static std::optional<InputScript> parse(std::string_view text, const std::string& source,
                                                           std::string& error);
 
-    /// Feeds the events of `frame` to InputEventSource::handleSdlEvent.
-    void playFrame(int frame) const;
+    /// Feeds the events of `frame` to InputEventSource::handleSdlEvent; a window-size event goes to
+    /// `resizeWindow` (width, height) instead, and is left out without one.
+    void playFrame(int frame, const std::function<void(int, int)>& resizeWindow = {}) const;
     /// The highest frame that has an event, -1 for an empty script.
     int lastFrame() const;
     size_t size() const { return events_.size(); }
@@ -50,6 +53,8 @@ private:
         SDL_Event event{};
         bool addPad = false; // pad-add: registered with InputEventSource instead of being sent
         int axes = 0;
+        bool resize = false; // window-size: the window is resized to width x height instead
+        int width = 0, height = 0;
     };
     std::vector<Scripted> events_;
 
@@ -60,6 +65,8 @@ private:
     static bool parseKeyOrPointerEvent(const std::vector<std::string>& w, SDL_Event& e);
     /// Fills in a scripted controller's event (pad-add, -remove, -button, -axis, -hat); false for any other kind.
     static bool parsePadEvent(const std::vector<std::string>& w, Scripted& s);
+    /// Fills in a window-size event; false for any other kind.
+    static bool parseWindowEvent(const std::vector<std::string>& w, Scripted& s);
 };
 
 } // namespace kestrum

@@ -42,14 +42,18 @@ int surfaceSide(double windowSide)
     return std::clamp(truncateToInt32(windowSide), 1, largest);
 }
 
+// The pass holds and shows the stage's picture, so its surface is the stage's size: the window's. That is the
+// size the screen set-up laid the game out for, but for a resize the engine does not follow (a window resized
+// by the system): a surface of the laid-out size would then be shown from the window's bottom-left corner, off
+// the picture the mouse works on.
 int windowWidth()
 {
-    return surfaceSide(Universal::windowWidth);
+    return surfaceSide(Engine::stage ? Engine::stage->stageWidth() : Universal::windowWidth);
 }
 
 int windowHeight()
 {
-    return surfaceSide(Universal::windowHeight);
+    return surfaceSide(Engine::stage ? Engine::stage->stageHeight() : Universal::windowHeight);
 }
 
 // How many floats the program's uniform `name` (a float or an array of floats) holds; 0 for any other kind.
@@ -232,8 +236,10 @@ void PostProcess::rebuild()
         glDeleteRenderbuffers(1, &renderbuffer);
         renderbuffer = 0;
     }
-    texture = createTexture(windowWidth(), windowHeight(), GL_LINEAR);
-    createRenderbuffer(windowWidth(), windowHeight());
+    textureWidth_ = windowWidth();
+    textureHeight_ = windowHeight();
+    texture = createTexture(textureWidth_, textureHeight_, GL_LINEAR);
+    createRenderbuffer(textureWidth_, textureHeight_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -402,6 +408,11 @@ void PostProcess::capture()
             cellsCaptured_ = true;
             return;
         }
+    }
+    // A pass out of the engine's list when the window changed size (made before, or switched off over the
+    // change) missed the rebuild: the picture would fill a corner of its old surface and be shown scaled twice.
+    if (textureWidth_ != windowWidth() || textureHeight_ != windowHeight()) {
+        rebuild();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, windowWidth(), windowHeight());

@@ -144,6 +144,7 @@ private:
     std::weak_ptr<PostProcess> next_;
     rt::ObjectHandle view_;
     unsigned generation_ = 0;
+    int textureWidth_ = 0, textureHeight_ = 0; ///< The size `texture` and the depth buffer were made at.
     std::string cellScaleUniform_;
     bool cellsShowSample_ = false;
     unsigned cellFramebuffer_ = 0;
