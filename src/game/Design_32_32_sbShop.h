@@ -151,6 +151,8 @@ private:
     /// Forgets a drag of the strip and the button a press went down on: their release comes while the shop
     /// takes no input, and is never seen.
     void dropPointer();
+    /// Shows the button in its unpressed look: its animation's name without the "-down" a press added.
+    static void showReleased(kestrum::Actor& button);
     bool inSection(int section, double x, double y) const;
     bool overButton(kestrum::Actor* button, double x, double y) const;
 

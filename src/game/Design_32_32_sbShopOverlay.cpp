@@ -395,6 +395,12 @@ bool Design_32_32_sbShop::overButton(Actor* b, double x, double y) const
     return x >= bx && x < bx + w && y >= by && y < by + h;
 }
 
+void Design_32_32_sbShop::showReleased(Actor& button)
+{
+    const std::string name = button.getAnimation();
+    button.setAnimation(name.substr(0, name.find('-')));
+}
+
 bool Design_32_32_sbShop::takesInput() const
 {
     return _open && !(Script::engine && Script::engine->isPaused());
@@ -409,8 +415,7 @@ void Design_32_32_sbShop::dropPointer()
         _scrollVelocity = 0;
     }
     if (Actor* b = pressedButton.get()) {
-        const std::string name = b->getAnimation();
-        b->setAnimation(name.substr(0, name.find('-')));
+        showReleased(*b);
     }
     pressedButton = nullptr;
 }
@@ -564,8 +569,7 @@ void Design_32_32_sbShop::confirmAndRelease()
         if (kestrum::ActorType* t = actorTypeOf(kTypeButton)) {
             for (Actor* b : std::vector<Actor*>(Script::engine->getActorsOfType(t))) {
                 if (b && b->isAlive()) {
-                    const std::string name = b->getAnimation();
-                    b->setAnimation(name.substr(0, name.find('-')));
+                    showReleased(*b);
                 }
             }
         }
