@@ -63,6 +63,71 @@ int componentsOf(unsigned type)
     }
 }
 
+// Sets the uniform at `location`, of GL type `type` and `size` elements, from `values`: as many whole elements as
+// the values give and the uniform holds, for more than one element to a uniform that is not an array, or values of
+// another kind than the uniform's, would leave a GL error behind. Integer and boolean kinds take the values rounded
+// toward zero, NaN as 0.
+void setUniform(GLint location, GLenum type, GLsizei size, const std::vector<float>& values)
+{
+    auto count = [&](GLsizei perElement) { return std::min(static_cast<GLsizei>(values.size()) / perElement, size); };
+    auto ints = [&](GLsizei perElement) {
+        std::vector<GLint> out(static_cast<size_t>(count(perElement) * perElement));
+        std::transform(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(out.size()), out.begin(),
+                       [](float v) { return std::isnan(v) ? 0 : static_cast<GLint>(std::clamp(v, -2.0e9f, 2.0e9f)); });
+        return out;
+    };
+    switch (type) {
+    case GL_FLOAT:
+        glUniform1fv(location, count(1), values.data());
+        break;
+    case GL_FLOAT_VEC2:
+        if (count(2) > 0)
+            glUniform2fv(location, count(2), values.data());
+        break;
+    case GL_FLOAT_VEC3:
+        if (count(3) > 0)
+            glUniform3fv(location, count(3), values.data());
+        break;
+    case GL_FLOAT_VEC4:
+        if (count(4) > 0)
+            glUniform4fv(location, count(4), values.data());
+        break;
+    case GL_FLOAT_MAT2:
+        if (count(4) > 0)
+            glUniformMatrix2fv(location, count(4), GL_FALSE, values.data());
+        break;
+    case GL_FLOAT_MAT3:
+        if (count(9) > 0)
+            glUniformMatrix3fv(location, count(9), GL_FALSE, values.data());
+        break;
+    case GL_FLOAT_MAT4:
+        if (count(16) > 0)
+            glUniformMatrix4fv(location, count(16), GL_FALSE, values.data());
+        break;
+    case GL_INT:
+    case GL_BOOL:
+        glUniform1iv(location, count(1), ints(1).data());
+        break;
+    case GL_INT_VEC2:
+    case GL_BOOL_VEC2:
+        if (count(2) > 0)
+            glUniform2iv(location, count(2), ints(2).data());
+        break;
+    case GL_INT_VEC3:
+    case GL_BOOL_VEC3:
+        if (count(3) > 0)
+            glUniform3iv(location, count(3), ints(3).data());
+        break;
+    case GL_INT_VEC4:
+    case GL_BOOL_VEC4:
+        if (count(4) > 0)
+            glUniform4iv(location, count(4), ints(4).data());
+        break;
+    default:
+        break; // samplers belong to the kit, and other kinds no list of numbers sets
+    }
+}
+
 // The uniforms the kit sets itself at every draw (RenderDevice::applyState).
 bool setByKit(const std::string& name)
 {
@@ -193,47 +258,8 @@ void Shader::applyUniforms(gl::ShaderProgram& program)
             if (location < 0) {
                 continue;
             }
-            const std::vector<float> zeros(static_cast<size_t>(components * info.size), 0.0f);
-            const std::vector<GLint> intZeros(zeros.size(), 0);
-            const GLsizei n = info.size;
-            switch (info.type) {
-            case GL_FLOAT:
-                glUniform1fv(location, n, zeros.data());
-                break;
-            case GL_FLOAT_VEC2:
-                glUniform2fv(location, n, zeros.data());
-                break;
-            case GL_FLOAT_VEC3:
-                glUniform3fv(location, n, zeros.data());
-                break;
-            case GL_FLOAT_VEC4:
-                glUniform4fv(location, n, zeros.data());
-                break;
-            case GL_FLOAT_MAT2:
-                glUniformMatrix2fv(location, n, GL_FALSE, zeros.data());
-                break;
-            case GL_FLOAT_MAT3:
-                glUniformMatrix3fv(location, n, GL_FALSE, zeros.data());
-                break;
-            case GL_FLOAT_MAT4:
-                glUniformMatrix4fv(location, n, GL_FALSE, zeros.data());
-                break;
-            case GL_INT_VEC2:
-            case GL_BOOL_VEC2:
-                glUniform2iv(location, n, intZeros.data());
-                break;
-            case GL_INT_VEC3:
-            case GL_BOOL_VEC3:
-                glUniform3iv(location, n, intZeros.data());
-                break;
-            case GL_INT_VEC4:
-            case GL_BOOL_VEC4:
-                glUniform4iv(location, n, intZeros.data());
-                break;
-            default:
-                glUniform1iv(location, n, intZeros.data());
-                break;
-            }
+            setUniform(location, info.type, info.size,
+                       std::vector<float>(static_cast<size_t>(components * info.size), 0.0f));
         }
     }
     for (const auto& parameter : parameters_) {
@@ -244,69 +270,7 @@ void Shader::applyUniforms(gl::ShaderProgram& program)
         if (info == uniforms.end() || location < 0 || values.empty()) {
             continue;
         }
-        // As many whole elements as the values give and the uniform holds: more than one element to a uniform
-        // that is not an array, or values of another kind than the uniform's, would leave a GL error behind.
-        const GLsizei size = info->second.size;
-        auto count = [&](GLsizei perElement) {
-            return std::min(static_cast<GLsizei>(values.size()) / perElement, size);
-        };
-        auto ints = [&](GLsizei perElement) {
-            std::vector<GLint> out(static_cast<size_t>(count(perElement) * perElement));
-            std::transform(
-                values.begin(), values.begin() + static_cast<std::ptrdiff_t>(out.size()), out.begin(),
-                [](float v) { return std::isnan(v) ? 0 : static_cast<GLint>(std::clamp(v, -2.0e9f, 2.0e9f)); });
-            return out;
-        };
-        switch (info->second.type) {
-        case GL_FLOAT:
-            glUniform1fv(location, count(1), values.data());
-            break;
-        case GL_FLOAT_VEC2:
-            if (count(2) > 0)
-                glUniform2fv(location, count(2), values.data());
-            break;
-        case GL_FLOAT_VEC3:
-            if (count(3) > 0)
-                glUniform3fv(location, count(3), values.data());
-            break;
-        case GL_FLOAT_VEC4:
-            if (count(4) > 0)
-                glUniform4fv(location, count(4), values.data());
-            break;
-        case GL_FLOAT_MAT2:
-            if (count(4) > 0)
-                glUniformMatrix2fv(location, count(4), GL_FALSE, values.data());
-            break;
-        case GL_FLOAT_MAT3:
-            if (count(9) > 0)
-                glUniformMatrix3fv(location, count(9), GL_FALSE, values.data());
-            break;
-        case GL_FLOAT_MAT4:
-            if (count(16) > 0)
-                glUniformMatrix4fv(location, count(16), GL_FALSE, values.data());
-            break;
-        case GL_INT:
-        case GL_BOOL:
-            glUniform1iv(location, count(1), ints(1).data());
-            break;
-        case GL_INT_VEC2:
-        case GL_BOOL_VEC2:
-            if (count(2) > 0)
-                glUniform2iv(location, count(2), ints(2).data());
-            break;
-        case GL_INT_VEC3:
-        case GL_BOOL_VEC3:
-            if (count(3) > 0)
-                glUniform3iv(location, count(3), ints(3).data());
-            break;
-        case GL_INT_VEC4:
-        case GL_BOOL_VEC4:
-            if (count(4) > 0)
-                glUniform4iv(location, count(4), ints(4).data());
-            break;
-        default:
-            break; // samplers belong to the kit, and other kinds no list of numbers sets
-        }
+        setUniform(location, info->second.type, info->second.size, values);
     }
 }
 
