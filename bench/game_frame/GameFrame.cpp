@@ -535,6 +535,11 @@ int child(int64_t frames, int64_t from)
     installWrappers();
     std::vector<Mark> marks;
     marks.reserve(static_cast<size_t>(frames) + 1);
+    // Every mark is kept until the end, and --per-frame reports the resident size of each frame: the storage for
+    // the marks is touched now, so that it is resident from the first frame on instead of showing as growth of
+    // 80 bytes a frame (8 MB over 100,000 frames).
+    marks.resize(marks.capacity());
+    marks.clear();
     bool hooked = false;
     // The application exists once its loop runs; the first GL call of the first frame adds the marking hook.
     auto hookOnce = [&] {

@@ -111,6 +111,50 @@ TEST(StageFrames, ADrawingRedrawnTheSameEveryFrameIsNotPaintedAgain)
     EXPECT_GT(uploads(), painted + 1);
 }
 
+TEST(StageFrames, ADrawingWhoseSizeChangesByAFewPixelsKeepsItsTextureStorage)
+{
+    // A ring that grows and shrinks by a pixel or two each frame, as a flash or a trail does: its texture's
+    // storage is made once, not every frame, and it shows what the same drawing made anew shows.
+    gl::GlContext& context = tovrin::test::headlessGl();
+    auto drawRing = [](Shape& shape, double radius) {
+        shape.graphics().clear();
+        shape.graphics().lineStyle(2, 0x00FF00);
+        shape.graphics().beginFill(0xFF0000, 0.5);
+        shape.graphics().drawCircle(32, 32, radius);
+        shape.graphics().endFill();
+    };
+    auto fresh = [&](double radius) {
+        Stage stage(64, 64, 0x000000);
+        drawRing(*stage.addChild(makeOwned<Shape>()), radius);
+        stage.render();
+        context.swap();
+        return stage.readPixels();
+    };
+    Stage stage(64, 64, 0x000000);
+    auto* ring = stage.addChild(makeOwned<Shape>());
+    int64_t storageMade = 0; // by the ring's frames alone
+    auto frame = [&](double radius) {
+        const int64_t before = gl::objectCounts().textureStorage;
+        drawRing(*ring, radius);
+        stage.render();
+        context.swap();
+        storageMade += gl::objectCounts().textureStorage - before;
+        return stage.readPixels();
+    };
+    frame(10);
+    const int64_t made = storageMade;
+    for (double radius : {11.0, 12.5, 10.0, 9.0, 11.5, 12.0, 10.5}) {
+        EXPECT_EQ(frame(radius), fresh(radius)) << "radius " << radius;
+    }
+    EXPECT_EQ(storageMade, made);
+    // One larger than its storage gets new storage, and one that becomes far smaller than its storage storage
+    // of its own size: a large texture is not kept for a small drawing.
+    EXPECT_EQ(frame(28), fresh(28));
+    EXPECT_EQ(storageMade, made + 1);
+    EXPECT_EQ(frame(2), fresh(2));
+    EXPECT_EQ(storageMade, made + 2);
+}
+
 TEST(StageFrames, ABitmapFillIsPaintedAgainOnlyWhenItsPixelsChange)
 {
     gl::GlContext& context = tovrin::test::headlessGl();

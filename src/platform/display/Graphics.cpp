@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 namespace kestrum::display {
 
@@ -794,13 +796,43 @@ bool Graphics::renderSolidRects(RenderSession& session, const RenderState& state
     return true;
 }
 
-std::optional<Graphics::RasterBox> Graphics::rasterBox(double scale) const
+namespace {
+
+// The largest raster side a texture takes.
+int maxRasterSize()
 {
-    const Rectangle b = bounds();
     int maxSize = 4096;
     if (auto* context = gl::GlContext::current()) {
         maxSize = std::max(64, context->maxTextureSize());
     }
+    return maxSize;
+}
+
+// The texture size a raster of w x h is painted at. A drawing whose bounds change by a pixel or two from one
+// frame to the next (a ring growing, a line following the ball) would otherwise have its texture's storage made
+// anew each frame, several megabytes for one as large as the screen: the driver frees it and allocates it again,
+// and blocks of ever other sizes leave holes in the heap that it does not give back. So a raster that fits in
+// the storage the texture has, and fills more than half of it, is painted at that size (the rest is transparent,
+// beyond the drawing's bounds); else the storage is made for w x h rounded up to whole blocks of 32 pixels.
+std::pair<int, int> rasterStorage(const gl::Texture& texture, int w, int h)
+{
+    const int64_t area = static_cast<int64_t>(w) * h;
+    if (texture.valid() && w <= texture.width() && h <= texture.height() &&
+        2 * area > static_cast<int64_t>(texture.width()) * texture.height()) {
+        return {texture.width(), texture.height()};
+    }
+    constexpr int block = 32;
+    const int most = maxRasterSize();
+    auto rounded = [&](int side) { return std::max(side, std::min(most, (side + block - 1) / block * block)); };
+    return {rounded(w), rounded(h)};
+}
+
+} // namespace
+
+std::optional<Graphics::RasterBox> Graphics::rasterBox(double scale) const
+{
+    const Rectangle b = bounds();
+    const int maxSize = maxRasterSize();
     // A huge shape is rasterised coarser rather than not at all.
     const double largest = std::max(b.width, b.height) * scale + 2.0;
     const bool coarsened = largest > maxSize;
@@ -977,7 +1009,9 @@ void Graphics::render(RenderSession& session, const RenderState& state)
             return;
         }
         scale = box->scale;
-        const int x0 = box->x0, y0 = box->y0, w = box->width, h = box->height;
+        const int x0 = box->x0, y0 = box->y0;
+        const std::pair<int, int> storage = rasterStorage(texture_, box->width, box->height);
+        const int w = storage.first, h = storage.second;
         const bool painted = paintRaster(*this, scale, x0, y0, w, h, nullptr, [&](const uint32_t* data, int stride) {
             // A raster of the size the texture has replaces its texels: the texture keeps its storage.
             const bool sameSize = texture_.valid() && texture_.width() == w && texture_.height() == h;
