@@ -3,6 +3,7 @@
 #include "bridge/BridgeFixture.h"
 
 #include "kestrum/models/actor/Actor.h"
+#include "kestrum/models/actor/Terrain.h"
 #include "physics/dynamics/RbBody.h"
 #include "physics/dynamics/RbBodyDef.h"
 #include "physics/dynamics/RbFixtureDef.h"
@@ -373,4 +374,60 @@ TEST_F(SceneJointsTest, AnActorWithJointsRemovedLeavesEveryListConsistent)
     engine->cleanup();
     EXPECT_EQ(engine->world, nullptr);
     EXPECT_TRUE(engine->joints.empty());
+}
+
+// --- Anchors on static bodies --------------------------------------------------------------------------------
+
+namespace {
+
+struct StaticAnchorsTest : tovrin::test::BridgeFixture {
+    void SetUp() override
+    {
+        BridgeFixture::SetUp();
+        // A 40-pixel static block with its top-left at (200, 100), a crate below it, and a 64 x 32 terrain box
+        // with its top-left at (300, 100).
+        const std::string instances = "[" + instanceJson(1, tovrin::test::Block, 200, 100) + "," +
+                                      instanceJson(2, tovrin::test::Crate, 200, 300) + "]";
+        writeScene(0, physicsSceneJson(0, R"("actorInstances": )" + instances + R"(, "terrainRegions": [)" +
+                                              tovrin::test::terrainBoxJson(0, 300, 100, 64, 32) + "], "));
+        start();
+    }
+    Actor* actor(int id) const { return engine->allActors.get(id); }
+};
+
+} // namespace
+
+// Both bodies have their origin at the middle of the box: half the size from there is the box's far corner, where
+// a rod from a static block or a rail along a terrain box used to be fixed.
+TEST_F(StaticAnchorsTest, AStaticSideIsHeldAtTheCentreOfItsBoxWhereverItsBodyHasItsOrigin)
+{
+    physics::RbBody* crate = actor(2)->body;
+    physics::RbBody* block = actor(1)->body;
+    Terrain* slab = engine->getTerrainRegion(0);
+    ASSERT_NE(crate, nullptr);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->getType(), physics::RbBody::rb_staticBody);
+    ASSERT_NE(slab, nullptr);
+    ASSERT_NE(slab->body, nullptr);
+
+    struct Case {
+        const char* what;
+        physics::RbBody* body;
+        double x, y; // the centre of the box, in physics units
+    };
+    for (const Case& c : {Case{"an actor's static body", block, 22, 12}, Case{"a terrain box", slab->body, 33.2, 11.6}}) {
+        const physics::RbVec2 localBefore = c.body->getLocalCenter();
+        physics::RbDistanceJoint* stick = engine->createStickJoint(crate, c.body);
+        ASSERT_NE(stick, nullptr) << c.what;
+        EXPECT_NEAR(stick->getAnchorB().x, c.x, 1e-9) << c.what;
+        EXPECT_NEAR(stick->getAnchorB().y, c.y, 1e-9) << c.what;
+        EXPECT_NEAR(stick->getAnchorA().x, actor(2)->getXCenter() / 10, 1e-9) << "the moving side at its centre";
+
+        physics::RbLineJoint* slide = engine->createSlidingJoint(c.body, crate);
+        ASSERT_NE(slide, nullptr) << c.what;
+        EXPECT_NEAR(slide->getAnchorA().x, c.x, 1e-9) << c.what;
+        EXPECT_NEAR(slide->getAnchorA().y, c.y, 1e-9) << c.what;
+        EXPECT_EQ(c.body->getLocalCenter().x, localBefore.x) << "the body itself is not changed";
+        EXPECT_EQ(c.body->getLocalCenter().y, localBefore.y);
+    }
 }

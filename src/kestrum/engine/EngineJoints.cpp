@@ -24,19 +24,23 @@ namespace kestrum {
 
 namespace {
 
-/// The centre of the box of the actor owning `body`, in the body's frame; none without an actor.
+/// The centre of the box of the actor owning `body`, in the body's frame; none without an actor. The box is taken
+/// where the actor says it is (its left and top edges and its size): an actor of a type and a terrain region have
+/// their body's origin at the middle of the box, not at its corner, so half the size from the origin would be a
+/// corner of the box.
 std::optional<physics::RbVec2> boxCentreOfActor(physics::RbBody* body)
 {
-    const Actor* actor = EngineContactListener::actorOf(body);
+    Actor* actor = EngineContactListener::actorOf(body);
     if (!actor) {
         return std::nullopt;
     }
-    return physics::RbVec2(Engine::toPhysicalUnits(actor->cacheWidth) * 0.5,
-                           Engine::toPhysicalUnits(actor->cacheHeight) * 0.5);
+    const physics::RbVec2 centre(Engine::toPhysicalUnits(actor->getX(false) + actor->cacheWidth * 0.5),
+                                 Engine::toPhysicalUnits(actor->getY(false) + actor->cacheHeight * 0.5));
+    return body->getLocalPoint(centre);
 }
 
-/// For a static body owned by an actor, the centre of the actor's box in the body's frame: such bodies have
-/// their origin at the box's corner, and their centre of mass says nothing about where the actor is.
+/// For a static body owned by an actor, the centre of the actor's box in the body's frame: the centre of mass of
+/// such a body says nothing about where the actor is.
 std::optional<physics::RbVec2> staticActorAnchor(physics::RbBody* body)
 {
     if (body->getType() != physics::RbBody::rb_staticBody) {
