@@ -160,7 +160,8 @@ TEST_F(BehaviorFixture, UnusableClassesAndWrongOwnersGiveAnEmptySceneScript)
         Behavior* behavior = sceneBehavior(c.behavior);
         ASSERT_TRUE(behavior);
         ASSERT_TRUE(behavior->script);
-        EXPECT_EQ(typeid(*behavior->script), typeid(SceneScript));
+        const auto& script = *behavior->script;
+        EXPECT_EQ(typeid(script), typeid(SceneScript));
         EXPECT_EQ(behavior->script->wrapper.get(), nullptr);
         EXPECT_TRUE(log.contains(c.trace));
         // The empty script still answers the members every script has, and forwards the rest.

@@ -66,7 +66,7 @@ TEST_F(InputPointerTest, MouseButtonsArePerStepAndLevels)
 // shop scrolls a strip once per turn it sees.
 TEST_F(InputPointerTest, EveryWheelTurnReachesAStepOfItsOwn)
 {
-    auto turn = [this](int delta) {
+    auto turn = [](int delta) {
         SDL_Event e{};
         e.type = SDL_MOUSEWHEEL;
         e.wheel.y = delta;

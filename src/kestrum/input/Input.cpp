@@ -377,14 +377,14 @@ void Input::resetStatics()
 
 void Input::onKeyDown(const std::shared_ptr<KeyEvent>& event)
 {
-    if (!holdBack({HeldBack::Kind::KeyDown, event})) {
+    if (!holdBack({HeldBack::Kind::KeyDown, event, {}})) {
         keyDown(event);
     }
 }
 
 void Input::onKeyUp(const std::shared_ptr<KeyEvent>& event)
 {
-    if (!holdBack({HeldBack::Kind::KeyUp, event})) {
+    if (!holdBack({HeldBack::Kind::KeyUp, event, {}})) {
         keyUp(event);
     }
 }

@@ -21,11 +21,6 @@
 namespace kestrum::physics {
 
 namespace {
-// s x r for a scalar s and a vector r.
-inline RbVec2 crossSV(double s, const RbVec2& r)
-{
-    return {-s * r.y, s * r.x};
-}
 inline double cross(const RbVec2& a, const RbVec2& b)
 {
     return a.x * b.y - a.y * b.x;
