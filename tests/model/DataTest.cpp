@@ -8,9 +8,11 @@
 #include "kestrum/models/Sound.h"
 #include "kestrum/models/actor/ActorType.h"
 #include "kestrum/models/actor/Sprite.h"
+#include "kestrum/models/scene/ActorInstance.h"
 #include "kestrum/models/scene/AutotileFormat.h"
 #include "kestrum/models/scene/ScrollingBackground.h"
 #include "kestrum/models/scene/Tileset.h"
+#include "kestrum/models/scene/layers/BackgroundLayer.h"
 #include "model/ModelFixture.h"
 #include "physics/dynamics/RbBody.h"
 #include "platform/runtime/TextError.h"
@@ -138,6 +140,35 @@ TEST_F(ModelTest, AMissNamesTheResourceFileAndWhatAskedForIt)
             }
         }
         EXPECT_EQ(said, c.said);
+    }
+}
+
+// A resource of another kind than its asker needs is refused naming the resource file and the asker, as a miss is.
+TEST_F(ModelTest, AResourceOfTheWrongKindNamesTheResourceFileAndWhatAskedForIt)
+{
+    GameFileTexts t;
+    t.resources = R"([{"$type": "ZrbFont", "id": 3, "name": "Plain"}])";
+    useGame(&t);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string said;
+    } cases[] = {
+        {"an actor instance", [] { ActorInstance(5, 0, 0, 1, 1, 0, 0, 0, 3, nullptr, false); },
+         "Invalid cast: resource 3 is not an actor type (assets/data/resources.zrb; asked for by actor instance 5, as "
+         "its actor type)"},
+        {"a background layer", [] { BackgroundLayer(1, "Sky", 0, 1, 1, 1, display::BlendMode::Normal, 3, false); },
+         "Invalid cast: resource 3 is not a background (assets/data/resources.zrb; asked for by background layer "
+         "\"Sky\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.make();
+            ADD_FAILURE() << "made";
+        } catch (const rt::TextError& e) {
+            EXPECT_EQ(std::string(e.what()), c.said);
+        }
     }
 }
 

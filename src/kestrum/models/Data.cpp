@@ -191,6 +191,12 @@ ResourcePtr Data::resourceFor(int32_t ID, const Asker& asker)
     return resources.get(ID);
 }
 
+void Data::notOfKind(int32_t ID, const std::string& kind, const Asker& asker)
+{
+    throw rt::TextError("Invalid cast: resource " + std::to_string(ID) + " is not " + kind + " (" + kResourcesFile +
+                        "; asked for by " + asker() + ")");
+}
+
 ResourcePtr Data::loadResourceFromZrb(int32_t ID)
 {
     auto it = resourceLookup.find(ID);

@@ -48,6 +48,9 @@ public:
     using Asker = std::function<std::string()>;
     /// `resources.get(ID)`, for `asker`, which the trace of an ID with no resource names with the resource file.
     ResourcePtr resourceFor(int32_t ID, const Asker& asker);
+    /// Throws the invalid-cast error of resource `ID`, which `asker` needed as `kind` ("an actor type"), naming the
+    /// resource file and the asker.
+    [[noreturn]] static void notOfKind(int32_t ID, const std::string& kind, const Asker& asker);
     /// Reads resource `ID` anew and registers it under its ID and name key; null with a trace when unknown.
     ResourcePtr loadResourceFromZrb(int32_t ID);
     /// Resolves a name key ("Sprite_" + name for sprites) and reads it; null with a trace when unknown.
@@ -97,7 +100,7 @@ private:
     ZrbSnippetDef* behaviorReader_ = nullptr;
     rt::Dynamic resourceRoot_;
     ZrbObjectPool resourceReaderPool_;
-    const Asker* asker_ = nullptr; ///< What the lookup under way is for (see `resourceFor`); null for an unnamed one.
+    const Asker* asker_ = nullptr;  ///< What the lookup under way is for (see `resourceFor`); null for an unnamed one.
     std::set<int32_t> atlasesRead_; ///< Atlases whose members readAtlasMembers has read.
 };
 

@@ -2,7 +2,6 @@
 
 #include "kestrum/models/Data.h"
 #include "kestrum/models/actor/ActorType.h"
-#include "platform/runtime/TextError.h"
 
 namespace kestrum {
 
@@ -12,11 +11,13 @@ ActorInstance::ActorInstance(int32_t elementID, int32_t x, int32_t y, double sca
     : elementID(elementID), x(x), y(y), scaleX(scaleX), scaleY(scaleY), layerID(layerID), angle(angle),
       groupID(groupID), actorID(actorID), isCustomized(isCustomized), behaviorValues(std::move(behaviorValues))
 {
-    ResourcePtr resource = Data::get().resourceFor(
-        actorID, [elementID] { return "actor instance " + std::to_string(elementID) + ", as its actor type"; });
+    const Data::Asker asker = [elementID] {
+        return "actor instance " + std::to_string(elementID) + ", as its actor type";
+    };
+    ResourcePtr resource = Data::get().resourceFor(actorID, asker);
     actorType = std::dynamic_pointer_cast<ActorType>(resource);
     if (resource && !actorType) {
-        throw rt::TextError("Invalid cast: resource " + std::to_string(actorID) + " is not an actor type");
+        Data::notOfKind(actorID, "an actor type", asker);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "kestrum/models/Data.h"
 #include "kestrum/models/scene/ScrollingBackground.h"
 #include "kestrum/models/scene/ScrollingBitmap.h"
-#include "platform/runtime/TextError.h"
 #include "platform/runtime/Trace.h"
 
 #include <cmath>
@@ -27,11 +26,11 @@ void BackgroundLayer::lookUpModel()
     if (resourceID < 0) {
         return;
     }
-    ResourcePtr resource =
-        Data::get().resourceFor(resourceID, [this] { return "background layer \"" + layerName + "\""; });
+    const Data::Asker asker = [this] { return "background layer \"" + layerName + "\""; };
+    ResourcePtr resource = Data::get().resourceFor(resourceID, asker);
     auto background = std::dynamic_pointer_cast<ImageBackground>(resource);
     if (resource && !background) {
-        throw rt::TextError("Invalid cast: resource " + std::to_string(resourceID) + " is not a background");
+        Data::notOfKind(resourceID, "a background", asker);
     }
     modelRef_ = background;
     model = background.get();
