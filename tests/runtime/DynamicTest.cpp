@@ -86,6 +86,14 @@ TEST(Dynamic, ParseIntAndFloat)
     EXPECT_EQ(Dynamic::parseInt("0x1F"), 31);
     EXPECT_EQ(Dynamic::parseInt("abc"), std::nullopt);
     EXPECT_EQ(Dynamic::parseInt(""), std::nullopt);
+    // A number past 32 bits keeps its low ones, and says so when asked.
+    bool fits = true;
+    EXPECT_EQ(Dynamic::parseInt("1099511627781", &fits), 5);
+    EXPECT_FALSE(fits);
+    EXPECT_EQ(Dynamic::parseInt("-2147483648", &fits), INT32_MIN);
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(Dynamic::parseInt("0x80000000", &fits), INT32_MIN);
+    EXPECT_FALSE(fits);
     EXPECT_DOUBLE_EQ(Dynamic::parseFloat(" 2.5e1x"), 25.0);
     EXPECT_TRUE(std::isnan(Dynamic::parseFloat("x")));
 }

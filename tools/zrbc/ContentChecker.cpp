@@ -7,14 +7,12 @@
 #include "platform/runtime/DynamicJson.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -101,38 +99,6 @@ std::string field(const Json& j, const char* key, const char* fallback)
 std::string textOr(const Json& j, const char* key, const std::string& fallback)
 {
     return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : fallback;
-}
-
-// Whether the whole number a text begins with (after blanks and a sign; "0x" for hexadecimal), as the game reads
-// it, fits in 32 bits. A text that begins with no number is left to the reading, which refuses it.
-bool leadingNumberFits(std::string_view text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    const uint64_t limit = negative ? uint64_t{1} << 31 : static_cast<uint64_t>(INT32_MAX);
-    uint64_t value = 0;
-    for (char c : text) {
-        const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                      : base == 16 && std::isxdigit(static_cast<unsigned char>(c))
-                          ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
-                          : -1;
-        if (d < 0)
-            break;
-        value = value * base + d;
-        if (value > limit)
-            return false;
-    }
-    return true;
 }
 
 std::string nameOf(const Json& j)
@@ -413,8 +379,12 @@ private:
         std::optional<int32_t> id;
         if (value.is_number_integer())
             id = int32Of(value);
-        else if (value.is_string() && leadingNumberFits(value.get<std::string>()))
-            id = kestrum::rt::Dynamic::parseInt(value.get<std::string>());
+        else if (value.is_string()) {
+            bool fits = true;
+            id = kestrum::rt::Dynamic::parseInt(value.get<std::string>(), &fits);
+            if (!fits)
+                id.reset();
+        }
         if (!id)
             refuse("a resource ID");
         const auto r = resources_.find(*id);

@@ -395,7 +395,7 @@ std::string_view skipBlanks(std::string_view text)
 }
 } // namespace
 
-std::optional<int32_t> Dynamic::parseInt(std::string_view text)
+std::optional<int32_t> Dynamic::parseInt(std::string_view text, bool* fits)
 {
     text = skipBlanks(text);
     bool negative = false;
@@ -409,6 +409,8 @@ std::optional<int32_t> Dynamic::parseInt(std::string_view text)
         text.remove_prefix(2);
     }
     int64_t value = 0;
+    // The number's size, which stops growing once it is past any 32-bit one.
+    uint64_t magnitude = 0;
     size_t digits = 0;
     for (char c : text) {
         int d;
@@ -423,7 +425,13 @@ std::optional<int32_t> Dynamic::parseInt(std::string_view text)
         }
         // Keep the low 32 bits, as a 32-bit accumulator would.
         value = static_cast<int64_t>(static_cast<uint32_t>(value * base + d));
+        if (magnitude <= (uint64_t{1} << 32)) {
+            magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+        }
         ++digits;
+    }
+    if (fits) {
+        *fits = magnitude <= (negative ? uint64_t{1} << 31 : static_cast<uint64_t>(INT32_MAX));
     }
     if (digits == 0) {
         return std::nullopt;

@@ -123,8 +123,9 @@ public:
     /// throws TextError "Can't copy a list or map that holds itself".
     Dynamic clone() const;
 
-    /// Parses a leading decimal (or "0x" hex) integer after blanks; nullopt when there is none.
-    static std::optional<int32_t> parseInt(std::string_view text);
+    /// Parses a leading decimal (or "0x" hex) integer after blanks; nullopt when there is none. A number past 32
+    /// bits keeps its low 32 bits; `fits`, when given, tells whether the number read was within them.
+    static std::optional<int32_t> parseInt(std::string_view text, bool* fits = nullptr);
     /// Parses a leading float after blanks; NaN when there is none.
     static double parseFloat(std::string_view text);
     /// The shortest text that reads back as `value` ("1", "0.1", "NaN", "Infinity").
