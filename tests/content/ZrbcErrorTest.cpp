@@ -214,6 +214,14 @@ const BrokenCase kCases[] = {
     {"atlas member past 32 bits", "data/game.json",
      [](Json& j) { j["atlases"][0]["members"] = {(int64_t{1} << 32) + 2}; },
      "atlas 0: member 4294967298 is no resource"},
+    // 65536 x 65536 cells: the count of cells is past 32 bits, and the grid holds the frames.
+    {"sprite grid of more cells than 32 bits count", "data/resources.json",
+     [](Json& j) {
+         Json& animation = findById(j["resources"], 27)["animations"][0];
+         animation["across"] = 65536;
+         animation["down"] = 65536;
+     },
+     "ZrbSprite 27 \"aCoin\" animation \"100\": the sheet size is not a whole number of frames"},
     {"malformed JSON", "data/behaviors.json", nullptr, "not valid JSON"},
     {"JSON nested too deeply", "data/game.json", nullptr, "not valid JSON: Invalid JSON: nested deeper than 256 levels",
      false, 100000},
@@ -324,6 +332,32 @@ TEST(Zrbc, CheckingRefusesAConfigurationFileTheBuildCannotCopy)
             EXPECT_FALSE(fs::exists(dir / "out")) << c.name << mode;
         }
     }
+}
+
+// A scene with no layers of its own plays on the engine's default layer 0, so its actors may stand there.
+TEST(Zrbc, ASceneWithoutLayersKeepsItsActorsOnTheDefaultLayer)
+{
+    const fs::path dir = tovrin::test::freshContentCopy("zrbc-accepted", "scene without layers");
+    const fs::path file = dir / "content" / "data" / "scene-0.json";
+    Json scene;
+    {
+        std::ifstream in(file);
+        scene = Json::parse(in);
+    }
+    Json kept = Json::array();
+    for (const Json& layer : scene["layers"])
+        if (layer["_type"] == "ZrbColorBackground")
+            kept.push_back(layer);
+    scene["layers"] = kept;
+    scene.erase("tiles");
+    for (Json& instance : scene["actorInstances"])
+        instance["z"] = 0;
+    std::ofstream(file) << scene.dump(1);
+    const tovrin::test::ShellRun run =
+        tovrin::test::runShell((buildDir() / "bin" / "zrbc").string() + " --content " + (dir / "content").string() +
+                               " --out " + (dir / "out").string());
+    EXPECT_TRUE(run.ok()) << run.output;
+    EXPECT_TRUE(fs::exists(dir / "out" / "assets" / "data" / "scene-0.zrb")) << run.output;
 }
 
 TEST(Zrbc, TheProjectsOwnSourcesPassTheChecks)

@@ -434,7 +434,7 @@ private:
                 throw ContentError(f, ae, "\"recyclingDefault\" is the engine's own animation name");
             const int across = integer(a, "across", f, ae), down = integer(a, "down", f, ae);
             const int frames = integer(a, "numFrames", f, ae);
-            if (across <= 0 || down <= 0 || frames <= 0 || frames > across * down)
+            if (across <= 0 || down <= 0 || frames <= 0 || frames > int64_t{across} * down)
                 throw ContentError(f, ae, "the grid must be at least 1x1 and hold every frame");
             const int width = integer(a, "width", f, ae), height = integer(a, "height", f, ae);
             if (width <= 0 || height <= 0)
@@ -506,7 +506,7 @@ private:
                     throw ContentError(f, e,
                                        "a tileset's ID must be 0 to " + std::to_string(INT16_MAX) +
                                            ": the tile files keep it in 16 bits");
-                const int cells = integer(r, "across", f, e) * integer(r, "down", f, e);
+                const int64_t cells = int64_t{integer(r, "across", f, e)} * integer(r, "down", f, e);
                 int i = 0;
                 for (const Json& t : array(r, "tiles", f, e)) {
                     const std::string te = e + " tile " + std::to_string(i);
@@ -594,6 +594,11 @@ private:
                 throw ContentError(f, e0,
                                    "layer orders must be 0.." + std::to_string(layers - 1) +
                                        " without gaps: " + std::to_string(o) + " is missing");
+        // A scene without layers of its own gets the engine's interactive layer 0 ("default") when it loads.
+        if (layers == 0) {
+            ids.insert(0);
+            interactive_.insert(0);
+        }
         std::set<int> aids, instances;
         for (const Json& in : array(sc, "actorInstances", f, e0)) {
             const int aid = integer(in, "aid", f, "actor instance");
