@@ -172,3 +172,41 @@ TEST_F(HeardSounds, RunsPauseARestartAndAQuitSoundAsTheRulesSay)
 }
 
 } // namespace
+
+namespace {
+
+// A purchase in the shop is heard once, at the master level, on a channel of its own: it cuts no sound of play.
+TEST_F(HeardSounds, APurchaseIsHeardOnceAndCutsNothing)
+{
+    constexpr int kBought = 50, kRecordChannel = 28;
+    set("money", kestrum::rt::Dynamic(3000.0));
+    log = std::make_unique<SoundLog>(*engine);
+    AutoPlayer player(*engine, saveFile(), options());
+    player.playFrames(60);
+    const size_t before = log->events().size();
+    ASSERT_TRUE(player.buyTrustyStick());
+    player.playFrames(120);
+    if (const char* file = std::getenv("SOUNDLOG")) {
+        std::ofstream(file) << log->text(log->events().size());
+    }
+    const std::vector<SoundLog::Event>& events = log->events();
+    int bought = 0;
+    for (size_t i = before; i < events.size(); ++i) {
+        const SoundLog::Event& e = events[i];
+        // The player's record tone is the same sound, on its own channel.
+        if (e.kind != Kind::Start || e.sound != kBought || e.channel == kRecordChannel) {
+            continue;
+        }
+        ++bought;
+        EXPECT_NEAR(e.level, kMaster, 1e-9) << log->text();
+        for (const SoundLog::Event& other : events) {
+            EXPECT_FALSE(other.kind == Kind::Cut && other.step == e.step && other.channel == e.channel)
+                << "the purchase cut sound " << other.sound << "\n"
+                << log->text();
+        }
+    }
+    EXPECT_EQ(bought, 1) << log->text();
+    EXPECT_EQ(log->mostUnheld(), 0) << log->text();
+}
+
+} // namespace
