@@ -249,3 +249,38 @@ TEST(ProgramRun, OutputNobodyReadsDoesNotEndTheRun)
     // 1: the picture could not be written, said after the reader was long gone; a signal would give 141.
     EXPECT_EQ(tovrin::test::fileText(code), "1\n");
 }
+
+// The sound device, as a player may have it: there, missing, or lost while the game runs. The game plays to its
+// last frame every time, says once what happened to the sound, and closes the device when it ends.
+TEST(ProgramRun, TheSoundDeviceMissingOrLostIsToldOnceAndTheGamePlaysOn)
+{
+    TempRoot root(kConfig);
+    // OpenAL's wave writer failing on a full disk stands for a device unplugged in the middle of the game.
+    const fs::path conf = root.dir / "alsoft.conf";
+    std::ofstream(conf) << "[wave]\nfile = /dev/full\n";
+    struct Case {
+        std::string environment;
+        const char* told; ///< The one line about the sound (empty: none).
+    } cases[] = {
+        {"ALSOFT_DRIVERS=null", ""},
+        {"ALSOFT_DRIVERS=none", "Audio: no audio device could be opened; playing on the null output"},
+        {"ALSOFT_DRIVERS=nosuchdriver", "Audio: no audio device could be opened; playing on the null output"},
+        {"ALSOFT_DRIVERS=wave ALSOFT_CONF=" + conf.string(), "\" was lost; the game plays on without sound"},
+    };
+    for (const Case& c : cases) {
+        const tovrin::test::ShellRun shell =
+            tovrin::test::runShell("env SDL_VIDEODRIVER=offscreen " + c.environment + " " + TOVRIN_EXE +
+                                   " --frames 60 --frame-ms 16 --root " + root.dir.string());
+        EXPECT_EQ(shell.exitCode(), 0) << c.environment << "\n" << shell.output;
+        size_t lines = 0;
+        for (size_t at = shell.output.find("Audio:"); at != std::string::npos;
+             at = shell.output.find("Audio:", at + 1)) {
+            ++lines;
+        }
+        EXPECT_EQ(lines, *c.told ? 1u : 0u) << c.environment << "\n" << shell.output;
+        if (*c.told) {
+            EXPECT_NE(shell.output.find(c.told), std::string::npos) << c.environment << "\n" << shell.output;
+        }
+        EXPECT_EQ(shell.output.find("device not closed"), std::string::npos) << c.environment << "\n" << shell.output;
+    }
+}

@@ -453,6 +453,9 @@ void AutoPlayer::frame()
     kestrum::app::Clock::advanceFrame();
     engine_->onUpdate(nullptr);
     ++frames_;
+    if (options_.afterFrame) {
+        options_.afterFrame();
+    }
     // At a fixed frame time the frame loop runs a step for every 10 ms of it: one or two steps a frame at 16 ms,
     // and over the frames since the engine started as many steps as their time holds (within one).
     const int64_t ran = engine_->stepsRun - before;

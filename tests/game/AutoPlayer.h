@@ -51,6 +51,8 @@ public:
         unsigned seed = 1;
         /// Where to write a line for every hit, landing and purchase (null: nowhere).
         std::ostream* events = nullptr;
+        /// Runs after every frame, where the program's main loop advances the audio (empty: nothing).
+        std::function<void()> afterFrame;
     };
 
     /// What one invariant saw: how often it was checked and how often it failed, with the first failures' texts.

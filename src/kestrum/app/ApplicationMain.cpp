@@ -200,6 +200,11 @@ int ApplicationMain::create(const rt::Dynamic& config)
     run.frames = options.frames;
     run.frameMs = options.frameMs;
     run.screenshot = options.screenshot;
+    // The audio device goes after the application and the engine it shows, which stop their sounds first: a
+    // device left open plays on until the process ends and is reported by OpenAL as never closed.
+    struct CloseAudio {
+        ~CloseAudio() { audio::AudioDevice::close(); }
+    } closeAudio;
     auto application = std::make_unique<app::Application>(config, run);
     std::string error;
     if (!application->create(error)) {

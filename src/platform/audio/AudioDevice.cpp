@@ -6,9 +6,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 namespace kestrum::audio {
 
@@ -96,8 +98,29 @@ bool AudioDevice::openOpenAl()
     return true;
 }
 
+void AudioDevice::checkConnected()
+{
+    if (lost_ || !device_) {
+        return;
+    }
+    auto* device = static_cast<ALCdevice*>(device_);
+    if (!alcIsExtensionPresent(device, "ALC_EXT_disconnect")) {
+        return;
+    }
+    ALCint connected = 1;
+    alcGetIntegerv(device, ALC_CONNECTED, 1, &connected);
+    if (connected == 0) {
+        lost_ = true;
+        const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+        rt::trace(std::string("Audio: the audio device \"") + (name ? name : "") +
+                  "\" was lost; the game plays on without sound");
+    }
+}
+
 AudioDevice::~AudioDevice()
 {
+    // A loss late in a short run is still told.
+    checkConnected();
     // Stopping sends no "soundComplete", as with any stop.
     auto playing = std::move(playing_);
     for (auto& channel : playing) {
@@ -211,6 +234,7 @@ void AudioDevice::update()
         return;
     }
     updating_ = true;
+    checkConnected();
     const double time = now();
     std::vector<std::shared_ptr<SoundChannel>> ended;
     // A copy: servicing never starts or stops sounds, but ending removes them from the list.

@@ -66,6 +66,8 @@ private:
 
     explicit AudioDevice(const AudioOptions& options);
     bool openOpenAl();
+    /// Notices, once, that the device went away, and says so.
+    void checkConnected();
 
     /// Takes a free source (0 on the null output); false when all are busy.
     bool acquireSource(unsigned& source);
@@ -78,6 +80,7 @@ private:
 
     AudioOptions options_;
     bool nullOutput_ = true;
+    bool lost_ = false; // the opened device went away (unplugged, or its output failed) and that was said
     void* device_ = nullptr;  // ALCdevice*
     void* context_ = nullptr; // ALCcontext*
     std::vector<unsigned> freeSources_;

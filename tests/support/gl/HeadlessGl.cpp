@@ -7,6 +7,11 @@ namespace tovrin::test {
 kestrum::gl::GlContext& headlessGl()
 {
     static kestrum::gl::GlContext context;
+    // A test's own application opened a window of its own since and closed it, leaving no context current: what
+    // this one holds was made under another generation of GL names, so it starts afresh, as in a new process.
+    if (context.isOpen() && !kestrum::gl::GlContext::current()) {
+        context.close();
+    }
     if (!context.isOpen()) {
         const kestrum::gl::GlContextOptions options{
             .title = "display tests", .width = 256, .height = 256, .headless = true};
