@@ -45,10 +45,6 @@ const BitmapData* dyingSurface = nullptr;
 // Beyond this many drawings since its last whole fill, a surface stops keeping how it was painted.
 constexpr size_t maxRecipeSteps = 256;
 
-struct IntRect {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
 int toInt(double v)
 {
     if (!std::isfinite(v)) {
@@ -57,9 +53,18 @@ int toInt(double v)
     return static_cast<int>(std::clamp(std::floor(v), -1.0e9, 1.0e9));
 }
 
-// Clips a copy of a w x h block from (sx, sy) in a source of sw x sh to (dx, dy) in a target of tw x th.
-bool clipCopy(int& sx, int& sy, int& dx, int& dy, int& w, int& h, int sw, int sh, int tw, int th)
+// A copy of a w x h block from (sx, sy) of a source to (dx, dy) of a target, in whole pixels.
+struct CopyArea {
+    int sx, sy, dx, dy, w, h;
+};
+
+// The copy of `sourceRect` of a sw x sh source to `destPoint` of a tw x th target, clipped to both; none when
+// nothing of it is left.
+std::optional<CopyArea> clippedCopy(const Rectangle& sourceRect, const Point& destPoint, int sw, int sh, int tw, int th)
 {
+    int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
+    int dx = toInt(destPoint.x), dy = toInt(destPoint.y);
+    int w = toInt(sourceRect.width), h = toInt(sourceRect.height);
     if (sx < 0) {
         dx -= sx;
         w += sx;
@@ -82,7 +87,22 @@ bool clipCopy(int& sx, int& sy, int& dx, int& dy, int& w, int& h, int sw, int sh
     }
     w = std::min({w, sw - sx, tw - dx});
     h = std::min({h, sh - sy, th - dy});
-    return w > 0 && h > 0;
+    if (w <= 0 || h <= 0) {
+        return std::nullopt;
+    }
+    return CopyArea{sx, sy, dx, dy, w, h};
+}
+
+// The pixels [x0, x1) x [y0, y1) of a width x height surface that `rect` covers.
+struct PixelArea {
+    int x0, y0, x1, y1;
+};
+
+PixelArea pixelArea(const Rectangle& rect, int width, int height)
+{
+    const Rectangle r = rect.intersection(Rectangle(0, 0, width, height));
+    return {toInt(r.x), toInt(r.y), std::min(width, toInt(std::ceil(r.right()))),
+            std::min(height, toInt(std::ceil(r.bottom())))};
 }
 
 uint32_t channelValue(uint32_t argb, BitmapChannel c)
@@ -305,9 +325,7 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb)
     if (!readable_) {
         return;
     }
-    const Rectangle r = rect.intersection(this->rect());
-    const int x0 = toInt(r.x), y0 = toInt(r.y);
-    const int x1 = std::min(width_, toInt(std::ceil(r.right()))), y1 = std::min(height_, toInt(std::ceil(r.bottom())));
+    const auto [x0, y0, x1, y1] = pixelArea(rect, width_, height_);
     const uint32_t value = premultiply(transparent_ ? argb : (argb | 0xFF000000u));
     const bool whole = width_ > 0 && height_ > 0 && x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_;
     if (!whole) {
@@ -502,13 +520,14 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     if (!cpuReady() || !source.cpuReady()) {
         return;
     }
-    int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
-    int dx = toInt(destPoint.x), dy = toInt(destPoint.y);
-    int w = toInt(sourceRect.width), h = toInt(sourceRect.height);
-    const int originX = sx, originY = sy;
-    if (!clipCopy(sx, sy, dx, dy, w, h, source.width_, source.height_, width_, height_)) {
+    const std::optional<CopyArea> area =
+        clippedCopy(sourceRect, destPoint, source.width_, source.height_, width_, height_);
+    if (!area) {
         return;
     }
+    const auto [sx, sy, dx, dy, w, h] = *area;
+    // A source pixel's mask pixel lies as far from `alphaPoint` as it lies from the rectangle's corner.
+    const int originX = toInt(sourceRect.x), originY = toInt(sourceRect.y);
     const bool useMask = alphaBitmap && alphaBitmap->cpuReady();
     const Point ap = alphaPoint.value_or(Point());
     // Copying within one surface: read from a snapshot so overlapping areas come out right.
@@ -550,12 +569,12 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRe
     if (!cpuReady() || !source.cpuReady()) {
         return;
     }
-    int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
-    int dx = toInt(destPoint.x), dy = toInt(destPoint.y);
-    int w = toInt(sourceRect.width), h = toInt(sourceRect.height);
-    if (!clipCopy(sx, sy, dx, dy, w, h, source.width_, source.height_, width_, height_)) {
+    const std::optional<CopyArea> area =
+        clippedCopy(sourceRect, destPoint, source.width_, source.height_, width_, height_);
+    if (!area) {
         return;
     }
+    const auto [sx, sy, dx, dy, w, h] = *area;
     const std::vector<uint32_t> src = source.pixels_;
     for (int row = 0; row < h; ++row) {
         for (int col = 0; col < w; ++col) {
@@ -577,9 +596,7 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& tra
     if (!cpuReady()) {
         return;
     }
-    const Rectangle r = rect.intersection(this->rect());
-    const int x0 = toInt(r.x), y0 = toInt(r.y);
-    const int x1 = std::min(width_, toInt(std::ceil(r.right()))), y1 = std::min(height_, toInt(std::ceil(r.bottom())));
+    const auto [x0, y0, x1, y1] = pixelArea(rect, width_, height_);
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             uint32_t out = transform.apply(unpremultiply(*at(x, y)));
@@ -603,12 +620,12 @@ void BitmapData::applyFilter(const BitmapData& source, const Rectangle& sourceRe
     if (!matrix) {
         rt::trace("applyFilter: only colour-matrix filters change pixels; copying unchanged");
     }
-    int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
-    int dx = toInt(destPoint.x), dy = toInt(destPoint.y);
-    int w = toInt(sourceRect.width), h = toInt(sourceRect.height);
-    if (!clipCopy(sx, sy, dx, dy, w, h, source.width_, source.height_, width_, height_)) {
+    const std::optional<CopyArea> area =
+        clippedCopy(sourceRect, destPoint, source.width_, source.height_, width_, height_);
+    if (!area) {
         return;
     }
+    const auto [sx, sy, dx, dy, w, h] = *area;
     const std::vector<uint32_t> src = source.pixels_;
     for (int row = 0; row < h; ++row) {
         for (int col = 0; col < w; ++col) {
@@ -633,12 +650,12 @@ int BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect,
     if (!cpuReady() || !source.cpuReady()) {
         return 0;
     }
-    int sx = toInt(sourceRect.x), sy = toInt(sourceRect.y);
-    int dx = toInt(destPoint.x), dy = toInt(destPoint.y);
-    int w = toInt(sourceRect.width), h = toInt(sourceRect.height);
-    if (!clipCopy(sx, sy, dx, dy, w, h, source.width_, source.height_, width_, height_)) {
+    const std::optional<CopyArea> area =
+        clippedCopy(sourceRect, destPoint, source.width_, source.height_, width_, height_);
+    if (!area) {
         return 0;
     }
+    const auto [sx, sy, dx, dy, w, h] = *area;
     auto test = [&](uint32_t v) {
         const uint32_t a = v & mask;
         const uint32_t b = thresholdValue & mask;
@@ -680,9 +697,7 @@ std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const
     if (!cpuReady()) {
         return out;
     }
-    const Rectangle r = rect.intersection(this->rect());
-    const int x0 = toInt(r.x), y0 = toInt(r.y);
-    const int x1 = std::min(width_, toInt(std::ceil(r.right()))), y1 = std::min(height_, toInt(std::ceil(r.bottom())));
+    const auto [x0, y0, x1, y1] = pixelArea(rect, width_, height_);
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const uint32_t p = unpremultiply(*at(x, y));
@@ -701,9 +716,7 @@ void BitmapData::setPixels(const Rectangle& rect, const std::vector<uint8_t>& by
     if (!cpuReady()) {
         return;
     }
-    const Rectangle r = rect.intersection(this->rect());
-    const int x0 = toInt(r.x), y0 = toInt(r.y);
-    const int x1 = std::min(width_, toInt(std::ceil(r.right()))), y1 = std::min(height_, toInt(std::ceil(r.bottom())));
+    const auto [x0, y0, x1, y1] = pixelArea(rect, width_, height_);
     size_t i = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
@@ -897,14 +910,7 @@ void BitmapData::withCairo(const std::function<void(cairo_t*)>& paint)
         return; // nothing painted: the texture still shows the pixels
     }
     const gl::TexelRect part{left, top, right - left + 1, bottom - top + 1};
-    if (dirtyPart_) {
-        const int x0 = std::min(dirtyPart_->x, part.x), y0 = std::min(dirtyPart_->y, part.y);
-        const int x1 = std::max(dirtyPart_->x + dirtyPart_->width, part.x + part.width);
-        const int y1 = std::max(dirtyPart_->y + dirtyPart_->height, part.y + part.height);
-        dirtyPart_ = gl::TexelRect{x0, y0, x1 - x0, y1 - y0};
-    } else {
-        dirtyPart_ = part;
-    }
+    dirtyPart_ = dirtyPart_ ? unite(*dirtyPart_, part) : part;
 }
 
 gl::Texture* BitmapData::textureToDrawInto()

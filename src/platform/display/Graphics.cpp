@@ -984,6 +984,48 @@ bool Graphics::matchesPainted(double scale) const
     return true;
 }
 
+bool Graphics::repaintTexture(double scale)
+{
+    const std::optional<RasterBox> box = rasterBox(scale);
+    if (!box) {
+        return false;
+    }
+    const double paintScale = box->scale;
+    const int x0 = box->x0, y0 = box->y0;
+    const std::pair<int, int> storage = rasterStorage(texture_, box->width, box->height);
+    const int w = storage.first, h = storage.second;
+    const bool painted = paintRaster(*this, paintScale, x0, y0, w, h, nullptr, [&](const uint32_t* data, int stride) {
+        // A raster of the size the texture has replaces its texels: the texture keeps its storage.
+        const bool sameSize = texture_.valid() && texture_.width() == w && texture_.height() == h;
+        auto store = [&](const uint32_t* pixels) {
+            if (sameSize) {
+                texture_.update(pixels);
+            } else {
+                texture_.upload(pixels, w, h);
+            }
+        };
+        if (stride == w * 4) {
+            store(data);
+        } else {
+            std::vector<uint32_t> tight(static_cast<size_t>(w) * h);
+            for (int row = 0; row < h; ++row) {
+                std::copy_n(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(data) + row * stride), w,
+                            tight.data() + static_cast<size_t>(row) * w);
+            }
+            store(tight.data());
+        }
+    });
+    if (!painted) {
+        return false;
+    }
+    rasterScale_ = paintScale;
+    rasterRect_ = {x0 / paintScale, y0 / paintScale, w / paintScale, h / paintScale};
+    rasterValid_ = true;
+    notePainted(scale);
+    paintedPixels_.clear();
+    return true;
+}
+
 void Graphics::render(RenderSession& session, const RenderState& state)
 {
     if (commands_.empty() || !hasBounds_) {
@@ -995,53 +1037,16 @@ void Graphics::render(RenderSession& session, const RenderState& state)
     const Matrix& m = state.matrix;
     const double sx = std::hypot(m.a, m.b);
     const double sy = std::hypot(m.c, m.d);
-    double scale = std::max(sx, sy);
+    const double scale = std::max(sx, sy);
     if (!(scale > 0.0) || !std::isfinite(scale)) {
         return;
     }
     if (!rasterValid_ && matchesRaster(scale)) {
         rasterValid_ = true;
     }
-    if (!rasterValid_ || !texture_.valid() || std::abs(scale - rasterScale_) > 0.01 * scale) {
-        const double askedScale = scale;
-        const std::optional<RasterBox> box = rasterBox(scale);
-        if (!box) {
-            return;
-        }
-        scale = box->scale;
-        const int x0 = box->x0, y0 = box->y0;
-        const std::pair<int, int> storage = rasterStorage(texture_, box->width, box->height);
-        const int w = storage.first, h = storage.second;
-        const bool painted = paintRaster(*this, scale, x0, y0, w, h, nullptr, [&](const uint32_t* data, int stride) {
-            // A raster of the size the texture has replaces its texels: the texture keeps its storage.
-            const bool sameSize = texture_.valid() && texture_.width() == w && texture_.height() == h;
-            auto store = [&](const uint32_t* pixels) {
-                if (sameSize) {
-                    texture_.update(pixels);
-                } else {
-                    texture_.upload(pixels, w, h);
-                }
-            };
-            if (stride == w * 4) {
-                store(data);
-            } else {
-                std::vector<uint32_t> tight(static_cast<size_t>(w) * h);
-                for (int row = 0; row < h; ++row) {
-                    std::copy_n(
-                        reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(data) + row * stride), w,
-                        tight.data() + static_cast<size_t>(row) * w);
-                }
-                store(tight.data());
-            }
-        });
-        if (!painted) {
-            return;
-        }
-        rasterScale_ = scale;
-        rasterRect_ = {x0 / scale, y0 / scale, w / scale, h / scale};
-        rasterValid_ = true;
-        notePainted(askedScale);
-        paintedPixels_.clear();
+    if ((!rasterValid_ || !texture_.valid() || std::abs(scale - rasterScale_) > 0.01 * scale) &&
+        !repaintTexture(scale)) {
+        return;
     }
     const bool axisAligned = m.b == 0.0 && m.c == 0.0 && m.a > 0.0 && m.d > 0.0;
     const bool exact = axisAligned && std::abs(m.a - rasterScale_) < 1e-9 && std::abs(m.d - rasterScale_) < 1e-9;

@@ -138,6 +138,9 @@ private:
         double scale;
     };
     std::optional<RasterBox> rasterBox(double scale) const;
+    /// Paints the drawing at `scale` (lowered for a huge one) into the texture and notes it as the one shown;
+    /// false when no raster could be made, and the texture is then left as it was.
+    bool repaintTexture(double scale);
     void add(Op op, std::initializer_list<double> values, int style = -1);
     void grow(double x, double y, double pad);
     void markChanged();

@@ -268,6 +268,50 @@ Reached reachedArea(const gl::Texture& texture, const gl::QuadCorner* c, double 
     return Reached::Part;
 }
 
+// Copies the target's pixels under `area` (target pixels) into `below`, of the area's size, and gives the map
+// from the picture's texture coordinates to the copy's (scale x, y, then offset x, y); none when no cell of a
+// target drawn at one pixel per cell lies under it. A window-oriented target stores rows bottom-up.
+std::optional<std::array<float, 4>> copyBelow(gl::Texture& below, const gl::ClipRect& area, int outerH, int outerOrigin,
+                                              bool outerTexture, const std::optional<gl::CellGrid>& outerGrid)
+{
+    const int x0 = area.x, y0 = area.y, w = area.width, h = area.height;
+    glBindTexture(GL_TEXTURE_2D, below.id());
+    std::array<float, 4> map{1.0f, 1.0f, 0.0f, 0.0f};
+    if (!outerGrid) {
+        const int copyY = outerTexture ? y0 : outerOrigin + outerH - y0 - h;
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x0, copyY, w, h);
+        if (!outerTexture) {
+            map = {1.0f, -1.0f, 0.0f, 1.0f};
+        }
+        return map;
+    }
+    // Below lie cells: copy those whose sample points the picture covers, and read the one under each point
+    // (picture point p is cell (p - sample) / cell).
+    const gl::CellGrid& g = *outerGrid;
+    const double cell = g.cell;
+    const int cx0 = static_cast<int>(std::ceil((x0 - g.sampleX) / cell));
+    const int cx1 = static_cast<int>(std::ceil((x0 + w - g.sampleX) / cell));
+    const int cy0 = static_cast<int>(std::ceil((y0 - g.sampleY) / cell));
+    const int cy1 = static_cast<int>(std::ceil((y0 + h - g.sampleY) / cell));
+    const int rows = outerH / g.cell;
+    if (cx1 <= cx0 || cy1 <= cy0) {
+        return std::nullopt;
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, cx0, outerTexture ? outerOrigin + cy0 : outerOrigin + rows - cy1,
+                        cx1 - cx0, cy1 - cy0);
+    const double bw = below.width(), bh = below.height();
+    map[0] = static_cast<float>(w / (cell * bw));
+    map[2] = static_cast<float>(((x0 - g.sampleX) / cell - cx0 + 0.5) / bw);
+    if (outerTexture) {
+        map[1] = static_cast<float>(h / (cell * bh));
+        map[3] = static_cast<float>(((y0 - g.sampleY) / cell - cy0 + 0.5) / bh);
+    } else {
+        map[1] = static_cast<float>(-h / (cell * bh));
+        map[3] = static_cast<float>((cy1 - 0.5 - (y0 - g.sampleY) / cell) / bh);
+    }
+    return map;
+}
+
 } // namespace
 
 void RenderSession::render(DisplayObject& object, const RenderState& base)
@@ -452,48 +496,19 @@ void RenderSession::renderLayer(DisplayObject& object, const RenderState& state,
         device_.flush(); // the layer's target goes back to the pool with this call: draw it now
         return;
     }
-    // Copy what lies below the picture; a window-oriented target stores rows bottom-up.
+    // Copy what lies below the picture.
     Lease copy{device_, device_.acquireScratchTarget(w, h)};
     if (!copy.target) {
         return;
     }
     gl::Texture& below = copy.target->texture();
-    glBindTexture(GL_TEXTURE_2D, below.id());
-    std::array<float, 4> map{1.0f, 1.0f, 0.0f, 0.0f};
-    if (!outerGrid) {
-        const int copyY = outerTexture ? y0 : outerOrigin + outerH - y0 - h;
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x0, copyY, w, h);
-        if (!outerTexture) {
-            map = {1.0f, -1.0f, 0.0f, 1.0f};
-        }
-    } else {
-        // Below lie cells: copy those whose sample points the picture covers, and read the one under each
-        // point (picture point p is cell (p - sample) / cell).
-        const gl::CellGrid& g = *outerGrid;
-        const double cell = g.cell;
-        const int cx0 = static_cast<int>(std::ceil((x0 - g.sampleX) / cell));
-        const int cx1 = static_cast<int>(std::ceil((x0 + w - g.sampleX) / cell));
-        const int cy0 = static_cast<int>(std::ceil((y0 - g.sampleY) / cell));
-        const int cy1 = static_cast<int>(std::ceil((y0 + h - g.sampleY) / cell));
-        const int rows = outerH / g.cell;
-        if (cx1 <= cx0 || cy1 <= cy0) {
-            return;
-        }
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, cx0, outerTexture ? outerOrigin + cy0 : outerOrigin + rows - cy1,
-                            cx1 - cx0, cy1 - cy0);
-        const double bw = below.width(), bh = below.height();
-        map[0] = static_cast<float>(w / (cell * bw));
-        map[2] = static_cast<float>(((x0 - g.sampleX) / cell - cx0 + 0.5) / bw);
-        if (outerTexture) {
-            map[1] = static_cast<float>(h / (cell * bh));
-            map[3] = static_cast<float>(((y0 - g.sampleY) / cell - cy0 + 0.5) / bh);
-        } else {
-            map[1] = static_cast<float>(-h / (cell * bh));
-            map[3] = static_cast<float>((cy1 - 0.5 - (y0 - g.sampleY) / cell) / bh);
-        }
+    const std::optional<std::array<float, 4>> map =
+        copyBelow(below, {x0, y0, w, h}, outerH, outerOrigin, outerTexture, outerGrid);
+    if (!map) {
+        return;
     }
     DestinationBlend& blend = DestinationBlend::instance();
-    blend.prepare(object.blendMode(), &below, map);
+    blend.prepare(object.blendMode(), &below, *map);
     composite.color = ColorTransform();
     composite.colorMatrix.reset();
     composite.blend = gl::BlendMode::Normal;
@@ -642,7 +657,7 @@ void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, c
                                 const RenderState& state, bool smoothing, gl::ShaderBinding* shader, bool snapToPixels,
                                 bool repeat)
 {
-    // A texture of no current context is refused by the device.
+    // An empty texture draws nothing; one of no current context is refused by the device.
     if (texture.width() <= 0 || texture.height() <= 0) {
         return;
     }
