@@ -116,6 +116,48 @@ TEST_F(SaveRun, MoneyRecordsAndEquipmentSurviveARestart)
     }
 }
 
+// A save a later version of the game wrote, with fields of its own among the game's: played on here, it goes back
+// to that version with those fields where and as they were (whole numbers past 32 bits too), and the game's own
+// progress loaded. What this version then writes reads back and is written again unchanged.
+TEST_F(SaveRun, ASaveOfALaterVersionKeepsItsFieldsWhereAndAsTheyWere)
+{
+    const std::vector<std::pair<std::string, std::string>> later = {
+        {"laterFirst", R"({"seen":[1,2],"at":1766025600123})"},
+        {"laterId", "9007199254740993"},
+        {"laterCount", "3000000000"},
+        {"laterText", R"("tr\u00e8s")"},
+    };
+    std::ofstream(save()) << "{\"" << later[0].first << "\": " << later[0].second
+                          << ", \"money\": 4321, \"recordHitStreak\": 7, \"" << later[1].first
+                          << "\": " << later[1].second << ", \"boughtItems\": [\"slugger\", \"bouncy ball\", "
+                          << "\"crimson scarf\", \"heavy ball\"], \"" << later[2].first << "\": " << later[2].second
+                          << ", \"" << later[3].first << "\": " << later[3].second << "}";
+
+    std::string out = run(90);
+    EXPECT_EQ(out.find("exit"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(save().string() + ".damaged")) << "nothing in it was refused";
+    const nlohmann::ordered_json written = nlohmann::ordered_json::parse(fileText(save()));
+    std::vector<std::string> names;
+    for (const auto& [key, value] : written.items()) {
+        names.push_back(key);
+    }
+    ASSERT_GE(names.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 8),
+              (std::vector<std::string>{"laterFirst", "money", "recordHitStreak", "laterId", "boughtItems",
+                                        "laterCount", "laterText", names[7]}))
+        << "the fields read keep their places, the game's others follow";
+    for (const auto& [name, json] : later) {
+        EXPECT_EQ(written[name].dump(), nlohmann::ordered_json::parse(json).dump()) << name;
+    }
+    EXPECT_EQ(written["money"], 4321);
+    EXPECT_EQ(written["recordHitStreak"], 7);
+    EXPECT_EQ(written["boughtItems"].size(), 4u);
+
+    const std::string first = fileText(save());
+    out = run(90);
+    EXPECT_EQ(fileText(save()), first) << out;
+}
+
 TEST_F(SaveRun, ADamagedSaveStartsAFreshGameAndIsKeptAside)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {

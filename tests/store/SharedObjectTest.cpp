@@ -7,6 +7,8 @@
 #include "support/KillDuringWrite.h"
 #include "support/LogCapture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -219,6 +221,64 @@ TEST_F(SharedObjectTest, HandEditedFileIsReadAsWritten)
     EXPECT_TRUE(save.data().asMap()->find("money")->isInt());
     EXPECT_TRUE(save.data().asMap()->find("speed")->isFloat());
     EXPECT_EQ(save.data().asMap()->find("boughtItems")->toString(), "[slugger]");
+}
+
+// A later version of the game may keep fields of its own, with whole numbers this program holds as doubles (past
+// 32 bits, and past 2^53 where a double drops digits). Saved again untouched, each comes back as it was written;
+// a field this program changes is written as it now holds it.
+TEST_F(SharedObjectTest, FieldsSavedUntouchedAreWrittenBackAsTheyWereRead)
+{
+    struct Field {
+        const char* name;
+        const char* json;
+    };
+    const std::vector<Field> later = {
+        {"playedAtMs", "1766025600123"},
+        {"beyondDouble", "9007199254740993"},
+        {"largestUnsigned", "18446744073709551615"},
+        {"smallestSigned", "-9223372036854775808"},
+        {"justPast32Bits", "2147483648"},
+        {"nested", R"({"ids":[4294967296,1,2.5],"deep":{"n":-3000000000}})"},
+    };
+    std::string text = "{\"money\": 3000000000, \"totalHits\": 5000000000";
+    for (const Field& f : later) {
+        text += std::string(", \"") + f.name + "\": " + f.json;
+    }
+    text += ", \"recordDistance\": 12}";
+    writeFile(folder / "mySave.json", text);
+    {
+        SharedObject& save = SharedObject::getLocal("mySave");
+        EXPECT_FALSE(save.hasUnsavedChanges()) << "nothing changed since the read";
+        // The game saves every attribute anew: one changed, one set to the very value it read, one new.
+        save.data().asMap()->set("money", Dynamic(3000000010.0));
+        save.data().asMap()->set("totalHits", Dynamic(5000000000.0));
+        save.data().asMap()->set("optionTrail", Dynamic(true));
+        ASSERT_EQ(save.flush(), SharedObject::FlushStatus::Flushed);
+    }
+    const nlohmann::ordered_json written = nlohmann::ordered_json::parse(fileText(folder / "mySave.json"));
+    std::vector<std::string> names;
+    for (const auto& [key, value] : written.items()) {
+        names.push_back(key);
+    }
+    std::vector<std::string> expected{"money", "totalHits"};
+    for (const Field& f : later) {
+        expected.emplace_back(f.name);
+    }
+    expected.insert(expected.end(), {"recordDistance", "optionTrail"});
+    EXPECT_EQ(names, expected) << "the fields keep their order";
+    for (const Field& f : later) {
+        EXPECT_EQ(written[f.name].dump(), nlohmann::ordered_json::parse(f.json).dump()) << f.name;
+    }
+    EXPECT_EQ(written["money"].dump(), "3000000010.0") << "a changed field is written as the program holds it";
+    EXPECT_EQ(written["totalHits"].dump(), "5000000000") << "the value read, set again, is written as read";
+    EXPECT_EQ(written["recordDistance"].dump(), "12");
+
+    // Read again by this program, the file is what it wrote: nothing is left to save.
+    restart();
+    SharedObject& again = SharedObject::getLocal("mySave");
+    EXPECT_FALSE(again.hasUnsavedChanges());
+    EXPECT_EQ(again.data().asMap()->find("money")->toFloat(), 3000000010.0);
+    EXPECT_EQ(again.data().asMap()->find("playedAtMs")->toFloat(), 1766025600123.0);
 }
 
 TEST_F(SharedObjectTest, NamesThatCouldLeaveTheFolderAreRefused)

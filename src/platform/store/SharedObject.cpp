@@ -213,6 +213,41 @@ std::string holderText(int fd)
     return "another program (process " + std::to_string(pid) + ", \"" + program + "\")";
 }
 
+// A save file's JSON object, or nothing with the reason it is damaged.
+std::optional<nlohmann::ordered_json> readObject(std::string_view bytes, std::string& reason)
+{
+    try {
+        nlohmann::ordered_json json = rt::parseJsonText(bytes);
+        if (!json.is_object()) {
+            reason = "not a JSON object";
+            return std::nullopt;
+        }
+        return json;
+    } catch (const rt::TextError& e) {
+        reason = e.text();
+        return std::nullopt;
+    }
+}
+
+// One value as compact JSON text, to tell whether two values have the same written form.
+std::string compactText(const nlohmann::ordered_json& json)
+{
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// The bytes of a save file holding `json`: one field to a line, indented with tabs, and a last line break.
+std::string saveText(const nlohmann::ordered_json& json)
+{
+    std::string text;
+    try {
+        text = json.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace);
+    } catch (const std::exception& e) {
+        throw rt::TextError(std::string("cannot encode the save: ") + e.what());
+    }
+    text += '\n';
+    return text;
+}
+
 } // namespace
 
 bool SharedObject::isValidName(const std::string& name)
@@ -310,43 +345,71 @@ void SharedObject::load()
         data_ = rt::Dynamic::map();
     };
     std::string reason;
-    if (std::optional<rt::Dynamic> value = decode(bytes, reason)) {
-        data_ = *value;
-        try {
-            savedText_ = encode(data_);
-        } catch (const rt::TextError&) {
-            savedText_.clear();
-        }
-    } else {
+    const std::optional<nlohmann::ordered_json> json = readObject(bytes, reason);
+    if (!json) {
         damagedFile(reason);
+        return;
+    }
+    data_ = rt::fromJson(*json);
+    // A field that would be written in another form than it was read (a whole number past 32 bits, which this
+    // program holds as a double) is remembered as read, so that saving it untouched gives it back unchanged.
+    for (const auto& [key, item] : json->items()) {
+        const rt::Dynamic* value = data_.asMap()->find(key);
+        try {
+            std::string written = value ? compactText(rt::toJson(*value)) : std::string();
+            std::string read = compactText(item);
+            if (value && written != read) {
+                asRead_.push_back({key, std::move(written), std::move(read)});
+            }
+        } catch (const std::exception&) {
+            // No form to compare: the field is written as this program holds it.
+        }
+    }
+    try {
+        savedText_ = encodeData();
+    } catch (const rt::TextError&) {
+        savedText_.clear();
     }
 }
 
 std::optional<rt::Dynamic> SharedObject::decode(std::string_view bytes, std::string& reason)
 {
-    try {
-        rt::Dynamic value = rt::parseJson(bytes);
-        if (!value.isMap()) {
-            reason = "not a JSON object";
-            return std::nullopt;
-        }
-        return value;
-    } catch (const rt::TextError& e) {
-        reason = e.text();
+    const std::optional<nlohmann::ordered_json> json = readObject(bytes, reason);
+    if (!json) {
         return std::nullopt;
     }
+    return rt::fromJson(*json);
 }
 
 std::string SharedObject::encode(const rt::Dynamic& data)
 {
-    std::string text;
+    nlohmann::ordered_json json;
     try {
-        text = rt::toJson(data).dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace);
+        json = rt::toJson(data);
     } catch (const std::exception& e) {
         throw rt::TextError(std::string("cannot encode the save: ") + e.what());
     }
-    text += '\n';
-    return text;
+    return saveText(json);
+}
+
+std::string SharedObject::encodeData() const
+{
+    if (asRead_.empty()) {
+        return encode(data_);
+    }
+    nlohmann::ordered_json json;
+    try {
+        json = rt::toJson(data_);
+    } catch (const std::exception& e) {
+        throw rt::TextError(std::string("cannot encode the save: ") + e.what());
+    }
+    for (const AsRead& field : asRead_) {
+        const auto it = json.find(field.name);
+        if (it != json.end() && compactText(*it) == field.written) {
+            *it = nlohmann::ordered_json::parse(field.read);
+        }
+    }
+    return saveText(json);
 }
 
 // The lock is taken on a file of its own beside the save, since every flush renames a new file over the save.
@@ -525,7 +588,7 @@ bool SharedObject::hasUnsavedChanges() const
             // Not on disk: only data makes a difference.
             return !data_.asMap()->empty();
         }
-        return encode(data_) != savedText_;
+        return encodeData() != savedText_;
     } catch (const rt::TextError&) {
         return true;
     }
@@ -554,7 +617,7 @@ SharedObject::FlushStatus SharedObject::flush()
     if (!refusal_.empty()) {
         throw rt::TextError(refusal_);
     }
-    const std::string text = encode(data_);
+    const std::string text = encodeData();
 
     const fs::path folder = path_.parent_path();
     std::error_code ec;
@@ -578,6 +641,7 @@ void SharedObject::clear()
     // In place, so callers holding the map see it emptied.
     data_.asMap()->clear();
     savedText_.clear();
+    asRead_.clear();
     confirmLock();
     if (!refusal_.empty()) {
         rt::trace("SharedObject: " + refusal_ + "; the store is emptied in memory only");

@@ -94,6 +94,10 @@ public:
     [[nodiscard]] static std::optional<rt::Dynamic> decode(std::string_view bytes, std::string& reason);
     /// The bytes `flush` writes for `data`. Throws TextError when the data cannot be encoded.
     [[nodiscard]] static std::string encode(const rt::Dynamic& data);
+    /// The bytes `flush` writes for this store: `encode(data())`, except that a field which still holds what was
+    /// read for it is written exactly as it was read, so that a value this program holds in another form (a whole
+    /// number past 32 bits, in a field a later version of the game added) comes back to that version unchanged.
+    [[nodiscard]] std::string encodeData() const;
 
 private:
     SharedObject(std::string name, std::filesystem::path path);
@@ -112,6 +116,14 @@ private:
     int lockFd_ = -1;                                  ///< The open lock file while this process holds the store.
     bool lockLost_ = false; ///< The lock file went while this process held it, and it is not held again yet.
     std::string savedText_; ///< The encoded data as the file holds it; empty for a store not on disk.
+    /// The fields read from the file whose values `encode` would write in another form: each field's name, what
+    /// `encode` writes for the value read, and the field's JSON as the file held it.
+    struct AsRead {
+        std::string name;
+        std::string written;
+        std::string read;
+    };
+    std::vector<AsRead> asRead_;
 };
 
 } // namespace kestrum::store
