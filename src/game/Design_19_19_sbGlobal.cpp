@@ -12,6 +12,8 @@
 #include "platform/runtime/Trace.h"
 #include "platform/store/SharedObject.h"
 
+#include <algorithm>
+
 namespace scripts {
 
 using kestrum::Actor;
@@ -27,6 +29,44 @@ constexpr int kTypeBall = 0, kTypeCoin = 26;
 bool isBall(const Actor& actor)
 {
     return actor.getType() && actor.getType()->name == "aBall";
+}
+
+// The counts a reset sets to 0; with the starting items bought and worn, they are a fresh game's progress.
+const char* const kResetCounts[] = {"hitDelay",        "freeze", "hitStreak", "recordHitStreak", "totalHits",
+                                    "collectedAmount", "money",  "distance",  "recordDistance",  CoinLedger::ATTRIBUTE};
+
+// Whether `items` lists the starting items, in their order.
+bool areTheStartingItems(const Dynamic& items)
+{
+    const Dynamic starting = GameSave::startingItems();
+    const auto sameText = [](const Dynamic& a, const Dynamic& b) {
+        return b.isString() && a.asString() == b.asString();
+    };
+    return items.isList() && std::equal(starting.asList()->begin(), starting.asList()->end(), items.asList()->begin(),
+                                        items.asList()->end(), sameText);
+}
+
+// Whether a save's fields hold more than a fresh game's progress: a save that was just reset holds none, and a
+// copy of it would only replace the copy kept of the progress before that reset.
+bool holdsProgress(const Dynamic& saved)
+{
+    if (!saved.isMap()) {
+        return false;
+    }
+    const auto& fields = *saved.asMap();
+    for (const char* name : kResetCounts) {
+        const Dynamic* value = fields.find(name);
+        if (value && !(value->isNumber() && value->toFloat() == 0.0)) {
+            return true;
+        }
+    }
+    for (const char* name : {"boughtItems", "equippedItems"}) {
+        const Dynamic* value = fields.find(name);
+        if (value && !areTheStartingItems(*value)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -238,8 +278,7 @@ void Design_19_19_sbGlobal::forgetCoins()
 void Design_19_19_sbGlobal::resetProgress()
 {
     forgetCoins();
-    for (const char* name : {"hitDelay", "freeze", "hitStreak", "recordHitStreak", "totalHits", "collectedAmount",
-                             "money", "distance", "recordDistance", CoinLedger::ATTRIBUTE}) {
+    for (const char* name : kResetCounts) {
         GameSave::set(name, Dynamic(0));
     }
     GameSave::set("boughtItems", GameSave::startingItems());
@@ -252,9 +291,12 @@ void Design_19_19_sbGlobal::resetProgress()
     try {
         // Kept whole before anything is written over it; where the copy cannot be made the save below fails and says
         // why, and the save is not replaced until the copy is made. A save this copy never writes over (another
-        // copy's, or one it cannot read) needs no copy of its own.
+        // copy's, or one it cannot read) needs no copy of its own, nor does one that holds no progress (a reset
+        // pressed again), whose copy would take the place of the progress kept from before the first.
         kestrum::store::SharedObject& store = kestrum::store::SharedObject::getLocal(GameSave::NAME);
-        (void)store.keepCopy(store.path().string() + ".before-reset");
+        if (holdsProgress(store.data())) {
+            (void)store.keepCopy(store.path().string() + ".before-reset");
+        }
     } catch (const kestrum::rt::TextError&) {
         // The save itself reports an unusable store below.
     }

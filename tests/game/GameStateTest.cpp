@@ -471,9 +471,11 @@ TEST_F(GameState, TheProgressResetNeedsShiftControlDeleteAndKeepsThePreviousSave
     EXPECT_EQ(kestrum::rt::parseJson(fileText(saveFile())).member("money").toInt(), 0);
     EXPECT_EQ(fileText(saveFile().string() + ".before-reset"), before);
 
-    // The money a landing's coins still stood for is progress too: the next start must not pay it.
+    // The money a landing's coins still stood for is progress too: the next start must not pay it. The save this
+    // second reset finds holds none, so the copy of the progress from before the first stays.
     GameSave::set("coinsOwed", Dynamic(500));
     sb->hotKey(46, true, true);
+    EXPECT_EQ(fileText(saveFile().string() + ".before-reset"), before);
     restart();
     EXPECT_EQ(GameSave::number("money"), 0);
 }
