@@ -754,6 +754,23 @@ TEST(GameProgram, ThePauseScreensButtonsTakeAClickQuickerThanAFrame)
     EXPECT_TRUE(save.member("xInput").toBool());
 }
 
+// A click made in the frame the pointer reaches a button (a quick hand, or a slow frame rate) works that button,
+// not the one the pointer was over before, and is not lost on the way in.
+TEST(GameProgram, ThePauseScreensButtonsTakeAClickMadeAsThePointerArrives)
+{
+    ProgramRun run("arriving-click");
+    run.play("30 key-down P\n31 key-up P\n"
+             "40 mouse-move 430 235\n40 mouse-down left 430 235\n40 mouse-up left 430 235\n"
+             "50 mouse-move 386 395\n50 mouse-down left 386 395\n50 mouse-up left 386 395\n"
+             "60 mouse-move 700 320\n60 mouse-down left 700 320\n60 mouse-up left 700 320\n",
+             70);
+    const Dynamic save = run.savedGame();
+    ASSERT_TRUE(save.isMap()) << "a switched option is saved at once\n" << run.log();
+    EXPECT_FALSE(save.member("optionTrail").toBool()) << "the ball-trail button took its click";
+    EXPECT_TRUE(save.member("xInput").toBool()) << "the gamepad-layout button took its click";
+    EXPECT_NE(run.log().find("Set fullScreen: true"), std::string::npos) << "the full-screen button took its click";
+}
+
 TEST(GameProgram, TheRecordsOfAPlayedRunSurviveARestart)
 {
     ProgramRun run("records");

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using kestrum::Input;
 using kestrum::InputListeners;
@@ -38,11 +40,15 @@ TEST_F(InputPointerTest, MouseButtonsArePerStepAndLevels)
     EXPECT_FALSE(Input::mousePressed);
     EXPECT_TRUE(Input::mouseDown);
 
-    // Up, down and up again before one step: each edge is seen by a step of its own, in order, where it was made.
+    // Up, down and up again before one step: each edge is seen by a step of its own, in order, where it was made;
+    // the press, made where no step saw the pointer, after a step that sees the pointer there.
     mouseButton(SDL_BUTTON_LEFT, false, 10, 10);
     mouseButton(SDL_BUTTON_LEFT, true, 20, 20);
     mouseButton(SDL_BUTTON_LEFT, false, 30, 30);
     EXPECT_TRUE(Input::mouseReleased && !Input::mousePressed && !Input::mouseDown && Input::mouseUp);
+    Input::update();
+    EXPECT_TRUE(!Input::mousePressed && !Input::mouseDown && !Input::mouseReleased);
+    EXPECT_EQ(Input::mouseX, 20);
     Input::update();
     EXPECT_TRUE(Input::mousePressed && Input::mouseDown && !Input::mouseReleased);
     EXPECT_EQ(Input::mouseX, 20);
@@ -52,14 +58,79 @@ TEST_F(InputPointerTest, MouseButtonsArePerStepAndLevels)
     Input::update();
     EXPECT_FALSE(Input::mousePressed || Input::mouseReleased);
 
-    mouseButton(SDL_BUTTON_RIGHT, false, 0, 0); // an up with no down still counts
+    // Where the steps see the pointer, the other buttons' edges are seen at once.
+    mouseButton(SDL_BUTTON_RIGHT, false, 30, 30); // an up with no down still counts
     EXPECT_TRUE(Input::rightMouseReleased && Input::rightMouseUp);
-    mouseButton(SDL_BUTTON_MIDDLE, true, 0, 0);
+    mouseButton(SDL_BUTTON_MIDDLE, true, 30, 30);
     EXPECT_TRUE(Input::middleMousePressed && Input::middleMouseDown);
     EXPECT_FALSE(Input::mousePressed);
     Input::update();
     EXPECT_FALSE(Input::rightMouseReleased || Input::middleMousePressed);
     EXPECT_TRUE(Input::middleMouseDown);
+}
+
+// A click made where the pointer has only just moved (within one frame, as at a low frame rate, or a click made
+// while moving) is seen there: the step already under way sees neither, the next one sees the pointer at the
+// click, the one after the press, so that what is under the pointer takes the click (an actor counts a press
+// only once a step saw the pointer over it), not what the pointer was over at the last step.
+TEST_F(InputPointerTest, AClickIsSeenWhereItWasMadeAfterAStepSawThePointerThere)
+{
+    struct Seen {
+        double x;
+        bool pressed, released;
+        bool operator==(const Seen&) const = default;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> frame;
+        std::vector<Seen> steps;
+    };
+    const std::vector<Case> cases = {
+        {"moved onto and clicked in one frame",
+         [] {
+             mouseMove(200, 100);
+             mouseButton(SDL_BUTTON_LEFT, true, 200, 100);
+             mouseButton(SDL_BUTTON_LEFT, false, 200, 100);
+         },
+         {{0, false, false}, {200, false, false}, {200, true, false}, {200, false, true}, {200, false, false}}},
+        {"clicked at a place of its own, with no move",
+         [] {
+             mouseButton(SDL_BUTTON_LEFT, true, 200, 100);
+             mouseButton(SDL_BUTTON_LEFT, false, 200, 100);
+         },
+         {{0, false, false}, {200, false, false}, {200, true, false}, {200, false, true}, {200, false, false}}},
+        {"pressed, moved on and released in one frame",
+         [] {
+             mouseMove(200, 100);
+             mouseButton(SDL_BUTTON_LEFT, true, 200, 100);
+             mouseMove(300, 100);
+             mouseButton(SDL_BUTTON_LEFT, false, 300, 100);
+         },
+         {{0, false, false}, {200, false, false}, {200, true, false}, {300, false, true}, {300, false, false}}},
+        {"clicked where the last step saw the pointer",
+         [] {
+             mouseButton(SDL_BUTTON_LEFT, true, 0, 0);
+             mouseButton(SDL_BUTTON_LEFT, false, 0, 0);
+         },
+         {{0, true, false}, {0, false, true}, {0, false, false}}},
+    };
+    for (const Case& c : cases) {
+        mouseMove(0, 0);
+        Input::update();
+        c.frame();
+        std::vector<Seen> seen;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            seen.push_back({Input::mouseX, Input::mousePressed, Input::mouseReleased});
+            Input::update();
+        }
+        EXPECT_TRUE(seen == c.steps) << c.what;
+        for (size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].x, c.steps[i].x) << c.what << ", step " << i;
+            EXPECT_EQ(seen[i].pressed, c.steps[i].pressed) << c.what << ", step " << i;
+            EXPECT_EQ(seen[i].released, c.steps[i].released) << c.what << ", step " << i;
+        }
+        EXPECT_EQ(Input::heldBackEvents(), 0u) << c.what;
+    }
 }
 
 // Turns made before one step are each seen by a step of their own, in order, as quick taps of a key are: the

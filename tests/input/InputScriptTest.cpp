@@ -58,6 +58,15 @@ TEST_F(InputScriptTest, PlaysEventsAtTheirFrames)
     script->playFrame(4);
     ASSERT_EQ(Input::numTouches, 1);
     EXPECT_NEAR(Input::multiTouchPoints->find("0")->as<kestrum::TouchEvent>()->stageX, 640, 0.01);
+    // The click of frame 3, made where no step had seen the pointer: a step sees the pointer there (after the
+    // update above), the next one the press, the one after that the release.
+    EXPECT_TRUE(!Input::mousePressed && !Input::mouseReleased);
+    EXPECT_DOUBLE_EQ(Input::mouseY, 400);
+    Input::update();
+    EXPECT_TRUE(Input::mousePressed && !Input::mouseReleased);
+    Input::update();
+    EXPECT_TRUE(Input::mouseReleased && !Input::mousePressed);
+    EXPECT_DOUBLE_EQ(Input::mouseY, 200);
     script->playFrame(5);
     EXPECT_TRUE(Input::check("pause"));
     script->playFrame(6);

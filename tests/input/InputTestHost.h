@@ -71,6 +71,8 @@ protected:
         kestrum::Input::setScreenTransform({});
         kestrum::Input::setHost(&host);
         kestrum::Input::enable();
+        // The pointer outlives a reset, as the real one does: each test starts with it where the steps see it.
+        kestrum::Input::setStagePointer(0, 0);
     }
     void TearDown() override
     {

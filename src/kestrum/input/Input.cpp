@@ -238,6 +238,13 @@ void Input::update()
     // The events held back for this step, up to the next one that would undo an edge of this step. Each is
     // taken off before it is handed on: its listeners may send new events, which queue behind.
     while (!heldBack_.empty() && !undoesUnseenEdge(heldBack_.front())) {
+        if (pressesWhereNotSeen(heldBack_.front())) {
+            // The pointer was there when the button went down: the coming step sees it there, the next one the
+            // press.
+            stagePointerX_ = heldBack_.front().x;
+            stagePointerY_ = heldBack_.front().y;
+            break;
+        }
         HeldBack e = std::move(heldBack_.front());
         heldBack_.pop_front();
         handOn(e);
@@ -246,6 +253,13 @@ void Input::update()
     // No accelerometer on this platform: accelX, accelY and accelZ keep their values.
     mouseX = toGameAreaX(stagePointerX_);
     mouseY = toGameAreaY(stagePointerY_);
+    seenPointerX_ = stagePointerX_;
+    seenPointerY_ = stagePointerY_;
+}
+
+bool Input::pressesWhereNotSeen(const HeldBack& e)
+{
+    return e.kind == HeldBack::Kind::Button && e.down && e.at && (e.x != seenPointerX_ || e.y != seenPointerY_);
 }
 
 bool Input::undoesUnseenEdge(const HeldBack& e)
@@ -275,7 +289,9 @@ bool Input::undoesUnseenEdge(const HeldBack& e)
         return e.down ? released : pressed;
     }
     case HeldBack::Kind::Pointer:
-        return false;
+        // A button edge handed on by this update is seen where it was made: the pointer moves on after it.
+        return mousePressed || mouseReleased || rightMousePressed || rightMouseReleased || middleMousePressed ||
+               middleMouseReleased;
     case HeldBack::Kind::Wheel:
         // The coming step has a turn to see already: a second one would take its place.
         return mouseWheelDelta != 0;
@@ -285,7 +301,7 @@ bool Input::undoesUnseenEdge(const HeldBack& e)
 
 bool Input::holdBack(HeldBack e)
 {
-    if (heldBack_.empty() && !undoesUnseenEdge(e)) {
+    if (heldBack_.empty() && !undoesUnseenEdge(e) && !pressesWhereNotSeen(e)) {
         return false;
     }
     if (heldBack_.size() >= kMaxHeldBack) {
@@ -341,6 +357,7 @@ void Input::resetStatics()
     roxAgent_.reset();
     host_ = nullptr;
     heldBack_.clear();
+    seenPointerX_ = seenPointerY_ = 0;
 
     keyString.clear();
     lastEvent = nullptr;

@@ -224,6 +224,10 @@ private:
     static bool holdBack(HeldBack e);
     /// True when `e` undoes an edge that the coming step is still to see.
     static bool undoesUnseenEdge(const HeldBack& e);
+    /// True when `e` presses a button where no step has seen the pointer yet (it moved there since the last
+    /// update): the press waits for a step that sees the pointer there, so that what is under it (a button
+    /// actor, whose press counts only once the pointer is over it) takes the click, not what it was over before.
+    static bool pressesWhereNotSeen(const HeldBack& e);
     static void handOn(const HeldBack& e);
     static void keyDown(const std::shared_ptr<KeyEvent>& event);
     static void keyUp(const std::shared_ptr<KeyEvent>& event);
@@ -243,6 +247,7 @@ private:
     static inline int simulationDepth_ = 0; ///< Simulated keys being raised, the outermost one included.
     static inline ScreenTransform screen_;
     static inline double stagePointerX_ = 0, stagePointerY_ = 0;
+    static inline double seenPointerX_ = 0, seenPointerY_ = 0; ///< The stage pointer as the last update took it.
 
     static inline ControlMap _control;
     static inline std::vector<bool> _key;
