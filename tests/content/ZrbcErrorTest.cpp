@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -40,7 +41,7 @@ struct BrokenCase {
     const char* file; // below content/
     std::function<void(Json&)> breakIt;
     const char* expected;         // part of the message after "<file>: "
-    bool write = false;           // the writer (not the checker) must catch it
+    bool write = false;           // the writer (not the checker) must catch it, with --check and without
     int nesting = 0;              // when set, the file is replaced by arrays nested this deep
     const char* blamed = nullptr; // the file the message names (below content/), when not the broken one
 };
@@ -245,15 +246,19 @@ TEST_P(ZrbcBrokenSource, FailsNamingTheFileAndTheEntry)
         std::ofstream(file, std::ios::app) << "{ trailing";
     }
     const std::string zrbc = (buildDir() / "bin" / "zrbc").string();
-    const tovrin::test::ShellRun run =
-        tovrin::test::runShell(zrbc + " --content " + (dir / "content").string() + " --out " + (dir / "out").string() +
-                               (c.write ? "" : " --check"));
-    const std::string& output = run.output;
-    EXPECT_EQ(run.exitCode(), 1) << output;
-    const fs::path blamed = c.blamed ? dir / "content" / c.blamed : file;
-    EXPECT_NE(output.find(blamed.string() + ": " + c.expected), std::string::npos) << output;
-    if (c.write) {
-        EXPECT_NE(output.find("sprte"), std::string::npos) << output;
+    // What the writer refuses stops the build; --check, run before a build, must refuse it too.
+    const std::vector<std::string> modes =
+        c.write ? std::vector<std::string>{"", " --check"} : std::vector<std::string>{" --check"};
+    for (const std::string& mode : modes) {
+        const tovrin::test::ShellRun run = tovrin::test::runShell(zrbc + " --content " + (dir / "content").string() +
+                                                                  " --out " + (dir / "out").string() + mode);
+        const std::string& output = run.output;
+        EXPECT_EQ(run.exitCode(), 1) << mode << "\n" << output;
+        const fs::path blamed = c.blamed ? dir / "content" / c.blamed : file;
+        EXPECT_NE(output.find(blamed.string() + ": " + c.expected), std::string::npos) << mode << "\n" << output;
+        if (c.write) {
+            EXPECT_NE(output.find("sprte"), std::string::npos) << mode << "\n" << output;
+        }
     }
     // A failed run writes nothing: no half-written file, and none of the files it could make before the refusal,
     // which would sit beside the previous build's others.

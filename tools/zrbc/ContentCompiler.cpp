@@ -207,7 +207,7 @@ void ContentCompiler::check() const
     ContentChecker::check(sources_);
 }
 
-void ContentCompiler::write(const std::string& outDir) const
+void ContentCompiler::write(const std::string& outDir, bool save) const
 {
     Outputs outputs;
     const fs::path dataDir = fs::path(outDir) / "assets" / "data";
@@ -275,6 +275,8 @@ void ContentCompiler::write(const std::string& outDir) const
 
     for (const auto& [name, text] : configTexts_)
         outputs.emplace_back((configDir / name).string(), std::vector<uint8_t>(text.begin(), text.end()));
+    if (!save)
+        return;
 
     std::error_code ec;
     fs::create_directories(dataDir, ec);

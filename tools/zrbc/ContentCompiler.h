@@ -27,8 +27,9 @@ public:
     void check() const;
     /// Writes assets/data/*.zrb and scene-<id>.scn, and copies config/ (each file whole or not at all); every file
     /// is made before the first is written, so a refused source writes nothing.
-    /// Throws ContentError naming the source file and the entry the writer refused.
-    void write(const std::string& outDir) const;
+    /// Throws ContentError naming the source file and the entry the writer refused. With `save` false every file is
+    /// made and refused as above but none is written (zrbc --check: a source the build would stop on fails it too).
+    void write(const std::string& outDir, bool save = true) const;
 
     const ContentSources& sources() const { return sources_; }
 

@@ -55,8 +55,7 @@ int main(int argc, char** argv)
         zrbc::ContentCompiler compiler;
         compiler.load(content);
         compiler.check();
-        if (!checkOnly)
-            compiler.write(out);
+        compiler.write(out, !checkOnly);
     } catch (const zrbc::ContentError& e) {
         std::fprintf(stderr, "zrbc: %s\n", e.what());
         return 1;
