@@ -101,6 +101,11 @@ int RbWorld::getProxyCount() const
     return m_contactManager.m_broadPhase->getProxyCount();
 }
 
+void RbWorld::validate() const
+{
+    m_contactManager.m_broadPhase->validate();
+}
+
 // --- Step -------------------------------------------------------------------------------------
 
 void RbWorld::step(double dt, int velocityIterations, int positionIterations)

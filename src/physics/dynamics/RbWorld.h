@@ -136,7 +136,8 @@ public:
     [[nodiscard]] RbFixture* rayCastOne(const RbVec2& start, const RbVec2& end);
     /// Moves every proxy into a new broad phase, which the world then owns.
     void setBroadPhase(std::unique_ptr<RbDynamicTreeBroadPhase> broadPhase);
-    void validate() const {}
+    /// The broad phase's own check of its structure (the dynamic tree's checks nothing).
+    void validate() const;
 
     // --- Debug drawing ---------------------------------------------------------------------
     /// Draws the world with the debug drawer (nothing without one).
