@@ -78,7 +78,10 @@ template <class Point>
     m.wB += iIB * lambda * vp.rtB;
     vp.tangentImpulse = newImpulse;
 }
-// One velocity iteration's work on one constraint.
+// One velocity iteration's work on one constraint. The relative velocity at a point along a unit
+// direction d is (vB - vA).d + wB * cross(rB, d) - wA * cross(rA, d); the cross products are fixed
+// for the step and kept in the points. The two-point case, nearly every contact of polygons at
+// rest, is written out point by point.
 template <class Constraint, class Velocity>
 [[gnu::always_inline]] inline void solveSingle(Constraint& c, Velocity* velocities)
 {
@@ -455,7 +458,7 @@ template <class Lanes, int Points, class Group> [[gnu::always_inline]] inline vo
     storeMotion<Lanes>(two, velA, velB);
 }
 
-// Lane by lane: x of R * v and y of R * v, for rotations with columns (c1x, c1y) and (c2x, c2y).
+// Rotations lane by lane, by their columns (c1x, c1y) and (c2x, c2y).
 template <class Lanes> struct RotationLanes {
     Lanes c1x, c1y, c2x, c2y;
 };
@@ -481,9 +484,11 @@ template <class Lanes, class Mask = MaskOf<Lanes>>
     return changed & ~near;
 }
 
-// One position iteration's work on a group of two-point face constraints: the single constraint's
-// operations lane by lane, the reference face chosen per lane by mask. The points' separations
-// are written into separations[point] for the caller's minimum, lane by lane.
+// One position iteration's work on lanes [from, from + width) of a group of face constraints with
+// Points points (in a two-point group, a one-point constraint's second point is a copy of its first
+// that moves nothing): the single constraint's operations lane by lane, the reference face chosen
+// per lane by mask. The points' separations are written into separations[point] for the caller's
+// minimum, lane by lane.
 template <class Lanes, int Points, class Group>
 [[gnu::always_inline]] inline void solvePositionGroup(const Group& pc, int from, double baumgarte, Lanes separations[2])
 {
@@ -1215,9 +1220,6 @@ void RbContactSolver::unpackGroups()
 
 void RbContactSolver::solveVelocityConstraints()
 {
-    // The relative velocity at a point along a unit direction d is (vB - vA).d + wB * cross(rB, d)
-    // - wA * cross(rA, d); the cross products are fixed for the step and kept in the points. The
-    // two-point case, nearly every contact of polygons at rest, is written out point by point.
     if (!m_groupsPacked)
         packGroups();
     if (wideLanes())
