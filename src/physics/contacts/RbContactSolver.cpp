@@ -651,7 +651,7 @@ template <class Lanes, class Span, class Group, class Constraint, class Velocity
 
 // One position iteration over the schedule, as the velocity pass; solveAlone(k) solves constraint
 // k alone (when its part is still iterating). A group whose parts are all still iterating is
-// solved side by side, otherwise its constraints alone; separations as for solvePositions.
+// solved side by side, otherwise its constraints alone; separations as for solvePositionConstraints.
 template <class Lanes, class Span, class Group, class Constraints, class Alone>
 [[gnu::always_inline]] inline void solvePositionWaves(const std::vector<Span>& spans, const Group* groups,
                                                       const Constraints* constraintGroups, const int* singles,
@@ -1373,18 +1373,13 @@ bool RbContactSolver::solvePositionConstraints(double baumgarte)
     if (!held)
         loadPositions();
     double minSeparation = 0.0;
-    solvePositions(baumgarte, nullptr, &minSeparation);
+    solvePositionConstraints(baumgarte, nullptr, &minSeparation);
     if (!held)
         storePositions();
     return minSeparation > -1.5 * RbSettings::rb_linearSlop;
 }
 
 void RbContactSolver::solvePositionConstraints(double baumgarte, const unsigned char* done, double* separations)
-{
-    solvePositions(baumgarte, done, separations);
-}
-
-void RbContactSolver::solvePositions(double baumgarte, const unsigned char* done, double* separations)
 {
     // Wave after wave as the velocity pass.
     if (!m_scheduled)
