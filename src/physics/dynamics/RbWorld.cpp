@@ -522,6 +522,8 @@ void RbWorld::solve(const RbTimeStep& step)
         island.clear();
     }
 
+    // The stack keeps no body past the pass. The islands filled it from the front, so the slots
+    // past the first empty one are empty already.
     for (RbBody*& slot : m_stack) {
         if (slot == nullptr)
             break;
