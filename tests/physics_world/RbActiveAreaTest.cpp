@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
+
 #include "physics/contacts/RbContact.h"
 #include "physics/dynamics/RbContactListener.h"
 #include "physics_world/WorldFixture.h"
@@ -64,6 +67,33 @@ TEST(RbActiveAreaTest, TouchingTheAreaEdgeCountsAsInside)
     b->setPositionAndAngle({-0.5 - 1e-9, 5.0}, 0.0);
     scene.run(1);
     EXPECT_FALSE(b->isActive());
+}
+
+TEST(RbActiveAreaTest, ABoxWithANaNEdgeIsNeitherTouchingNorOutside)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        RbVec2 center;
+        RbVec2 size;
+        bool activeBefore;
+        bool activeAfter;
+    };
+    const Case cases[] = {
+        {{5.0, 5.0}, {nan, 1.0}, true, true},   // x undecided, y inside: stays active
+        {{5.0, -5.0}, {nan, 1.0}, true, false}, // y clear of the area: outside all the same
+        {{5.0, 5.0}, {nan, 1.0}, false, false}, // x undecided: not brought back
+        {{5.0, 5.0}, {1.0, 1.0}, false, true},  // without the NaN: brought back
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        WorldScene scene(false, {0.0, 0.0});
+        scene.world->setScreenBounds(RbAABB{{0.0, 0.0}, {20.0, 20.0}});
+        RbBody* b = actorBox(scene, c.center);
+        b->size = c.size;
+        b->setActive(c.activeBefore);
+        scene.run(1);
+        EXPECT_EQ(b->isActive(), c.activeAfter) << "case " << i;
+    }
 }
 
 TEST(RbActiveAreaTest, LeavingTheAreaEndsTouchingContacts)

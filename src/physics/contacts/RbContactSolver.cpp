@@ -78,7 +78,10 @@ template <class Point>
     m.wB += iIB * lambda * vp.rtB;
     vp.tangentImpulse = newImpulse;
 }
-// One velocity iteration's work on one constraint.
+// One velocity iteration's work on one constraint. The relative velocity at a point along a unit
+// direction d is (vB - vA).d + wB * cross(rB, d) - wA * cross(rA, d); the cross products are fixed
+// for the step and kept in the points. The two-point case, nearly every contact of polygons at
+// rest, is written out point by point.
 template <class Constraint, class Velocity>
 [[gnu::always_inline]] inline void solveSingle(Constraint& c, Velocity* velocities)
 {
@@ -455,7 +458,7 @@ template <class Lanes, int Points, class Group> [[gnu::always_inline]] inline vo
     storeMotion<Lanes>(two, velA, velB);
 }
 
-// Lane by lane: x of R * v and y of R * v, for rotations with columns (c1x, c1y) and (c2x, c2y).
+// Rotations lane by lane, by their columns (c1x, c1y) and (c2x, c2y).
 template <class Lanes> struct RotationLanes {
     Lanes c1x, c1y, c2x, c2y;
 };
@@ -481,9 +484,11 @@ template <class Lanes, class Mask = MaskOf<Lanes>>
     return changed & ~near;
 }
 
-// One position iteration's work on a group of two-point face constraints: the single constraint's
-// operations lane by lane, the reference face chosen per lane by mask. The points' separations
-// are written into separations[point] for the caller's minimum, lane by lane.
+// One position iteration's work on lanes [from, from + width) of a group of face constraints with
+// Points points (in a two-point group, a one-point constraint's second point is a copy of its first
+// that moves nothing): the single constraint's operations lane by lane, the reference face chosen
+// per lane by mask. The points' separations are written into separations[point] for the caller's
+// minimum, lane by lane.
 template <class Lanes, int Points, class Group>
 [[gnu::always_inline]] inline void solvePositionGroup(const Group& pc, int from, double baumgarte, Lanes separations[2])
 {
@@ -646,7 +651,7 @@ template <class Lanes, class Span, class Group, class Constraint, class Velocity
 
 // One position iteration over the schedule, as the velocity pass; solveAlone(k) solves constraint
 // k alone (when its part is still iterating). A group whose parts are all still iterating is
-// solved side by side, otherwise its constraints alone; separations as for solvePositions.
+// solved side by side, otherwise its constraints alone; separations as for solvePositionConstraints.
 template <class Lanes, class Span, class Group, class Constraints, class Alone>
 [[gnu::always_inline]] inline void solvePositionWaves(const std::vector<Span>& spans, const Group* groups,
                                                       const Constraints* constraintGroups, const int* singles,
@@ -720,6 +725,66 @@ template <class... Args> void solvePositionWavesWide(Args&&... args)
     solvePositionWaves<Lanes4>(args...);
 }
 #endif
+// A constraint's normal (from A to B) and world points, both points at once in two lanes (a one-point
+// manifold's first point in both): each lane meets the operations the point would meet alone.
+struct WorldPoints {
+    RbVec2 normal;
+    Lanes2 x, y;
+};
+// The normal and points RbWorldManifold finds for the manifold; worldManifold is its scratch for
+// the manifolds not of a face.
+[[gnu::always_inline]] inline WorldPoints worldPointsOf(const RbManifold& manifold, const RbTransform& xfA,
+                                                        double radiusA, const RbTransform& xfB, double radiusB,
+                                                        RbWorldManifold& worldManifold)
+{
+    const int second = manifold.m_pointCount > 1 ? 1 : 0;
+    if (manifold.m_type != RbManifold::e_faceA && manifold.m_type != RbManifold::e_faceB) {
+        worldManifold.initialize(manifold, xfA, radiusA, xfB, radiusB);
+        return {worldManifold.m_normal, Lanes2{worldManifold.m_points[0].x, worldManifold.m_points[second].x},
+                Lanes2{worldManifold.m_points[0].y, worldManifold.m_points[second].y}};
+    }
+    // A face manifold's points are the other body's, moved halfway between their own skin and the face's.
+    const RbManifoldPoint& mp0 = manifold.m_points[0];
+    const RbManifoldPoint& mp1 = manifold.m_points[second];
+    const bool onB = manifold.m_type == RbManifold::e_faceB;
+    const RbTransform& xfFace = onB ? xfB : xfA;
+    const RbTransform& xfOther = onB ? xfA : xfB;
+    const double radiusFace = onB ? radiusB : radiusA, radiusOther = onB ? radiusA : radiusB;
+    const RbVec2 normal = RbMath::mulMV(xfFace.R, manifold.m_localPlaneNormal);
+    const RbVec2 planePoint = RbMath::mulX(xfFace, manifold.m_localPoint);
+    const Lanes2 px{mp0.m_localPoint.x, mp1.m_localPoint.x}, py{mp0.m_localPoint.y, mp1.m_localPoint.y};
+    const RbMat22& R = xfOther.R;
+    const Lanes2 clipX = R.col1.x * px + R.col2.x * py + xfOther.position.x;
+    const Lanes2 clipY = R.col1.y * px + R.col2.y * py + xfOther.position.y;
+    const Lanes2 along = (clipX - planePoint.x) * normal.x + (clipY - planePoint.y) * normal.y;
+    const Lanes2 shift = (radiusFace - along - radiusOther) / 2.0;
+    return {onB ? -normal : normal, clipX + normal.x * shift, clipY + normal.y * shift};
+}
+
+// Readies a two-point constraint's points to be solved together, with K and its inverse, while K is
+// well conditioned; false when it is not (the constraint then keeps its first point only).
+template <class Constraint>
+[[gnu::always_inline]] inline bool setUpBlock(Constraint& vc, double imA, double imB, double iIA, double iIB)
+{
+    const double rn1A = vc.points[0].rnA, rn1B = vc.points[0].rnB;
+    const double rn2A = vc.points[1].rnA, rn2B = vc.points[1].rnB;
+    const double k11 = imA + imB + iIA * rn1A * rn1A + iIB * rn1B * rn1B;
+    const double k22 = imA + imB + iIA * rn2A * rn2A + iIB * rn2B * rn2B;
+    const double k12 = imA + imB + iIA * rn1A * rn2A + iIB * rn1B * rn2B;
+    if (!(k11 * k11 < 100.0 * (k11 * k22 - k12 * k12)))
+        return false;
+    vc.k11 = k11;
+    vc.k12 = k12;
+    vc.k22 = k22;
+    // The inverse of K as RbMat22::getInverse finds it (K is symmetric, and so is its inverse).
+    double det = k11 * k22 - k12 * k12;
+    if (det != 0.0)
+        det = 1.0 / det;
+    vc.m11 = det * k22;
+    vc.m12 = -det * k12;
+    vc.m22 = det * k11;
+    return true;
+}
 } // namespace
 
 // A constraint's wave is one more than the latest wave of a moving body it touches (bodies that
@@ -808,37 +873,9 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
 
         RbSettings::rbAssert(manifold->m_pointCount > 0);
         int pointCount = manifold->m_pointCount;
-        // The manifold's points, both at once in two lanes (a one-point manifold's first point in
-        // both): each lane meets the operations the point would meet alone.
-        const RbManifoldPoint& mp0 = manifold->m_points[0];
-        const RbManifoldPoint& mp1 = manifold->m_points[pointCount > 1 ? 1 : 0];
-        RbVec2 n;
-        Lanes2 worldX, worldY;
-        if (manifold->m_type == RbManifold::e_faceA || manifold->m_type == RbManifold::e_faceB) {
-            // RbWorldManifold's points of a face manifold: the points of the other body moved halfway
-            // between their own skin and the face's.
-            const bool onB = manifold->m_type == RbManifold::e_faceB;
-            const RbTransform& xfFace = onB ? bodyB->m_xf : bodyA->m_xf;
-            const RbTransform& xfOther = onB ? bodyA->m_xf : bodyB->m_xf;
-            const double radiusFace = onB ? radiusB : radiusA, radiusOther = onB ? radiusA : radiusB;
-            const RbVec2 normal = RbMath::mulMV(xfFace.R, manifold->m_localPlaneNormal);
-            const RbVec2 planePoint = RbMath::mulX(xfFace, manifold->m_localPoint);
-            const Lanes2 px{mp0.m_localPoint.x, mp1.m_localPoint.x}, py{mp0.m_localPoint.y, mp1.m_localPoint.y};
-            const RbMat22& R = xfOther.R;
-            const Lanes2 clipX = R.col1.x * px + R.col2.x * py + xfOther.position.x;
-            const Lanes2 clipY = R.col1.y * px + R.col2.y * py + xfOther.position.y;
-            const Lanes2 along = (clipX - planePoint.x) * normal.x + (clipY - planePoint.y) * normal.y;
-            const Lanes2 shift = (radiusFace - along - radiusOther) / 2.0;
-            worldX = clipX + normal.x * shift;
-            worldY = clipY + normal.y * shift;
-            n = onB ? -normal : normal;
-        } else {
-            worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
-            n = worldManifold.m_normal;
-            const int second = pointCount > 1 ? 1 : 0;
-            worldX = Lanes2{worldManifold.m_points[0].x, worldManifold.m_points[second].x};
-            worldY = Lanes2{worldManifold.m_points[0].y, worldManifold.m_points[second].y};
-        }
+        const WorldPoints world = worldPointsOf(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB, worldManifold);
+        const RbVec2 n = world.normal;
+        const Lanes2 worldX = world.x, worldY = world.y;
 
         const size_t slot = static_cast<size_t>(i);
         VelocityConstraint& vc = m_velocityConstraints[slot];
@@ -890,28 +927,8 @@ void RbContactSolver::initialize(const RbTimeStep& step, RbContact* const* conta
             vp.velocityBias = bias[k];
         }
 
-        if (pointCount == 2) {
-            const double rn1A = vc.points[0].rnA, rn1B = vc.points[0].rnB;
-            const double rn2A = vc.points[1].rnA, rn2B = vc.points[1].rnB;
-            const double k11 = imA + imB + iIA * rn1A * rn1A + iIB * rn1B * rn1B;
-            const double k22 = imA + imB + iIA * rn2A * rn2A + iIB * rn2B * rn2B;
-            const double k12 = imA + imB + iIA * rn1A * rn2A + iIB * rn1B * rn2B;
-            // Solve both points together only while K is well conditioned.
-            if (k11 * k11 < 100.0 * (k11 * k22 - k12 * k12)) {
-                vc.k11 = k11;
-                vc.k12 = k12;
-                vc.k22 = k22;
-                // The inverse of K as RbMat22::getInverse finds it (K is symmetric, and so is its inverse).
-                double det = k11 * k22 - k12 * k12;
-                if (det != 0.0)
-                    det = 1.0 / det;
-                vc.m11 = det * k22;
-                vc.m12 = -det * k12;
-                vc.m22 = det * k11;
-            } else {
-                pointCount = 1;
-            }
-        }
+        if (pointCount == 2 && !setUpBlock(vc, imA, imB, iIA, iIB))
+            pointCount = 1;
         vc.pointCount = pointCount;
 
         pc.localPlaneNormal = manifold->m_localPlaneNormal;
@@ -1215,9 +1232,6 @@ void RbContactSolver::unpackGroups()
 
 void RbContactSolver::solveVelocityConstraints()
 {
-    // The relative velocity at a point along a unit direction d is (vB - vA).d + wB * cross(rB, d)
-    // - wA * cross(rA, d); the cross products are fixed for the step and kept in the points. The
-    // two-point case, nearly every contact of polygons at rest, is written out point by point.
     if (!m_groupsPacked)
         packGroups();
     if (wideLanes())
@@ -1371,18 +1385,13 @@ bool RbContactSolver::solvePositionConstraints(double baumgarte)
     if (!held)
         loadPositions();
     double minSeparation = 0.0;
-    solvePositions(baumgarte, nullptr, &minSeparation);
+    solvePositionConstraints(baumgarte, nullptr, &minSeparation);
     if (!held)
         storePositions();
     return minSeparation > -1.5 * RbSettings::rb_linearSlop;
 }
 
 void RbContactSolver::solvePositionConstraints(double baumgarte, const unsigned char* done, double* separations)
-{
-    solvePositions(baumgarte, done, separations);
-}
-
-void RbContactSolver::solvePositions(double baumgarte, const unsigned char* done, double* separations)
 {
     // Wave after wave as the velocity pass.
     if (!m_scheduled)

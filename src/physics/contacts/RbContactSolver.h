@@ -47,7 +47,8 @@ public:
     bool solvePositionConstraints(double baumgarte);
     /// One position iteration over the poses held by loadPositions, for a batch of islands: the
     /// constraints of parts marked done are left out, and each part's worst separation is
-    /// lowered into separations[part] (the caller starts them at 0).
+    /// lowered into separations[part] (the caller starts them at 0). With done null, every
+    /// constraint is solved and the worst separation of all is lowered into separations[0].
     void solvePositionConstraints(double baumgarte, const unsigned char* done, double* separations);
 
     RbTimeStep m_step;
@@ -153,9 +154,6 @@ private:
     std::vector<int> m_groupSlots; // per constraint: k_lanes * group + lane, or -1 when solved alone
     bool m_groupsPacked = false;   // the groups hold the impulses of their constraints
     bool m_scheduled = false;      // groups, singles and wave spans are built for these constraints
-    // One position iteration over the schedule (done: null for a single island, whose worst
-    // separation is lowered into separations[0]).
-    void solvePositions(double baumgarte, const unsigned char* done, double* separations);
 
     std::vector<Velocity> m_velocities;
     std::vector<VelocityConstraint> m_velocityConstraints;

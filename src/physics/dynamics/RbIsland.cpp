@@ -59,11 +59,26 @@ void RbIsland::integratePositions(const RbTimeStep& step)
 
 void RbIsland::solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSleep)
 {
+    closeLastPart();
+    integrateVelocities(step, gravity);
+    numberParts();
+    solveVelocities(step);
+    integratePositions(step);
+    solvePositions(step);
+    report();
+    if (allowSleep)
+        sleepParts(step.dt);
+}
+
+void RbIsland::closeLastPart()
+{
     if (m_parts.empty() || m_parts.back().bodyEnd != m_bodyCount || m_parts.back().contactEnd != m_contactCount ||
         m_parts.back().jointEnd != m_jointCount)
         endPart();
-    const int partCount = static_cast<int>(m_parts.size());
+}
 
+void RbIsland::integrateVelocities(const RbTimeStep& step, const RbVec2& gravity)
+{
     const double dt = step.dt;
     for (int i = 0; i < m_bodyCount; ++i) {
         RbBody* b = m_bodies[static_cast<size_t>(i)];
@@ -81,16 +96,22 @@ void RbIsland::solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSl
         v.multiply(RbMath::clamp(1.0 - dt * b->m_linearDamping, 0.0, 1.0));
         b->m_angularVelocity *= RbMath::clamp(1.0 - dt * b->m_angularDamping, 0.0, 1.0);
     }
+}
 
+void RbIsland::numberParts()
+{
     m_contactParts.resize(static_cast<size_t>(m_contactCount));
     m_jointParts.resize(static_cast<size_t>(m_jointCount));
-    for (int p = 0, c = 0, j = 0; p < partCount; ++p) {
+    for (int p = 0, c = 0, j = 0; p < getPartCount(); ++p) {
         for (; c < m_parts[static_cast<size_t>(p)].contactEnd; ++c)
             m_contactParts[static_cast<size_t>(c)] = p;
         for (; j < m_parts[static_cast<size_t>(p)].jointEnd; ++j)
             m_jointParts[static_cast<size_t>(j)] = p;
     }
+}
 
+void RbIsland::solveVelocities(const RbTimeStep& step)
+{
     RbContactSolver& solver = *m_contactSolver;
     RbBody* const* bodies = m_bodies.data();
     solver.initialize(step, m_contacts.data(), m_contactCount, m_contactParts.data());
@@ -117,12 +138,15 @@ void RbIsland::solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSl
     for (int j = 0; j < m_jointCount; ++j)
         m_joints[static_cast<size_t>(j)]->finalizeVelocityConstraints();
     solver.finalizeVelocityConstraints();
+}
 
-    integratePositions(step);
-
+void RbIsland::solvePositions(const RbTimeStep& step)
+{
     // The solver holds the poses through the iterations; joints see them written back. A part
     // whose contacts and joints are all within tolerance after an iteration is done: it takes no
     // further iterations, as if solved alone.
+    RbContactSolver& solver = *m_contactSolver;
+    const int partCount = getPartCount();
     m_partDone.assign(static_cast<size_t>(partCount), 0);
     m_partSeparations.resize(static_cast<size_t>(partCount));
     int partsLeft = partCount;
@@ -155,11 +179,10 @@ void RbIsland::solve(const RbTimeStep& step, const RbVec2& gravity, bool allowSl
         }
     }
     solver.storePositions();
+}
 
-    report();
-
-    if (!allowSleep)
-        return;
+void RbIsland::sleepParts(double dt)
+{
     int bodyBegin = 0;
     for (const Part& part : m_parts) {
         sleep(bodyBegin, part.bodyEnd, dt);

@@ -72,7 +72,23 @@ private:
             v.push_back(item);
         ++count;
     }
+    // The steps of solve, in their order. An island built since the last endPart becomes the last part.
+    void closeLastPart();
+    // Gravity (unless the body ignores it), force, torque and damping, for the dynamic bodies.
+    void integrateVelocities(const RbTimeStep& step, const RbVec2& gravity);
+    // Writes the part of every contact and joint, for the solver and the position iterations.
+    void numberParts();
+    // The contact solver and the joints, through the velocity iterations, with their warm start.
+    void solveVelocities(const RbTimeStep& step);
+    // Moves every body that is not static by its velocity, first cut down to the largest
+    // translation and rotation of a step (solveTOI's sub-step too).
     void integratePositions(const RbTimeStep& step);
+    // The position iterations, each part stopping once its contacts and joints are within tolerance.
+    void solvePositions(const RbTimeStep& step);
+    // Each part sleeps as a whole or not at all.
+    void sleepParts(double dt);
+    // The bodies [bodyBegin, bodyEnd) sleep together once every one has been still long enough
+    // (a body that may not sleep counts as moving).
     void sleep(int bodyBegin, int bodyEnd, double dt);
     RbContactImpulse m_impulse;
     struct Part {

@@ -101,6 +101,11 @@ int RbWorld::getProxyCount() const
     return m_contactManager.m_broadPhase->getProxyCount();
 }
 
+void RbWorld::validate() const
+{
+    m_contactManager.m_broadPhase->validate();
+}
+
 // --- Step -------------------------------------------------------------------------------------
 
 void RbWorld::step(double dt, int velocityIterations, int positionIterations)
@@ -447,28 +452,26 @@ void RbWorld::destroyController(RbController* controller)
 
 // --- Solve and the active area -----------------------------------------------------------------
 
-bool RbWorld::touchesBounds(const RbBody* b) const
+RbWorld::BoundsSide RbWorld::sideOfBounds(const RbBody* b) const
 {
     if (!m_hasScreenBounds)
-        return true;
+        return BoundsSide::touching;
     const double left = b->m_xf.position.x + b->origin.x;
     const double top = b->m_xf.position.y + b->origin.y;
     const double right = left + b->size.x;
     const double bottom = top + b->size.y;
-    return right >= m_aabb.lowerBound.x && bottom >= m_aabb.lowerBound.y && m_aabb.upperBound.x >= left &&
-           m_aabb.upperBound.y >= top;
-}
-
-bool RbWorld::outsideBounds(const RbBody* b) const
-{
-    if (!m_hasScreenBounds)
-        return false;
-    const double left = b->m_xf.position.x + b->origin.x;
-    const double top = b->m_xf.position.y + b->origin.y;
-    const double right = left + b->size.x;
-    const double bottom = top + b->size.y;
-    return m_aabb.lowerBound.x > right || m_aabb.lowerBound.y > bottom || left > m_aabb.upperBound.x ||
-           top > m_aabb.upperBound.y;
+    // Each high edge (of the box or the area) against the low edge it faces on the other.
+    const double faces[4][2] = {{right, m_aabb.lowerBound.x},
+                                {bottom, m_aabb.lowerBound.y},
+                                {m_aabb.upperBound.x, left},
+                                {m_aabb.upperBound.y, top}};
+    bool touching = true;
+    for (const auto& [high, low] : faces) {
+        if (high < low)
+            return BoundsSide::outside;
+        touching = touching && high >= low;
+    }
+    return touching ? BoundsSide::touching : BoundsSide::neither;
 }
 
 void RbWorld::solve(const RbTimeStep& step)
@@ -519,6 +522,8 @@ void RbWorld::solve(const RbTimeStep& step)
         island.clear();
     }
 
+    // The stack keeps no body past the pass. The islands filled it from the front, so the slots
+    // past the first empty one are empty already.
     for (RbBody*& slot : m_stack) {
         if (slot == nullptr)
             break;
@@ -532,7 +537,7 @@ void RbWorld::solve(const RbTimeStep& step)
 bool RbWorld::startsIsland(RbBody* seed)
 {
     // The world's own activity changes, made between islands, take effect at once.
-    if (!seed->isActive() && !seed->isAlwaysActive() && touchesBounds(seed)) {
+    if (!seed->isActive() && !seed->isAlwaysActive() && sideOfBounds(seed) == BoundsSide::touching) {
         seed->applyActive(true);
         seed->setAwake(true);
     }
@@ -542,7 +547,7 @@ bool RbWorld::startsIsland(RbBody* seed)
         return false;
     if (seed->m_type == RbBody::rb_staticBody)
         return false;
-    if (!seed->isAlwaysActive() && outsideBounds(seed)) {
+    if (!seed->isAlwaysActive() && sideOfBounds(seed) == BoundsSide::outside) {
         seed->setAwake(false);
         seed->applyActive(false);
         return false;

@@ -136,7 +136,8 @@ public:
     [[nodiscard]] RbFixture* rayCastOne(const RbVec2& start, const RbVec2& end);
     /// Moves every proxy into a new broad phase, which the world then owns.
     void setBroadPhase(std::unique_ptr<RbDynamicTreeBroadPhase> broadPhase);
-    void validate() const {}
+    /// The broad phase's own check of its structure (the dynamic tree's checks nothing).
+    void validate() const;
 
     // --- Debug drawing ---------------------------------------------------------------------
     /// Draws the world with the debug drawer (nothing without one).
@@ -174,9 +175,11 @@ private:
     // step's passes over every body read them ahead instead of chasing the list.
     RbSlotArray<RbBody> m_bodySlots;
     friend class RbController;
-    // Bodies on a step's box tests: the active area decides only when it was set.
-    bool touchesBounds(const RbBody* b) const;
-    bool outsideBounds(const RbBody* b) const;
+    // Where a body's box lies against the active area; until an area is set, every box touches it.
+    // Borders count as touching. A comparison with a NaN edge holds neither way, so a box with a
+    // NaN edge may be neither touching nor outside: then the body keeps its activity.
+    enum class BoundsSide { touching, outside, neither };
+    BoundsSide sideOfBounds(const RbBody* b) const;
     // The parts of the solve pass. Whether a body not yet in an island starts one: awake, active, unpaused
     // and moving, after the world's activity changes of the active area have been applied to it.
     bool startsIsland(RbBody* seed);
