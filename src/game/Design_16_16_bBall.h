@@ -143,6 +143,17 @@ private:
     /// The drawing objects of `init`.
     void makePictures();
 
+    // The steps of listener 10.
+    /// Above the screen the ball's picture leaves it and the marker grows in, scaled by the height; back on
+    /// screen the picture returns and the marker shrinks away.
+    void swapBallAndMarker(kestrum::Actor& self);
+    /// The multiball's colours move 1.5 degrees on round the hue circle, the back half 0.2 darker than the front.
+    void cycleMultiballColours();
+    /// The turning sphere, squashed: its two halves and the band between them, into the ball's picture.
+    void paintSphere();
+    /// The ball at the marker's scale, inside the marker's disc.
+    void paintMarkerBall();
+
     // The steps of listener 11.
     /// The box the trail's line covers in the trail shape's space and the head's point in it; with no line drawn
     /// there is no box, and the trail picture is empty.
