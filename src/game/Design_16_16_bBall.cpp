@@ -37,14 +37,6 @@ const char* const Design_16_16_bBall::attributeNames[28] = {
 
 namespace {
 
-// A transparent surface; sizes that are no number, or not positive, give an empty one.
-Design_16_16_bBall::Image surface(double width, double height, bool transparent = true, uint32_t fill = 0)
-{
-    const int w = std::isfinite(width) && width > 0 ? kestrum::truncateToInt32(width) : 0;
-    const int h = std::isfinite(height) && height > 0 ? kestrum::truncateToInt32(height) : 0;
-    return std::make_shared<display::BitmapData>(w, h, transparent, fill);
-}
-
 // A shown image: a wrapper around a bitmap of `data` (which may be null) drawn with `shader`.
 display::Owned<kestrum::BitmapWrapper> wrapped(const Design_16_16_bBall::Image& data,
                                                const std::shared_ptr<display::Shader>& shader)
@@ -70,6 +62,16 @@ Design_16_16_bBall::Design_16_16_bBall(int, Actor* owner, kestrum::Engine*)
 }
 
 Design_16_16_bBall::~Design_16_16_bBall() = default;
+
+int Design_16_16_bBall::surfaceSide(double v)
+{
+    return std::isfinite(v) && v > 0 ? kestrum::truncateToInt32(v) : 0;
+}
+
+Design_16_16_bBall::Image Design_16_16_bBall::newSurface(double width, double height, bool transparent, uint32_t fill)
+{
+    return std::make_shared<display::BitmapData>(surfaceSide(width), surfaceSide(height), transparent, fill);
+}
 
 void Design_16_16_bBall::rebuildTransforms()
 {
@@ -157,9 +159,9 @@ void Design_16_16_bBall::makePictures()
     Actor* self = actor.get();
     shader_ = OutlineShader::make(60, 51, 76);
 
-    _ballImg = surface(PICTURE, PICTURE);
+    _ballImg = newSurface(PICTURE, PICTURE);
     for (Arc& arc : arcs_) {
-        arc = Arc{surface(PICTURE, PICTURE)};
+        arc = Arc{newSurface(PICTURE, PICTURE)};
     }
     bandShape_ = display::makeOwned<display::Shape>();
     squashMatrix_.identity();
@@ -171,18 +173,18 @@ void Design_16_16_bBall::makePictures()
     _attached = false;
 
     skySize_ = kestrum::truncateToInt32(Script::getScreenWidth() * 0.25);
-    skyBitmap_ = surface(skySize_, skySize_, false, 0xFF377A52);
+    skyBitmap_ = newSurface(skySize_, skySize_, false, 0xFF377A52);
     skyImage_ = Script::getExternalImage("sky.png");
     trailShape_ = display::makeOwned<display::Shape>();
-    trailBitmap_ = surface(skySize_, skySize_);
+    trailBitmap_ = newSurface(skySize_, skySize_);
     trailImage_.hold(wrapped(trailBitmap_, nullptr));
     trailImgInst = trailImage_.get();
     trailImage_.attachToLayer(layerNamed("ballBelow"), 0, 0, Script::MIDDLE);
 
-    markerBitmap_ = surface(166, 199);
+    markerBitmap_ = newSurface(166, 199);
     markerImage_.hold(wrapped(markerBitmap_, nullptr));
     markerImage_.attachToLayer(layerNamed("ball"), 0, 0, Script::MIDDLE);
-    markerBallBitmap_ = surface(PICTURE, PICTURE);
+    markerBallBitmap_ = newSurface(PICTURE, PICTURE);
     markerBallImage_.hold(wrapped(markerBallBitmap_, shader_));
     markerBallImage_.attachToLayer(layerNamed("bat"), 0, 0, Script::MIDDLE);
     markerShape_ = display::makeOwned<display::Shape>();

@@ -143,6 +143,17 @@ private:
     /// The drawing objects of `init`.
     void makePictures();
 
+    // Surfaces (Design_16_16_bBall.cpp, Design_16_16_bBallDrawing.cpp).
+    /// A side of a surface: the truncated size; what is no number, or not positive, gives 0.
+    static int surfaceSide(double v);
+    /// A surface of the truncated sizes (an empty, 0 x 0, one when a side is 0), transparent unless told otherwise.
+    static Image newSurface(double width, double height, bool transparent = true, uint32_t fill = 0);
+    /// True when `kept` has the size a new surface would have.
+    static bool fitsSurface(const Image& kept, double width, double height);
+    /// `kept` cleared when it has the size a new surface would have (no new texture or framebuffer), else a new
+    /// transparent one.
+    static Image clearedSurface(const Image& kept, double width, double height);
+
     // The steps of listener 10.
     /// Above the screen the ball's picture leaves it and the marker grows in, scaled by the height; back on
     /// screen the picture returns and the marker shrinks away.

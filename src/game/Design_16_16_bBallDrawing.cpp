@@ -36,35 +36,6 @@ double sgn(double v)
     return v < 0 ? -1 : 1;
 }
 
-// A side of a surface: the truncated size; what is no number, or not positive, gives 0.
-int surfaceSide(double v)
-{
-    return std::isfinite(v) && v > 0 ? kestrum::truncateToInt32(v) : 0;
-}
-
-// A transparent surface of the truncated size (an empty, 0 x 0, one when a side is 0).
-Design_16_16_bBall::Image emptySurface(double width, double height)
-{
-    return std::make_shared<display::BitmapData>(surfaceSide(width), surfaceSide(height), true, 0);
-}
-
-// True when `kept` has the size a new surface would have.
-bool fitsSurface(const Design_16_16_bBall::Image& kept, double width, double height)
-{
-    return kept && surfaceSide(width) > 0 && surfaceSide(height) > 0 && kept->width() == surfaceSide(width) &&
-           kept->height() == surfaceSide(height);
-}
-
-// `kept` cleared when it has the size a new surface would have (no new texture or framebuffer), else a new one.
-Design_16_16_bBall::Image clearedSurface(const Design_16_16_bBall::Image& kept, double width, double height)
-{
-    if (fitsSurface(kept, width, height)) {
-        kept->fillRect(kept->rect(), 0);
-        return kept;
-    }
-    return emptySurface(width, height);
-}
-
 void showIn(kestrum::BitmapWrapper* wrapper, const Design_16_16_bBall::Image& data)
 {
     if (wrapper && wrapper->img) {
@@ -73,6 +44,21 @@ void showIn(kestrum::BitmapWrapper* wrapper, const Design_16_16_bBall::Image& da
 }
 
 } // namespace
+
+bool Design_16_16_bBall::fitsSurface(const Image& kept, double width, double height)
+{
+    return kept && surfaceSide(width) > 0 && surfaceSide(height) > 0 && kept->width() == surfaceSide(width) &&
+           kept->height() == surfaceSide(height);
+}
+
+Design_16_16_bBall::Image Design_16_16_bBall::clearedSurface(const Image& kept, double width, double height)
+{
+    if (fitsSurface(kept, width, height)) {
+        kept->fillRect(kept->rect(), 0);
+        return kept;
+    }
+    return newSurface(width, height);
+}
 
 void Design_16_16_bBall::recordTrailAndTones()
 {
