@@ -231,38 +231,10 @@ void Design_16_16_bBall::fly()
         self->setXCenter(Script::getMouseX());
         self->setYCenter(Script::getMouseY());
     }
-    const double w = self->getWidth();
-    const double h = self->getHeight();
-    const double sceneW = Script::getSceneWidth();
-    const double sceneH = Script::getSceneHeight();
-    const double x = self->getX(true);
-    if (x <= 0) {
-        Script::playSoundOnChannel(Script::getSound(53), 31);
-        self->setX(1);
-        _dx = std::abs(_dx);
-    }
-    if (x + w >= sceneW) {
-        Script::playSoundOnChannel(Script::getSound(53), 31);
-        self->setX(sceneW - 1 - w);
-        _dx = -std::abs(_dx);
-    }
+    bounceOffWalls(*self);
     _speed = std::sqrt(_dx * _dx + _dy * _dy);
-    const double y = self->getY(true);
-    const double floor = sceneH - 2;
-    if (y + h > floor && _landBuffer <= 0) {
-        Script::playSoundOnChannel(Script::getSound(52), 31);
-        self->setY(floor - ((y + h) - floor) - h);
-        _dy = -std::abs(_dy);
-        const double loss = std::max((_speed - 10) / (_speed + 8) + 1, 1.0);
-        _dx /= loss;
-        _dy /= loss;
-        // The run ends at its landing, also one whose streak a change of equipment in the shop ended: the money
-        // its hits collected is still to be paid.
-        const Dynamic streak = Script::getGameAttribute("hitStreak");
-        if ((!streak.isNull() && streak.toFloat() > 0) || worthOf(Script::getGameAttribute("collectedAmount")) > 0) {
-            _customEvent_land();
-        }
-        _ballDir += Script::randomFloatBetween(-1.4, 1.4);
+    if (_landBuffer <= 0) {
+        bounceOffFloor(*self);
     }
     _dy += _gravity / 100;
     if (std::abs(_dx) > 10) {
@@ -271,6 +243,46 @@ void Design_16_16_bBall::fly()
     const double along = batCrossing(*self);
     self->setX(self->getX(true) + _dx * along);
     self->setY(self->getY(true) + _dy * along);
+}
+
+void Design_16_16_bBall::bounceOffWalls(Actor& self)
+{
+    const double w = self.getWidth();
+    const double sceneW = Script::getSceneWidth();
+    const double x = self.getX(true);
+    if (x <= 0) {
+        Script::playSoundOnChannel(Script::getSound(53), 31);
+        self.setX(1);
+        _dx = std::abs(_dx);
+    }
+    if (x + w >= sceneW) {
+        Script::playSoundOnChannel(Script::getSound(53), 31);
+        self.setX(sceneW - 1 - w);
+        _dx = -std::abs(_dx);
+    }
+}
+
+void Design_16_16_bBall::bounceOffFloor(Actor& self)
+{
+    const double h = self.getHeight();
+    const double y = self.getY(true);
+    const double floor = Script::getSceneHeight() - 2;
+    if (y + h <= floor) {
+        return;
+    }
+    Script::playSoundOnChannel(Script::getSound(52), 31);
+    self.setY(floor - ((y + h) - floor) - h);
+    _dy = -std::abs(_dy);
+    const double loss = std::max((_speed - 10) / (_speed + 8) + 1, 1.0);
+    _dx /= loss;
+    _dy /= loss;
+    // The run ends at its landing, also one whose streak a change of equipment in the shop ended: the money
+    // its hits collected is still to be paid.
+    const Dynamic streak = Script::getGameAttribute("hitStreak");
+    if ((!streak.isNull() && streak.toFloat() > 0) || worthOf(Script::getGameAttribute("collectedAmount")) > 0) {
+        _customEvent_land();
+    }
+    _ballDir += Script::randomFloatBetween(-1.4, 1.4);
 }
 
 double Design_16_16_bBall::batCrossing(Actor& self)

@@ -135,6 +135,10 @@ private:
     void makeCoin(int value);
     /// The ball's centre is more than R + 8 above the scene's top edge.
     bool isAbove();
+    /// Listener 3's bounces: off the scene's sides, and off its floor (slowed by a fast landing, which ends the
+    /// run when it earned anything).
+    void bounceOffWalls(kestrum::Actor& self);
+    void bounceOffFloor(kestrum::Actor& self);
     /// The part of this step's move (0 to 1) after which the ball first lies in a swinging bat's box, 1 when the
     /// move does not pass through one.
     double batCrossing(kestrum::Actor& self);
