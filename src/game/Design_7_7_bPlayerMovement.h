@@ -93,6 +93,9 @@ private:
     void onBatContact(kestrum::Collision& collision);
     void onCoinPickup(kestrum::Collision& collision);
     void runAndJump();
+    /// With no direction held: pushes against the player's run at two thirds of the acceleration, and stops it
+    /// within 4 of rest or once a push carried it through rest.
+    void brake(kestrum::Actor& self);
     void swing();
     void followWithBat();
     void animate();
