@@ -128,6 +128,8 @@ private:
 
     /// The height tones of listener 8.
     void playHeightTones();
+    /// The run's money at a landing: the coins the ball is to spew, owed on the coin account, and the rest paid.
+    void settleRunMoney();
     /// Coins dropped in flight (listener 5) and spewed at a landing (listener 6).
     void dropCoinInFlight();
     void spewDueCoins();
