@@ -32,7 +32,8 @@ double lineThickness(double timer)
     return (hs * 4 + 45) * (1 / ((timer - 2) * 0.6 + 1)) + hs + hs + 16;
 }
 
-// A NaN stroke or end point would reach the renderer as garbage; such a line is not drawn.
+// A stroke size for the renderer: one that is not finite would reach it as garbage and is 0 instead, and any
+// other is held within a million.
 int truncated(double value)
 {
     return std::isfinite(value) ? static_cast<int>(std::clamp(value, -1e6, 1e6)) : 0;

@@ -37,14 +37,6 @@ const char* const Design_16_16_bBall::attributeNames[28] = {
 
 namespace {
 
-// A transparent surface; sizes that are no number, or not positive, give an empty one.
-Design_16_16_bBall::Image surface(double width, double height, bool transparent = true, uint32_t fill = 0)
-{
-    const int w = std::isfinite(width) && width > 0 ? kestrum::truncateToInt32(width) : 0;
-    const int h = std::isfinite(height) && height > 0 ? kestrum::truncateToInt32(height) : 0;
-    return std::make_shared<display::BitmapData>(w, h, transparent, fill);
-}
-
 // A shown image: a wrapper around a bitmap of `data` (which may be null) drawn with `shader`.
 display::Owned<kestrum::BitmapWrapper> wrapped(const Design_16_16_bBall::Image& data,
                                                const std::shared_ptr<display::Shader>& shader)
@@ -70,6 +62,16 @@ Design_16_16_bBall::Design_16_16_bBall(int, Actor* owner, kestrum::Engine*)
 }
 
 Design_16_16_bBall::~Design_16_16_bBall() = default;
+
+int Design_16_16_bBall::surfaceSide(double v)
+{
+    return std::isfinite(v) && v > 0 ? kestrum::truncateToInt32(v) : 0;
+}
+
+Design_16_16_bBall::Image Design_16_16_bBall::newSurface(double width, double height, bool transparent, uint32_t fill)
+{
+    return std::make_shared<display::BitmapData>(surfaceSide(width), surfaceSide(height), transparent, fill);
+}
 
 void Design_16_16_bBall::rebuildTransforms()
 {
@@ -157,9 +159,9 @@ void Design_16_16_bBall::makePictures()
     Actor* self = actor.get();
     shader_ = OutlineShader::make(60, 51, 76);
 
-    _ballImg = surface(PICTURE, PICTURE);
+    _ballImg = newSurface(PICTURE, PICTURE);
     for (Arc& arc : arcs_) {
-        arc = Arc{surface(PICTURE, PICTURE)};
+        arc = Arc{newSurface(PICTURE, PICTURE)};
     }
     bandShape_ = display::makeOwned<display::Shape>();
     squashMatrix_.identity();
@@ -171,18 +173,18 @@ void Design_16_16_bBall::makePictures()
     _attached = false;
 
     skySize_ = kestrum::truncateToInt32(Script::getScreenWidth() * 0.25);
-    skyBitmap_ = surface(skySize_, skySize_, false, 0xFF377A52);
+    skyBitmap_ = newSurface(skySize_, skySize_, false, 0xFF377A52);
     skyImage_ = Script::getExternalImage("sky.png");
     trailShape_ = display::makeOwned<display::Shape>();
-    trailBitmap_ = surface(skySize_, skySize_);
+    trailBitmap_ = newSurface(skySize_, skySize_);
     trailImage_.hold(wrapped(trailBitmap_, nullptr));
     trailImgInst = trailImage_.get();
     trailImage_.attachToLayer(layerNamed("ballBelow"), 0, 0, Script::MIDDLE);
 
-    markerBitmap_ = surface(166, 199);
+    markerBitmap_ = newSurface(166, 199);
     markerImage_.hold(wrapped(markerBitmap_, nullptr));
     markerImage_.attachToLayer(layerNamed("ball"), 0, 0, Script::MIDDLE);
-    markerBallBitmap_ = surface(PICTURE, PICTURE);
+    markerBallBitmap_ = newSurface(PICTURE, PICTURE);
     markerBallImage_.hold(wrapped(markerBallBitmap_, shader_));
     markerBallImage_.attachToLayer(layerNamed("bat"), 0, 0, Script::MIDDLE);
     markerShape_ = display::makeOwned<display::Shape>();
@@ -229,38 +231,10 @@ void Design_16_16_bBall::fly()
         self->setXCenter(Script::getMouseX());
         self->setYCenter(Script::getMouseY());
     }
-    const double w = self->getWidth();
-    const double h = self->getHeight();
-    const double sceneW = Script::getSceneWidth();
-    const double sceneH = Script::getSceneHeight();
-    const double x = self->getX(true);
-    if (x <= 0) {
-        Script::playSoundOnChannel(Script::getSound(53), 31);
-        self->setX(1);
-        _dx = std::abs(_dx);
-    }
-    if (x + w >= sceneW) {
-        Script::playSoundOnChannel(Script::getSound(53), 31);
-        self->setX(sceneW - 1 - w);
-        _dx = -std::abs(_dx);
-    }
+    bounceOffWalls(*self);
     _speed = std::sqrt(_dx * _dx + _dy * _dy);
-    const double y = self->getY(true);
-    const double floor = sceneH - 2;
-    if (y + h > floor && _landBuffer <= 0) {
-        Script::playSoundOnChannel(Script::getSound(52), 31);
-        self->setY(floor - ((y + h) - floor) - h);
-        _dy = -std::abs(_dy);
-        const double loss = std::max((_speed - 10) / (_speed + 8) + 1, 1.0);
-        _dx /= loss;
-        _dy /= loss;
-        // The run ends at its landing, also one whose streak a change of equipment in the shop ended: the money
-        // its hits collected is still to be paid.
-        const Dynamic streak = Script::getGameAttribute("hitStreak");
-        if ((!streak.isNull() && streak.toFloat() > 0) || worthOf(Script::getGameAttribute("collectedAmount")) > 0) {
-            _customEvent_land();
-        }
-        _ballDir += Script::randomFloatBetween(-1.4, 1.4);
+    if (_landBuffer <= 0) {
+        bounceOffFloor(*self);
     }
     _dy += _gravity / 100;
     if (std::abs(_dx) > 10) {
@@ -269,6 +243,46 @@ void Design_16_16_bBall::fly()
     const double along = batCrossing(*self);
     self->setX(self->getX(true) + _dx * along);
     self->setY(self->getY(true) + _dy * along);
+}
+
+void Design_16_16_bBall::bounceOffWalls(Actor& self)
+{
+    const double w = self.getWidth();
+    const double sceneW = Script::getSceneWidth();
+    const double x = self.getX(true);
+    if (x <= 0) {
+        Script::playSoundOnChannel(Script::getSound(53), 31);
+        self.setX(1);
+        _dx = std::abs(_dx);
+    }
+    if (x + w >= sceneW) {
+        Script::playSoundOnChannel(Script::getSound(53), 31);
+        self.setX(sceneW - 1 - w);
+        _dx = -std::abs(_dx);
+    }
+}
+
+void Design_16_16_bBall::bounceOffFloor(Actor& self)
+{
+    const double h = self.getHeight();
+    const double y = self.getY(true);
+    const double floor = Script::getSceneHeight() - 2;
+    if (y + h <= floor) {
+        return;
+    }
+    Script::playSoundOnChannel(Script::getSound(52), 31);
+    self.setY(floor - ((y + h) - floor) - h);
+    _dy = -std::abs(_dy);
+    const double loss = std::max((_speed - 10) / (_speed + 8) + 1, 1.0);
+    _dx /= loss;
+    _dy /= loss;
+    // The run ends at its landing, also one whose streak a change of equipment in the shop ended: the money
+    // its hits collected is still to be paid.
+    const Dynamic streak = Script::getGameAttribute("hitStreak");
+    if ((!streak.isNull() && streak.toFloat() > 0) || worthOf(Script::getGameAttribute("collectedAmount")) > 0) {
+        _customEvent_land();
+    }
+    _ballDir += Script::randomFloatBetween(-1.4, 1.4);
 }
 
 double Design_16_16_bBall::batCrossing(Actor& self)

@@ -128,6 +128,8 @@ private:
 
     /// The height tones of listener 8.
     void playHeightTones();
+    /// The run's money at a landing: the coins the ball is to spew, owed on the coin account, and the rest paid.
+    void settleRunMoney();
     /// Coins dropped in flight (listener 5) and spewed at a landing (listener 6).
     void dropCoinInFlight();
     void spewDueCoins();
@@ -135,6 +137,10 @@ private:
     void makeCoin(int value);
     /// The ball's centre is more than R + 8 above the scene's top edge.
     bool isAbove();
+    /// Listener 3's bounces: off the scene's sides, and off its floor (slowed by a fast landing, which ends the
+    /// run when it earned anything).
+    void bounceOffWalls(kestrum::Actor& self);
+    void bounceOffFloor(kestrum::Actor& self);
     /// The part of this step's move (0 to 1) after which the ball first lies in a swinging bat's box, 1 when the
     /// move does not pass through one.
     double batCrossing(kestrum::Actor& self);
@@ -142,6 +148,28 @@ private:
     void rebuildTransforms();
     /// The drawing objects of `init`.
     void makePictures();
+
+    // Surfaces (Design_16_16_bBall.cpp, Design_16_16_bBallDrawing.cpp).
+    /// A side of a surface: the truncated size; what is no number, or not positive, gives 0.
+    static int surfaceSide(double v);
+    /// A surface of the truncated sizes (an empty, 0 x 0, one when a side is 0), transparent unless told otherwise.
+    static Image newSurface(double width, double height, bool transparent = true, uint32_t fill = 0);
+    /// True when `kept` has the size a new surface would have.
+    static bool fitsSurface(const Image& kept, double width, double height);
+    /// `kept` cleared when it has the size a new surface would have (no new texture or framebuffer), else a new
+    /// transparent one.
+    static Image clearedSurface(const Image& kept, double width, double height);
+
+    // The steps of listener 10.
+    /// Above the screen the ball's picture leaves it and the marker grows in, scaled by the height; back on
+    /// screen the picture returns and the marker shrinks away.
+    void swapBallAndMarker(kestrum::Actor& self);
+    /// The multiball's colours move 1.5 degrees on round the hue circle, the back half 0.2 darker than the front.
+    void cycleMultiballColours();
+    /// The turning sphere, squashed: its two halves and the band between them, into the ball's picture.
+    void paintSphere();
+    /// The ball at the marker's scale, inside the marker's disc.
+    void paintMarkerBall();
 
     // The steps of listener 11.
     /// The box the trail's line covers in the trail shape's space and the head's point in it; with no line drawn

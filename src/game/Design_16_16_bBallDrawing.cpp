@@ -36,35 +36,6 @@ double sgn(double v)
     return v < 0 ? -1 : 1;
 }
 
-// A side of a surface: the truncated size; what is no number, or not positive, gives 0.
-int surfaceSide(double v)
-{
-    return std::isfinite(v) && v > 0 ? kestrum::truncateToInt32(v) : 0;
-}
-
-// A transparent surface of the truncated size (an empty, 0 x 0, one when a side is 0).
-Design_16_16_bBall::Image emptySurface(double width, double height)
-{
-    return std::make_shared<display::BitmapData>(surfaceSide(width), surfaceSide(height), true, 0);
-}
-
-// True when `kept` has the size a new surface would have.
-bool fitsSurface(const Design_16_16_bBall::Image& kept, double width, double height)
-{
-    return kept && surfaceSide(width) > 0 && surfaceSide(height) > 0 && kept->width() == surfaceSide(width) &&
-           kept->height() == surfaceSide(height);
-}
-
-// `kept` cleared when it has the size a new surface would have (no new texture or framebuffer), else a new one.
-Design_16_16_bBall::Image clearedSurface(const Design_16_16_bBall::Image& kept, double width, double height)
-{
-    if (fitsSurface(kept, width, height)) {
-        kept->fillRect(kept->rect(), 0);
-        return kept;
-    }
-    return emptySurface(width, height);
-}
-
 void showIn(kestrum::BitmapWrapper* wrapper, const Design_16_16_bBall::Image& data)
 {
     if (wrapper && wrapper->img) {
@@ -73,6 +44,21 @@ void showIn(kestrum::BitmapWrapper* wrapper, const Design_16_16_bBall::Image& da
 }
 
 } // namespace
+
+bool Design_16_16_bBall::fitsSurface(const Image& kept, double width, double height)
+{
+    return kept && surfaceSide(width) > 0 && surfaceSide(height) > 0 && kept->width() == surfaceSide(width) &&
+           kept->height() == surfaceSide(height);
+}
+
+Design_16_16_bBall::Image Design_16_16_bBall::clearedSurface(const Image& kept, double width, double height)
+{
+    if (fitsSurface(kept, width, height)) {
+        kept->fillRect(kept->rect(), 0);
+        return kept;
+    }
+    return newSurface(width, height);
+}
 
 void Design_16_16_bBall::recordTrailAndTones()
 {
@@ -107,34 +93,49 @@ void Design_16_16_bBall::paintBall()
     if (!self || !_ballImg || !arcs_[0].surface || !arcs_[1].surface) {
         return;
     }
+    swapBallAndMarker(*self);
+    if (_multiball && curColor) {
+        cycleMultiballColours();
+    }
+    paintSphere();
+    showIn(ballImage_.get(), _ballImg);
+    paintMarkerBall();
+}
+
+void Design_16_16_bBall::swapBallAndMarker(Actor& self)
+{
     const bool above = isAbove();
-    const int off = kestrum::truncateToInt32(offX_);
     if (above && _attached) {
         ballImage_.remove();
         Script::growImageTo(markerImage_.get(), 1, 1, 0.5, kestrum::tween::Elastic::easeOut);
         Script::growImageTo(markerBallImage_.get(), 1, 1, 0.5, kestrum::tween::Elastic::easeOut);
         _attached = false;
     } else if (!above && !_attached) {
-        ballImage_.attachToActor(self, off, off, Script::MIDDLE);
+        const int off = kestrum::truncateToInt32(offX_);
+        ballImage_.attachToActor(&self, off, off, Script::MIDDLE);
         Script::growImageTo(markerImage_.get(), 0, 0, 0.3, kestrum::tween::Expo::easeOut);
         Script::growImageTo(markerBallImage_.get(), 0, 0, 0.3, kestrum::tween::Expo::easeOut);
         _attached = true;
     }
     if (above) {
-        markerScale_ = std::pow(1.0011764705882353, self->getY(true)) + 0.1;
+        markerScale_ = std::pow(1.0011764705882353, self.getY(true)) + 0.1;
     }
+}
 
-    if (_multiball && curColor) {
-        const double h = std::fmod(curColor->find("h") ? curColor->find("h")->toFloat() + 1.5 : 1.5, 360);
-        curColor->set("h", Dynamic(h));
-        const double s = curColor->find("s") ? curColor->find("s")->toFloat() : 0;
-        const double l = curColor->find("l") ? curColor->find("l")->toFloat() : 0;
-        const Rgb front = ColorConverter::hsl2rgb(h, s, l);
-        const Rgb back = ColorConverter::hsl2rgb(h, s, l - 0.2);
-        ballFGtransform = display::ColorTransform(0, 0, 0, 255, 255 * front.r, 255 * front.g, 255 * front.b, 0);
-        ballBGtransform = display::ColorTransform(0, 0, 0, 255, 255 * back.r, 255 * back.g, 255 * back.b, 0);
-    }
+void Design_16_16_bBall::cycleMultiballColours()
+{
+    const double h = std::fmod(curColor->find("h") ? curColor->find("h")->toFloat() + 1.5 : 1.5, 360);
+    curColor->set("h", Dynamic(h));
+    const double s = curColor->find("s") ? curColor->find("s")->toFloat() : 0;
+    const double l = curColor->find("l") ? curColor->find("l")->toFloat() : 0;
+    const Rgb front = ColorConverter::hsl2rgb(h, s, l);
+    const Rgb back = ColorConverter::hsl2rgb(h, s, l - 0.2);
+    ballFGtransform = display::ColorTransform(0, 0, 0, 255, 255 * front.r, 255 * front.g, 255 * front.b, 0);
+    ballBGtransform = display::ColorTransform(0, 0, 0, 255, 255 * back.r, 255 * back.g, 255 * back.b, 0);
+}
 
+void Design_16_16_bBall::paintSphere()
+{
     squashMatrix_.identity();
     squashMatrix_.translate(-C, -C);
     squashMatrix_.rotate(-_squashAngle);
@@ -162,9 +163,9 @@ void Design_16_16_bBall::paintBall()
     auto half = [&](Arc& arc, double from, double to, const display::ColorTransform& paint) {
         if (std::memcmp(&arc.from, &from, sizeof from) != 0 || std::memcmp(&arc.to, &to, sizeof to) != 0) {
             Script::clearImage(arc.surface);
-            arc.surface->withCairo([&](cairo_t* cr) {
-                cairo_arc(cr, C, C, R, from, to);
-                cairo_fill(cr);
+            arc.surface->withCairo([&](cairo_t* cairo) {
+                cairo_arc(cairo, C, C, R, from, to);
+                cairo_fill(cairo);
             });
             arc.from = from;
             arc.to = to;
@@ -186,8 +187,10 @@ void Design_16_16_bBall::paintBall()
     bandMatrix_.translate(C, C);
     bandMatrix_.concat(squashMatrix_);
     _ballImg->draw(*bandShape_, bandMatrix_, w > 0 ? ballFGtransform : ballBGtransform);
-    showIn(ballImage_.get(), _ballImg);
+}
 
+void Design_16_16_bBall::paintMarkerBall()
+{
     markerBallBitmap_ = clearedSurface(markerBallBitmap_, _ballImg->width(), _ballImg->height());
     display::Matrix small;
     small.translate(-C, -C);

@@ -124,22 +124,8 @@ void Design_16_16_bBall::_customEvent_land()
     _landDelay = std::pow(hs, 1.28) * 15 + 30;
     Script::setGameAttribute("freeze", Dynamic(_landDelay));
     _landAnim = _landDelay;
-
-    const double amount = attribute("collectedAmount");
-    spewCoins = getCoins(amount);
-    spewCoinCount = static_cast<int>(spewCoins.size());
-    spewIndex = 0;
-    // The run's money is settled here, before the save below: the coins about to leave the ball go on the coin
-    // account (paid as they are picked up, or at the next start if the game ends first), what no coin can carry
-    // (below 10) goes straight into "money", and the collected amount is spent, so no save ever holds it twice.
-    const double inCoins = std::accumulate(spewCoins.begin(), spewCoins.end(), 0.0);
-    CoinLedger::owe(inCoins);
-    const double rest = std::isfinite(amount) ? amount - inCoins : 0;
-    if (rest > 0) {
-        Script::setGameAttribute("money", Dynamic(attribute("money") + rest));
-        Script::sayToScene("sbGlobal", "_customEvent_updateMoney");
-    }
-    Script::setGameAttribute("collectedAmount", Dynamic(0));
+    // Settled before the save below.
+    settleRunMoney();
 
     if (hs > 0) {
         Script::startShakingScreen((2 * hd / (hd + 200)) * 2 / 100, hd * 0.001 + 0.05);
@@ -156,6 +142,25 @@ void Design_16_16_bBall::_customEvent_land()
     }
     Script::sayToScene("sbGlobal", "_customEvent_stop");
     GameSave::save([](bool) {});
+}
+
+void Design_16_16_bBall::settleRunMoney()
+{
+    const double amount = attribute("collectedAmount");
+    spewCoins = getCoins(amount);
+    spewCoinCount = static_cast<int>(spewCoins.size());
+    spewIndex = 0;
+    // The coins about to leave the ball go on the coin account (paid as they are picked up, or at the next start
+    // if the game ends first), what no coin can carry (below 10) goes straight into "money", and the collected
+    // amount is spent, so no save ever holds it twice.
+    const double inCoins = std::accumulate(spewCoins.begin(), spewCoins.end(), 0.0);
+    CoinLedger::owe(inCoins);
+    const double rest = std::isfinite(amount) ? amount - inCoins : 0;
+    if (rest > 0) {
+        Script::setGameAttribute("money", Dynamic(attribute("money") + rest));
+        Script::sayToScene("sbGlobal", "_customEvent_updateMoney");
+    }
+    Script::setGameAttribute("collectedAmount", Dynamic(0));
 }
 
 void Design_16_16_bBall::animateLanding()

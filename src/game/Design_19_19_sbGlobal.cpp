@@ -31,6 +31,18 @@ bool isBall(const Actor& actor)
     return actor.getType() && actor.getType()->name == "aBall";
 }
 
+// Stops the actor where it is: a ball moves by its behaviour's own speed, any other actor by its velocity.
+void halt(Actor& actor)
+{
+    if (isBall(actor)) {
+        actor.setValue("bBall", "_dx", Dynamic(0));
+        actor.setValue("bBall", "_dy", Dynamic(0));
+    } else {
+        actor.setXVelocity(0);
+        actor.setYVelocity(0);
+    }
+}
+
 // The counts a reset sets to 0; with the starting items bought and worn, they are a fresh game's progress.
 const char* const kResetCounts[] = {"hitDelay",        "freeze", "hitStreak", "recordHitStreak", "totalHits",
                                     "collectedAmount", "money",  "distance",  "recordDistance",  CoinLedger::ATTRIBUTE};
@@ -142,14 +154,11 @@ Design_19_19_sbGlobal::Held Design_19_19_sbGlobal::hold(Actor& actor)
     if (isBall(actor)) {
         held.dx = actor.getValue("bBall", "_dx").toFloat();
         held.dy = actor.getValue("bBall", "_dy").toFloat();
-        actor.setValue("bBall", "_dx", Dynamic(0));
-        actor.setValue("bBall", "_dy", Dynamic(0));
     } else {
         held.dx = actor.getXVelocity();
         held.dy = actor.getYVelocity();
-        actor.setXVelocity(0);
-        actor.setYVelocity(0);
     }
+    halt(actor);
     if (isTrue(actor.getActorValue("gravity"))) {
         actor.setIgnoreGravity(true);
     }
@@ -198,13 +207,7 @@ void Design_19_19_sbGlobal::holdFrozen()
         if (!actor || !actor->isAlive()) {
             continue;
         }
-        if (isBall(*actor)) {
-            actor->setValue("bBall", "_dx", Dynamic(0));
-            actor->setValue("bBall", "_dy", Dynamic(0));
-        } else {
-            actor->setXVelocity(0);
-            actor->setYVelocity(0);
-        }
+        halt(*actor);
         actor->setX(record.x);
         actor->setY(record.y);
     }

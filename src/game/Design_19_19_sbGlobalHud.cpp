@@ -117,6 +117,29 @@ Font* hudFont(int id)
     return resourceOf<Font>(id);
 }
 
+// Sets a streak font's letter spacing to -12 (the font is shared, and keeps it for every later use).
+void tighten(Font* font)
+{
+    if (font) {
+        font->setLetterSpacing(-12);
+    }
+}
+
+// The streak's number short of the record: filled in `fill` from below, as high up the band of the digits' body as
+// the streak has come towards the record.
+void fillTowardsRecord(BitmapData& target, Font* fill, const std::string& text, double w, double h, double share)
+{
+    const double band = h - 33;
+    ImagePtr part = newImage(w, std::trunc(share * band));
+    const double yy = (1 - share) * band + 26;
+    render(*part, fill, text, 0, -static_cast<int>(std::trunc(yy)));
+    if (part->width() > 0 && part->height() > 0 && target.width() > 0 && target.height() > 0) {
+        kestrum::display::Matrix move;
+        move.translate(0, yy);
+        target.draw(part, move);
+    }
+}
+
 } // namespace
 
 // The kit holds its targets by handle: a squash tween still running when the scene reloads ends quietly.
@@ -167,48 +190,30 @@ void Design_19_19_sbGlobal::_customEvent_redraw()
     const double w = textWidth(shadow, text);
     const double h = fontHeight(shadow);
     numberImg = newImage(w, h + 16);
-    if (shadow) {
-        shadow->setLetterSpacing(-12);
-    }
+    tighten(shadow);
     for (int i = 0; i < 4; ++i) {
         render(*numberImg, shadow, text, 0, 7 + i);
     }
     Font* body = hudFont(13);
-    if (body) {
-        body->setLetterSpacing(-12);
-    }
+    tighten(body);
     for (int i = 0; i < 4; ++i) {
         render(*numberImg, body, text, 0, 4 - i);
     }
     const double record = GameSave::number("recordHitStreak");
     if (streak > record) {
         Font* face = hudFont(16);
-        if (face) {
-            face->setLetterSpacing(-12);
-        }
+        tighten(face);
         render(*numberImg, face, text, 0, 0);
     } else {
         render(*numberImg, body, text, 0, 0);
         Font* fill = hudFont(18);
-        if (fill) {
-            fill->setLetterSpacing(-12);
-        }
-        const double band = h - 33;
-        const double p = GameSave::number("hitStreak") / GameSave::number("recordHitStreak");
-        ImagePtr part = newImage(w, std::trunc(p * band));
-        const double yy = (1 - p) * band + 26;
-        render(*part, fill, text, 0, -static_cast<int>(std::trunc(yy)));
-        if (part->width() > 0 && part->height() > 0 && numberImg->width() > 0 && numberImg->height() > 0) {
-            kestrum::display::Matrix move;
-            move.translate(0, yy);
-            numberImg->draw(part, move);
-        }
+        tighten(fill);
+        fillTowardsRecord(*numberImg, fill, text, w, h, streak / record);
     }
     show(numberImgInst, numberBitmap, numberImg);
     if (numberImgInst) {
         const double x = Engine::screenWidth * 0.5 - numberImg->width() * 0.5 * 4;
-        const std::string again = numberText(GameSave::number("hitStreak"));
-        numberImgInst->set_imgX(x - (80.0 * static_cast<double>(again.size()) - 80));
+        numberImgInst->set_imgX(x - (80.0 * static_cast<double>(text.size()) - 80));
     }
 }
 
@@ -216,21 +221,23 @@ void Design_19_19_sbGlobal::_customEvent_updateDist()
 {
     const double distance = GameSave::number("distance");
     const std::string text = numberText(distance) + "m";
-    Font* face = hudFont(distance >= GameSave::number("recordDistance") ? 80 : 78);
+    const bool isRecord = distance >= GameSave::number("recordDistance");
+    Font* face = hudFont(isRecord ? 80 : 78);
     Font* shadow = hudFont(79);
     const double w = textWidth(face, text);
     const double h = fontHeight(face);
     distImg = newImage(w + 2 * offset, 2 * offset + h + 2);
-    if (!(GameSave::number("hitStreak") > 0 && GameSave::number("distance") > 0)) {
+    const double streak = GameSave::number("hitStreak");
+    if (!(streak > 0 && distance > 0)) {
         return;
     }
     render(*distImg, shadow, text, offset, offset + 2);
     render(*distImg, face, text, offset, offset);
     show(distImgInst, distBitmap, enlarged(distImg, 4));
     if (distImgInst) {
-        distImgInst->set_imgX(80.0 * static_cast<double>(numberText(GameSave::number("hitStreak")).size()) + 742);
+        distImgInst->set_imgX(80.0 * static_cast<double>(numberText(streak).size()) + 742);
     }
-    if (GameSave::number("distance") >= GameSave::number("recordDistance") && _distSquashDelay <= 0) {
+    if (isRecord && _distSquashDelay <= 0) {
         _distSquash = 0.1;
         _distSquashDelay = 10;
         kestrum::tween::Tweens::shared().tween(*this, 0.12, {{"_distSquash", 0.0}}).ease(kestrum::tween::Quad::easeOut);

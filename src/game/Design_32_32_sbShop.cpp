@@ -57,6 +57,12 @@ std::string beforeDash(const std::string& text)
     return text.substr(0, text.find('-'));
 }
 
+// The price image of an owned item, or of one whose price cannot be written: 0 x 0, showing nothing.
+Design_32_32_sbShop::Image noPrice()
+{
+    return std::make_shared<display::BitmapData>(0, 0, true, 0);
+}
+
 } // namespace
 
 Design_32_32_sbShop::Design_32_32_sbShop(int, kestrum::Engine*)
@@ -231,12 +237,12 @@ void Design_32_32_sbShop::_customEvent_update()
             const Dynamic name(items[s][i]);
             const bool owned = kestrum::Utils::contains(bought, name);
             const bool affordable = money() >= prices[s][i];
-            if (Actor* b = buttons.size() > s && buttons[s].size() > i ? buttons[s][i].get() : nullptr) {
+            if (Actor* b = button(static_cast<int>(s), static_cast<int>(i))) {
                 b->setAnimation(owned ? (kestrum::Utils::contains(worn, name) ? "equipped" : "equip")
                                       : (affordable ? "buy" : "off"));
             }
             if (owned) {
-                priceImgs[s][i] = std::make_shared<display::BitmapData>(0, 0, true, 0);
+                priceImgs[s][i] = noPrice();
             } else {
                 renderPrice(static_cast<int>(s), static_cast<int>(i), affordable);
             }
@@ -250,7 +256,7 @@ void Design_32_32_sbShop::renderPrice(int section, int index, bool affordable)
     kestrum::Font* face = font(affordable ? 56 : 74);
     kestrum::Font* shadow = font(affordable ? 67 : 75);
     if (!face || !face->font || !shadow || !shadow->font) {
-        priceImgs[section][index] = std::make_shared<display::BitmapData>(0, 0, true, 0);
+        priceImgs[section][index] = noPrice();
         return;
     }
     const int w =

@@ -133,6 +133,10 @@ private:
     /// painting, the Shop key and the money keys.
     void addOverlayListeners();
     void toggle();
+    /// Eases the panel's top to `shopY` (design pixels).
+    void slideTo(double shopY);
+    /// Ends the keyboard's selection of a card: the mouse took over, and the outline round its button goes.
+    void deselect();
     void smooth();
     void place();
     void paint();

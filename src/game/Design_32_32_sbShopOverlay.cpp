@@ -222,12 +222,7 @@ void Design_32_32_sbShop::_customEvent_open()
     _customEvent_update();
     sendToGlobal("_customEvent_moneyTop");
     sendToGlobal("_customEvent_stop");
-    kestrum::tween::Tweens::shared()
-        .tween(*this, 0.35,
-               {kestrum::tween::Accessor(
-                   "_shopY", [this] { return _shopY; }, [this](double v) { _shopY = v; }, 16)})
-        .ease(kestrum::tween::Expo::easeOut)
-        .snapping();
+    slideTo(16);
 }
 
 void Design_32_32_sbShop::_customEvent_close()
@@ -235,11 +230,15 @@ void Design_32_32_sbShop::_customEvent_close()
     _open = false;
     sendToGlobal("_customEvent_moneyBottom");
     sendToGlobal("_customEvent_go");
+    slideTo(Script::engine->screenHeight * 0.25 + 32);
+}
+
+void Design_32_32_sbShop::slideTo(double shopY)
+{
     kestrum::tween::Tweens::shared()
         .tween(*this, 0.35,
                {kestrum::tween::Accessor(
-                   "_shopY", [this] { return _shopY; }, [this](double v) { _shopY = v; },
-                   Script::engine->screenHeight * 0.25 + 32)})
+                   "_shopY", [this] { return _shopY; }, [this](double v) { _shopY = v; }, shopY)})
         .ease(kestrum::tween::Expo::easeOut)
         .snapping();
 }
@@ -406,6 +405,14 @@ bool Design_32_32_sbShop::takesInput() const
     return _open && !(Script::engine && Script::engine->isPaused());
 }
 
+void Design_32_32_sbShop::deselect()
+{
+    _isSelected = false;
+    if (Actor* outline = _buttonOutline.get()) {
+        outline->disableActorDrawing();
+    }
+}
+
 void Design_32_32_sbShop::dropPointer()
 {
     // A drag whose release was missed would go on at the next press, from where it began; a pressed button
@@ -476,10 +483,7 @@ void Design_32_32_sbShop::navigateByKeys()
 void Design_32_32_sbShop::pressOrWheel(int a, double mx, double my)
 {
     if (Script::isMousePressed()) {
-        _isSelected = false;
-        if (Actor* outline = _buttonOutline.get()) {
-            outline->disableActorDrawing();
-        }
+        deselect();
         bool onButton = false;
         for (const ActorRef& ref : buttons[a]) {
             if (Actor* b = ref.get(); overButton(b, mx, my)) {
@@ -509,11 +513,8 @@ void Design_32_32_sbShop::pressOrWheel(int a, double mx, double my)
         }
     }
     const int wheel = kestrum::Input::mouseWheelDelta;
-    if (std::abs(wheel) > 0.1) {
-        _isSelected = false;
-        if (Actor* outline = _buttonOutline.get()) {
-            outline->disableActorDrawing();
-        }
+    if (wheel != 0) {
+        deselect();
         sectScrollXTargets[a] += 24 * (wheel > 0 ? 1 : -1) + wheel / 9.0;
     }
 }

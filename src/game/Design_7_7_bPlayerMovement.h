@@ -93,6 +93,9 @@ private:
     void onBatContact(kestrum::Collision& collision);
     void onCoinPickup(kestrum::Collision& collision);
     void runAndJump();
+    /// With no direction held: pushes against the player's run at two thirds of the acceleration, and stops it
+    /// within 4 of rest or once a push carried it through rest.
+    void brake(kestrum::Actor& self);
     void swing();
     void followWithBat();
     void animate();
@@ -102,6 +105,15 @@ private:
     /// The player left play: the bat and the balls it made go back to their pools with it.
     void releaseOwnActors();
 
+    // The steps of a hit (Design_7_7_bPlayerMovementSwing.cpp).
+    /// The money a hit at streak `s` earns, doubled when it sets a new record (which sounds and sends stars up
+    /// from the point (midX, midY) between the bat and the ball).
+    void payForHit(double s, double midX, double midY);
+    /// Freezes play for the hit's length (returned), shaking the screen, and holds the player in hitstun.
+    double freezeForHit(double s);
+    /// The angle the ball leaves at, from where it met the hit box (its offset from the box's centre); a third
+    /// straight-up hit in a row is turned a little at random.
+    void aimHit(double offsetX, double offsetY);
     /// The hit's resolution when the freeze of a hit has run out.
     void resolveHit();
     /// The facing: the game attribute "right".

@@ -41,24 +41,7 @@ void Design_7_7_bPlayerMovement::runAndJump()
         }
     }
     if (!right && !left) {
-        const double vx = self->getXVelocity();
-        // A brake's push can carry a slow player through rest and beyond the stopping band when it changes the
-        // speed by more than the band is wide (a light body: at mass 0.2 the standard push takes it from 5 to
-        // -5); braking back would then swing it to and fro for good, running on the spot. Moving against the
-        // last brake's push means it passed rest: it stops there.
-        if ((vx > 4 && brakePush_ > 0) || (vx < -4 && brakePush_ < 0)) {
-            self->setXVelocity(0);
-            brakePush_ = 0;
-        } else if (vx > 4) {
-            self->pushInDirection(180, _accel * 0.6666666666666666);
-            brakePush_ = -1;
-        } else if (vx < -4) {
-            self->pushInDirection(0, _accel * 0.6666666666666666);
-            brakePush_ = 1;
-        } else {
-            self->setXVelocity(0);
-            brakePush_ = 0;
-        }
+        brake(*self);
     } else {
         brakePush_ = 0;
     }
@@ -78,6 +61,28 @@ void Design_7_7_bPlayerMovement::runAndJump()
     }
     if (Script::isKeyReleased("up") && self->getYVelocity() < 0) {
         self->setYVelocity(self->getYVelocity() * 0.5);
+    }
+}
+
+void Design_7_7_bPlayerMovement::brake(Actor& self)
+{
+    const double vx = self.getXVelocity();
+    // A brake's push can carry a slow player through rest and beyond the stopping band when it changes the
+    // speed by more than the band is wide (a light body: at mass 0.2 the standard push takes it from 5 to
+    // -5); braking back would then swing it to and fro for good, running on the spot. Moving against the
+    // last brake's push means it passed rest: it stops there.
+    if ((vx > 4 && brakePush_ > 0) || (vx < -4 && brakePush_ < 0)) {
+        self.setXVelocity(0);
+        brakePush_ = 0;
+    } else if (vx > 4) {
+        self.pushInDirection(180, _accel * 0.6666666666666666);
+        brakePush_ = -1;
+    } else if (vx < -4) {
+        self.pushInDirection(0, _accel * 0.6666666666666666);
+        brakePush_ = 1;
+    } else {
+        self.setXVelocity(0);
+        brakePush_ = 0;
     }
 }
 

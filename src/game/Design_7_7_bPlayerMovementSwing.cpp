@@ -94,6 +94,15 @@ void Design_7_7_bPlayerMovement::_customEvent_hit()
     const double midY = (ballY + _hitboxOffsetY + playerY) * 0.5;
 
     const double s = attribute("hitStreak");
+    payForHit(s, midX, midY);
+    const double h = freezeForHit(s);
+    aimHit(ballX - hitX, ballY - hitY);
+    effect(9, midX, midY, Dynamic(h), "ball");
+    effect(11, midX, midY, Dynamic(h), "playerBelow");
+}
+
+void Design_7_7_bPlayerMovement::payForHit(double s, double midX, double midY)
+{
     const double e = std::max(_hitGainMultiplier - 1, 0.0) / 25 + 1.5;
     double b;
     if (s > attribute("recordHitStreak")) {
@@ -110,7 +119,10 @@ void Design_7_7_bPlayerMovement::_customEvent_hit()
     _hitGain = static_cast<double>(floorToInt(b)) * 10;
     _hitGain = floorToInt(_hitGain * _hitGainMultiplier);
     collectAmount(_hitGain);
+}
 
+double Design_7_7_bPlayerMovement::freezeForHit(double s)
+{
     const double h = s * 10 + 30;
     Script::setGameAttribute("hitDelay", Dynamic(h));
     Script::setGameAttribute("freeze", Dynamic(h));
@@ -118,9 +130,13 @@ void Design_7_7_bPlayerMovement::_customEvent_hit()
     Script::startShakingScreen(2 * h / (h + 200) * 2 / 100, h * 0.001 + 0.05);
     _inHitstun = true;
     Script::sayToScene("sbGlobal", "_customEvent_stop");
+    return h;
+}
 
-    _hitOffsetX = (ballX - hitX) / (_hitboxWidth * 0.5);
-    _hitOffsetY = (ballY - hitY) / (_hitboxHeight * 0.5);
+void Design_7_7_bPlayerMovement::aimHit(double offsetX, double offsetY)
+{
+    _hitOffsetX = offsetX / (_hitboxWidth * 0.5);
+    _hitOffsetY = offsetY / (_hitboxHeight * 0.5);
     _hitAngle =
         -(std::numbers::pi * 0.5 - (std::sqrt(std::abs(1 - _hitOffsetY)) * _hitOffsetX / 5 + _hitOffsetX * 0.3));
     const double degrees = std::fmod(_hitAngle * kestrum::Utils::DEG + 360, 360);
@@ -132,9 +148,6 @@ void Design_7_7_bPlayerMovement::_customEvent_hit()
     if (_straightUpCount >= 3) {
         _hitAngle += Script::randomFloatBetween(-0.1, 0.1);
     }
-
-    effect(9, midX, midY, Dynamic(h), "ball");
-    effect(11, midX, midY, Dynamic(h), "playerBelow");
 }
 
 void Design_7_7_bPlayerMovement::resolveHit()

@@ -201,6 +201,12 @@ Design_8_8_bEars::Image Design_8_8_bEars::Enlarged::of(const Image& frame)
     return kept.back().picture;
 }
 
+double Design_8_8_bEars::circleRadius(size_t i, size_t points) const
+{
+    const double last = static_cast<double>(points) - 1;
+    return (earStartRadius + (earEndRadius - earStartRadius) * i / last) * 4;
+}
+
 void Design_8_8_bEars::paintPicture()
 {
     Actor* self = actor.get();
@@ -223,13 +229,12 @@ void Design_8_8_bEars::paintPicture()
     key.frame = source.get();
     key.frameStamp = source->stamp();
     auto earCircles = [&](const std::vector<std::shared_ptr<PointMass>>& ear) {
-        const double last = static_cast<double>(ear.size()) - 1;
         for (size_t i = 1; i < ear.size(); ++i) {
             const double x = ear[i]->x - px + 160;
             const double y = ear[i]->y - py + 160;
             key.values.push_back(x);
             key.values.push_back(y);
-            key.values.push_back((earStartRadius + (earEndRadius - earStartRadius) * i / last) * 4);
+            key.values.push_back(circleRadius(i, ear.size()));
         }
         key.values.push_back(-1); // the end of one ear
     };
@@ -253,12 +258,12 @@ void Design_8_8_bEars::paintPicture()
                           {c->redMultiplier, c->greenMultiplier, c->blueMultiplier, c->alphaMultiplier, c->redOffset,
                            c->greenOffset, c->blueOffset, c->alphaOffset});
     }
-    const bool same = painted_ && *painted_ == key && _playerImg && _playerImg->width() == w + 128 &&
-                      _playerImg->height() == h + 128 && shown->bitmapData() == _playerImg;
-    if (!same) {
+    // The picture shown is kept while it has the frame's size.
+    const bool reusable = _playerImg && _playerImg->width() == w + 128 && _playerImg->height() == h + 128 &&
+                          shown->bitmapData() == _playerImg;
+    if (!(painted_ && *painted_ == key && reusable)) {
         // A picture of the same size is painted over, as a new one would be: cleared, then drawn.
-        if (_playerImg && _playerImg->width() == w + 128 && _playerImg->height() == h + 128 &&
-            shown->bitmapData() == _playerImg) {
+        if (reusable) {
             _playerImg->fillRect(_playerImg->rect(), 0);
         } else {
             _playerImg = std::make_shared<display::BitmapData>(w + 128, h + 128, true, 0);
@@ -269,7 +274,6 @@ void Design_8_8_bEars::paintPicture()
                 shape = display::makeOwned<display::Shape>();
             }
             shape->graphics().clear();
-            const double last = static_cast<double>(ear.size()) - 1;
             for (size_t i = 1; i < ear.size(); ++i) {
                 const double x = ear[i]->x - px + 160;
                 const double y = ear[i]->y - py + 160;
@@ -278,7 +282,7 @@ void Design_8_8_bEars::paintPicture()
                     continue;
                 }
                 shape->graphics().beginFill(color);
-                shape->graphics().drawCircle(x, y, (earStartRadius + (earEndRadius - earStartRadius) * i / last) * 4);
+                shape->graphics().drawCircle(x, y, circleRadius(i, ear.size()));
                 shape->graphics().endFill();
             }
             return *shape;

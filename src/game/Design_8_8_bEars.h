@@ -86,6 +86,9 @@ private:
     void countTime();
     void moveEars();
     void paintPicture();
+    /// The radius, in picture pixels, of the circle drawn at point `i` of an ear of `points` points: growing from
+    /// the root's radius to the tip's.
+    double circleRadius(size_t i, size_t points) const;
 
     /// The ears' shapes, drawn again for each painting (their rasters' textures are kept).
     kestrum::display::Owned<kestrum::display::Shape> backShape_;

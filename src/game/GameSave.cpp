@@ -164,6 +164,85 @@ std::string keepAside(kestrum::store::SharedObject& store)
     return store.keepDamaged() ? ", the file is kept as " + store.damagedCopy().string() : std::string();
 }
 
+// Tells the player once that the save refuses writes (and the title keeps saying so), or that it is damaged.
+void tellStoreState(kestrum::store::SharedObject& store)
+{
+    if (!store.writeRefusal().empty()) {
+        if (toldRefusal() != store.writeRefusal()) {
+            kestrum::rt::traceAlways("Warning: " + store.writeRefusal() + "; the game plays on without saving");
+            toldRefusal() = store.writeRefusal();
+        }
+        tellSaved(false);
+    } else if (store.damaged()) {
+        kestrum::rt::trace("Warning: the save " + store.path().string() +
+                           " is damaged; a fresh game starts (the file is kept as " + store.damagedCopy().string() +
+                           " at the next save)");
+    }
+}
+
+// Each field on its own: one that the game cannot use keeps the game's value and costs nothing else.
+void takeFields(kestrum::store::SharedObject& store)
+{
+    const std::string refused = GameSave::checkFields(store.data());
+    if (!refused.empty()) {
+        kestrum::rt::trace("Warning: the save " + store.path().string() + " has fields the game refuses (" + refused +
+                           "); they keep the game's own values" + keepAside(store));
+    }
+    for (const std::string& key : store.data().asMap()->keys()) {
+        Dynamic value = kestrum::Utils::loadFromSharedObject(store, key);
+        if (value.isNull() || !refusal(key, value).empty()) {
+            continue;
+        }
+        if (!known(key)) {
+            const Dynamic defined = GameSave::get(key);
+            if (defined.isNull() || !sameKind(defined, value)) {
+                kestrum::rt::trace("Warning: the save's field " + key + " is no game attribute; ignored");
+                continue;
+            }
+        }
+        GameSave::set(key, value);
+    }
+}
+
+// A bought list that is no list of texts, or is empty, becomes the starting list; a sound one gains the starting
+// items it lacks. True when it changed.
+bool repairBought(Dynamic& bought)
+{
+    if (!isTextList(bought) || bought.asList()->empty()) {
+        bought = GameSave::startingItems();
+        return true;
+    }
+    bool changed = false;
+    for (const char* item : kStarting) {
+        if (!contains(bought, item)) {
+            bought.asList()->emplace_back(item);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// A worn list that is not one text per slot becomes the starting list; in a sound one, an item not owned or not of
+// its slot gives way to the slot's starting item. True when it changed.
+bool repairEquipped(Dynamic& equipped, const Dynamic& bought, const std::vector<std::vector<std::string>>& slotItems)
+{
+    if (!isTextList(equipped) || equipped.asList()->size() != kStarting.size()) {
+        equipped = GameSave::startingItems();
+        return true;
+    }
+    bool changed = false;
+    for (size_t slot = 0; slot < kStarting.size(); ++slot) {
+        Dynamic& item = (*equipped.asList())[slot];
+        const bool inSlot = slot >= slotItems.size() || std::find(slotItems[slot].begin(), slotItems[slot].end(),
+                                                                  item.asString()) != slotItems[slot].end();
+        if (!inSlot || !contains(bought, item.asString())) {
+            item = Dynamic(kStarting[slot]);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 } // namespace
 
 Dynamic GameSave::get(const std::string& name)
@@ -219,37 +298,8 @@ void GameSave::load(const std::function<void(bool)>& onComplete)
 {
     kestrum::store::SharedObject* store = openSave();
     if (store && Engine::engine) {
-        if (!store->writeRefusal().empty()) {
-            if (toldRefusal() != store->writeRefusal()) {
-                kestrum::rt::traceAlways("Warning: " + store->writeRefusal() + "; the game plays on without saving");
-                toldRefusal() = store->writeRefusal();
-            }
-            tellSaved(false);
-        } else if (store->damaged()) {
-            kestrum::rt::trace("Warning: the save " + store->path().string() +
-                               " is damaged; a fresh game starts (the file is kept as " +
-                               store->damagedCopy().string() + " at the next save)");
-        }
-        // Each field on its own: one that the game cannot use keeps the game's value and costs nothing else.
-        const std::string refused = checkFields(store->data());
-        if (!refused.empty()) {
-            kestrum::rt::trace("Warning: the save " + store->path().string() + " has fields the game refuses (" +
-                               refused + "); they keep the game's own values" + keepAside(*store));
-        }
-        for (const std::string& key : store->data().asMap()->keys()) {
-            Dynamic value = kestrum::Utils::loadFromSharedObject(*store, key);
-            if (value.isNull() || !refusal(key, value).empty()) {
-                continue;
-            }
-            if (!known(key)) {
-                const Dynamic defined = get(key);
-                if (defined.isNull() || !sameKind(defined, value)) {
-                    kestrum::rt::trace("Warning: the save's field " + key + " is no game attribute; ignored");
-                    continue;
-                }
-            }
-            set(key, value);
-        }
+        tellStoreState(*store);
+        takeFields(*store);
         repairItems();
     }
     if (onComplete) {
@@ -298,39 +348,15 @@ void GameSave::save(const std::function<void(bool)>& onComplete)
 
 bool GameSave::repairItems(const std::vector<std::vector<std::string>>& slotItems)
 {
-    bool changed = false;
     Dynamic bought = get("boughtItems");
-    if (!isTextList(bought) || bought.asList()->empty()) {
-        bought = startingItems();
-        changed = true;
-    } else {
-        for (const char* item : kStarting) {
-            if (!contains(bought, item)) {
-                bought.asList()->emplace_back(item);
-                changed = true;
-            }
-        }
-    }
+    const bool boughtChanged = repairBought(bought);
     Dynamic equipped = get("equippedItems");
-    if (!isTextList(equipped) || equipped.asList()->size() != kStarting.size()) {
-        equipped = startingItems();
-        changed = true;
-    } else {
-        for (size_t slot = 0; slot < kStarting.size(); ++slot) {
-            Dynamic& item = (*equipped.asList())[slot];
-            const bool inSlot = slot >= slotItems.size() || std::find(slotItems[slot].begin(), slotItems[slot].end(),
-                                                                      item.asString()) != slotItems[slot].end();
-            if (!inSlot || !contains(bought, item.asString())) {
-                item = Dynamic(kStarting[slot]);
-                changed = true;
-            }
-        }
-    }
-    if (changed) {
+    const bool equippedChanged = repairEquipped(equipped, bought, slotItems);
+    if (boughtChanged || equippedChanged) {
         set("boughtItems", bought);
         set("equippedItems", equipped);
     }
-    return changed;
+    return boughtChanged || equippedChanged;
 }
 
 } // namespace scripts
