@@ -517,9 +517,7 @@ void Engine::removeActor(Actor* a)
         camera = nullptr;
     }
     // Freed at the end of the step: the caller and listeners of this step may still hold it.
-    if (display::Owned<Actor> mine = takeActor(a)) {
-        removedActors_.push_back(std::move(mine));
-    }
+    retireActor(a);
 }
 
 void Engine::optimizePool()
