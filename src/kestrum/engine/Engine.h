@@ -653,6 +653,11 @@ private:
     void updateLayerPositions(double elapsed);
     void drawTileLayers();
     void removeEnterFrameListener();
+    /// The step of `reloadScreen` for a new SCALE: the debug view, the drawing settings, the scale listeners under
+    /// the root, the actors' pictures and the camera follow it.
+    void applyNewScale();
+    /// The stage the root is shown on, else the one the engine was given (null when neither is known).
+    display::Stage* shownStage() const;
     /// Traced, and written to stderr as well: traces are off in release builds, and the game does not go on as
     /// asked.
     static void reportSceneFailure(const std::string& message);

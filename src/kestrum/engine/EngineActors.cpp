@@ -49,6 +49,75 @@ bool bodyMode(const Actor& a)
     return a.physicsMode == PhysicsMode::NORMAL_PHYSICS && a.body;
 }
 
+/// The nearest layer that can hold actors from drawing position `order` on, one `step` at a time (+1 to the
+/// front, -1 to the back); null once the drawn layers run out first.
+Layer* nextActorLayer(const std::map<int, RegularLayer*>& layersToDraw, int order, int step)
+{
+    for (int key = order + step;; key += step) {
+        auto it = layersToDraw.find(key);
+        if (it == layersToDraw.end()) {
+            return nullptr;
+        }
+        if (auto* layer = dynamic_cast<Layer*>(it->second)) {
+            return layer;
+        }
+    }
+}
+
+/// Turns a placed actor by its record's angle about its centre, whatever its origin point.
+void turnAsPlaced(Actor& actor, const ActorInstance& instance)
+{
+    if (actor.currOffset.x == 0 && actor.currOffset.y == 0) {
+        actor.setAngle(instance.angle, false);
+        return;
+    }
+    const auto ox = static_cast<int32_t>(actor.currOrigin.x);
+    const auto oy = static_cast<int32_t>(actor.currOrigin.y);
+    actor.setOriginPoint(static_cast<int32_t>(actor.cacheWidth * 0.5), static_cast<int32_t>(actor.cacheHeight * 0.5));
+    actor.setAngle(instance.angle, false);
+    actor.setOriginPoint(ox, oy);
+}
+
+/// Grows a placed actor to its record's scale about its centre: off an origin point elsewhere, the actor moves
+/// accordingly.
+void scaleAsPlaced(Actor& actor, const ActorInstance& instance)
+{
+    const double cx = std::trunc(actor.cacheWidth * 0.5);
+    const double cy = std::trunc(actor.cacheHeight * 0.5);
+    if (actor.currOrigin.x != cx || actor.currOrigin.y != cy) {
+        const double r = instance.angle * Utils::RAD;
+        const double s = std::sin(r);
+        const double c = std::cos(r);
+        const double dx = (actor.currOrigin.x - cx) * instance.scaleX - actor.currOffset.x;
+        const double dy = (actor.currOrigin.y - cy) * instance.scaleY - actor.currOffset.y;
+        actor.setX(dx * c + actor.getX() - dy * s);
+        actor.setY(dx * s + actor.getY() + dy * c);
+    }
+    actor.growTo(instance.scaleX, instance.scaleY, 0);
+}
+
+/// Ends the actor's tasks with this life, even if the actor is revived before they come round again (one recycling
+/// its own actor ends right after its call). While the task loop runs they are only marked: taking them out there
+/// would shift the tasks behind them past the loop's index.
+void endTasksOf(std::vector<TimedTaskPtr>& tasks, const Actor* actor, bool walkingTasks)
+{
+    for (const TimedTaskPtr& task : tasks) {
+        if (task && task->actor.get() == actor) {
+            task->done = true;
+            task->repeats = false;
+        }
+    }
+    if (!walkingTasks) {
+        std::erase_if(tasks, [actor](const TimedTaskPtr& task) { return task && task->actor.get() == actor; });
+    }
+}
+
+/// A reference to a type for a record, owning nothing: Data's cache owns every type.
+std::shared_ptr<ActorType> unownedType(ActorType* type)
+{
+    return std::shared_ptr<ActorType>(std::shared_ptr<ActorType>(), type);
+}
+
 } // namespace
 
 // --- Ownership -------------------------------------------------------------------------------------------------
@@ -157,15 +226,8 @@ void Engine::bringForward(Actor* actor)
     if (!actor || actor->isHUD || !actor->layer) {
         return;
     }
-    for (int key = actor->layer->order + 1;; ++key) {
-        auto it = layersToDraw.find(key);
-        if (it == layersToDraw.end()) {
-            return;
-        }
-        if (auto* target = dynamic_cast<Layer*>(it->second)) {
-            moveActorToLayer(actor, target);
-            return;
-        }
+    if (Layer* target = nextActorLayer(layersToDraw, actor->layer->order, +1)) {
+        moveActorToLayer(actor, target);
     }
 }
 
@@ -174,15 +236,8 @@ void Engine::sendBackward(Actor* actor)
     if (!actor || actor->isHUD || !actor->layer) {
         return;
     }
-    for (int key = actor->layer->order - 1;; --key) {
-        auto it = layersToDraw.find(key);
-        if (it == layersToDraw.end()) {
-            return;
-        }
-        if (auto* target = dynamic_cast<Layer*>(it->second)) {
-            moveActorToLayer(actor, target);
-            return;
-        }
+    if (Layer* target = nextActorLayer(layersToDraw, actor->layer->order, -1)) {
+        moveActorToLayer(actor, target);
     }
 }
 
@@ -213,32 +268,10 @@ Actor* Engine::createActor(const ActorInstance& instance, bool)
     Actor* actor = adoptActor(display::makeOwned<Actor>(args));
 
     if (instance.angle != 0) {
-        if (actor->currOffset.x == 0 && actor->currOffset.y == 0) {
-            actor->setAngle(instance.angle, false);
-        } else {
-            // The placed angle turns the actor about its centre, whatever its origin point.
-            const auto ox = static_cast<int32_t>(actor->currOrigin.x);
-            const auto oy = static_cast<int32_t>(actor->currOrigin.y);
-            actor->setOriginPoint(static_cast<int32_t>(actor->cacheWidth * 0.5),
-                                  static_cast<int32_t>(actor->cacheHeight * 0.5));
-            actor->setAngle(instance.angle, false);
-            actor->setOriginPoint(ox, oy);
-        }
+        turnAsPlaced(*actor, instance);
     }
     if (instance.scaleX != 1 || instance.scaleY != 1) {
-        const double cx = std::trunc(actor->cacheWidth * 0.5);
-        const double cy = std::trunc(actor->cacheHeight * 0.5);
-        if (actor->currOrigin.x != cx || actor->currOrigin.y != cy) {
-            // The placed scale grows the actor about its centre: the origin point moves accordingly.
-            const double r = instance.angle * Utils::RAD;
-            const double s = std::sin(r);
-            const double c = std::cos(r);
-            const double dx = (actor->currOrigin.x - cx) * instance.scaleX - actor->currOffset.x;
-            const double dy = (actor->currOrigin.y - cy) * instance.scaleY - actor->currOffset.y;
-            actor->setX(dx * c + actor->getX() - dy * s);
-            actor->setY(dx * s + actor->getY() + dy * c);
-        }
-        actor->growTo(instance.scaleX, instance.scaleY, 0);
+        scaleAsPlaced(*actor, instance);
     }
     if (type) {
         actor->setName(type->name);
@@ -287,8 +320,7 @@ Actor* Engine::createActorFromType(ActorType* type, double x, double y, int laye
     instance.layerID = layerID;
     instance.groupID = type->groupID;
     instance.actorID = type->ID;
-    // The record refers to the type without owning it: Data's cache owns every type.
-    instance.actorType = std::shared_ptr<ActorType>(std::shared_ptr<ActorType>(), type);
+    instance.actorType = unownedType(type);
     return createActor(instance, true);
 }
 
@@ -322,8 +354,7 @@ void Engine::invokeCreatedListeners(Actor* actor)
 
 void Engine::createActorInNextScene(ActorType* type, double x, double y, int layerID)
 {
-    auto owner = std::shared_ptr<ActorType>(std::shared_ptr<ActorType>(), type);
-    actorsToCreateInNextScene.push_back(std::make_shared<DeferredActor>(owner, x, y, layerID));
+    actorsToCreateInNextScene.push_back(std::make_shared<DeferredActor>(unownedType(type), x, y, layerID));
 }
 
 // --- Pools -----------------------------------------------------------------------------------------------------
@@ -452,18 +483,7 @@ void Engine::recycleActor(Actor* a)
     }
     a->xSpeed = a->ySpeed = a->rSpeed = 0;
     a->continuousCollision = false;
-    // Its tasks end with this life, even if the actor is revived before they come round again (one recycling
-    // its own actor ends right after its call). During the task loop they are only marked: taking them out
-    // there would shift the tasks behind them past the loop's index.
-    for (const TimedTaskPtr& task : tasks) {
-        if (task && task->actor.get() == a) {
-            task->done = true;
-            task->repeats = false;
-        }
-    }
-    if (!walkingTasks_) {
-        std::erase_if(tasks, [a](const TimedTaskPtr& task) { return task && task->actor.get() == a; });
-    }
+    endTasksOf(tasks, a, walkingTasks_);
     if (allActors.get(a->ID) == a) {
         allActors.remove(a->ID);
     }
@@ -474,7 +494,6 @@ void Engine::removeActor(Actor* a)
     if (!a) {
         return;
     }
-    display::Owned<Actor> owned;
     if (allActors.get(a->ID) == a) {
         allActors.remove(a->ID);
     }
@@ -498,9 +517,7 @@ void Engine::removeActor(Actor* a)
         camera = nullptr;
     }
     // Freed at the end of the step: the caller and listeners of this step may still hold it.
-    if (display::Owned<Actor> mine = takeActor(a)) {
-        removedActors_.push_back(std::move(mine));
-    }
+    retireActor(a);
 }
 
 void Engine::optimizePool()

@@ -43,17 +43,11 @@ ListenerList listAt(Args a, size_t i)
     return v.isList() ? v.asList() : nullptr;
 }
 
-// A transition held by a dynamic value, shared with whoever owns it; one that nothing shares is taken as none.
-std::shared_ptr<Transition> sharedTransition(const Dynamic& v)
+/// The T a dynamic value holds, shared with whoever owns it; one of another kind, or that nothing shares, is
+/// taken as none.
+template <class T> std::shared_ptr<T> sharedOf(const Dynamic& v)
 {
-    auto* t = v.as<Transition>();
-    return t ? t->weak_from_this().lock() : nullptr;
-}
-
-std::shared_ptr<PostProcess> sharedPass(const Dynamic& v)
-{
-    auto* p = v.as<PostProcess>();
-    return p ? p->weak_from_this().lock() : nullptr;
+    return rt::fromDynamic<std::shared_ptr<T>>(v);
 }
 
 Dynamic none()
@@ -92,11 +86,7 @@ template <class T> std::vector<std::shared_ptr<T>> sharedFromList(const Dynamic&
     std::vector<std::shared_ptr<T>> items;
     if (v.isList()) {
         for (const Dynamic& item : *v.asList()) {
-            auto* object = item.as<T>();
-            if (!object) {
-                continue;
-            }
-            if (auto shared = std::dynamic_pointer_cast<T>(object->weak_from_this().lock())) {
+            if (std::shared_ptr<T> shared = sharedOf<T>(item)) {
                 items.push_back(std::move(shared));
             }
         }
@@ -139,13 +129,24 @@ ListenerList listOf(const Dynamic& v)
 }
 
 /// An object-keyed listener table, as a list of [key, listeners] pairs (the keys are objects, not texts).
-Dynamic objectKeyedListeners(const std::map<const rt::Object*, ListenerList>& table)
+template <class K> Dynamic objectKeyedListeners(const std::map<const K*, ListenerList>& table)
 {
     rt::DynamicList pairs;
     for (const auto& [key, listeners] : table) {
-        pairs.push_back(Dynamic::list({ref(const_cast<rt::Object*>(key)), Dynamic(listeners)}));
+        pairs.push_back(
+            Dynamic::list({ref(const_cast<rt::Object*>(static_cast<const rt::Object*>(key))), Dynamic(listeners)}));
     }
     return Dynamic::list(std::move(pairs));
+}
+
+/// The objects behind handles, in order; one that is gone reads as null.
+Dynamic handleRefs(const std::vector<rt::ObjectHandle>& handles)
+{
+    rt::DynamicList list;
+    for (const rt::ObjectHandle& h : handles) {
+        list.push_back(ref(h.get()));
+    }
+    return Dynamic::list(std::move(list));
 }
 
 void registerStatics(rt::ClassBuilder<Engine>& b)
@@ -180,10 +181,8 @@ void registerStatics(rt::ClassBuilder<Engine>& b)
             "events", [] { return Dynamic::owned(Engine::events); },
             [](const Dynamic& v) {
                 // Only a table somebody shares can become the engine's.
-                if (auto* table = v.as<EventMaster>()) {
-                    if (auto shared = table->weak_from_this().lock()) {
-                        Engine::events = shared;
-                    }
+                if (auto table = sharedOf<EventMaster>(v)) {
+                    Engine::events = table;
                 }
             })
         .staticField("ITERATIONS", &Engine::ITERATIONS)
@@ -267,35 +266,30 @@ void registerOperations(rt::ClassBuilder<Engine>& b)
     // Start-up and the frame loop.
     b.method("begin", &Engine::begin)
         .method("onUpdate",
-                [](Engine& e, Args a) {
+                [](Engine& e, Args) {
                     e.onUpdate(nullptr);
                     return none();
                 })
         .method("addTask",
                 [](Engine& e, Args a) {
                     // A task made by name is shared through its dynamic value.
-                    auto* task = byname::arg(a, 0).as<TimedTask>();
-                    if (task) {
-                        if (TimedTaskPtr shared = task->weak_from_this().lock()) {
-                            e.addTask(shared);
-                        }
+                    if (TimedTaskPtr task = sharedOf<TimedTask>(byname::arg(a, 0))) {
+                        e.addTask(task);
                     }
                     return none();
                 })
         .method("removeTask",
                 [](Engine& e, Args a) {
-                    if (auto* task = byname::arg(a, 0).as<TimedTask>()) {
-                        if (TimedTaskPtr shared = task->weak_from_this().lock()) {
-                            e.removeTask(shared);
-                        }
+                    if (TimedTaskPtr task = sharedOf<TimedTask>(byname::arg(a, 0))) {
+                        e.removeTask(task);
                     }
                     return none();
                 })
         // Scene switching.
         .method("switchScene",
                 [](Engine& e, Args a) {
-                    e.switchScene(byname::arg(a, 0).toInt(), sharedTransition(byname::arg(a, 1)),
-                                  sharedTransition(byname::arg(a, 2)));
+                    e.switchScene(byname::arg(a, 0).toInt(), sharedOf<Transition>(byname::arg(a, 1)),
+                                  sharedOf<Transition>(byname::arg(a, 2)));
                     return none();
                 })
         .method("enterScene", &Engine::enterScene)
@@ -305,7 +299,7 @@ void registerOperations(rt::ClassBuilder<Engine>& b)
         .method("addShader",
                 [](Engine& e, Args a) {
                     Dynamic flag = byname::arg(a, 1);
-                    e.addShader(sharedPass(byname::arg(a, 0)), flag.isNull() ? true : flag.toBool());
+                    e.addShader(sharedOf<PostProcess>(byname::arg(a, 0)), flag.isNull() ? true : flag.toBool());
                     return none();
                 })
         .method("clearShaders", &Engine::clearShaders)
@@ -365,21 +359,11 @@ void registerFields(rt::ClassBuilder<Engine>& b)
 {
     b.property(
          "behaviors", [](const Engine& e) { return Dynamic::owned(e.behaviors); },
-         [](Engine& e, Dynamic v) {
-             auto* manager = v.as<BehaviorManager>();
-             e.behaviors = manager ? manager->weak_from_this().lock() : nullptr;
-         })
+         [](Engine& e, Dynamic v) { e.behaviors = sharedOf<BehaviorManager>(v); })
         .field("nativeListeners", &Engine::nativeListeners)
         .property("stats", [](const Engine& e) { return Dynamic(static_cast<rt::Object*>(e.stats.get())); })
         .property(
-            "tasks",
-            [](const Engine& e) {
-                rt::DynamicList list;
-                for (const TimedTaskPtr& task : e.tasks) {
-                    list.push_back(Dynamic::owned(task));
-                }
-                return Dynamic::list(std::move(list));
-            },
+            "tasks", [](const Engine& e) { return sharedList(e.tasks); },
             // The task walk reads the list anew at every index, so a list written from a task is safe to walk on.
             [](Engine& e, Dynamic v) { e.tasks = sharedFromList<TimedTask>(v); })
         .property("root", [](const Engine& e) { return Dynamic(static_cast<rt::Object*>(e.root)); })
@@ -467,21 +451,14 @@ void registerSceneFields(rt::ClassBuilder<Engine>& b)
 {
     b.property(
          "leave", [](const Engine& e) { return Dynamic::owned(e.leave); },
-         [](Engine& e, Dynamic v) { e.leave = sharedTransition(v); })
+         [](Engine& e, Dynamic v) { e.leave = sharedOf<Transition>(v); })
         .property(
             "enter", [](const Engine& e) { return Dynamic::owned(e.enter); },
-            [](Engine& e, Dynamic v) { e.enter = sharedTransition(v); })
+            [](Engine& e, Dynamic v) { e.enter = sharedOf<Transition>(v); })
         .property("physicalWidth", [](const Engine& e) { return Dynamic(e.getPhysicalWidth()); })
         .property("physicalHeight", [](const Engine& e) { return Dynamic(e.getPhysicalHeight()); })
         .property("scene", [](const Engine& e) { return ref(e.scene); })
-        .property("channels",
-                  [](const Engine& e) {
-                      rt::DynamicList list;
-                      for (const auto& channel : e.channels) {
-                          list.push_back(Dynamic::owned(channel));
-                      }
-                      return Dynamic::list(std::move(list));
-                  })
+        .property("channels", [](const Engine& e) { return sharedList(e.channels); })
         .property("regions", [](const Engine& e) { return keyedMap(e.regions, [](Region* r) { return ref(r); }); })
         .property("terrainRegions",
                   [](const Engine& e) { return keyedMap(e.terrainRegions, [](Terrain* t) { return ref(t); }); })
@@ -555,14 +532,7 @@ void registerSceneFields(rt::ClassBuilder<Engine>& b)
             [](Engine& e, Dynamic v) {
                 e.atlasesToUnload = intKeyed<int>(v, [](const Dynamic& d) { return d.toInt(); });
             })
-        .property("actorsToCreate",
-                  [](const Engine& e) {
-                      rt::DynamicList list;
-                      for (const rt::ObjectHandle& h : e.actorsToCreate) {
-                          list.push_back(ref(h.get()));
-                      }
-                      return Dynamic::list(std::move(list));
-                  })
+        .property("actorsToCreate", [](const Engine& e) { return handleRefs(e.actorsToCreate); })
         .property(
             "collisionPairs",
             [](const Engine& e) {
@@ -576,14 +546,7 @@ void registerSceneFields(rt::ClassBuilder<Engine>& b)
                 return Dynamic::list(std::move(pairs));
             })
         .property(
-            "disableCollisionList",
-            [](const Engine& e) {
-                rt::DynamicList list;
-                for (const rt::ObjectHandle& h : e.disableCollisionList) {
-                    list.push_back(ref(h.get()));
-                }
-                return Dynamic::list(std::move(list));
-            },
+            "disableCollisionList", [](const Engine& e) { return handleRefs(e.disableCollisionList); },
             [](Engine& e, Dynamic v) {
                 // Held by handle: an actor that dies before the step's end is passed over.
                 e.disableCollisionList.clear();
@@ -633,16 +596,7 @@ void registerSceneFields(rt::ClassBuilder<Engine>& b)
                 e.collisionListeners = intKeyed<std::map<int, ListenerList>>(
                     v, [](const Dynamic& inner) { return intKeyed<ListenerList>(inner, listOf); });
             })
-        .property(
-            "soundListeners",
-            [](const Engine& e) {
-                rt::DynamicList pairs;
-                for (const auto& [sound, listeners] : e.soundListeners) {
-                    pairs.push_back(Dynamic::list(
-                        {ref(const_cast<rt::Object*>(static_cast<const rt::Object*>(sound))), Dynamic(listeners)}));
-                }
-                return Dynamic::list(std::move(pairs));
-            })
+        .property("soundListeners", [](const Engine& e) { return objectKeyedListeners(e.soundListeners); })
         .property(
             "channelListeners",
             [](const Engine& e) {

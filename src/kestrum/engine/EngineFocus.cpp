@@ -101,7 +101,7 @@ void Engine::toggleFullScreen()
 
 bool Engine::isInFullScreen() const
 {
-    display::Stage* st = root && root->stage() ? root->stage() : stage;
+    display::Stage* st = shownStage();
     return st && st->displayState() == display::StageDisplayState::FullScreenInteractive;
 }
 
@@ -165,44 +165,7 @@ void Engine::reloadScreen()
         Data::get().reloadScaledResources();
     }
     if (scaleChanged) {
-        if (debugDrawer) {
-            debugDrawer->setDrawScale(SCALE * 10);
-        }
-        if (g) {
-            g->scaleX = SCALE;
-            g->scaleY = SCALE;
-        }
-        Utils::applyToAllChildren(*root, [](display::DisplayObject& object) {
-            if (auto* listener = dynamic_cast<EngineScaleUpdateListener*>(&object)) {
-                listener->updateScale();
-            }
-        });
-        allActors.forEach([](Actor* actor) {
-            if (!actor->dead && !actor->recycled) {
-                actor->updateMatrix = true;
-            }
-        });
-        // The pools hold actors in play and parked ones; only those that still have a picture can reload it.
-        for (auto& [typeID, pool] : recycledActorsOfType) {
-            for (Actor* actor : pool) {
-                if (!actor || actor->destroyed) {
-                    continue;
-                }
-                if (actor->currAnimation) {
-                    actor->currAnimation->framesUpdated();
-                }
-                actor->updateMatrix = true;
-            }
-        }
-        if (g && g->defaultFont) {
-            g->font = g->defaultFont;
-            if (g->defaultFont->fontScale != SCALE) {
-                g->defaultFont->fontScale = SCALE;
-            }
-        }
-        if (camera) {
-            moveCamera(camera->realX, camera->realY);
-        }
+        applyNewScale();
     }
     unzoomedScaleX = screenScaleX = root->scaleX();
     unzoomedScaleY = screenScaleY = root->scaleY();
@@ -235,6 +198,48 @@ void Engine::reloadScreen()
     }
 }
 
+void Engine::applyNewScale()
+{
+    if (debugDrawer) {
+        debugDrawer->setDrawScale(SCALE * 10);
+    }
+    if (g) {
+        g->scaleX = SCALE;
+        g->scaleY = SCALE;
+    }
+    Utils::applyToAllChildren(*root, [](display::DisplayObject& object) {
+        if (auto* listener = dynamic_cast<EngineScaleUpdateListener*>(&object)) {
+            listener->updateScale();
+        }
+    });
+    allActors.forEach([](Actor* actor) {
+        if (!actor->dead && !actor->recycled) {
+            actor->updateMatrix = true;
+        }
+    });
+    // The pools hold actors in play and parked ones; only those that still have a picture can reload it.
+    for (auto& [typeID, pool] : recycledActorsOfType) {
+        for (Actor* actor : pool) {
+            if (!actor || actor->destroyed) {
+                continue;
+            }
+            if (actor->currAnimation) {
+                actor->currAnimation->framesUpdated();
+            }
+            actor->updateMatrix = true;
+        }
+    }
+    if (g && g->defaultFont) {
+        g->font = g->defaultFont;
+        if (g->defaultFont->fontScale != SCALE) {
+            g->defaultFont->fontScale = SCALE;
+        }
+    }
+    if (camera) {
+        moveCamera(camera->realX, camera->realY);
+    }
+}
+
 // --- Statistics overlay --------------------------------------------------------------------------------------
 
 void Engine::setStatsVisible(bool visible)
@@ -242,7 +247,7 @@ void Engine::setStatsVisible(bool visible)
     if (visible == static_cast<bool>(stats.get())) {
         return;
     }
-    display::Stage* st = root && root->stage() ? root->stage() : stage;
+    display::Stage* st = shownStage();
     if (visible) {
         if (!st) {
             return;
@@ -259,6 +264,11 @@ void Engine::setStatsVisible(bool visible)
         // Handed back and destroyed here: nothing else holds the overlay.
         overlay->parent()->removeChild(overlay);
     }
+}
+
+display::Stage* Engine::shownStage() const
+{
+    return root && root->stage() ? root->stage() : stage;
 }
 
 } // namespace kestrum

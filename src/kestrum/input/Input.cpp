@@ -25,6 +25,30 @@ rt::Dynamic owned(const std::shared_ptr<rt::Object>& object)
     return rt::Dynamic::owned(object);
 }
 
+/// Whether any key of a control (none for an unknown control) passes `test`.
+template <class Test> bool anyKeyOf(const std::vector<int>* keys, Test test)
+{
+    return keys && std::any_of(keys->begin(), keys->end(), test);
+}
+
+/// Notes `code` as the next edge in a step's edge list, whose first `count` entries are in use (the list is reused
+/// from step to step).
+void noteEdge(std::vector<int>& edges, int& count, int code)
+{
+    if (static_cast<size_t>(count) == edges.size()) {
+        edges.push_back(code);
+    } else {
+        edges[static_cast<size_t>(count)] = code;
+    }
+    ++count;
+}
+
+/// Which of a left, right and middle button's flags button `which` (0, 1, anything else) stands for.
+bool& ofButton(int which, bool& left, bool& right, bool& middle)
+{
+    return which == 0 ? left : (which == 1 ? right : middle);
+}
+
 } // namespace
 
 // ---- Engine connection ---------------------------------------------------------------------------------------
@@ -103,44 +127,17 @@ bool Input::releasedKey(int code)
 
 bool Input::check(std::string_view control)
 {
-    const auto* keys = controlKeys(control);
-    if (!keys) {
-        return false;
-    }
-    for (auto it = keys->rbegin(); it != keys->rend(); ++it) {
-        if (checkKey(*it)) {
-            return true;
-        }
-    }
-    return false;
+    return anyKeyOf(controlKeys(control), checkKey);
 }
 
 bool Input::pressed(std::string_view control)
 {
-    const auto* keys = controlKeys(control);
-    if (!keys) {
-        return false;
-    }
-    for (auto it = keys->rbegin(); it != keys->rend(); ++it) {
-        if (pressedKey(*it)) {
-            return true;
-        }
-    }
-    return false;
+    return anyKeyOf(controlKeys(control), pressedKey);
 }
 
 bool Input::released(std::string_view control)
 {
-    const auto* keys = controlKeys(control);
-    if (!keys) {
-        return false;
-    }
-    for (auto it = keys->rbegin(); it != keys->rend(); ++it) {
-        if (releasedKey(*it)) {
-            return true;
-        }
-    }
-    return false;
+    return anyKeyOf(controlKeys(control), releasedKey);
 }
 
 void Input::loadInputConfig(const rt::Dynamic& keys)
@@ -283,10 +280,8 @@ bool Input::undoesUnseenEdge(const HeldBack& e)
         return e.kind == HeldBack::Kind::SimulatedDown ? releasedKey(keys->front()) : pressedKey(keys->front());
     }
     case HeldBack::Kind::Button: {
-        const bool pressed = e.button == 0 ? mousePressed : (e.button == 1 ? rightMousePressed : middleMousePressed);
-        const bool released =
-            e.button == 0 ? mouseReleased : (e.button == 1 ? rightMouseReleased : middleMouseReleased);
-        return e.down ? released : pressed;
+        return e.down ? ofButton(e.button, mouseReleased, rightMouseReleased, middleMouseReleased)
+                      : ofButton(e.button, mousePressed, rightMousePressed, middleMousePressed);
     }
     case HeldBack::Kind::Pointer:
         // A button edge handed on by this update is seen where it was made: the pointer moves on after it.
@@ -433,12 +428,7 @@ void Input::keyDown(const std::shared_ptr<KeyEvent>& event)
         }
         _key[index] = true;
         ++_keyNum;
-        if (static_cast<size_t>(_pressNum) == _press.size()) {
-            _press.push_back(code);
-        } else {
-            _press[static_cast<size_t>(_pressNum)] = code;
-        }
-        ++_pressNum;
+        noteEdge(_press, _pressNum, code);
     }
 
     if (!nestedSimulation()) {
@@ -456,12 +446,7 @@ void Input::keyUp(const std::shared_ptr<KeyEvent>& event)
     if (index < _key.size() && _key[index]) {
         _key[index] = false;
         --_keyNum;
-        if (static_cast<size_t>(_releaseNum) == _release.size()) {
-            _release.push_back(code);
-        } else {
-            _release[static_cast<size_t>(_releaseNum)] = code;
-        }
-        ++_releaseNum;
+        noteEdge(_release, _releaseNum, code);
     }
     if (!nestedSimulation()) {
         invokeListeners(hostListeners(InputListeners::AnyKeyReleased), {owned(event)});
@@ -539,10 +524,10 @@ void Input::ignoreBackKey(const std::shared_ptr<KeyEvent>& event)
 
 void Input::button(int which, bool down)
 {
-    bool& isDown = which == 0 ? mouseDown : (which == 1 ? rightMouseDown : middleMouseDown);
-    bool& isUp = which == 0 ? mouseUp : (which == 1 ? rightMouseUp : middleMouseUp);
-    bool& pressed = which == 0 ? mousePressed : (which == 1 ? rightMousePressed : middleMousePressed);
-    bool& released = which == 0 ? mouseReleased : (which == 1 ? rightMouseReleased : middleMouseReleased);
+    bool& isDown = ofButton(which, mouseDown, rightMouseDown, middleMouseDown);
+    bool& isUp = ofButton(which, mouseUp, rightMouseUp, middleMouseUp);
+    bool& pressed = ofButton(which, mousePressed, rightMousePressed, middleMousePressed);
+    bool& released = ofButton(which, mouseReleased, rightMouseReleased, middleMouseReleased);
     if (down) {
         if (!isDown) {
             isDown = true;
@@ -567,46 +552,41 @@ void Input::onMouseButton(int which, bool down, double stageX, double stageY)
     }
 }
 
+void Input::onButton(int which, bool down)
+{
+    if (!holdBack({HeldBack::Kind::Button, nullptr, {}, which, down})) {
+        button(which, down);
+    }
+}
+
 void Input::onMouseDown()
 {
-    if (!holdBack({HeldBack::Kind::Button, nullptr, {}, 0, true})) {
-        button(0, true);
-    }
+    onButton(0, true);
 }
 
 void Input::onMouseUp()
 {
-    if (!holdBack({HeldBack::Kind::Button, nullptr, {}, 0, false})) {
-        button(0, false);
-    }
+    onButton(0, false);
 }
 
 void Input::onRightMouseDown()
 {
-    if (!holdBack({HeldBack::Kind::Button, nullptr, {}, 1, true})) {
-        button(1, true);
-    }
+    onButton(1, true);
 }
 
 void Input::onRightMouseUp()
 {
-    if (!holdBack({HeldBack::Kind::Button, nullptr, {}, 1, false})) {
-        button(1, false);
-    }
+    onButton(1, false);
 }
 
 void Input::onMiddleMouseDown()
 {
-    if (!holdBack({HeldBack::Kind::Button, nullptr, {}, 2, true})) {
-        button(2, true);
-    }
+    onButton(2, true);
 }
 
 void Input::onMiddleMouseUp()
 {
-    if (!holdBack({HeldBack::Kind::Button, nullptr, {}, 2, false})) {
-        button(2, false);
-    }
+    onButton(2, false);
 }
 
 void Input::onMouseWheel(int delta)
@@ -721,12 +701,7 @@ void Input::onJoyAxisMove(int device, int axis, double value)
     const int old = known != _joyAxisState.end() && index < known->second.size() ? known->second[index] : 0;
     if (direction != old) {
         const std::string prefix = std::to_string(device);
-        if (old != 0) {
-            joyRelease(prefix + (old < 0 ? ", -axis " : ", +axis ") + std::to_string(axis));
-        }
-        if (direction != 0) {
-            joyPress(prefix + (direction < 0 ? ", -axis " : ", +axis ") + std::to_string(axis));
-        }
+        joyTurn(old, direction, prefix + ", -axis " + std::to_string(axis), prefix + ", +axis " + std::to_string(axis));
     }
     // Looked up after the listeners ran: they may have reset the input state.
     auto& statesNow = _joyAxisState[device];
@@ -747,22 +722,8 @@ void Input::onJoyHatMove(int device, int hat, int position)
     const int y = (position & HAT_UP) ? -1 : ((position & HAT_DOWN) ? 1 : 0);
     const std::array<int, 2> old = _joyHatState.count(device) ? _joyHatState[device] : std::array<int, 2>{0, 0};
     const std::string prefix = std::to_string(device);
-    if (x != old[0]) {
-        if (old[0] != 0) {
-            joyRelease(prefix + (old[0] < 0 ? ", left hat" : ", right hat"));
-        }
-        if (x != 0) {
-            joyPress(prefix + (x < 0 ? ", left hat" : ", right hat"));
-        }
-    }
-    if (y != old[1]) {
-        if (old[1] != 0) {
-            joyRelease(prefix + (old[1] < 0 ? ", up hat" : ", down hat"));
-        }
-        if (y != 0) {
-            joyPress(prefix + (y < 0 ? ", up hat" : ", down hat"));
-        }
-    }
+    joyTurn(old[0], x, prefix + ", left hat", prefix + ", right hat");
+    joyTurn(old[1], y, prefix + ", up hat", prefix + ", down hat");
     _joyHatState[device] = {x, y};
 }
 
@@ -789,6 +750,19 @@ void Input::onJoyButtonUp(int device, int button)
         buttons[static_cast<size_t>(button)] = false;
     }
     joyRelease(std::to_string(device) + ", " + std::to_string(button));
+}
+
+void Input::joyTurn(int from, int to, const std::string& negative, const std::string& positive)
+{
+    if (from == to) {
+        return;
+    }
+    if (from != 0) {
+        joyRelease(from < 0 ? negative : positive);
+    }
+    if (to != 0) {
+        joyPress(to < 0 ? negative : positive);
+    }
 }
 
 void Input::joyPress(const std::string& id)

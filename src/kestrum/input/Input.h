@@ -232,6 +232,11 @@ private:
     static void keyDown(const std::shared_ptr<KeyEvent>& event);
     static void keyUp(const std::shared_ptr<KeyEvent>& event);
     static void button(int which, bool down);
+    /// A button event that comes without the pointer's position.
+    static void onButton(int which, bool down);
+    /// A control input turning from direction `from` to `to` (-1, 0, 1): the input of the old direction is released,
+    /// that of the new one pressed; `negative` and `positive` are the inputs' identifiers.
+    static void joyTurn(int from, int to, const std::string& negative, const std::string& positive);
     /// loadInputConfig's work; `traceFaults` false when the faults were told already.
     static void defineControls(const rt::Dynamic& keys, bool traceFaults);
     static void wheel(int delta);

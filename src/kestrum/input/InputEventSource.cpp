@@ -167,7 +167,9 @@ void InputEventSource::handleTouch(const SDL_TouchFingerEvent& finger, uint32_t 
     const double x = finger.x * width;
     const double y = finger.y * height;
     const int id = touchId(finger.fingerId, type == SDL_FINGERUP);
-    Joystick::dispatchPointer(type == SDL_FINGERDOWN ? 0 : (type == SDL_FINGERMOTION ? 1 : 2), x, y, id, true);
+    using Phase = Joystick::PointerPhase;
+    const Phase phase = type == SDL_FINGERDOWN ? Phase::Begin : (type == SDL_FINGERMOTION ? Phase::Move : Phase::End);
+    Joystick::dispatchPointer(phase, x, y, id, true);
     if (!Input::isEnabled()) {
         return;
     }
@@ -193,7 +195,9 @@ void InputEventSource::handleTouch(const SDL_TouchFingerEvent& finger, uint32_t 
 void InputEventSource::handleMouseButton(const SDL_MouseButtonEvent& button, bool down)
 {
     if (button.button == SDL_BUTTON_LEFT) {
-        Joystick::dispatchPointer(down ? 0 : 2, button.x, button.y, 0, false); // the mouse is touch 0
+        // The mouse is touch 0.
+        Joystick::dispatchPointer(down ? Joystick::PointerPhase::Begin : Joystick::PointerPhase::End, button.x,
+                                  button.y, 0, false);
     }
     const int which = button.button == SDL_BUTTON_LEFT     ? 0
                       : button.button == SDL_BUTTON_RIGHT  ? 1
@@ -230,7 +234,7 @@ void InputEventSource::handleSdlEvent(const SDL_Event& event)
     }
     case SDL_MOUSEMOTION:
         Input::setStagePointer(event.motion.x, event.motion.y);
-        Joystick::dispatchPointer(1, event.motion.x, event.motion.y, 0, false);
+        Joystick::dispatchPointer(Joystick::PointerPhase::Move, event.motion.x, event.motion.y, 0, false);
         break;
     case SDL_MOUSEBUTTONDOWN:
         handleMouseButton(event.button, true);

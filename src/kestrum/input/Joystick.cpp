@@ -247,7 +247,7 @@ void Joystick::resetStatics()
     initialized = false;
 }
 
-void Joystick::dispatchPointer(int kind, double stageX, double stageY, int touchID, bool touch)
+void Joystick::dispatchPointer(PointerPhase phase, double stageX, double stageY, int touchID, bool touch)
 {
     // A copy: nothing a joystick does removes one, but the walk must not depend on that.
     const std::vector<Joystick*> targets = listening;
@@ -256,14 +256,14 @@ void Joystick::dispatchPointer(int kind, double stageX, double stageY, int touch
             joystick->listensToTouch_ != touch) {
             continue;
         }
-        switch (kind) {
-        case 0:
+        switch (phase) {
+        case PointerPhase::Begin:
             joystick->onBegin(stageX, stageY, touchID);
             break;
-        case 1:
+        case PointerPhase::Move:
             joystick->onMove(stageX, stageY, touchID);
             break;
-        default:
+        case PointerPhase::End:
             joystick->onEnd(stageX, stageY, touchID);
             break;
         }

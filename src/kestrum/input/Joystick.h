@@ -65,9 +65,11 @@ public:
     static void setImageFactory(JoystickImageFactory factory);
     /// The registered joystick of that number, or null.
     static Joystick* get(int number);
-    /// Hands a stage event to every listening joystick: kind 0 begin, 1 move, 2 end; positions in window
-    /// pixels; `touch` tells touch events from mouse events (the mouse is touch 0).
-    static void dispatchPointer(int kind, double stageX, double stageY, int touchID, bool touch);
+    /// What a pointer event does: a press begins, a drag moves, a release ends.
+    enum class PointerPhase { Begin, Move, End };
+    /// Hands a stage event to every listening joystick; positions in window pixels; `touch` tells touch events
+    /// from mouse events (the mouse is touch 0).
+    static void dispatchPointer(PointerPhase phase, double stageX, double stageY, int touchID, bool touch);
 
     // ---- Instance operations ---------------------------------------------------------------------------------
 
