@@ -7,7 +7,6 @@
 #include "game/GameContent.h"
 #include "game/GameFixture.h"
 #include "support/TestPaths.h"
-#include "support/gl/HeadlessGl.h"
 
 #include "kestrum/behavior/Script.h"
 #include "platform/display/Sprite.h"
@@ -24,15 +23,8 @@ namespace {
 
 class AutoPlay : public tovrin::test::GameFixture {
 protected:
-    void SetUp() override
-    {
-        // The ball and the shop paint into bitmaps through GL: the context comes before the game starts.
-        std::string missing;
-        if (tovrin::test::hasCompiledContent(missing)) {
-            tovrin::test::headlessGl();
-        }
-        GameFixture::SetUp();
-    }
+    // The ball and the shop paint into bitmaps through GL.
+    AutoPlay() { drawsWithGl = true; }
 
     /// As a new process would: the engine and the game's statics go, the game starts again from the save.
     void restart()

@@ -1,6 +1,7 @@
 #include "game/ContentFixture.h"
 
 #include "game/GameContent.h"
+#include "support/gl/HeadlessGl.h"
 
 #include "kestrum/app/Universal.h"
 #include "kestrum/behavior/Behavior.h"
@@ -31,6 +32,9 @@ void ContentFixture::SetUp()
 {
     std::string why;
     ASSERT_TRUE(hasCompiledContent(why)) << why;
+    if (drawsWithGl) {
+        headlessGl();
+    }
     const fs::path bin = compiledContentDir();
     audio::AudioOptions options;
     options.nullOutput = true;

@@ -83,6 +83,9 @@ protected:
 
     /// Whether each step ends in the input update of the engine's own loop.
     bool readsInput = true;
+    /// Whether the test draws (the ball, the HUD and the shop paint through GL): SetUp then makes the shared headless
+    /// GL context current before anything of the game is made. Set it in the fixture's constructor.
+    bool drawsWithGl = false;
     std::filesystem::path saveDir;
     std::unique_ptr<kestrum::display::Sprite> stageRoot;
     std::unique_ptr<kestrum::Engine> engine;

@@ -8,7 +8,6 @@
 #include "game/GameContent.h"
 #include "game/SoundLog.h"
 #include "support/TestPaths.h"
-#include "support/gl/HeadlessGl.h"
 
 #include "kestrum/models/SoundChannel.h"
 #include "platform/app/Clock.h"
@@ -34,12 +33,9 @@ constexpr double kMaster = 0.25, kHitLevel = 0.4, kLandLevel = 0.35;
 
 class HeardSounds : public tovrin::test::ContentFixture {
 protected:
+    HeardSounds() { drawsWithGl = true; }
     void SetUp() override
     {
-        std::string missing;
-        if (tovrin::test::hasCompiledContent(missing)) {
-            tovrin::test::headlessGl();
-        }
         ContentFixture::SetUp();
         if (HasFatalFailure()) {
             return;

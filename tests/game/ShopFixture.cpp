@@ -1,20 +1,11 @@
 #include "game/ShopFixture.h"
 
-#include "support/gl/HeadlessGl.h"
 
 #include "platform/tween/Tweens.h"
 
 namespace tovrin::test {
 
 using namespace kestrum;
-
-void ShopFixture::SetUp()
-{
-    ContentFixture::SetUp();
-    if (!HasFatalFailure()) {
-        headlessGl();
-    }
-}
 
 void ShopFixture::TearDown()
 {

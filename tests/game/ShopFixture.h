@@ -11,7 +11,7 @@ namespace tovrin::test {
 
 class ShopFixture : public ContentFixture {
 protected:
-    void SetUp() override;
+    ShopFixture() { drawsWithGl = true; }
     void TearDown() override;
 
     /// Moves the game clock the tweens run on by a step, as the frame loop would.

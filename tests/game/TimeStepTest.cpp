@@ -3,7 +3,6 @@
 // jump key shorter than one frame still jumps, and a stall in the middle of a jump lands the player as before.
 #include "game/GameFixture.h"
 #include "support/TestPaths.h"
-#include "support/gl/HeadlessGl.h"
 
 #include "kestrum/input/Input.h"
 #include "kestrum/input/Key.h"
@@ -20,14 +19,7 @@ namespace {
 
 class FrameRate : public tovrin::test::GameFixture {
 protected:
-    void SetUp() override
-    {
-        std::string missing;
-        if (tovrin::test::hasCompiledContent(missing)) {
-            tovrin::test::headlessGl();
-        }
-        GameFixture::SetUp();
-    }
+    FrameRate() { drawsWithGl = true; }
     void TearDown() override
     {
         kestrum::app::Clock::setFixedFrameTime(0);
@@ -50,10 +42,11 @@ protected:
     Jump play(int frameMs, const std::vector<KeyAt>& keys, double untilMs, double stallAtMs = -1, int stallMs = 0)
     {
         std::vector<double> ys;
-        engine->whenUpdatedListeners->push_back(kestrum::rt::Dynamic(kestrum::rt::Function::make([this, &ys](kestrum::rt::Args) {
-            ys.push_back(player->getY(true));
-            return kestrum::rt::Dynamic();
-        })));
+        engine->whenUpdatedListeners->push_back(
+            kestrum::rt::Dynamic(kestrum::rt::Function::make([this, &ys](kestrum::rt::Args) {
+                ys.push_back(player->getY(true));
+                return kestrum::rt::Dynamic();
+            })));
         kestrum::app::Clock::setSimulatedTime(0);
         engine->lastTime = 0;
         engine->acc = 0;
@@ -65,9 +58,8 @@ protected:
             stalled = stalled || stallNow;
             now += stallNow ? stallMs : frameMs;
             for (; next < keys.size() && keys[next].ms < now; ++next) {
-                auto event = std::make_shared<kestrum::KeyEvent>(keys[next].down ? kestrum::KeyEvent::KEY_DOWN
-                                                                                     : kestrum::KeyEvent::KEY_UP,
-                                                        keys[next].code);
+                auto event = std::make_shared<kestrum::KeyEvent>(
+                    keys[next].down ? kestrum::KeyEvent::KEY_DOWN : kestrum::KeyEvent::KEY_UP, keys[next].code);
                 keys[next].down ? kestrum::Input::onKeyDown(event) : kestrum::Input::onKeyUp(event);
             }
             kestrum::app::Clock::setSimulatedTime(static_cast<int32_t>(now));
