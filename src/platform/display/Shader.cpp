@@ -69,62 +69,61 @@ int componentsOf(unsigned type)
 // toward zero, NaN as 0.
 void setUniform(GLint location, GLenum type, GLsizei size, const std::vector<float>& values)
 {
-    auto count = [&](GLsizei perElement) { return std::min(static_cast<GLsizei>(values.size()) / perElement, size); };
-    auto ints = [&](GLsizei perElement) {
-        std::vector<GLint> out(static_cast<size_t>(count(perElement) * perElement));
+    const GLsizei perElement = componentsOf(type);
+    if (perElement == 0) {
+        return; // samplers belong to the kit, and other kinds no list of numbers sets
+    }
+    const GLsizei count = std::min(static_cast<GLsizei>(values.size()) / perElement, size);
+    if (count <= 0) {
+        return;
+    }
+    const float* floats = values.data();
+    auto ints = [&] {
+        std::vector<GLint> out(static_cast<size_t>(count * perElement));
         std::transform(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(out.size()), out.begin(),
                        [](float v) { return std::isnan(v) ? 0 : static_cast<GLint>(std::clamp(v, -2.0e9f, 2.0e9f)); });
         return out;
     };
     switch (type) {
     case GL_FLOAT:
-        glUniform1fv(location, count(1), values.data());
+        glUniform1fv(location, count, floats);
         break;
     case GL_FLOAT_VEC2:
-        if (count(2) > 0)
-            glUniform2fv(location, count(2), values.data());
+        glUniform2fv(location, count, floats);
         break;
     case GL_FLOAT_VEC3:
-        if (count(3) > 0)
-            glUniform3fv(location, count(3), values.data());
+        glUniform3fv(location, count, floats);
         break;
     case GL_FLOAT_VEC4:
-        if (count(4) > 0)
-            glUniform4fv(location, count(4), values.data());
+        glUniform4fv(location, count, floats);
         break;
     case GL_FLOAT_MAT2:
-        if (count(4) > 0)
-            glUniformMatrix2fv(location, count(4), GL_FALSE, values.data());
+        glUniformMatrix2fv(location, count, GL_FALSE, floats);
         break;
     case GL_FLOAT_MAT3:
-        if (count(9) > 0)
-            glUniformMatrix3fv(location, count(9), GL_FALSE, values.data());
+        glUniformMatrix3fv(location, count, GL_FALSE, floats);
         break;
     case GL_FLOAT_MAT4:
-        if (count(16) > 0)
-            glUniformMatrix4fv(location, count(16), GL_FALSE, values.data());
+        glUniformMatrix4fv(location, count, GL_FALSE, floats);
         break;
     case GL_INT:
     case GL_BOOL:
-        glUniform1iv(location, count(1), ints(1).data());
+        glUniform1iv(location, count, ints().data());
         break;
     case GL_INT_VEC2:
     case GL_BOOL_VEC2:
-        if (count(2) > 0)
-            glUniform2iv(location, count(2), ints(2).data());
+        glUniform2iv(location, count, ints().data());
         break;
     case GL_INT_VEC3:
     case GL_BOOL_VEC3:
-        if (count(3) > 0)
-            glUniform3iv(location, count(3), ints(3).data());
+        glUniform3iv(location, count, ints().data());
         break;
     case GL_INT_VEC4:
     case GL_BOOL_VEC4:
-        if (count(4) > 0)
-            glUniform4iv(location, count(4), ints(4).data());
+        glUniform4iv(location, count, ints().data());
         break;
     default:
-        break; // samplers belong to the kit, and other kinds no list of numbers sets
+        break;
     }
 }
 
