@@ -235,6 +235,16 @@ std::string compactText(const nlohmann::ordered_json& json)
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// The store's data as JSON; throws TextError when a value has no JSON form.
+nlohmann::ordered_json jsonOf(const rt::Dynamic& data)
+{
+    try {
+        return rt::toJson(data);
+    } catch (const std::exception& e) {
+        throw rt::TextError(std::string("cannot encode the save: ") + e.what());
+    }
+}
+
 // The bytes of a save file holding `json`: one field to a line, indented with tabs, and a last line break.
 std::string saveText(const nlohmann::ordered_json& json)
 {
@@ -355,10 +365,13 @@ void SharedObject::load()
     // program holds as a double) is remembered as read, so that saving it untouched gives it back unchanged.
     for (const auto& [key, item] : json->items()) {
         const rt::Dynamic* value = data_.asMap()->find(key);
+        if (!value) {
+            continue;
+        }
         try {
-            std::string written = value ? compactText(rt::toJson(*value)) : std::string();
+            std::string written = compactText(rt::toJson(*value));
             std::string read = compactText(item);
-            if (value && written != read) {
+            if (written != read) {
                 asRead_.push_back({key, std::move(written), std::move(read)});
             }
         } catch (const std::exception&) {
@@ -383,26 +396,12 @@ std::optional<rt::Dynamic> SharedObject::decode(std::string_view bytes, std::str
 
 std::string SharedObject::encode(const rt::Dynamic& data)
 {
-    nlohmann::ordered_json json;
-    try {
-        json = rt::toJson(data);
-    } catch (const std::exception& e) {
-        throw rt::TextError(std::string("cannot encode the save: ") + e.what());
-    }
-    return saveText(json);
+    return saveText(jsonOf(data));
 }
 
 std::string SharedObject::encodeData() const
 {
-    if (asRead_.empty()) {
-        return encode(data_);
-    }
-    nlohmann::ordered_json json;
-    try {
-        json = rt::toJson(data_);
-    } catch (const std::exception& e) {
-        throw rt::TextError(std::string("cannot encode the save: ") + e.what());
-    }
+    nlohmann::ordered_json json = jsonOf(data_);
     for (const AsRead& field : asRead_) {
         const auto it = json.find(field.name);
         if (it != json.end() && compactText(*it) == field.written) {
