@@ -408,6 +408,19 @@ TEST_F(SharedObjectTest, WithNoHomeAtAllTheFolderTheSavesGoToIsSaid)
     }
 }
 
+// A change to `store` and its flush, which must be refused with the store's own refusal; `ifWritten` is the
+// failure when it is not.
+void expectFlushRefused(SharedObject& store, const char* ifWritten)
+{
+    store.data().asMap()->set("money", 1);
+    try {
+        (void)store.flush();
+        ADD_FAILURE() << ifWritten;
+    } catch (const kestrum::rt::TextError& e) {
+        EXPECT_EQ(e.text(), store.writeRefusal());
+    }
+}
+
 Dynamic bigPayload(int generation)
 {
     kestrum::rt::DynamicList items(20000);
@@ -696,13 +709,7 @@ TEST_F(SharedObjectTest, AStoreHeldByAnotherProcessIsReadButNeverWrittenOver)
     EXPECT_NE(second.writeRefusal().find("process " + std::to_string(holder.pid())), std::string::npos)
         << second.writeRefusal();
     EXPECT_TRUE(fs::exists(folder / inFlight)) << "the holder's write in progress was taken for a leftover";
-    second.data().asMap()->set("money", 1);
-    try {
-        (void)second.flush();
-        ADD_FAILURE() << "the second process wrote the store";
-    } catch (const kestrum::rt::TextError& e) {
-        EXPECT_EQ(e.text(), second.writeRefusal());
-    }
+    expectFlushRefused(second, "the second process wrote the store");
     EXPECT_FALSE(SharedObject::flushAll());
     second.clear();
     EXPECT_EQ(fileText(folder / "mySave.json"), before);
@@ -818,13 +825,7 @@ TEST_F(SharedObjectTest, ASavePathTooLongForTheSystemIsToldAsSuch)
             << save.writeRefusal();
         EXPECT_EQ(save.writeRefusal().find("cannot be read"), std::string::npos) << save.writeRefusal();
         EXPECT_FALSE(save.damaged());
-        save.data().asMap()->set("money", 1);
-        try {
-            (void)save.flush();
-            ADD_FAILURE() << "a flush to a path that cannot be made succeeded";
-        } catch (const kestrum::rt::TextError& e) {
-            EXPECT_EQ(e.text(), save.writeRefusal());
-        }
+        expectFlushRefused(save, "a flush to a path that cannot be made succeeded");
     }
 }
 
