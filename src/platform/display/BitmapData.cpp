@@ -273,11 +273,6 @@ std::shared_ptr<BitmapData> BitmapData::region(std::shared_ptr<BitmapData> sheet
     return view;
 }
 
-Rectangle BitmapData::textureRect() const
-{
-    return sheet_ ? region_ : rect();
-}
-
 std::shared_ptr<BitmapData> BitmapData::fromTexture(gl::Texture texture, bool transparent)
 {
     auto data = std::make_shared<BitmapData>(0, 0, transparent, 0);

@@ -150,7 +150,7 @@ public:
     /// To be called before changing `texture()` other than through this class.
     void willChangeTexture() { beforeChange(); }
     /// The texel rectangle of `texture()` this surface shows (all of it, or a region of a sheet).
-    Rectangle textureRect() const;
+    Rectangle textureRect() const { return sheet_ ? region_ : rect(); }
     /// Uploads the texture and, with `dropPixels`, frees the CPU copy (the surface becomes unreadable).
     void uploadTexture(bool dropPixels);
     /// True when the texture of the current GL context shows the newest pixels: drawing the surface uploads

@@ -144,39 +144,6 @@ bool multipliersFitVertex(const ColorTransform& ct)
            std::abs(ct.alphaOffset) <= 255;
 }
 
-constexpr ColorTransform identityColor;
-
-// True when `c` holds exactly the identity's bits: a cheap, conservative isIdentity for the per-object and
-// per-quad paths (a transform that is the identity only up to signed zeros takes the general path, which
-// gives the same result).
-bool bitwiseIdentity(const ColorTransform& c)
-{
-    return std::memcmp(&c, &identityColor, sizeof c) == 0;
-}
-
-// True when quads drawn with `state` keep their texels' colours.
-bool isUntinted(const RenderState& state)
-{
-    return !state.colorMatrix && bitwiseIdentity(state.color);
-}
-
-// std::round, without the library call that every snapped quad would otherwise make.
-double roundHalfAway(double x)
-{
-    // Beyond 2^52 (and for NaN and infinities) every double is already whole.
-    if (!(std::abs(x) < 4503599627370496.0)) {
-        return x;
-    }
-    double whole = static_cast<double>(static_cast<int64_t>(x));
-    if (whole == x) {
-        return x; // already whole (a sprite placed at a pixel), -0 kept
-    }
-    if (std::abs(x - whole) >= 0.5) {
-        whole += x < 0 ? -1.0 : 1.0;
-    }
-    return std::copysign(whole, x);
-}
-
 std::optional<gl::ClipRect> intersect(const std::optional<gl::ClipRect>& a, const gl::ClipRect& b)
 {
     if (!a) {
@@ -651,63 +618,6 @@ gl::ClipRect RenderSession::drawnArea() const
     const int l = pixelInt(std::floor(drawnLeft_) - 1), t = pixelInt(std::floor(drawnTop_) - 1);
     const int r = pixelInt(std::ceil(drawnRight_) + 1), b = pixelInt(std::ceil(drawnBottom_) + 1);
     return {l, t, r - l, b - t};
-}
-
-void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, const Rectangle& target,
-                                const RenderState& state, bool smoothing, gl::ShaderBinding* shader, bool snapToPixels,
-                                bool repeat)
-{
-    // An empty texture draws nothing; one of no current context is refused by the device.
-    if (texture.width() <= 0 || texture.height() <= 0) {
-        return;
-    }
-    const Matrix& m = state.matrix;
-    double tx = m.tx;
-    double ty = m.ty;
-    if (snapToPixels) {
-        tx = roundHalfAway(tx);
-        ty = roundHalfAway(ty);
-    }
-    const double x0 = target.x, y0 = target.y, x1 = target.right(), y1 = target.bottom();
-    const float invW = 1.0f / static_cast<float>(texture.width());
-    const float invH = 1.0f / static_cast<float>(texture.height());
-    const float u0 = static_cast<float>(source.x) * invW;
-    const float v0 = static_cast<float>(source.y) * invH;
-    const float u1 = static_cast<float>(source.right()) * invW;
-    const float v1 = static_cast<float>(source.bottom()) * invH;
-    gl::QuadCorner v[4];
-    auto put = [&](gl::QuadCorner& out, double px, double py, float u, float vv) {
-        out.x = static_cast<float>(m.a * px + m.c * py + tx);
-        out.y = static_cast<float>(m.b * px + m.d * py + ty);
-        out.u = u;
-        out.v = vv;
-    };
-    if (m.b == 0.0 && m.c == 0.0) {
-        // Unrotated and unskewed (nearly every sprite): two distinct x and two distinct y for the four corners.
-        const auto left = static_cast<float>(m.a * x0 + tx), right = static_cast<float>(m.a * x1 + tx);
-        const auto top = static_cast<float>(m.d * y0 + ty), bottom = static_cast<float>(m.d * y1 + ty);
-        v[0] = {left, top, u0, v0};
-        v[1] = {right, top, u1, v0};
-        v[2] = {right, bottom, u1, v1};
-        v[3] = {left, bottom, u0, v1};
-    } else {
-        put(v[0], x0, y0, u0, v0);
-        put(v[1], x1, y0, u1, v0);
-        put(v[2], x1, y1, u1, v1);
-        put(v[3], x0, y1, u0, v1);
-    }
-    if (isUntinted(state) && !texture.holdsLessThanAll()) {
-        // A quad nothing limits, joining the pending batch: its corners go straight there.
-        if (gl::QuadCorner* out =
-                device_.roomInPendingBatch(texture, smoothing, repeat, state.blend, state.clip, shader)) {
-            gl::RenderDevice::copyCorners(v, out);
-            if (notesDrawnArea_) {
-                noteDrawn(v, state.clip);
-            }
-            return;
-        }
-    }
-    submitQuad(texture, v, state, smoothing, shader, repeat);
 }
 
 void RenderSession::drawTextureQuad(gl::Texture& texture, const Point corners[4], const float uv[8],

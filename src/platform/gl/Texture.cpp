@@ -77,7 +77,7 @@ Texture::~Texture()
 Texture::Texture(Texture&& other) noexcept
     : id_(std::exchange(other.id_, 0)), generation_(other.generation_), width_(other.width_), height_(other.height_),
       visible_(other.visible_), visibleUv_(other.visibleUv_), held_(other.held_), heldUv_(other.heldUv_),
-      smooth_(other.smooth_), repeat_(other.repeat_)
+      margin_(other.margin_), holdsLess_(other.holdsLess_), smooth_(other.smooth_), repeat_(other.repeat_)
 {
 }
 
@@ -93,6 +93,8 @@ Texture& Texture::operator=(Texture&& other) noexcept
         visibleUv_ = other.visibleUv_;
         held_ = other.held_;
         heldUv_ = other.heldUv_;
+        margin_ = other.margin_;
+        holdsLess_ = other.holdsLess_;
         smooth_ = other.smooth_;
         repeat_ = other.repeat_;
     }
@@ -166,6 +168,8 @@ void Texture::setVisible(const TexelRect& visible)
     visibleUv_ = uvBoxOf(visible);
     held_ = visible_;
     heldUv_ = visibleUv_;
+    margin_ = visible_ != TexelRect{0, 0, width_, height_};
+    holdsLess_ = margin_;
 }
 
 void Texture::setHeld(const TexelRect& held)
@@ -174,6 +178,8 @@ void Texture::setHeld(const TexelRect& held)
     visibleUv_ = uvBoxOf(visible_);
     held_ = held;
     heldUv_ = uvBoxOf(held);
+    margin_ = false;
+    holdsLess_ = held_ != TexelRect{0, 0, width_, height_};
 }
 
 Texture::UvBox Texture::uvBoxOf(const TexelRect& texels) const

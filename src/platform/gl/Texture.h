@@ -51,7 +51,7 @@ public:
     /// upload: storage without data, or a texture drawn into as a render target.
     const TexelRect& visibleTexels() const { return visible_; }
     /// True when some texel outside `visibleTexels` exists, so that a quad may be drawn trimmed to it.
-    bool hasTransparentMargin() const { return visible_ != TexelRect{0, 0, width_, height_}; }
+    bool hasTransparentMargin() const { return margin_; }
     /// The texture coordinates outside which every sample, nearest or linear, reads transparent texels alone:
     /// `visibleTexels` and one texel around it, open (infinite) on a side that `visibleTexels` touches, where
     /// clamping repeats its texels.
@@ -65,7 +65,7 @@ public:
     /// clipping what a quad can change.
     const TexelRect& heldTexels() const { return held_; }
     /// True when some texel outside `heldTexels` exists.
-    bool holdsLessThanAll() const { return held_ != TexelRect{0, 0, width_, height_}; }
+    bool holdsLessThanAll() const { return holdsLess_; }
     /// `visibleUv` of `heldTexels`.
     const UvBox& heldUv() const { return heldUv_; }
     /// Tells the texture that its texels changed on the GPU side (drawn into): nothing is known of them now.
@@ -96,6 +96,9 @@ private:
     UvBox visibleUv_{};
     TexelRect held_;
     UvBox heldUv_{};
+    // `hasTransparentMargin` and `holdsLessThanAll`, kept with the rectangles they compare: every quad drawn asks.
+    bool margin_ = false;
+    bool holdsLess_ = false;
     int smooth_ = -1;
     int repeat_ = -1;
 };
