@@ -1,7 +1,7 @@
 // Frames per second drawing many moving sprites from one sheet, three ways in the same run: through the display
 // list as one Bitmap per sprite on the stage, as one tile per sprite in a Tilemap, and by a minimal hand-written
-// GL batch, in many interleaved rounds of short runs. Each rate is that of the fastest frame; each ratio to the
-// bare batch is the median over the rounds of the round's ratio of fastest frames.
+// GL batch, taking turns frame by frame. Each rate is that of the median frame; each ratio to the bare batch is
+// the median over the turns of the turn's ratio of frame times.
 //
 // All three draw the same quads with the same GL state, so that only the work of getting them there differs:
 // - 16x16 quads at whole pixels: the sprites step by whole pixels, so the Bitmaps' pixel snapping moves none of
@@ -18,7 +18,7 @@
 // one row per thread setting and sprite count. The last line is "ratio: X", the worst row's frame rate of the
 // display list (the Bitmaps or the Tilemap, whichever is slower) over the bare batch's (goal: at least 0.95).
 // Usage: render_sprites [--seconds S] [--threads T,...] [--counts N,...] [--window]
-//   S: the time spent at each sprite count (default 3).
+//   S: the time spent at each sprite count (default 3), and at least 30 turns.
 //   --side display|tilemap|baseline --frames F [--counts N]: draws that side alone F frames (for profilers) and
 //   prints the medians of the time to hand a frame to GL, the main thread's CPU time for it and the frame's.
 // Pin it (taskset -c) on a busy machine: the rasteriser threads share the cores they are given.
@@ -52,6 +52,8 @@ namespace {
 constexpr int screenW = 1280;
 constexpr int screenH = 720;
 constexpr int spriteSize = 16;
+// The fewest turns timed at each sprite count, however long they take.
+constexpr int kLeastTurns = 30;
 
 struct Mover {
     float x, y, vx, vy;
@@ -80,20 +82,6 @@ void step(Mover& m)
     }
     if (m.y < 0 || m.y > screenH - spriteSize) {
         m.vy = -m.vy;
-    }
-}
-
-// Times `frames` frames of `frame` (each finished with glFinish, after one unmeasured warm-up frame) and
-// keeps the fastest in `best` (seconds).
-void measure(int frames, const std::function<void()>& frame, double& best)
-{
-    frame();
-    glFinish();
-    for (int i = 0; i < frames; ++i) {
-        const auto start = Clock::now();
-        frame();
-        glFinish();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
     }
 }
 
@@ -379,34 +367,36 @@ int child(const std::vector<int>& counts, double seconds, bool window, const std
             return 1;
         }
 
-        // The machine is shared: interleave short runs of the three, many times over, and keep each one's
-        // fastest frame, so a burst of load elsewhere does not land on one of them only.
-        // Each round runs the three in turn; a side's rate is its fastest frame, and its ratio to the bare
-        // batch the median of the rounds' ratios (fastest frame over fastest frame within a round), so that
-        // load that comes and goes moves neither much.
-        double displayBest = 1e9, tileBest = 1e9, baseBest = 1e9;
+        // The machine is shared and its load comes and goes within a second: the three take turns frame by
+        // frame (each finished with glFinish), in an order that rotates, and each turn's three frames are
+        // compared with each other only. A side's rate is its median frame's; its ratio to the bare batch is
+        // the median over the turns of the bare frame's time over its own, so that load that lands on one
+        // frame, or drifts from one turn to the next, moves neither much.
+        const std::function<void()> sides[3] = {[&] { scene.displayFrame(); }, [&] { scene.tileFrame(); },
+                                                [&] { scene.baseFrame(); }};
+        for (const auto& side : sides) { // unmeasured: buffers sized, programs in place
+            side();
+            glFinish();
+        }
+        std::vector<double> times[3];
         std::vector<double> displayRatios, tileRatios;
         const auto start = Clock::now();
-        int round = 0;
-        while (round < 6 || std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
-            // About a tenth of a second per run, at least three frames.
-            const int frames = std::max(3, static_cast<int>(0.1 / std::max(baseBest, 1e-4)));
-            double display = 1e9, tile = 1e9, base = 1e9;
-            measure(
-                frames, [&] { scene.displayFrame(); }, display);
-            measure(
-                frames, [&] { scene.tileFrame(); }, tile);
-            measure(
-                frames, [&] { scene.baseFrame(); }, base);
-            displayBest = std::min(displayBest, display);
-            tileBest = std::min(tileBest, tile);
-            baseBest = std::min(baseBest, base);
-            displayRatios.push_back(base / display);
-            tileRatios.push_back(base / tile);
-            ++round;
+        for (int turn = 0; turn < kLeastTurns || std::chrono::duration<double>(Clock::now() - start).count() < seconds;
+             ++turn) {
+            double took[3];
+            for (int j = 0; j < 3; ++j) {
+                const int k = (j + turn) % 3;
+                const auto frameStart = Clock::now();
+                sides[k]();
+                glFinish();
+                took[k] = std::chrono::duration<double>(Clock::now() - frameStart).count();
+                times[k].push_back(took[k]);
+            }
+            displayRatios.push_back(took[2] / took[0]);
+            tileRatios.push_back(took[2] / took[1]);
         }
-        std::printf("row %d %.3f %.3f %.3f %.4f %.4f %d\n", count, 1 / displayBest, 1 / tileBest, 1 / baseBest,
-                    median(displayRatios), median(tileRatios), scene.drawCalls());
+        std::printf("row %d %.3f %.3f %.3f %.4f %.4f %d\n", count, 1 / median(times[0]), 1 / median(times[1]),
+                    1 / median(times[2]), median(displayRatios), median(tileRatios), scene.drawCalls());
         std::fflush(stdout);
     }
     return 0;
