@@ -141,8 +141,10 @@ template <const RecordSpec& Layout, FixedName Name> consteval int32_t at()
 // Unchecked, it makes no checks but the string and type tables': the floor under any walk of this format,
 // what the memory and the byte swaps alone cost.
 // Checked, it makes the checks that any walk of a file from outside must make: each list's header inside the
-// data with its typecode known and its count within the data, each record inside the data, the compiled
-// layout still in force, and a record value's range. What the views cost over the checked walk is their own
+// data with its typecode known and its count within the data, a record value's range and each record that no
+// list holds inside the data, and the compiled layout in force. A list's elements need no check of their own:
+// its extent lies inside the data, and the reader's padding makes a record that starts there readable whole,
+// as the views' walk relies on. What the views cost over the checked walk is their own
 // machinery (the cursors' and views' state, the value objects); what the checked walk costs over the bare
 // one is the checks. A damaged file stops the checked walk (the views would read it field by field or
 // throw); this file is never damaged.
@@ -157,15 +159,23 @@ template <bool Checked> [[gnu::noinline]] double handWalk(ZrbReader& reader)
     const uint8_t* bytes = reader.bytes();
     auto integer = [bytes](int32_t address) { return ZrbIO::loadInt(bytes + address); };
     auto text = [&](int32_t index) { return static_cast<int64_t>(reader.stringAt(index, 0).size()); };
-    // A record of `size` bytes at `address`, read at its compiled offsets.
+    // The walk reads the compiled layout only.
+    if (Checked && ComposedType::compiledLayoutMoved()) {
+        damaged();
+    }
+    // A record of `size` bytes at `address` that no list holds, read at its compiled offsets.
     auto record = [&](int32_t address, int32_t size) {
-        if (Checked && (ComposedType::compiledLayoutMoved() || !reader.holds(address, static_cast<uint32_t>(size)))) {
+        if (Checked && !reader.holds(address, static_cast<uint32_t>(size))) {
             damaged();
         }
     };
-    // Each list: its count and element size from the typecode's entry, then the elements, each a record of
-    // `size` bytes. Checked, a list may be 0 (none) and its header and extent lie within the data.
-    auto forEach = [&](int32_t list, int32_t size, auto&& visit) {
+    // Each list: its count and element size from the typecode's entry, then the elements. Checked, a list may
+    // be 0 (none) and its header and extent lie within the data, which covers every element that starts there
+    // (the padding holds the rest of the last).
+    static_assert(std::max({recordSize(Actor::layout), recordSize(Snippet::layout), recordSize(Attribute::layout),
+                            recordSize(ZrbRegion::layout)}) <= static_cast<int32_t>(ZrbIO::walkPadding),
+                  "a list's records are read whole from where they start");
+    auto forEach = [&](int32_t list, auto&& visit) {
         if constexpr (Checked) {
             if (list == 0) {
                 return;
@@ -183,7 +193,6 @@ template <bool Checked> [[gnu::noinline]] double handWalk(ZrbReader& reader)
         }
         const int32_t stride = entry.size;
         for (int32_t i = 0, element = list + 8; i < count; ++i, element += stride) {
-            record(element, size);
             visit(element);
         }
     };
@@ -193,7 +202,7 @@ template <bool Checked> [[gnu::noinline]] double handWalk(ZrbReader& reader)
     ints += integer(scene + at<ZrbScene::layout, "width">()) + integer(scene + at<ZrbScene::layout, "height">()) +
             text(integer(scene + at<ZrbScene::layout, "name">()));
     floats += ZrbIO::loadFloat(bytes + scene + at<ZrbScene::layout, "gravityY">());
-    forEach(integer(scene + at<ZrbScene::layout, "actorInstances">()), recordSize(Actor::layout), [&](int32_t actor) {
+    forEach(integer(scene + at<ZrbScene::layout, "actorInstances">()), [&](int32_t actor) {
         ints += integer(actor + at<Actor::layout, "aid">()) + (bytes[actor + at<Actor::layout, "customized">()] != 0) +
                 integer(actor + at<Actor::layout, "groupID">()) + integer(actor + at<Actor::layout, "id">()) +
                 text(integer(actor + at<Actor::layout, "name">())) + integer(actor + at<Actor::layout, "x">()) +
@@ -201,36 +210,35 @@ template <bool Checked> [[gnu::noinline]] double handWalk(ZrbReader& reader)
         floats += ZrbIO::loadFloat(bytes + actor + at<Actor::layout, "angle">()) +
                   ZrbIO::loadFloat(bytes + actor + at<Actor::layout, "scaleX">()) +
                   ZrbIO::loadFloat(bytes + actor + at<Actor::layout, "scaleY">());
-        forEach(integer(actor + at<Actor::layout, "snippets">()), recordSize(Snippet::layout), [&](int32_t snippet) {
+        forEach(integer(actor + at<Actor::layout, "snippets">()), [&](int32_t snippet) {
             ints += (bytes[snippet + at<Snippet::layout, "enabled">()] != 0) +
                     integer(snippet + at<Snippet::layout, "id">());
-            forEach(integer(snippet + at<Snippet::layout, "properties">()), recordSize(Attribute::layout),
-                    [&](int32_t attribute) {
-                        const int32_t value = attribute + at<Attribute::layout, "value">();
-                        const int32_t payload = integer(value + 4);
-                        ints += integer(attribute + at<Attribute::layout, "id">()) +
-                                text(integer(attribute + at<Attribute::layout, "type">()));
-                        switch (reader.kindAt(integer(value), value)) {
-                        case FieldKind::String:
-                            ints += text(payload);
-                            break;
-                        case FieldKind::Float:
-                            floats += std::bit_cast<float>(payload);
-                            break;
-                        case FieldKind::Integer:
-                            floats += payload;
-                            break;
-                        case FieldKind::Boolean:
-                            break;
-                        default:
-                            if (Checked) {
-                                damaged(); // a list or record value, which this file has none of
-                            }
-                        }
-                    });
+            forEach(integer(snippet + at<Snippet::layout, "properties">()), [&](int32_t attribute) {
+                const int32_t value = attribute + at<Attribute::layout, "value">();
+                const int32_t payload = integer(value + 4);
+                ints += integer(attribute + at<Attribute::layout, "id">()) +
+                        text(integer(attribute + at<Attribute::layout, "type">()));
+                switch (reader.kindAt(integer(value), value)) {
+                case FieldKind::String:
+                    ints += text(payload);
+                    break;
+                case FieldKind::Float:
+                    floats += std::bit_cast<float>(payload);
+                    break;
+                case FieldKind::Integer:
+                    floats += payload;
+                    break;
+                case FieldKind::Boolean:
+                    break;
+                default:
+                    if (Checked) {
+                        damaged(); // a list or record value, which this file has none of
+                    }
+                }
+            });
         });
     });
-    forEach(integer(scene + at<ZrbScene::layout, "regions">()), recordSize(ZrbRegion::layout), [&](int32_t region) {
+    forEach(integer(scene + at<ZrbScene::layout, "regions">()), [&](int32_t region) {
         const int32_t shape = region + at<ZrbRegion::layout, "shape">();
         const int32_t typecode = integer(shape);
         ints +=

@@ -155,10 +155,11 @@ private:
     // A boolean's value is the payload's first byte.
     bool boolPayload() const { return (static_cast<uint32_t>(payload_) >> 24) != 0; }
     double floatPayload() const { return std::bit_cast<float>(payload_); }
-    /// True when the value is a record whose type is `type` or derives from it.
+    /// True when the value is a record whose type is `type` or derives from it. Only a record can be: a
+    /// list's type is the basic list type, and null is a list.
     bool holdsRecordOf(const ZrbType& type) const
     {
-        if (!isObject()) {
+        if (kind_ != FieldKind::Record) {
             return false;
         }
         const ZrbType& stored = zrbType();
