@@ -25,7 +25,15 @@ public:
     void destroyProxy(RbDynamicTreeNode* proxy);
     /// Re-inserts the leaf with a new fat box (grown by the extension plus twice the displacement)
     /// when aabb has left its fat box; returns whether it did. "Assertion Failed" for a non-leaf.
-    bool moveProxy(RbDynamicTreeNode* proxy, const RbAABB& aabb, const RbVec2& displacement);
+    /// Inline: every moving body asks every step, and most often its box is still inside.
+    bool moveProxy(RbDynamicTreeNode* proxy, const RbAABB& aabb, const RbVec2& displacement)
+    {
+        RbSettings::rbAssert(proxy->isLeaf());
+        if (proxy->aabb.contains(aabb))
+            return false;
+        reinsert(proxy, aabb, displacement);
+        return true;
+    }
     /// Removes and re-inserts that many leaves chosen by m_path.
     void rebalance(int iterations);
     /// The leaf's own fat box.
@@ -47,6 +55,8 @@ public:
     void insertLeaf(RbDynamicTreeNode* leaf);
     /// Unlinks a leaf, freeing its parent node.
     void removeLeaf(RbDynamicTreeNode* leaf);
+    /// moveProxy's re-insertion of a leaf whose box left its fat box.
+    void reinsert(RbDynamicTreeNode* proxy, const RbAABB& aabb, const RbVec2& displacement);
 
     RbDynamicTreeNode* m_root = nullptr;
     RbDynamicTreeNode* m_freeList = nullptr;
