@@ -53,7 +53,7 @@ public:
         m_flags = (m_flags & ~e_continuousFlag) | e_enabledFlag | (continuous ? e_continuousFlag : 0);
     }
     /// Whether a pair of these bodies takes part in the continuous pass: one that is not dynamic
-    /// or is a bullet.
+    /// or is a bullet. A template over the body's class, so that this header needs only its name.
     template <class Body> static bool continuousPair(const Body* a, const Body* b)
     {
         return a->m_type != Body::rb_dynamicBody || a->isBullet() || b->m_type != Body::rb_dynamicBody ||
