@@ -344,7 +344,7 @@ void sweptBox(RbAABB& aabb, const RbVec2* vertices, int count, double radius, co
     const PairLanes lower2 = __builtin_shufflevector(lower, lower, 2, 3);
     const PairLanes upper1 = __builtin_shufflevector(upper, upper, 0, 1);
     const PairLanes upper2 = __builtin_shufflevector(upper, upper, 2, 3);
-    const auto nan = [](const PairLanes& a, const PairLanes& b) { return a != a || b != b; };
+    const auto nan = [](const PairLanes& a, const PairLanes& b) { return (a != a) | (b != b); };
     const PairLanes least = nan(lower1, lower2) ? lower1 + lower2 : (lower1 < lower2 ? lower1 : lower2);
     const PairLanes greatest = nan(upper1, upper2) ? upper1 + upper2 : (upper1 > upper2 ? upper1 : upper2);
     aabb.lowerBound = {least[0], least[1]};
