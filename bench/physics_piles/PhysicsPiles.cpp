@@ -16,6 +16,7 @@
 // (in stepFalling), its settling, then STEPS steps at rest (in stepAtRest), and prints a digest of every
 // body's pose and velocity bits after each stage. Two builds that print the same digests stepped the pile to
 // the very same numbers; under callgrind, --toggle-collect='*stepFalling*' or '*stepAtRest*' counts one stage.
+// With STEPS 0 the trace stops after the fall: a falling row alone, quick enough for callgrind at 5,000 boxes.
 //
 // Reading the numbers: each column is the thread CPU time of one step in microseconds, averaged over the
 // timed steps, best of a few interleaved runs. The ratio is this world's time over Chipmunk's: below 1 this
@@ -368,6 +369,8 @@ int trace(int n, int steps, int iterations)
     stepFalling(world, pile.fallSteps);
     std::printf("%d boxes, %d velocity iterations: after %d steps falling %016llx\n", n, iterations, pile.fallSteps,
                 static_cast<unsigned long long>(world.digest()));
+    if (steps == 0)
+        return 0;
     const int settled = settle(world, settleAllowance(n));
     std::printf("settled after %d more steps %016llx\n", settled, static_cast<unsigned long long>(world.digest()));
     if (settled < 0)
@@ -382,7 +385,7 @@ int trace(int n, int steps, int iterations)
 int main(int argc, char** argv)
 {
     if (argc > 3 && std::strcmp(argv[1], "--trace") == 0)
-        return trace(std::max(1, std::atoi(argv[2])), std::max(1, std::atoi(argv[3])),
+        return trace(std::max(1, std::atoi(argv[2])), std::max(0, std::atoi(argv[3])),
                      argc > 4 ? std::max(1, std::atoi(argv[4])) : 8);
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
     const int iterations = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;

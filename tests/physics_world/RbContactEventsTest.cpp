@@ -147,6 +147,35 @@ TEST(RbContactEventsTest, FixtureDestroyedBetweenPairSearchesGetsNoContact)
     EXPECT_EQ(scene.world->getProxyCount(), 2);
 }
 
+// A box held 0.15 above the ground: their fat boxes overlap, so the pair has a contact, but the
+// shapes are apart. It is told of every pre-solve, keeps no points and begins only when the box lands.
+TEST(RbContactEventsTest, PairApartWithinTheMarginIsPreSolvedAndBeginsOnLanding)
+{
+    WorldScene scene;
+    RecordingListener listener;
+    scene.world->setContactListener(&listener);
+    scene.groundBox(10.0);
+    RbBody* b = scene.box({0.0, 9.35});
+    b->setIgnoreGravity(true);
+    scene.run(5);
+    ASSERT_EQ(scene.world->getContactCount(), 1);
+    const RbContact* c = scene.world->getContactList();
+    EXPECT_FALSE(c->isTouching());
+    EXPECT_TRUE(c->isEnabled());
+    EXPECT_TRUE(c->isContinuous()); // the ground is static
+    EXPECT_EQ(c->getManifold()->m_pointCount, 0);
+    EXPECT_EQ(listener.preSolves, 5);
+    EXPECT_EQ(listener.begins, 0);
+    EXPECT_EQ(listener.postSolves, 0);
+
+    b->setIgnoreGravity(false);
+    scene.run(30);
+    EXPECT_EQ(listener.begins, 1);
+    EXPECT_TRUE(c->isTouching());
+    EXPECT_EQ(c->getManifold()->m_pointCount, 2);
+    EXPECT_EQ(listener.preSolves, 35);
+}
+
 TEST(RbContactEventsTest, SensorsReportTouchingButAreNotSolved)
 {
     WorldScene scene;

@@ -38,11 +38,8 @@ void RbDynamicTree::destroyProxy(RbDynamicTreeNode* proxy)
     freeNode(proxy);
 }
 
-bool RbDynamicTree::moveProxy(RbDynamicTreeNode* proxy, const RbAABB& aabb, const RbVec2& displacement)
+void RbDynamicTree::reinsert(RbDynamicTreeNode* proxy, const RbAABB& aabb, const RbVec2& displacement)
 {
-    RbSettings::rbAssert(proxy->isLeaf());
-    if (proxy->aabb.contains(aabb))
-        return false;
     removeLeaf(proxy);
     // The same margin on both sides of each axis, whichever way the proxy moves.
     const double dX = RbSettings::rb_aabbExtension + RbSettings::rb_aabbMultiplier * RbMath::abs(displacement.x);
@@ -50,7 +47,6 @@ bool RbDynamicTree::moveProxy(RbDynamicTreeNode* proxy, const RbAABB& aabb, cons
     proxy->aabb.lowerBound = {aabb.lowerBound.x - dX, aabb.lowerBound.y - dY};
     proxy->aabb.upperBound = {aabb.upperBound.x + dX, aabb.upperBound.y + dY};
     insertLeaf(proxy);
-    return true;
 }
 
 void RbDynamicTree::insertLeaf(RbDynamicTreeNode* leaf)

@@ -25,7 +25,15 @@ public:
     void destroyProxy(RbDynamicTreeNode* proxy);
     /// Re-inserts the leaf with a new fat box (grown by the extension plus twice the displacement)
     /// when aabb has left its fat box; returns whether it did. "Assertion Failed" for a non-leaf.
-    bool moveProxy(RbDynamicTreeNode* proxy, const RbAABB& aabb, const RbVec2& displacement);
+    /// Inline: every moving body asks every step, and most often its box is still inside.
+    bool moveProxy(RbDynamicTreeNode* proxy, const RbAABB& aabb, const RbVec2& displacement)
+    {
+        RbSettings::rbAssert(proxy->isLeaf());
+        if (proxy->aabb.contains(aabb))
+            return false;
+        reinsert(proxy, aabb, displacement);
+        return true;
+    }
     /// Removes and re-inserts that many leaves chosen by m_path.
     void rebalance(int iterations);
     /// The leaf's own fat box.
@@ -47,6 +55,8 @@ public:
     void insertLeaf(RbDynamicTreeNode* leaf);
     /// Unlinks a leaf, freeing its parent node.
     void removeLeaf(RbDynamicTreeNode* leaf);
+    /// moveProxy's re-insertion of a leaf whose box left its fat box.
+    void reinsert(RbDynamicTreeNode* proxy, const RbAABB& aabb, const RbVec2& displacement);
 
     RbDynamicTreeNode* m_root = nullptr;
     RbDynamicTreeNode* m_freeList = nullptr;
@@ -89,23 +99,29 @@ private:
 
 template <class Callback> void RbDynamicTree::query(Callback&& callback, const RbAABB& aabb) const
 {
-    if (m_root == nullptr)
+    if (m_root == nullptr || !m_root->aabb.testOverlap(aabb))
         return;
+    // Only nodes whose box overlaps aabb go on the stack: a child is tested before it is pushed, so
+    // a subtree that misses costs no push and pop. Child1 is pushed first, so child2's subtree is
+    // still walked first. The children of a pushed inner node are asked for at once: they are read
+    // when it is popped, and until then the other subtree is walked.
     NodeStack stack;
     stack.push(m_root);
     while (!stack.empty()) {
         RbDynamicTreeNode* node = stack.pop();
-        if (!node->aabb.testOverlap(aabb))
-            continue;
         if (node->isLeaf()) {
             if (!callback(node))
                 return;
-        } else {
-            // Nodes lie apart in memory: child1 waits under child2's subtree, so it is asked for now.
-            __builtin_prefetch(node->child1);
-            __builtin_prefetch(node->child2);
-            stack.push(node->child1);
-            stack.push(node->child2);
+            continue;
+        }
+        for (RbDynamicTreeNode* child : {node->child1, node->child2}) {
+            if (!child->aabb.testOverlap(aabb))
+                continue;
+            if (!child->isLeaf()) {
+                __builtin_prefetch(child->child1);
+                __builtin_prefetch(child->child2);
+            }
+            stack.push(child);
         }
     }
 }

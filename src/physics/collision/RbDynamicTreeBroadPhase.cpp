@@ -21,12 +21,6 @@ void RbDynamicTreeBroadPhase::destroyProxy(RbDynamicTreeNode* proxy)
     m_tree.destroyProxy(proxy);
 }
 
-void RbDynamicTreeBroadPhase::moveProxy(RbDynamicTreeNode* proxy, const RbAABB& aabb, const RbVec2& displacement)
-{
-    if (m_tree.moveProxy(proxy, aabb, displacement))
-        bufferMove(proxy);
-}
-
 void RbDynamicTreeBroadPhase::unBufferMove(RbDynamicTreeNode* proxy)
 {
     const auto it = std::find(m_moveBuffer.begin(), m_moveBuffer.end(), proxy);

@@ -16,7 +16,11 @@ public:
     /// Removes the proxy (and every entry of it in the move buffer); the handle is dead afterwards.
     void destroyProxy(RbDynamicTreeNode* proxy);
     /// Moves the proxy; buffers it when the tree had to re-insert it.
-    void moveProxy(RbDynamicTreeNode* proxy, const RbAABB& aabb, const RbVec2& displacement);
+    void moveProxy(RbDynamicTreeNode* proxy, const RbAABB& aabb, const RbVec2& displacement)
+    {
+        if (m_tree.moveProxy(proxy, aabb, displacement))
+            bufferMove(proxy);
+    }
     /// Whether the two fat boxes overlap, touching included.
     [[nodiscard]] bool testOverlap(const RbDynamicTreeNode* proxyA, const RbDynamicTreeNode* proxyB) const
     {

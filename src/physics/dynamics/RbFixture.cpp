@@ -52,14 +52,6 @@ void RbFixture::destroyProxy(RbDynamicTreeBroadPhase& broadPhase)
     m_proxy = nullptr;
 }
 
-void RbFixture::synchronize(RbDynamicTreeBroadPhase& broadPhase, const RbTransform& xf1, const RbTransform& xf2)
-{
-    if (m_proxy == nullptr)
-        return;
-    m_shape->computeSweptAABB(m_aabb, xf1, xf2);
-    broadPhase.moveProxy(m_proxy, m_aabb, xf2.position - xf1.position);
-}
-
 void RbFixture::setSensor(bool flag)
 {
     if (flag == m_isSensor)

@@ -5,15 +5,14 @@
 #include <memory>
 
 #include "physics/collision/RbAABB.h"
+#include "physics/collision/RbDynamicTreeBroadPhase.h"
 #include "physics/dynamics/RbFilterData.h"
 #include "physics/shapes/RbMassData.h"
+#include "physics/shapes/RbShape.h"
 
 namespace kestrum::physics {
 
 class RbBody;
-class RbDynamicTreeBroadPhase;
-struct RbDynamicTreeNode;
-class RbShape;
 struct RbFixtureDef;
 struct RbRayCastInput;
 struct RbRayCastOutput;
@@ -34,8 +33,15 @@ public:
     void createProxy(RbDynamicTreeBroadPhase& broadPhase, const RbTransform& xf);
     /// Removes the proxy; nothing without one.
     void destroyProxy(RbDynamicTreeBroadPhase& broadPhase);
-    /// Moves the proxy over the motion from xf1 to xf2; nothing without a proxy.
-    void synchronize(RbDynamicTreeBroadPhase& broadPhase, const RbTransform& xf1, const RbTransform& xf2);
+    /// Moves the proxy over the motion from xf1 to xf2; nothing without a proxy. Inline: every
+    /// moving body's fixtures are moved every step.
+    void synchronize(RbDynamicTreeBroadPhase& broadPhase, const RbTransform& xf1, const RbTransform& xf2)
+    {
+        if (m_proxy == nullptr)
+            return;
+        m_shape->computeSweptAABB(m_aabb, xf1, xf2);
+        broadPhase.moveProxy(m_proxy, m_aabb, xf2.position - xf1.position);
+    }
 
     /// The shape's type (RbShape::e_circleShape ...).
     [[nodiscard]] int getType() const;

@@ -3,9 +3,6 @@
 #include <array>
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "physics/common/RbMath.h"
 
@@ -304,57 +301,64 @@ void RbPolygonShape::computeAABB(RbAABB& aabb, const RbTransform& xf) const
     aabb.upperBound = {ux + m_radius, uy + m_radius};
 }
 
-void RbPolygonShape::computeSweptAABB(RbAABB& aabb, const RbTransform& xf1, const RbTransform& xf2) const
+namespace {
+// Four doubles side by side: x and y of a point under the sweep's first transform, then under its
+// second. Lane by lane the arithmetic rounds as the scalar operations it stands for (no fused
+// multiply-add is enabled).
+typedef double SweepLanes __attribute__((vector_size(4 * sizeof(double))));
+typedef double PairLanes __attribute__((vector_size(2 * sizeof(double))));
+
+// computeSweptAABB's box of count (at least 1) vertices: each lane meets computeAABB's operations for
+// its coordinate under its transform, in the same order, and then combine's. Built for AVX2 as well
+// as for the baseline, as the polygon collision routines: there the four lanes are one register,
+// and both builds give the same numbers. (The virtual computeSweptAABB cannot be built twice itself.)
+#if defined(__x86_64__) && defined(__linux__) && !defined(__clang__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+void sweptBox(RbAABB& aabb, const RbVec2* vertices, int count, double radius, const RbTransform& xf1,
+              const RbTransform& xf2)
 {
-#if defined(__SSE2__)
-    if (m_vertexCount == 0) {
-        RbShape::computeSweptAABB(aabb, xf1, xf2);
-        return;
-    }
-    // x and y side by side, under each transform: each lane meets computeAABB's operations for its
-    // coordinate, in the same order, and then combine's. minpd(a, b) is a < b ? a : b and maxpd(a, b)
-    // is a > b ? a : b, NaNs and signed zeros included.
-    const __m128d position1 = _mm_loadu_pd(&xf1.position.x), position2 = _mm_loadu_pd(&xf2.position.x);
-    const __m128d col11 = _mm_loadu_pd(&xf1.R.col1.x), col21 = _mm_loadu_pd(&xf1.R.col2.x);
-    const __m128d col12 = _mm_loadu_pd(&xf2.R.col1.x), col22 = _mm_loadu_pd(&xf2.R.col2.x);
-    const RbVec2* vertices = m_vertices.data();
-    const auto place = [&](const __m128d& position, const __m128d& col1, const __m128d& col2, int i) {
-        const __m128d vx = _mm_set1_pd(vertices[i].x), vy = _mm_set1_pd(vertices[i].y);
-        return _mm_add_pd(position, _mm_add_pd(_mm_mul_pd(col1, vx), _mm_mul_pd(col2, vy)));
-    };
-    __m128d lower1 = place(position1, col11, col21, 0), lower2 = place(position2, col12, col22, 0);
-    __m128d upper1 = lower1, upper2 = lower2;
+    const SweepLanes position{xf1.position.x, xf1.position.y, xf2.position.x, xf2.position.y};
+    const SweepLanes col1{xf1.R.col1.x, xf1.R.col1.y, xf2.R.col1.x, xf2.R.col1.y};
+    const SweepLanes col2{xf1.R.col2.x, xf1.R.col2.y, xf2.R.col2.x, xf2.R.col2.y};
+    SweepLanes lower = position + (col1 * vertices[0].x + col2 * vertices[0].y);
+    SweepLanes upper = lower;
     const auto widen = [&](int i) {
-        const __m128d w1 = place(position1, col11, col21, i), w2 = place(position2, col12, col22, i);
-        lower1 = _mm_min_pd(lower1, w1);
-        upper1 = _mm_max_pd(upper1, w1);
-        lower2 = _mm_min_pd(lower2, w2);
-        upper2 = _mm_max_pd(upper2, w2);
+        const SweepLanes w = position + (col1 * vertices[i].x + col2 * vertices[i].y);
+        lower = lower < w ? lower : w;
+        upper = upper > w ? upper : w;
     };
-    if (m_vertexCount == 4) {
+    // Boxes, every body of a pile each step, without the loop's control.
+    if (count == 4) {
         widen(1);
         widen(2);
         widen(3);
     } else {
-        for (int i = 1; i < m_vertexCount; ++i)
+        for (int i = 1; i < count; ++i)
             widen(i);
     }
-    const __m128d radius = _mm_set1_pd(m_radius);
-    lower1 = _mm_sub_pd(lower1, radius);
-    upper1 = _mm_add_pd(upper1, radius);
-    lower2 = _mm_sub_pd(lower2, radius);
-    upper2 = _mm_add_pd(upper2, radius);
+    lower -= radius;
+    upper += radius;
     // combine: the sum where either is NaN, else the least (greatest).
-    const auto either = [](const __m128d& nan, const __m128d& sum, const __m128d& other) {
-        return _mm_or_pd(_mm_and_pd(nan, sum), _mm_andnot_pd(nan, other));
-    };
-    _mm_storeu_pd(&aabb.lowerBound.x,
-                  either(_mm_cmpunord_pd(lower1, lower2), _mm_add_pd(lower1, lower2), _mm_min_pd(lower1, lower2)));
-    _mm_storeu_pd(&aabb.upperBound.x,
-                  either(_mm_cmpunord_pd(upper1, upper2), _mm_add_pd(upper1, upper2), _mm_max_pd(upper1, upper2)));
-#else
-    RbShape::computeSweptAABB(aabb, xf1, xf2);
-#endif
+    const PairLanes lower1 = __builtin_shufflevector(lower, lower, 0, 1);
+    const PairLanes lower2 = __builtin_shufflevector(lower, lower, 2, 3);
+    const PairLanes upper1 = __builtin_shufflevector(upper, upper, 0, 1);
+    const PairLanes upper2 = __builtin_shufflevector(upper, upper, 2, 3);
+    const auto nan = [](const PairLanes& a, const PairLanes& b) { return (a != a) | (b != b); };
+    const PairLanes least = nan(lower1, lower2) ? lower1 + lower2 : (lower1 < lower2 ? lower1 : lower2);
+    const PairLanes greatest = nan(upper1, upper2) ? upper1 + upper2 : (upper1 > upper2 ? upper1 : upper2);
+    aabb.lowerBound = {least[0], least[1]};
+    aabb.upperBound = {greatest[0], greatest[1]};
+}
+} // namespace
+
+void RbPolygonShape::computeSweptAABB(RbAABB& aabb, const RbTransform& xf1, const RbTransform& xf2) const
+{
+    if (m_vertexCount == 0) {
+        RbShape::computeSweptAABB(aabb, xf1, xf2);
+        return;
+    }
+    sweptBox(aabb, m_vertices.data(), m_vertexCount, m_radius, xf1, xf2);
 }
 
 void RbPolygonShape::computeMass(RbMassData& massData, double density) const
