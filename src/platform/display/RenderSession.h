@@ -122,9 +122,10 @@ private:
     gl::DrawState untinted_;
 };
 
-[[gnu::always_inline]] inline void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source, const Rectangle& target,
-                                const RenderState& state, bool smoothing, gl::ShaderBinding* shader, bool snapToPixels,
-                                bool repeat)
+[[gnu::always_inline]] inline void RenderSession::drawTexture(gl::Texture& texture, const Rectangle& source,
+                                                              const Rectangle& target, const RenderState& state,
+                                                              bool smoothing, gl::ShaderBinding* shader,
+                                                              bool snapToPixels, bool repeat)
 {
     // An empty texture draws nothing; one of no current context is refused by the device.
     if (texture.width() <= 0 || texture.height() <= 0) {
