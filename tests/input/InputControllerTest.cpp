@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,92 @@ TEST_F(InputControllerTest, AControllerRemovedWhileHeldLetsGoOfItsControls)
     Input::update();
     axis(0, 0.9);
     EXPECT_TRUE(Input::pressed("right"));
+}
+
+// Several inputs of one control all stand for its first key. The control is held until the last of them is let go,
+// in whichever order they go: the d-pad and the stick both held right, the stick let go, and the player runs on.
+TEST_F(InputControllerTest, AControlHeldByTwoInputsIsLetGoWithTheLastOfThem)
+{
+    Input::define("right", {Key::RIGHT, Key::D});
+    Input::define("action1", {Key::X});
+    Input::mapJoystickButton("0, right hat", "right");
+    Input::mapJoystickButton("0, +axis 0", "right");
+    Input::mapJoystickButton("0, 1", "action1");
+    Input::mapJoystickButton("0, 2", "action1");
+    Input::mapJoystickButton("0, +axis 2", "action1");
+
+    struct Move {
+        const char* name;
+        std::function<void(bool)> move;
+    };
+    const Move hatRight{"hat right", [](bool down) { hat(down ? SDL_HAT_RIGHT : SDL_HAT_CENTERED); }};
+    const Move stickRight{"stick right", [](bool down) { axis(0, down ? 0.8 : 0.0); }};
+    const Move button1{"button 1", [](bool down) { button(1, down); }};
+    const Move button2{"button 2", [](bool down) { button(2, down); }};
+    const Move trigger{"trigger", [](bool down) { axis(2, down ? 1.0 : -1.0); }};
+    struct Case {
+        const char* control;
+        const Move& first;
+        const Move& second;
+    };
+    const Case cases[] = {
+        {"right", hatRight, stickRight}, {"right", stickRight, hatRight}, {"action1", button1, button2},
+        {"action1", button2, trigger},   {"action1", trigger, button1},
+    };
+    for (const Case& c : cases) {
+        for (bool firstGoesFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.first.name) + " then " + c.second.name +
+                         (firstGoesFirst ? ", first" : ", second") + " let go first");
+            c.first.move(true);
+            Input::update();
+            c.second.move(true);
+            Input::update();
+            ASSERT_TRUE(Input::check(c.control));
+            (firstGoesFirst ? c.first : c.second).move(false);
+            EXPECT_TRUE(Input::check(c.control));
+            EXPECT_FALSE(Input::released(c.control));
+            EXPECT_GE(Input::getButtonPressure(c.control), 0.8 - 1e-3) << "still pushed";
+            Input::update();
+            (firstGoesFirst ? c.second : c.first).move(false);
+            EXPECT_FALSE(Input::check(c.control));
+            EXPECT_TRUE(Input::released(c.control));
+            Input::update();
+        }
+    }
+}
+
+// An input held while the layout changes lets go of the control it pressed, not of the one it drives now: the pause
+// button held while the layout is switched would otherwise leave Escape held, and neither the pad nor the Escape key
+// could pause again.
+TEST_F(InputControllerTest, AnInputRemappedWhileHeldLetsGoOfTheControlItPressed)
+{
+    Input::define("pause", {Key::ESCAPE, Key::P});
+    Input::define("action1", {Key::X});
+    Input::mapJoystickButton("0, 7", "pause");
+    button(7, true);
+    Input::update();
+    Input::unMapJoystickButton("0, 7");
+    Input::mapJoystickButton("0, 7", "action1");
+    Input::mapJoystickButton("0, 9", "pause");
+    button(7, false);
+    EXPECT_FALSE(Input::check("pause"));
+    EXPECT_TRUE(Input::released("pause"));
+    EXPECT_FALSE(Input::released("action1"));
+    Input::update();
+    button(9, true);
+    EXPECT_TRUE(Input::pressed("pause"));
+    Input::update();
+    button(9, false);
+    Input::update();
+    // Mapped only while it was held, the input lets go of the control it drives now, as before.
+    button(3, true);
+    Input::mapJoystickButton("0, 3", "action1");
+    button(7, true);
+    Input::update();
+    button(3, false);
+    EXPECT_TRUE(Input::check("action1")) << "button 7 still holds it";
+    button(7, false);
+    EXPECT_TRUE(Input::released("action1"));
 }
 
 TEST_F(InputControllerTest, DevicesKeepSmallIdsAcrossReconnects)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kestrum {
 
@@ -382,6 +383,7 @@ void Input::resetStatics()
     _joyButtonState = {};
     _joyControlMap = {};
     _controlButtonMap = {};
+    joyHeld_ = {};
     _control = {};
 }
 
@@ -769,6 +771,7 @@ void Input::joyPress(const std::string& id)
 {
     if (auto it = _joyControlMap.find(id); it != _joyControlMap.end()) {
         const std::string control = it->second;
+        joyHeld_[id] = control;
         simulateKeyPress(control);
     }
     invokeListeners(hostListeners(InputListeners::AnyGamepadPressed), {rt::Dynamic(id)});
@@ -776,9 +779,18 @@ void Input::joyPress(const std::string& id)
 
 void Input::joyRelease(const std::string& id)
 {
-    if (auto it = _joyControlMap.find(id); it != _joyControlMap.end()) {
-        const std::string control = it->second;
-        simulateKeyRelease(control);
+    // All the inputs of a control stand for its one first key: the first of them let go would let go of the
+    // control while the others are still held.
+    std::optional<std::string> control;
+    if (auto held = joyHeld_.find(id); held != joyHeld_.end()) {
+        control = held->second;
+        joyHeld_.erase(held);
+    } else if (auto it = _joyControlMap.find(id); it != _joyControlMap.end()) {
+        control = it->second;
+    }
+    if (control &&
+        std::none_of(joyHeld_.begin(), joyHeld_.end(), [&](const auto& entry) { return entry.second == *control; })) {
+        simulateKeyRelease(*control);
     }
     invokeListeners(hostListeners(InputListeners::AnyGamepadReleased), {rt::Dynamic(id)});
 }

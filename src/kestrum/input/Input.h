@@ -159,7 +159,9 @@ public:
     static constexpr int HAT_UP = 1, HAT_RIGHT = 2, HAT_DOWN = 4, HAT_LEFT = 8;
     /// A controller input went down: the mapped control's simulated press, then the any-gamepad listeners.
     static void joyPress(const std::string& id);
-    /// A controller input went up: the simulated release, then the any-gamepad listeners.
+    /// A controller input went up: the simulated release, then the any-gamepad listeners. The release goes to
+    /// the control the input pressed, even when it was mapped elsewhere since, and only once no other controller
+    /// input holds that control: a d-pad held while the stick beside it is let go keeps the player running.
     static void joyRelease(const std::string& id);
     /// Sets the axis dead zone (axis values within ±value count as centred).
     static void setJoySensitivity(double value) { joySensitivity = value; }
@@ -272,6 +274,8 @@ private:
     static inline std::map<int, std::vector<bool>> _joyButtonState;
     static inline std::map<std::string, std::string> _joyControlMap;
     static inline std::map<std::string, std::vector<JoystickButton>, std::less<>> _controlButtonMap;
+    /// The controller inputs that are down and the control each pressed.
+    static inline std::map<std::string, std::string> joyHeld_;
 };
 
 } // namespace kestrum
