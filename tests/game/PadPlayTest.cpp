@@ -134,4 +134,26 @@ TEST_F(PadPlayTest, ThePadRunsThePlayerUntilItsLastHeldDirectionGoesOrThePadIsUn
     EXPECT_DOUBLE_EQ(player->getXVelocity(), 50);
 }
 
+// Each of the layout's swing buttons swings, also while another swing input is held: a finger resting on one swing
+// button does not keep the others from swinging.
+TEST_F(PadPlayTest, ASwingButtonSwingsWhileAnotherSwingInputIsHeld)
+{
+    frame(60);
+    plugIn();
+    ASSERT_EQ(Input::joyControlMap().at("0, 2"), "action1");
+    ASSERT_EQ(Input::joyControlMap().at("0, 0"), "action1");
+    SDL_JoystickSetVirtualButton(pad, 2, SDL_PRESSED);
+    frame(1);
+    EXPECT_GT(movement->_swinging, 0) << "the first button swings";
+    frame(60);
+    ASSERT_EQ(movement->_swinging, 0) << "that swing is over, the button still held";
+    SDL_JoystickSetVirtualButton(pad, 0, SDL_PRESSED);
+    frame(1);
+    EXPECT_GT(movement->_swinging, 0) << "the second button swings too";
+    SDL_JoystickSetVirtualButton(pad, 2, SDL_RELEASED);
+    SDL_JoystickSetVirtualButton(pad, 0, SDL_RELEASED);
+    frame(1);
+    EXPECT_FALSE(Input::check("action1"));
+}
+
 } // namespace

@@ -300,8 +300,9 @@ TEST_F(InputControllerTest, AControllerRemovedWhileHeldLetsGoOfItsControls)
     EXPECT_TRUE(Input::pressed("right"));
 }
 
-// Several inputs of one control all stand for its first key. The control is held until the last of them is let go,
-// in whichever order they go: the d-pad and the stick both held right, the stick let go, and the player runs on.
+// Several inputs of one control all stand for its first key. Each going down is a press, as each key of a control
+// is, and the control is held until the last of them is let go, in whichever order they go: the d-pad and the stick
+// both held right, the stick let go, and the player runs on.
 TEST_F(InputControllerTest, AControlHeldByTwoInputsIsLetGoWithTheLastOfThem)
 {
     Input::define("right", {Key::RIGHT, Key::D});
@@ -337,6 +338,7 @@ TEST_F(InputControllerTest, AControlHeldByTwoInputsIsLetGoWithTheLastOfThem)
             c.first.move(true);
             Input::update();
             c.second.move(true);
+            EXPECT_TRUE(Input::pressed(c.control)) << "the second counts as a press, as a second key would";
             Input::update();
             ASSERT_TRUE(Input::check(c.control));
             (firstGoesFirst ? c.first : c.second).move(false);

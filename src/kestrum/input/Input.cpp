@@ -403,7 +403,7 @@ void Input::onKeyUp(const std::shared_ptr<KeyEvent>& event)
     }
 }
 
-void Input::keyDown(const std::shared_ptr<KeyEvent>& event)
+void Input::keyDown(const std::shared_ptr<KeyEvent>& event, bool again)
 {
     const int code = event->keyCode;
     lastKey = code;
@@ -431,6 +431,8 @@ void Input::keyDown(const std::shared_ptr<KeyEvent>& event)
         _key[index] = true;
         ++_keyNum;
         noteEdge(_press, _pressNum, code);
+    } else if (again && !pressedKey(code)) {
+        noteEdge(_press, _pressNum, code);
     }
 
     if (!nestedSimulation()) {
@@ -455,11 +457,14 @@ void Input::keyUp(const std::shared_ptr<KeyEvent>& event)
     }
 }
 
-void Input::simulateKey(std::string_view control, bool down, const HeldBack* handedOn)
+void Input::simulateKey(std::string_view control, bool down, const HeldBack* handedOn, bool again)
 {
-    if (!handedOn) {
+    if (handedOn) {
+        again = handedOn->again;
+    } else {
         HeldBack e{down ? HeldBack::Kind::SimulatedDown : HeldBack::Kind::SimulatedUp, nullptr, std::string(control)};
         e.nested = simulationDepth_ > 0;
+        e.again = again;
         if (holdBack(std::move(e))) {
             return;
         }
@@ -482,7 +487,7 @@ void Input::simulateKey(std::string_view control, bool down, const HeldBack* han
     } leave{depth};
     auto event = std::make_shared<KeyEvent>(down ? KeyEvent::KEY_DOWN : KeyEvent::KEY_UP, keys->front());
     if (down) {
-        keyDown(event);
+        keyDown(event, again);
     } else {
         keyUp(event);
     }
@@ -771,8 +776,10 @@ void Input::joyPress(const std::string& id)
 {
     if (auto it = _joyControlMap.find(id); it != _joyControlMap.end()) {
         const std::string control = it->second;
+        const bool again = std::any_of(joyHeld_.begin(), joyHeld_.end(),
+                                       [&](const auto& entry) { return entry.first != id && entry.second == control; });
         joyHeld_[id] = control;
-        simulateKeyPress(control);
+        simulateKey(control, true, nullptr, again);
     }
     invokeListeners(hostListeners(InputListeners::AnyGamepadPressed), {rt::Dynamic(id)});
 }
