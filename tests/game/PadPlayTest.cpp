@@ -6,6 +6,7 @@
 #include "kestrum/input/Input.h"
 #include "kestrum/input/InputEventSource.h"
 #include "kestrum/models/actor/Actor.h"
+#include "platform/runtime/Dynamic.h"
 
 #include <SDL.h>
 
@@ -154,6 +155,60 @@ TEST_F(PadPlayTest, ASwingButtonSwingsWhileAnotherSwingInputIsHeld)
     SDL_JoystickSetVirtualButton(pad, 0, SDL_RELEASED);
     frame(1);
     EXPECT_FALSE(Input::check("action1"));
+}
+
+// The pad pauses the game; unplugged while the game is paused and plugged back, it resumes it, once per press.
+TEST_F(PadPlayTest, APadUnpluggedWhilePausedResumesThePlayWhenPluggedBack)
+{
+    frame(60);
+    plugIn();
+    ASSERT_EQ(Input::joyControlMap().at("0, 9"), "pause");
+    auto tap = [&](int button) {
+        SDL_JoystickSetVirtualButton(pad, button, SDL_PRESSED);
+        frame(3);
+        SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED);
+        frame(3);
+    };
+    tap(9);
+    ASSERT_TRUE(engine->isPaused());
+    SDL_JoystickSetVirtualButton(pad, 9, SDL_PRESSED);
+    frame(3);
+    EXPECT_FALSE(engine->isPaused()) << "the second press resumes";
+    unplug(); // the button still held
+    frame(3);
+    EXPECT_FALSE(Input::check("pause"));
+    plugIn();
+    frame(3);
+    EXPECT_FALSE(engine->isPaused()) << "plugging in presses nothing";
+    tap(9);
+    EXPECT_TRUE(engine->isPaused());
+    unplug();
+    frame(3);
+    EXPECT_TRUE(engine->isPaused()) << "unplugging releases nothing the pause listens to";
+    plugIn();
+    tap(9);
+    EXPECT_FALSE(engine->isPaused());
+}
+
+// The pad layout switched on the pause screen while the pad's pause button is held: the button's release lets go
+// of the pause it pressed, and the pause button of the new layout resumes the game.
+TEST_F(PadPlayTest, ThePadLayoutSwitchedWhilePauseIsHeldLeavesThePauseFree)
+{
+    frame(60);
+    plugIn();
+    ASSERT_EQ(Input::joyControlMap().at("0, 9"), "pause");
+    SDL_JoystickSetVirtualButton(pad, 9, SDL_PRESSED);
+    frame(3);
+    ASSERT_TRUE(engine->isPaused());
+    set("xInput", kestrum::rt::Dynamic(true)); // as the pause screen's layout option does
+    player->shout("_customEvent_switchGamepad");
+    ASSERT_EQ(Input::joyControlMap().at("0, 7"), "pause");
+    SDL_JoystickSetVirtualButton(pad, 9, SDL_RELEASED);
+    frame(3);
+    EXPECT_FALSE(Input::check("pause")) << "Escape, the pause's key, is not left held";
+    SDL_JoystickSetVirtualButton(pad, 7, SDL_PRESSED);
+    frame(3);
+    EXPECT_FALSE(engine->isPaused()) << "the new layout's pause button resumes";
 }
 
 } // namespace
