@@ -87,7 +87,8 @@ TEST(JoystickButtonTest, ParsesIdentifiers)
         {"1, -axis 3", {1, 0, 3, -1}}, {"0, +axis 0", {0, 0, 0, 1}},  {"0, up hat", {0, 1, 1, -1}},
         {"3, down hat", {3, 1, 1, 1}}, {"0, left hat", {0, 1, 0, -1}}, {"0, right hat", {0, 1, 0, 1}},
         {"0, odd hat", {0, 1, 0, 0}},  {"hat", {0, 1, 0, 0}},          {"2, 11", {2, 2, 11}},
-        {"x, 4", {0, 2, 4}},            {"", {0, 2, 0}},
+        {"x, 4", {0, 2, 4}},            {"", {0, 2, 0}},              {"99999999999, 4", {-1, 2, 4}},
+        {"0, 99999999999", {0, 2, -1}}, {"0, +axis 4294967296", {0, 0, -1, 1}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -386,6 +387,32 @@ TEST_F(InputControllerTest, AnInputRemappedWhileHeldLetsGoOfTheControlItPressed)
     EXPECT_TRUE(Input::check("action1")) << "button 7 still holds it";
     button(7, false);
     EXPECT_TRUE(Input::released("action1"));
+}
+
+// A saved map whose identifiers name a device that is not connected, or are not in any of the three shapes, loads;
+// the connected pad's own inputs never drive those controls, and their pressure stays 0.
+TEST_F(InputControllerTest, MappingsOfAbsentDevicesOrOddTextsNeverAct)
+{
+    auto identifiers = std::make_shared<kestrum::rt::DynamicStringMap>();
+    for (const char* id : {"3, 7", "3, -axis 0", "3, left hat", "-1, 2", "7", "0, -axis -4", "0, 99999999999"}) {
+        identifiers->set(id, kestrum::rt::Dynamic("odd"));
+    }
+    auto saved = std::make_shared<kestrum::rt::DynamicStringMap>();
+    saved->set("_joyControlMap", kestrum::rt::Dynamic(identifiers));
+    saved->set("joySensitivity", kestrum::rt::Dynamic(0.2));
+    host.store["_jc-odd"] = saved;
+    Input::loadJoystickConfig("odd");
+    ASSERT_EQ(Input::joyControlMap().size(), 7u);
+    Input::define("odd", {Key::Q});
+
+    button(0, true);
+    button(7, true);
+    button(2, true);
+    axis(0, -1.0);
+    hat(SDL_HAT_LEFT);
+    EXPECT_FALSE(Input::check("odd"));
+    EXPECT_EQ(Input::getButtonPressure("odd"), 0) << "a number too long for any input names none, not input 0";
+    EXPECT_EQ(pressedIds.size(), 5u) << "the any-gamepad listeners still hear the pad";
 }
 
 TEST_F(InputControllerTest, DevicesKeepSmallIdsAcrossReconnects)
