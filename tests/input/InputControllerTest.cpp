@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,8 @@ TEST(JoystickButtonTest, ParsesIdentifiers)
         {"1, -axis 3", {1, 0, 3, -1}}, {"0, +axis 0", {0, 0, 0, 1}},  {"0, up hat", {0, 1, 1, -1}},
         {"3, down hat", {3, 1, 1, 1}}, {"0, left hat", {0, 1, 0, -1}}, {"0, right hat", {0, 1, 0, 1}},
         {"0, odd hat", {0, 1, 0, 0}},  {"hat", {0, 1, 0, 0}},          {"2, 11", {2, 2, 11}},
-        {"x, 4", {0, 2, 4}},            {"", {0, 2, 0}},
+        {"x, 4", {0, 2, 4}},            {"", {0, 2, 0}},              {"99999999999, 4", {-1, 2, 4}},
+        {"0, 99999999999", {0, 2, -1}}, {"0, +axis 4294967296", {0, 0, -1, 1}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -297,6 +299,120 @@ TEST_F(InputControllerTest, AControllerRemovedWhileHeldLetsGoOfItsControls)
     Input::update();
     axis(0, 0.9);
     EXPECT_TRUE(Input::pressed("right"));
+}
+
+// Several inputs of one control all stand for its first key. Each going down is a press, as each key of a control
+// is, and the control is held until the last of them is let go, in whichever order they go: the d-pad and the stick
+// both held right, the stick let go, and the player runs on.
+TEST_F(InputControllerTest, AControlHeldByTwoInputsIsLetGoWithTheLastOfThem)
+{
+    Input::define("right", {Key::RIGHT, Key::D});
+    Input::define("action1", {Key::X});
+    Input::mapJoystickButton("0, right hat", "right");
+    Input::mapJoystickButton("0, +axis 0", "right");
+    Input::mapJoystickButton("0, 1", "action1");
+    Input::mapJoystickButton("0, 2", "action1");
+    Input::mapJoystickButton("0, +axis 2", "action1");
+
+    struct Move {
+        const char* name;
+        std::function<void(bool)> move;
+    };
+    const Move hatRight{"hat right", [](bool down) { hat(down ? SDL_HAT_RIGHT : SDL_HAT_CENTERED); }};
+    const Move stickRight{"stick right", [](bool down) { axis(0, down ? 0.8 : 0.0); }};
+    const Move button1{"button 1", [](bool down) { button(1, down); }};
+    const Move button2{"button 2", [](bool down) { button(2, down); }};
+    const Move trigger{"trigger", [](bool down) { axis(2, down ? 1.0 : -1.0); }};
+    struct Case {
+        const char* control;
+        const Move& first;
+        const Move& second;
+    };
+    const Case cases[] = {
+        {"right", hatRight, stickRight}, {"right", stickRight, hatRight}, {"action1", button1, button2},
+        {"action1", button2, trigger},   {"action1", trigger, button1},
+    };
+    for (const Case& c : cases) {
+        for (bool firstGoesFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.first.name) + " then " + c.second.name +
+                         (firstGoesFirst ? ", first" : ", second") + " let go first");
+            c.first.move(true);
+            Input::update();
+            c.second.move(true);
+            EXPECT_TRUE(Input::pressed(c.control)) << "the second counts as a press, as a second key would";
+            Input::update();
+            ASSERT_TRUE(Input::check(c.control));
+            (firstGoesFirst ? c.first : c.second).move(false);
+            EXPECT_TRUE(Input::check(c.control));
+            EXPECT_FALSE(Input::released(c.control));
+            EXPECT_GE(Input::getButtonPressure(c.control), 0.8 - 1e-3) << "still pushed";
+            Input::update();
+            (firstGoesFirst ? c.second : c.first).move(false);
+            EXPECT_FALSE(Input::check(c.control));
+            EXPECT_TRUE(Input::released(c.control));
+            Input::update();
+        }
+    }
+}
+
+// An input held while the layout changes lets go of the control it pressed, not of the one it drives now: the pause
+// button held while the layout is switched would otherwise leave Escape held, and neither the pad nor the Escape key
+// could pause again.
+TEST_F(InputControllerTest, AnInputRemappedWhileHeldLetsGoOfTheControlItPressed)
+{
+    Input::define("pause", {Key::ESCAPE, Key::P});
+    Input::define("action1", {Key::X});
+    Input::mapJoystickButton("0, 7", "pause");
+    button(7, true);
+    Input::update();
+    Input::unMapJoystickButton("0, 7");
+    Input::mapJoystickButton("0, 7", "action1");
+    Input::mapJoystickButton("0, 9", "pause");
+    button(7, false);
+    EXPECT_FALSE(Input::check("pause"));
+    EXPECT_TRUE(Input::released("pause"));
+    EXPECT_FALSE(Input::released("action1"));
+    Input::update();
+    button(9, true);
+    EXPECT_TRUE(Input::pressed("pause"));
+    Input::update();
+    button(9, false);
+    Input::update();
+    // Mapped only while it was held, the input lets go of the control it drives now, as before.
+    button(3, true);
+    Input::mapJoystickButton("0, 3", "action1");
+    button(7, true);
+    Input::update();
+    button(3, false);
+    EXPECT_TRUE(Input::check("action1")) << "button 7 still holds it";
+    button(7, false);
+    EXPECT_TRUE(Input::released("action1"));
+}
+
+// A saved map whose identifiers name a device that is not connected, or are not in any of the three shapes, loads;
+// the connected pad's own inputs never drive those controls, and their pressure stays 0.
+TEST_F(InputControllerTest, MappingsOfAbsentDevicesOrOddTextsNeverAct)
+{
+    auto identifiers = std::make_shared<kestrum::rt::DynamicStringMap>();
+    for (const char* id : {"3, 7", "3, -axis 0", "3, left hat", "-1, 2", "7", "0, -axis -4", "0, 99999999999"}) {
+        identifiers->set(id, kestrum::rt::Dynamic("odd"));
+    }
+    auto saved = std::make_shared<kestrum::rt::DynamicStringMap>();
+    saved->set("_joyControlMap", kestrum::rt::Dynamic(identifiers));
+    saved->set("joySensitivity", kestrum::rt::Dynamic(0.2));
+    host.store["_jc-odd"] = saved;
+    Input::loadJoystickConfig("odd");
+    ASSERT_EQ(Input::joyControlMap().size(), 7u);
+    Input::define("odd", {Key::Q});
+
+    button(0, true);
+    button(7, true);
+    button(2, true);
+    axis(0, -1.0);
+    hat(SDL_HAT_LEFT);
+    EXPECT_FALSE(Input::check("odd"));
+    EXPECT_EQ(Input::getButtonPressure("odd"), 0) << "a number too long for any input names none, not input 0";
+    EXPECT_EQ(pressedIds.size(), 5u) << "the any-gamepad listeners still hear the pad";
 }
 
 TEST_F(InputControllerTest, DevicesKeepSmallIdsAcrossReconnects)

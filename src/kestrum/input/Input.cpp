@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kestrum {
 
@@ -382,6 +383,7 @@ void Input::resetStatics()
     _joyButtonState = {};
     _joyControlMap = {};
     _controlButtonMap = {};
+    joyHeld_ = {};
     _control = {};
 }
 
@@ -401,7 +403,7 @@ void Input::onKeyUp(const std::shared_ptr<KeyEvent>& event)
     }
 }
 
-void Input::keyDown(const std::shared_ptr<KeyEvent>& event)
+void Input::keyDown(const std::shared_ptr<KeyEvent>& event, bool again)
 {
     const int code = event->keyCode;
     lastKey = code;
@@ -429,6 +431,8 @@ void Input::keyDown(const std::shared_ptr<KeyEvent>& event)
         _key[index] = true;
         ++_keyNum;
         noteEdge(_press, _pressNum, code);
+    } else if (again && !pressedKey(code)) {
+        noteEdge(_press, _pressNum, code);
     }
 
     if (!nestedSimulation()) {
@@ -453,11 +457,14 @@ void Input::keyUp(const std::shared_ptr<KeyEvent>& event)
     }
 }
 
-void Input::simulateKey(std::string_view control, bool down, const HeldBack* handedOn)
+void Input::simulateKey(std::string_view control, bool down, const HeldBack* handedOn, bool again)
 {
-    if (!handedOn) {
+    if (handedOn) {
+        again = handedOn->again;
+    } else {
         HeldBack e{down ? HeldBack::Kind::SimulatedDown : HeldBack::Kind::SimulatedUp, nullptr, std::string(control)};
         e.nested = simulationDepth_ > 0;
+        e.again = again;
         if (holdBack(std::move(e))) {
             return;
         }
@@ -480,7 +487,7 @@ void Input::simulateKey(std::string_view control, bool down, const HeldBack* han
     } leave{depth};
     auto event = std::make_shared<KeyEvent>(down ? KeyEvent::KEY_DOWN : KeyEvent::KEY_UP, keys->front());
     if (down) {
-        keyDown(event);
+        keyDown(event, again);
     } else {
         keyUp(event);
     }
@@ -769,16 +776,28 @@ void Input::joyPress(const std::string& id)
 {
     if (auto it = _joyControlMap.find(id); it != _joyControlMap.end()) {
         const std::string control = it->second;
-        simulateKeyPress(control);
+        const bool again = std::any_of(joyHeld_.begin(), joyHeld_.end(),
+                                       [&](const auto& entry) { return entry.first != id && entry.second == control; });
+        joyHeld_[id] = control;
+        simulateKey(control, true, nullptr, again);
     }
     invokeListeners(hostListeners(InputListeners::AnyGamepadPressed), {rt::Dynamic(id)});
 }
 
 void Input::joyRelease(const std::string& id)
 {
-    if (auto it = _joyControlMap.find(id); it != _joyControlMap.end()) {
-        const std::string control = it->second;
-        simulateKeyRelease(control);
+    // All the inputs of a control stand for its one first key: the first of them let go would let go of the
+    // control while the others are still held.
+    std::optional<std::string> control;
+    if (auto held = joyHeld_.find(id); held != joyHeld_.end()) {
+        control = held->second;
+        joyHeld_.erase(held);
+    } else if (auto it = _joyControlMap.find(id); it != _joyControlMap.end()) {
+        control = it->second;
+    }
+    if (control &&
+        std::none_of(joyHeld_.begin(), joyHeld_.end(), [&](const auto& entry) { return entry.second == *control; })) {
+        simulateKeyRelease(*control);
     }
     invokeListeners(hostListeners(InputListeners::AnyGamepadReleased), {rt::Dynamic(id)});
 }

@@ -157,9 +157,13 @@ public:
     static void onJoyButtonDown(int device, int button);
     static void onJoyButtonUp(int device, int button);
     static constexpr int HAT_UP = 1, HAT_RIGHT = 2, HAT_DOWN = 4, HAT_LEFT = 8;
-    /// A controller input went down: the mapped control's simulated press, then the any-gamepad listeners.
+    /// A controller input went down: the mapped control's simulated press, then the any-gamepad listeners. When
+    /// another controller input holds the control already, the press counts all the same, as a second key of
+    /// the control would: a swing button pressed while a trigger rests on swing still swings.
     static void joyPress(const std::string& id);
-    /// A controller input went up: the simulated release, then the any-gamepad listeners.
+    /// A controller input went up: the simulated release, then the any-gamepad listeners. The release goes to
+    /// the control the input pressed, even when it was mapped elsewhere since, and only once no other controller
+    /// input holds that control: a d-pad held while the stick beside it is let go keeps the player running.
     static void joyRelease(const std::string& id);
     /// Sets the axis dead zone (axis values within ±value count as centred).
     static void setJoySensitivity(double value) { joySensitivity = value; }
@@ -218,6 +222,7 @@ private:
         double x = 0, y = 0;             ///< Pointer, and Button when `at`
         bool at = false;                 ///< Button: made at (x, y)
         bool nested = false;             ///< Simulated by a listener of a simulated key
+        bool again = false;              ///< SimulatedDown: a press although the key is held (see keyDown)
     };
     /// Holds `e` back when events are already held or when the coming step has not yet seen the edge it
     /// would undo; true when held.
@@ -229,7 +234,9 @@ private:
     /// actor, whose press counts only once the pointer is over it) takes the click, not what it was over before.
     static bool pressesWhereNotSeen(const HeldBack& e);
     static void handOn(const HeldBack& e);
-    static void keyDown(const std::shared_ptr<KeyEvent>& event);
+    /// A key went down. `again`: a press of a key that is held already counts as a press all the same, as a
+    /// second key of a control does; used for a second controller input of a held control.
+    static void keyDown(const std::shared_ptr<KeyEvent>& event, bool again = false);
     static void keyUp(const std::shared_ptr<KeyEvent>& event);
     static void button(int which, bool down);
     /// A button event that comes without the pointer's position.
@@ -243,8 +250,9 @@ private:
     static void invokeListeners(const rt::ListPtr& list, std::initializer_list<rt::Dynamic> args);
     static rt::ListPtr hostListeners(InputListeners which);
     static const std::vector<int>* controlKeys(std::string_view control);
-    /// A simulated key; `handedOn` is the held-back event when one is handed on.
-    static void simulateKey(std::string_view control, bool down, const HeldBack* handedOn = nullptr);
+    /// A simulated key; `handedOn` is the held-back event when one is handed on; `again` as for keyDown.
+    static void simulateKey(std::string_view control, bool down, const HeldBack* handedOn = nullptr,
+                            bool again = false);
     /// True while a key simulated by a listener of another simulated key is being raised.
     static bool nestedSimulation() { return simulationDepth_ > 1; }
 
@@ -272,6 +280,8 @@ private:
     static inline std::map<int, std::vector<bool>> _joyButtonState;
     static inline std::map<std::string, std::string> _joyControlMap;
     static inline std::map<std::string, std::vector<JoystickButton>, std::less<>> _controlButtonMap;
+    /// The controller inputs that are down and the control each pressed.
+    static inline std::map<std::string, std::string> joyHeld_;
 };
 
 } // namespace kestrum

@@ -7,7 +7,8 @@ namespace kestrum {
 
 namespace {
 
-// Reads a decimal integer after leading blanks, stopping at the first non-digit; 0 when there is none.
+// Reads a decimal integer after leading blanks, stopping at the first non-digit; 0 when there is none, -1 when it
+// is too large for an int (no device or input has such a number, and -1 names none: 0 would name the first).
 int leadingInt(std::string_view text)
 {
     size_t i = 0;
@@ -23,7 +24,7 @@ int leadingInt(std::string_view text)
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
         value = value * 10 + (text[i] - '0');
         if (value > 0x7fffffff) {
-            return 0; // out of range for a device or index: no real input has it
+            return -1;
         }
         ++i;
     }
