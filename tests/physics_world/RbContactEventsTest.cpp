@@ -43,12 +43,21 @@ int contactListLength(const RbWorld& world)
     return n;
 }
 
-TEST(RbContactEventsTest, BeginAndEndArriveOnceEach)
-{
+// A world with a ground box 10 wide and a recording listener: where most of these events are seen.
+class ListenedGround : public ::testing::Test {
+protected:
+    ListenedGround()
+    {
+        scene.world->setContactListener(&listener);
+        scene.groundBox(10.0);
+    }
+
     WorldScene scene;
     RecordingListener listener;
-    scene.world->setContactListener(&listener);
-    scene.groundBox(10.0);
+};
+
+TEST_F(ListenedGround, BeginAndEndArriveOnceEach)
+{
     RbBody* b = scene.box({0.0, 8.0});
     scene.run(150);
     EXPECT_EQ(listener.begins, 1);
@@ -63,12 +72,8 @@ TEST(RbContactEventsTest, BeginAndEndArriveOnceEach)
     EXPECT_EQ(scene.world->getContactCount(), contactListLength(*scene.world));
 }
 
-TEST(RbContactEventsTest, DestroyingATouchingBodyEndsItsContactOnce)
+TEST_F(ListenedGround, DestroyingATouchingBodyEndsItsContactOnce)
 {
-    WorldScene scene;
-    RecordingListener listener;
-    scene.world->setContactListener(&listener);
-    scene.groundBox(10.0);
     RbBody* b = scene.box({0.0, 9.5});
     scene.run(5);
     ASSERT_EQ(listener.begins, 1);
@@ -78,12 +83,8 @@ TEST(RbContactEventsTest, DestroyingATouchingBodyEndsItsContactOnce)
     EXPECT_EQ(scene.world->getContactList(), nullptr);
 }
 
-TEST(RbContactEventsTest, WorldIsLockedInsideListenersAndRefusesChanges)
+TEST_F(ListenedGround, WorldIsLockedInsideListenersAndRefusesChanges)
 {
-    WorldScene scene;
-    RecordingListener listener;
-    scene.world->setContactListener(&listener);
-    scene.groundBox(10.0);
     RbBody* b = scene.box({0.0, 9.5});
     RbBody* made = reinterpret_cast<RbBody*>(1);
     RbFixture* fixture = reinterpret_cast<RbFixture*>(1);
@@ -105,12 +106,8 @@ TEST(RbContactEventsTest, WorldIsLockedInsideListenersAndRefusesChanges)
     EXPECT_FALSE(scene.world->isLocked());
 }
 
-TEST(RbContactEventsTest, ErrorThrownInsideAStepLeavesTheWorldUnlocked)
+TEST_F(ListenedGround, ErrorThrownInsideAStepLeavesTheWorldUnlocked)
 {
-    WorldScene scene;
-    RecordingListener listener;
-    scene.world->setContactListener(&listener);
-    scene.groundBox(10.0);
     scene.box({0.0, 9.5});
     listener.onBegin = [](RbContact*) { throw rt::TextError("listener failed"); };
     EXPECT_THROW(scene.world->step(0.01, 3, 3), rt::TextError);
@@ -120,12 +117,8 @@ TEST(RbContactEventsTest, ErrorThrownInsideAStepLeavesTheWorldUnlocked)
     scene.run(10); // the world goes on stepping
 }
 
-TEST(RbContactEventsTest, FixtureDestroyedBetweenPairSearchesGetsNoContact)
+TEST_F(ListenedGround, FixtureDestroyedBetweenPairSearchesGetsNoContact)
 {
-    WorldScene scene;
-    RecordingListener listener;
-    scene.world->setContactListener(&listener);
-    scene.groundBox(10.0);
     RbBody* b = scene.box({0.0, 9.5});
     // A second fixture, made (and its proxy buffered) after the last pair search, is gone again
     // before the next one; so is one whose proxy the tree re-inserted after a move.
@@ -149,12 +142,8 @@ TEST(RbContactEventsTest, FixtureDestroyedBetweenPairSearchesGetsNoContact)
 
 // A box held 0.15 above the ground: their fat boxes overlap, so the pair has a contact, but the
 // shapes are apart. It is told of every pre-solve, keeps no points and begins only when the box lands.
-TEST(RbContactEventsTest, PairApartWithinTheMarginIsPreSolvedAndBeginsOnLanding)
+TEST_F(ListenedGround, PairApartWithinTheMarginIsPreSolvedAndBeginsOnLanding)
 {
-    WorldScene scene;
-    RecordingListener listener;
-    scene.world->setContactListener(&listener);
-    scene.groundBox(10.0);
     RbBody* b = scene.box({0.0, 9.35});
     b->setIgnoreGravity(true);
     scene.run(5);
@@ -176,12 +165,8 @@ TEST(RbContactEventsTest, PairApartWithinTheMarginIsPreSolvedAndBeginsOnLanding)
     EXPECT_EQ(listener.preSolves, 35);
 }
 
-TEST(RbContactEventsTest, SensorsReportTouchingButAreNotSolved)
+TEST_F(ListenedGround, SensorsReportTouchingButAreNotSolved)
 {
-    WorldScene scene;
-    RecordingListener listener;
-    scene.world->setContactListener(&listener);
-    scene.groundBox(10.0);
     RbBody* b = scene.box({0.0, 9.0});
     b->getFixtureList()->setSensor(true);
     scene.run(60);
@@ -190,12 +175,8 @@ TEST(RbContactEventsTest, SensorsReportTouchingButAreNotSolved)
     EXPECT_GT(b->getPosition().y, 9.6); // fell into the ground
 }
 
-TEST(RbContactEventsTest, ContactDisabledInPreSolveLetsBodiesPass)
+TEST_F(ListenedGround, ContactDisabledInPreSolveLetsBodiesPass)
 {
-    WorldScene scene;
-    RecordingListener listener;
-    scene.world->setContactListener(&listener);
-    scene.groundBox(10.0);
     RbBody* b = scene.box({0.0, 9.0});
     listener.onPreSolve = [](RbContact* c) { c->setEnabled(false); };
     scene.run(60);
@@ -234,12 +215,8 @@ TEST(RbContactEventsTest, GroupRulesDecideWhichPairsGetContacts)
     }
 }
 
-TEST(RbContactEventsTest, RefilteringDropsAContactTheFilterNowRefuses)
+TEST_F(ListenedGround, RefilteringDropsAContactTheFilterNowRefuses)
 {
-    WorldScene scene;
-    RecordingListener listener;
-    scene.world->setContactListener(&listener);
-    scene.groundBox(10.0);
     RbBody* b = scene.box({0.0, 9.5});
     scene.run(3);
     ASSERT_EQ(scene.world->getContactCount(), 1);
