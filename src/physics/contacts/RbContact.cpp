@@ -14,6 +14,11 @@ namespace kestrum::physics {
 
 namespace {
 RbTOIInput s_input; // one input for every computeTOI: the routine is not re-entrant anyway
+
+bool continuousPair(const RbBody* a, const RbBody* b)
+{
+    return a->m_type != RbBody::rb_dynamicBody || a->isBullet() || b->m_type != RbBody::rb_dynamicBody || b->isBullet();
+}
 } // namespace
 
 void RbContact::reset(RbFixture* fixtureA, RbFixture* fixtureB)

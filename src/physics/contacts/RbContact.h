@@ -41,24 +41,6 @@ public:
 
     /// New manifold, touching state, wake-ups and the listener's begin, end and pre-solve events.
     void update(RbContactListener* listener);
-    /// update's work for a pair that is no sensor, did not touch, and whose fixtures' boxes are
-    /// apart: it keeps no points and begins no contact. continuous is whether the pair takes part
-    /// in the continuous pass. The caller tells the listener of the pre-solve.
-    void updateApart(bool continuous)
-    {
-        RbManifold* const kept = m_manifold;
-        m_manifold = m_oldManifold;
-        m_oldManifold = kept;
-        m_manifold->m_pointCount = 0;
-        m_flags = (m_flags & ~e_continuousFlag) | e_enabledFlag | (continuous ? e_continuousFlag : 0);
-    }
-    /// Whether a pair of these bodies takes part in the continuous pass: one that is not dynamic
-    /// or is a bullet. A template over the body's class, so that this header needs only its name.
-    template <class Body> static bool continuousPair(const Body* a, const Body* b)
-    {
-        return a->m_type != Body::rb_dynamicBody || a->isBullet() || b->m_type != Body::rb_dynamicBody ||
-               b->isBullet();
-    }
     /// Time of impact of the two fixtures' shapes over the two sweeps, as a fraction of the step.
     double computeTOI(const RbSweep& sweepA, const RbSweep& sweepB);
 

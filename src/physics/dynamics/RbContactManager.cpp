@@ -184,15 +184,6 @@ void RbContactManager::collide()
             continue;
         }
 
-        // Most pairs whose fat boxes overlap are apart and stay apart: without a manifold to make,
-        // they are updated here.
-        if ((c->m_flags & (RbContact::e_touchingFlag | RbContact::e_sensorFlag)) == 0 &&
-            !fixtureA->m_aabb.testOverlap(fixtureB->m_aabb)) {
-            c->updateApart(RbContact::continuousPair(bodyA, bodyB));
-            if (!RbContactListener::isSilent(m_contactListener))
-                m_contactListener->preSolve(c, c->m_oldManifold);
-            continue;
-        }
         c->update(m_contactListener);
     }
 }
