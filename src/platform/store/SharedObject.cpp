@@ -15,8 +15,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <pwd.h>
 #include <sstream>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -383,20 +385,6 @@ void SharedObject::load()
     } catch (const rt::TextError&) {
         savedText_.clear();
     }
-}
-
-std::optional<rt::Dynamic> SharedObject::decode(std::string_view bytes, std::string& reason)
-{
-    const std::optional<nlohmann::ordered_json> json = readObject(bytes, reason);
-    if (!json) {
-        return std::nullopt;
-    }
-    return rt::fromJson(*json);
-}
-
-std::string SharedObject::encode(const rt::Dynamic& data)
-{
-    return saveText(jsonOf(data));
 }
 
 std::string SharedObject::encodeData() const

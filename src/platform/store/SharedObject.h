@@ -13,9 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace kestrum::store {
@@ -90,13 +88,10 @@ public:
     /// True for names that `getLocal` accepts.
     static bool isValidName(const std::string& name);
 
-    /// The data of a save file's bytes: a string map, or nothing with the reason it is damaged.
-    [[nodiscard]] static std::optional<rt::Dynamic> decode(std::string_view bytes, std::string& reason);
-    /// The bytes `flush` writes for `data`. Throws TextError when the data cannot be encoded.
-    [[nodiscard]] static std::string encode(const rt::Dynamic& data);
-    /// The bytes `flush` writes for this store: `encode(data())`, except that a field which still holds what was
-    /// read for it is written exactly as it was read, so that a value this program holds in another form (a whole
-    /// number past 32 bits, in a field a later version of the game added) comes back to that version unchanged.
+    /// The bytes `flush` writes for this store: its data as JSON, one field to a line, except that a field which
+    /// still holds what was read for it is written exactly as it was read, so that a value this program holds in
+    /// another form (a whole number past 32 bits, in a field a later version of the game added) comes back to that
+    /// version unchanged. Throws TextError when the data cannot be encoded.
     [[nodiscard]] std::string encodeData() const;
 
 private:
@@ -116,8 +111,8 @@ private:
     int lockFd_ = -1;                                  ///< The open lock file while this process holds the store.
     bool lockLost_ = false; ///< The lock file went while this process held it, and it is not held again yet.
     std::string savedText_; ///< The encoded data as the file holds it; empty for a store not on disk.
-    /// The fields read from the file whose values `encode` would write in another form: each field's name, what
-    /// `encode` writes for the value read, and the field's JSON as the file held it.
+    /// The fields read from the file whose values would be written in another form: each field's name, the compact
+    /// JSON written for the value read, and the field's JSON as the file held it.
     struct AsRead {
         std::string name;
         std::string written;
