@@ -772,12 +772,17 @@ void Input::joyTurn(int from, int to, const std::string& negative, const std::st
     }
 }
 
+bool Input::padHolds(const std::string& control, const std::string& except)
+{
+    return std::any_of(joyHeld_.begin(), joyHeld_.end(),
+                       [&](const auto& entry) { return entry.first != except && entry.second == control; });
+}
+
 void Input::joyPress(const std::string& id)
 {
     if (auto it = _joyControlMap.find(id); it != _joyControlMap.end()) {
         const std::string control = it->second;
-        const bool again = std::any_of(joyHeld_.begin(), joyHeld_.end(),
-                                       [&](const auto& entry) { return entry.first != id && entry.second == control; });
+        const bool again = padHolds(control, id);
         joyHeld_[id] = control;
         simulateKey(control, true, nullptr, again);
     }
@@ -795,8 +800,7 @@ void Input::joyRelease(const std::string& id)
     } else if (auto it = _joyControlMap.find(id); it != _joyControlMap.end()) {
         control = it->second;
     }
-    if (control &&
-        std::none_of(joyHeld_.begin(), joyHeld_.end(), [&](const auto& entry) { return entry.second == *control; })) {
+    if (control && !padHolds(*control, id)) {
         simulateKeyRelease(*control);
     }
     invokeListeners(hostListeners(InputListeners::AnyGamepadReleased), {rt::Dynamic(id)});

@@ -253,6 +253,8 @@ private:
     /// A simulated key; `handedOn` is the held-back event when one is handed on; `again` as for keyDown.
     static void simulateKey(std::string_view control, bool down, const HeldBack* handedOn = nullptr,
                             bool again = false);
+    /// True when a controller input other than `except` is down and holds `control`.
+    static bool padHolds(const std::string& control, const std::string& except);
     /// True while a key simulated by a listener of another simulated key is being raised.
     static bool nestedSimulation() { return simulationDepth_ > 1; }
 
