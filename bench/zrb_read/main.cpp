@@ -1,18 +1,19 @@
 // zrb_read: the time to open a large game-data file and walk every record through the views, beside a plain
 // read of the same bytes, at several sizes. Both come from the page cache (the file is read once before the
-// runs), both read into a fresh buffer of the file's size that is not zeroed first, the two are interleaved
-// (alternating which goes first) and each keeps its best of the runs, so a burst of load elsewhere on the
-// machine or a slow first touch of fresh memory does not land on one of them only. A buffer past the
+// runs), and both read into a fresh buffer of the file's size that is not zeroed first. A buffer past the
 // allocator's reuse limit (32 MB, so from about 250,000 actors) is fresh memory in every run, and its first
 // touch then dominates both the plain read and the open.
-// Each row also gives the views' walk again on the open file ("views"), a bare walk: the same reads written by
-// hand without the views, the floor under any walk of this format, and a checked walk: the bare walk with the
-// checks that a file from outside needs, the floor under any walk that can be handed a damaged file. The three
-// walks take turns at going first, and each keeps its best. A size is timed for its runs and at least
-// `kLeastSpan` besides, so that a small file's best is taken over as long a stretch of the machine's time as a
-// large one's: a stretch of load elsewhere then cannot cover every run of one size.
-// Prints one row per size with two ratios: the views' walk over the bare walk of the same open file, and the
-// open over the plain read. Then "ratio: X", the worst of both over every size (goal for each: at most 1.2).
+// Each run also walks the open file again through the views ("views"), by a bare walk: the same reads written by
+// hand without the views, the floor under any walk of this format, and by a checked walk: the bare walk with the
+// checks that a file from outside needs, the floor under any walk that can be handed a damaged file.
+// What is compared is timed side by side: in each run the plain read and the open take turns at going first,
+// and so do the three walks. A run's ratios are the views' walk over the bare walk and the open over the plain
+// read of that run, and a size's ratio is the median of its runs' ratios, so that load elsewhere on the machine
+// weighs on both sides of a ratio alike, and a burst that lands on a few runs moves no figure. The times shown
+// are medians too. A size is timed for its runs and at least `kLeastSpan` besides, so that a small file's
+// median is taken over as long a stretch of the machine's time as a large one's.
+// Prints one row per size with the two ratios, then "ratio: X", the worst of both over every size (goal for
+// each: at most 1.2).
 // Usage: zrb_read [--runs N] [actor count ...]   (default: at least 15 runs at 20000 50000 100000 200000 500000)
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/io/zrb/scene/ZrbScene.h"
@@ -298,16 +299,29 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+double median(std::vector<double> values)
+{
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// One size's runs: each run's times in milliseconds, side by side.
+struct Runs {
+    std::vector<double> plain, open, openAndWalk, views, bare, checked;
+};
+
 struct Row {
     int32_t actors;
-    double megabytes, plain, open, openAndWalk, walkAgain, bare, checked;
+    double megabytes, plain, open, openAndWalk, views, bare, checked;
+    double viewsOverBare, openOverPlain; // medians of the runs' ratios
 };
 
 Row measure(int32_t count, int runs, double& check)
 {
     std::string path = (std::filesystem::temp_directory_path() / "zrb_read_bench.zrb").string();
     writeScene(path, count);
-    Row row{count, static_cast<double>(std::filesystem::file_size(path)) / 1e6, 1e30, 1e30, 1e30, 1e30, 1e30, 1e30};
+    const double megabytes = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     // Once untimed: the file is in the page cache and the process-wide record types are built.
     check += plainRead(path).middle();
     {
@@ -315,44 +329,54 @@ Row measure(int32_t count, int runs, double& check)
         reader.readFile(path);
         check += walk(reader);
     }
+    Runs times;
     auto timePlain = [&] {
         auto start = Clock::now();
         PlainBytes read = plainRead(path);
-        row.plain = std::min(row.plain, msSince(start));
+        times.plain.push_back(msSince(start));
         check += read.middle();
     };
-    int turn = 0;
-    auto timeReader = [&] {
+    auto timeReader = [&](int run) {
         auto start = Clock::now();
         ZrbReader reader(Typedefs::get(), false, true);
         reader.readFile(path);
-        row.open = std::min(row.open, msSince(start));
+        times.open.push_back(msSince(start));
         check += walk(reader);
-        row.openAndWalk = std::min(row.openAndWalk, msSince(start));
+        times.openAndWalk.push_back(msSince(start));
         // The walks again on the open file, in turn: run k starts with walk k mod 3.
-        auto timeWalk = [&](int which) {
+        for (int i = 0; i < 3; ++i) {
+            const int which = (run + i) % 3;
             auto start = Clock::now();
             check += which == 0 ? walk(reader) : which == 1 ? handWalk<false>(reader) : handWalk<true>(reader);
-            double& best = which == 0 ? row.walkAgain : which == 1 ? row.bare : row.checked;
-            best = std::min(best, msSince(start));
-        };
-        for (int i = 0; i < 3; ++i) {
-            timeWalk((turn + i) % 3);
+            (which == 0 ? times.views : which == 1 ? times.bare : times.checked).push_back(msSince(start));
         }
-        ++turn;
     };
     const auto began = Clock::now();
     for (int run = 0; run < runs || msSince(began) < kLeastSpan; ++run) {
         if (run % 2 == 0) {
             timePlain();
-            timeReader();
+            timeReader(run);
         } else {
-            timeReader();
+            timeReader(run);
             timePlain();
         }
     }
     std::filesystem::remove(path);
-    return row;
+    std::vector<double> viewsOverBare, openOverPlain;
+    for (std::size_t i = 0; i < times.views.size(); ++i) {
+        viewsOverBare.push_back(times.views[i] / times.bare[i]);
+        openOverPlain.push_back(times.open[i] / times.plain[i]);
+    }
+    return {count,
+            megabytes,
+            median(times.plain),
+            median(times.open),
+            median(times.openAndWalk),
+            median(times.views),
+            median(times.bare),
+            median(times.checked),
+            median(viewsOverBare),
+            median(openOverPlain)};
 }
 
 } // namespace
@@ -374,18 +398,17 @@ int main(int argc, char** argv)
     if (counts.empty()) {
         counts = {20000, 50000, 100000, 200000, 500000};
     }
-    std::printf("best of at least %d interleaved runs and %.1f s a size, file in the page cache\n", runs,
+    std::printf("medians of at least %d interleaved runs and %.1f s a size, file in the page cache\n", runs,
                 kLeastSpan / 1000);
     std::printf("%8s %8s %12s %10s %15s %12s %14s %12s %12s %12s\n", "actors", "MB", "plain ms", "open ms",
                 "open+walk ms", "views ms", "bare walk ms", "checked ms", "views/bare", "open/plain");
     double check = 0, worst = 0;
     for (int32_t count : counts) {
         Row row = measure(count, runs, check);
-        const double views = row.walkAgain / row.bare;
-        const double open = row.open / row.plain;
-        worst = std::max({worst, views, open});
+        worst = std::max({worst, row.viewsOverBare, row.openOverPlain});
         std::printf("%8d %8.1f %12.2f %10.2f %15.2f %12.2f %14.2f %12.2f %12.2f %12.2f\n", row.actors, row.megabytes,
-                    row.plain, row.open, row.openAndWalk, row.walkAgain, row.bare, row.checked, views, open);
+                    row.plain, row.open, row.openAndWalk, row.views, row.bare, row.checked, row.viewsOverBare,
+                    row.openOverPlain);
         std::fflush(stdout);
     }
     std::printf("[check %.0f]\n", check);
