@@ -379,11 +379,10 @@ TEST(WindowEvents, FocusChangesReachTheEngineOncePerChangeWhileTheFramesRunOn)
     ApplicationMain::universal->preloaderComplete();
     ASSERT_NE(Engine::engine, nullptr);
     std::vector<std::string> heard;
-    Engine::engine->whenFocusChangedListeners->push_back(
-        Dynamic(kestrum::rt::Function::make([&](kestrum::rt::Args a) {
-            heard.push_back(a[0].toBool() ? "lost" : "gained");
-            return Dynamic();
-        })));
+    Engine::engine->whenFocusChangedListeners->push_back(Dynamic(kestrum::rt::Function::make([&](kestrum::rt::Args a) {
+        heard.push_back(a[0].toBool() ? "lost" : "gained");
+        return Dynamic();
+    })));
     auto send = [](SDL_WindowEventID what) {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;

@@ -137,14 +137,14 @@ TEST_F(InputScriptTest, WindowStatesAreQueuedToSdlForTheNextPump)
     script->playFrame(1);
     EXPECT_TRUE(Input::checkKey(Key::A));
     Input::update();
-    EXPECT_EQ(queued(), (std::vector<int>{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED,
-                                          SDL_WINDOWEVENT_HIDDEN}));
+    EXPECT_EQ(queued(),
+              (std::vector<int>{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}));
     script->playFrame(2);
     EXPECT_TRUE(queued().empty());
     script->playFrame(4);
     EXPECT_FALSE(Input::checkKey(Key::A));
-    EXPECT_EQ(queued(), (std::vector<int>{SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED,
-                                          SDL_WINDOWEVENT_FOCUS_GAINED}));
+    EXPECT_EQ(queued(),
+              (std::vector<int>{SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}));
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 

@@ -60,7 +60,7 @@ private:
         bool addPad = false; // pad-add: registered with InputEventSource instead of being sent
         int axes = 0;
         bool resize = false; // window-size: the window is resized to width x height instead
-    bool queued = false; // window: pushed onto SDL's event queue instead
+        bool queued = false; // window: pushed onto SDL's event queue instead
         int width = 0, height = 0;
     };
     std::vector<Scripted> events_;
