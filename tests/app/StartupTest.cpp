@@ -20,6 +20,7 @@
 #include "platform/runtime/Dynamic.h"
 #include "platform/runtime/TextError.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -356,4 +357,61 @@ TEST(Reload, AReloadAskedForByAReloadListenerWaitsForTheNextFrame)
     EXPECT_EQ(calls, 3);
     ApplicationMain::reloadListeners.clear();
     kestrum::app::Timers::clear();
+}
+
+// The window's focus, minimising and restoring, as SDL reports them, reach the engine through the shell's event
+// pump: each real change of focus is one call of the focus listeners, a repeated report none, and the frames run
+// on while the window is away.
+TEST(WindowEvents, FocusChangesReachTheEngineOncePerChangeWhileTheFramesRunOn)
+{
+    tovrin::test::GameFileTexts game;
+    tovrin::test::TempGameRoot assets(&game);
+    HeadlessApplication headless(4);
+    kestrum::app::Application& application = headless.application;
+    // The flag outlives engines (a reload keeps it): this test starts with the window in focus, as a program does,
+    // and leaves it so.
+    Engine::inFocus = true;
+    struct InFocusAgain {
+        ~InFocusAgain() { Engine::inFocus = true; }
+    } inFocusAgain;
+    std::string error;
+    ASSERT_TRUE(headless.start(error)) << error;
+    ApplicationMain::universal->preloaderComplete();
+    ASSERT_NE(Engine::engine, nullptr);
+    std::vector<std::string> heard;
+    Engine::engine->whenFocusChangedListeners->push_back(Dynamic(kestrum::rt::Function::make([&](kestrum::rt::Args a) {
+        heard.push_back(a[0].toBool() ? "lost" : "gained");
+        return Dynamic();
+    })));
+    auto send = [](SDL_WindowEventID what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(what);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    };
+    std::vector<int64_t> frames;
+    application.addFrameHook([&](int64_t frame) {
+        frames.push_back(frame);
+        if (frame == 0) {
+            send(SDL_WINDOWEVENT_FOCUS_LOST);
+            send(SDL_WINDOWEVENT_MINIMIZED);
+            send(SDL_WINDOWEVENT_HIDDEN);
+            send(SDL_WINDOWEVENT_FOCUS_LOST);
+        } else if (frame == 2) {
+            send(SDL_WINDOWEVENT_SHOWN);
+            send(SDL_WINDOWEVENT_RESTORED);
+            send(SDL_WINDOWEVENT_FOCUS_GAINED);
+            send(SDL_WINDOWEVENT_FOCUS_GAINED);
+        }
+        // What the frame's pump has handed on so far.
+        if (frame == 1) {
+            EXPECT_EQ(heard, std::vector<std::string>{"lost"});
+            EXPECT_FALSE(Engine::inFocus);
+        }
+    });
+    EXPECT_EQ(application.exec(), 0);
+    EXPECT_EQ(frames, (std::vector<int64_t>{0, 1, 2, 3}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"lost", "gained"}));
+    EXPECT_TRUE(Engine::inFocus);
+    EXPECT_FALSE(Engine::engine->isPaused()) << "a focus change pauses nothing by itself";
 }

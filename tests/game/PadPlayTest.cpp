@@ -135,6 +135,53 @@ TEST_F(PadPlayTest, ThePadRunsThePlayerUntilItsLastHeldDirectionGoesOrThePadIsUn
     EXPECT_DOUBLE_EQ(player->getXVelocity(), 50);
 }
 
+// SDL keeps a pad's presses from a window without the focus but hands on its releases: a pad held as the window
+// loses the focus goes on holding, let go while the window has none it stops the player, and pressed while the
+// window has none it moves nothing until the focus is back.
+TEST_F(PadPlayTest, APadLetGoWhileTheWindowHasNoFocusStopsThePlayer)
+{
+    frame(60);
+    plugIn();
+    SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_RIGHT);
+    SDL_JoystickSetVirtualAxis(pad, 0, 30000);
+    frame(20);
+    ASSERT_DOUBLE_EQ(player->getXVelocity(), 50);
+
+    // The focus goes: a window of SDL's offscreen driver never has it, and without the hint SDL treats the pads
+    // of a program whose windows have none as a program's in the background.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("unfocused", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    struct Close {
+        SDL_Window* window;
+        ~Close()
+        {
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    } close{window};
+    ASSERT_EQ(SDL_GetKeyboardFocus(), nullptr);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
+    frame(10);
+    EXPECT_DOUBLE_EQ(player->getXVelocity(), 50) << "held on: SDL lets go of nothing by itself";
+    SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_CENTERED);
+    SDL_JoystickSetVirtualAxis(pad, 0, 0);
+    frame(30);
+    EXPECT_DOUBLE_EQ(player->getXVelocity(), 0) << "let go in the background: brakes to rest";
+    EXPECT_FALSE(Input::check("right"));
+    SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_LEFT);
+    frame(20);
+    EXPECT_DOUBLE_EQ(player->getXVelocity(), 0) << "a press in the background moves nothing";
+
+    // The focus is back: the pad drives the player again from its next change.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_CENTERED);
+    frame(2);
+    SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_LEFT);
+    frame(20);
+    EXPECT_DOUBLE_EQ(player->getXVelocity(), -50);
+}
+
 // Each of the layout's swing buttons swings, also while another swing input is held: a finger resting on one swing
 // button does not keep the others from swinging.
 TEST_F(PadPlayTest, ASwingButtonSwingsWhileAnotherSwingInputIsHeld)

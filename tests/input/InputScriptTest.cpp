@@ -5,6 +5,7 @@
 #include "kestrum/input/InputScript.h"
 #include "kestrum/input/Key.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -97,6 +98,9 @@ TEST_F(InputScriptTest, ErrorsNameTheLine)
         {"2 window-size 800", "Input script s line 1: expected: <frame> window-size <width> <height>"},
         {"2 window-size 0 600", "Input script s line 1: window size out of range 1..16384: 0 x 600"},
         {"2 window-size 800 wide", "Input script s line 1: bad height \"wide\""},
+        {"2 window", "Input script s line 1: expected: <frame> window <focus-lost|focus-gained|minimized|restored|hidden|shown>"},
+        {"2 window focus-lost now", "Input script s line 1: expected: <frame> window <focus-lost|focus-gained|minimized|restored|hidden|shown>"},
+        {"2 window blurred", "Input script s line 1: bad window state \"blurred\" (focus-lost, focus-gained, minimized, restored, hidden or shown)"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -104,6 +108,44 @@ TEST_F(InputScriptTest, ErrorsNameTheLine)
         EXPECT_FALSE(InputScript::parse(c.text, "s", error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+// What the system says of the window goes onto SDL's queue, in the file's order, for the next pump of SDL's
+// events; the input state sees nothing of it, and the key events of the same frame still arrive at once.
+TEST_F(InputScriptTest, WindowStatesAreQueuedToSdlForTheNextPump)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    std::string error;
+    auto script = InputScript::parse("1 key-down A\n"
+                                     "1 window focus-lost\n"
+                                     "1 window minimized\n"
+                                     "1 window hidden\n"
+                                     "4 window shown\n"
+                                     "4 window restored\n"
+                                     "4 window focus-gained\n"
+                                     "4 key-up A\n",
+                                     "s", error);
+    ASSERT_TRUE(script) << error;
+    auto queued = [] {
+        std::vector<int> states;
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            states.push_back(e.type == SDL_WINDOWEVENT ? e.window.event : -static_cast<int>(e.type));
+        }
+        return states;
+    };
+    script->playFrame(1);
+    EXPECT_TRUE(Input::checkKey(Key::A));
+    Input::update();
+    EXPECT_EQ(queued(),
+              (std::vector<int>{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}));
+    script->playFrame(2);
+    EXPECT_TRUE(queued().empty());
+    script->playFrame(4);
+    EXPECT_FALSE(Input::checkKey(Key::A));
+    EXPECT_EQ(queued(),
+              (std::vector<int>{SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}));
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(InputScriptTest, LoadsFromAFile)

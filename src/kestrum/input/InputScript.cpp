@@ -263,6 +263,25 @@ bool InputScript::parsePadEvent(const std::vector<std::string>& w, Scripted& s)
 
 bool InputScript::parseWindowEvent(const std::vector<std::string>& w, Scripted& s)
 {
+    if (w[1] == "window") {
+        static const std::pair<const char*, SDL_WindowEventID> kStates[] = {
+            {"focus-lost", SDL_WINDOWEVENT_FOCUS_LOST}, {"focus-gained", SDL_WINDOWEVENT_FOCUS_GAINED},
+            {"minimized", SDL_WINDOWEVENT_MINIMIZED},   {"restored", SDL_WINDOWEVENT_RESTORED},
+            {"hidden", SDL_WINDOWEVENT_HIDDEN},         {"shown", SDL_WINDOWEVENT_SHOWN},
+        };
+        expectArgs(w, 1, 1, "<focus-lost|focus-gained|minimized|restored|hidden|shown>");
+        const auto* state = std::find_if(std::begin(kStates), std::end(kStates),
+                                         [&](const auto& entry) { return w[2] == entry.first; });
+        if (state == std::end(kStates)) {
+            throw LineError{"bad window state \"" + w[2] +
+                            "\" (focus-lost, focus-gained, minimized, restored, hidden or shown)"};
+        }
+        s.queued = true;
+        s.event.type = SDL_WINDOWEVENT;
+        s.event.window.timestamp = s.event.common.timestamp;
+        s.event.window.event = static_cast<Uint8>(state->second);
+        return true;
+    }
     if (w[1] != "window-size") {
         return false;
     }
@@ -294,6 +313,10 @@ void InputScript::playFrame(int frame, const std::function<void(int, int)>& resi
             continue;
         }
         SDL_Event event = it->event;
+        if (it->queued) {
+            (void)SDL_PushEvent(&event); // a full queue drops it, as it would drop the system's
+            continue;
+        }
         if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP) {
             event.tfinger.x /= static_cast<float>(InputEventSource::windowWidth());
             event.tfinger.y /= static_cast<float>(InputEventSource::windowHeight());

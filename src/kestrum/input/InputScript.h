@@ -14,6 +14,11 @@
 //   <frame> pad-axis <pad> <axis> <value>  value -1..1
 //   <frame> pad-hat <pad> <centered|up|down|left|right|up-left|up-right|down-left|down-right>
 //   <frame> window-size <width> <height>   the window resized (by the system or its user), in pixels
+//   <frame> window <STATE>                 what the system tells of the window: focus-lost, focus-gained,
+//                                          minimized, restored, hidden, shown; queued to SDL, so it reaches
+//                                          the program at the next frame's event pump, as the system's does.
+//                                          SDL releases held keys itself on a real focus loss; a script that
+//                                          plays one writes those key-ups before it
 //
 // Frames count from 0; events of one frame keep their file order; event times are frame × 16 ms.
 // Lifetime: a value; the shell keeps it for the run and calls playFrame once per frame after pumping SDL.
@@ -41,7 +46,8 @@ public:
                                                           std::string& error);
 
     /// Feeds the events of `frame` to InputEventSource::handleSdlEvent; a window-size event goes to
-    /// `resizeWindow` (width, height) instead, and is left out without one.
+    /// `resizeWindow` (width, height) instead, and is left out without one; a window state event is queued
+    /// to SDL (SDL_PushEvent), for whoever pumps SDL's events next.
     void playFrame(int frame, const std::function<void(int, int)>& resizeWindow = {}) const;
     /// The highest frame that has an event, -1 for an empty script.
     int lastFrame() const;
@@ -54,6 +60,7 @@ private:
         bool addPad = false; // pad-add: registered with InputEventSource instead of being sent
         int axes = 0;
         bool resize = false; // window-size: the window is resized to width x height instead
+        bool queued = false; // window: pushed onto SDL's event queue instead
         int width = 0, height = 0;
     };
     std::vector<Scripted> events_;
@@ -65,7 +72,7 @@ private:
     static bool parseKeyOrPointerEvent(const std::vector<std::string>& w, SDL_Event& e);
     /// Fills in a scripted controller's event (pad-add, -remove, -button, -axis, -hat); false for any other kind.
     static bool parsePadEvent(const std::vector<std::string>& w, Scripted& s);
-    /// Fills in a window-size event; false for any other kind.
+    /// Fills in a window-size or window state event; false for any other kind.
     static bool parseWindowEvent(const std::vector<std::string>& w, Scripted& s);
 };
 
