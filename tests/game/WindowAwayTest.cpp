@@ -38,7 +38,9 @@ TEST(WindowAwayProgram, FocusAndMinimisingMidPlayChangeNothingThePlayerSeesOrKee
 {
     ProgramRun kept("window-kept");
     ProgramRun away("window-away");
-    auto awayShot = std::async(std::launch::async, [&] { return away.play(std::string(kPlay) + kAway, kFrames); });
+    std::string awayScript = kPlay;
+    awayScript += kAway;
+    auto awayShot = std::async(std::launch::async, [&] { return away.play(awayScript, kFrames); });
     const ProgramRun::Shot keptShot = kept.play(kPlay, kFrames);
     const ProgramRun::Shot awayDone = awayShot.get();
     ASSERT_EQ(keptShot.exitCode, 0) << kept.log();
