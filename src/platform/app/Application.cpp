@@ -53,12 +53,16 @@ bool Application::create(std::string& error)
     stage_ = std::make_unique<display::Stage>(window_->drawableWidth(), window_->drawableHeight(),
                                               static_cast<uint32_t>(first.member("background").toInt()));
     stage_->setFrameRate(fps_);
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-        stage_->setFullScreenSize(static_cast<unsigned>(mode.w), static_cast<unsigned>(mode.h));
-    } else {
-        stage_->setFullScreenSize(static_cast<unsigned>(opts.width), static_cast<unsigned>(opts.height));
-    }
+    // Full screen fills the screen the window is on when it goes there; the window's own size when the system
+    // tells no screen.
+    stage_->setFullScreenSize(static_cast<unsigned>(opts.width), static_cast<unsigned>(opts.height));
+    stage_->setFullScreenSizeSource([window = window_.get()]() -> std::optional<std::pair<unsigned, unsigned>> {
+        auto screen = window->screenSize();
+        if (!screen || screen->first <= 0 || screen->second <= 0) {
+            return std::nullopt;
+        }
+        return std::pair{static_cast<unsigned>(screen->first), static_cast<unsigned>(screen->second)};
+    });
     return true;
 }
 

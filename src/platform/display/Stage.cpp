@@ -78,6 +78,16 @@ void Stage::exitFrame()
     EventDispatcher::broadcast(event);
 }
 
+std::pair<unsigned, unsigned> Stage::fullScreenSize() const
+{
+    if (screenSizeSource_) {
+        if (auto size = screenSizeSource_()) {
+            return *size;
+        }
+    }
+    return {fullScreenWidth_, fullScreenHeight_};
+}
+
 void Stage::setActive(bool active)
 {
     if (active == active_) {

@@ -8,7 +8,10 @@
 #include "platform/gl/RenderDevice.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrum::display {
@@ -37,14 +40,18 @@ public:
     void setAlign(StageAlign align) { align_ = align; }
     StageScaleMode scaleMode() const { return scaleMode_; }
     void setScaleMode(StageScaleMode mode) { scaleMode_ = mode; }
-    /// The screen size used in full screen (pixels).
-    unsigned fullScreenWidth() const { return fullScreenWidth_; }
-    unsigned fullScreenHeight() const { return fullScreenHeight_; }
+    /// The size of the screen that full screen fills (pixels): what the screen source says at the moment of
+    /// asking, as the window may have moved to another screen or the screen changed its resolution since the
+    /// start; the size set when there is no source or it knows none.
+    unsigned fullScreenWidth() const { return fullScreenSize().first; }
+    unsigned fullScreenHeight() const { return fullScreenSize().second; }
     void setFullScreenSize(unsigned width, unsigned height)
     {
         fullScreenWidth_ = width;
         fullScreenHeight_ = height;
     }
+    using ScreenSizeSource = std::function<std::optional<std::pair<unsigned, unsigned>>()>;
+    void setFullScreenSizeSource(ScreenSizeSource source) { screenSizeSource_ = std::move(source); }
     double frameRate() const { return frameRate_; }
     void setFrameRate(double fps) { frameRate_ = fps; }
 
@@ -95,6 +102,7 @@ public:
     DisplayObject* hitTarget(double x, double y);
 
 private:
+    std::pair<unsigned, unsigned> fullScreenSize() const;
     void dispatchMouse(const char* type, double x, double y, int delta = 0);
     void dispatchTouch(const char* type, int id, double x, double y);
     void dispatchKey(const char* type, uint32_t keyCode, uint32_t charCode, bool shift, bool ctrl, bool alt);
@@ -107,6 +115,7 @@ private:
     StageScaleMode scaleMode_ = StageScaleMode::NoScale;
     unsigned fullScreenWidth_ = 0;
     unsigned fullScreenHeight_ = 0;
+    ScreenSizeSource screenSizeSource_;
     double frameRate_ = 60.0;
     bool active_ = true;
     double mouseX_ = 0.0;

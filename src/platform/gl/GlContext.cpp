@@ -247,15 +247,24 @@ bool GlContext::fullscreen() const
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+std::optional<std::pair<int, int>> GlContext::screenSize() const
+{
+    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    SDL_DisplayMode desktop;
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &desktop) != 0) {
+        return std::nullopt;
+    }
+    return std::pair{desktop.w, desktop.h};
+}
+
 void GlContext::setFullscreen(bool on)
 {
     if (window_ && on != fullscreen()) {
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         // Headless, full screen changes no size by itself, while the game lays itself out for the desktop's: the
         // window takes that size, as a screen's would.
-        SDL_DisplayMode desktop;
-        if (headless_ && on && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-            resize(desktop.w, desktop.h);
+        if (auto screen = screenSize(); headless_ && on && screen) {
+            resize(screen->first, screen->second);
         }
     }
     noticeFullscreenChange();

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Window;
@@ -81,6 +83,9 @@ public:
     /// The window's title ("" without a window).
     std::string title() const;
     bool fullscreen() const;
+    /// The desktop size (pixels) of the screen the window is on now (the first screen without a window);
+    /// nullopt when the system tells none.
+    std::optional<std::pair<int, int>> screenSize() const;
     /// Switches full screen on or off; going into it sends the full-screen event.
     void setFullscreen(bool on);
 
