@@ -15,8 +15,9 @@
 // build/bench/physics_piles --trace BODIES STEPS [iterations] steps this world's pile alone, untimed: its fall
 // (in stepFalling), its settling, then STEPS steps at rest (in stepAtRest), and prints a digest of every
 // body's pose and velocity bits after each stage. Two builds that print the same digests stepped the pile to
-// the very same numbers; under callgrind, --toggle-collect='*stepFalling*' or '*stepAtRest*' counts one stage.
-// With STEPS 0 the trace stops after the fall: a falling row alone, quick enough for callgrind at 5,000 boxes.
+// the very same numbers. With STEPS 0 the trace stops after the fall: a falling row alone. Under callgrind a
+// trace counts one stage, the fall with STEPS 0 and otherwise the steps at rest (see stepFalling);
+// --instr-atstart=no leaves the pile's making out too.
 //
 // Reading the numbers: each column is the thread CPU time of one step in microseconds, averaged over the
 // timed steps, best of a few interleaved runs. The ratio is this world's time over Chipmunk's: below 1 this
@@ -42,6 +43,14 @@
 #include <ctime>
 #include <memory>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#endif
 
 #include "physics/common/RbSettings.h"
 #include "physics/contacts/RbContact.h"
@@ -350,15 +359,24 @@ template <class World> double timeAtRest(World& world, int steps, int allowance,
     return total / steps;
 }
 
+// Each stage switches callgrind's instrumentation on for its steps and off after them, and the rest stage
+// zeroes the counts as it begins (outside callgrind these do nothing): a trace counts the fall alone with
+// STEPS 0, otherwise the steps at rest alone, and the settling between runs uninstrumented, several times
+// faster, so that the rest of a 5,000-box pile is counted in minutes.
 [[gnu::noipa]] void stepFalling(OurPile& world, int steps)
 {
+    CALLGRIND_START_INSTRUMENTATION;
     for (int i = 0; i < steps; ++i)
         world.step();
+    CALLGRIND_STOP_INSTRUMENTATION;
 }
 [[gnu::noipa]] void stepAtRest(OurPile& world, int steps)
 {
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
     for (int i = 0; i < steps; ++i)
         world.step();
+    CALLGRIND_STOP_INSTRUMENTATION;
 }
 
 // The --trace run: this world's pile alone, its digests after the fall, the settling and the steps at rest.
