@@ -19,10 +19,12 @@
 // trace counts one stage, the fall with STEPS 0 and otherwise the steps at rest (see stepFalling);
 // --instr-atstart=no leaves the pile's making out too.
 //
-// Reading the numbers: each column is the thread CPU time of one step in microseconds, averaged over the
-// timed steps, best of a few interleaved runs. The ratio is this world's time over Chipmunk's: below 1 this
-// world is faster. On a shared machine single runs move by 10-15% (other processes share the caches and
-// cores), so compare the ratio printed by one run, and take several runs before calling a change.
+// Reading the numbers: each column is the thread CPU time of one step in microseconds. The two sides are
+// stepped side by side, in spans of kRestCheck steps taking turns, so that load elsewhere on the machine
+// (other processes share the caches and cores) falls on both alike: a falling row's ratio is the median over
+// kRounds fresh drops of each drop's ratio of times, a rest row's the median over its span pairs of each pair's;
+// the times shown are medians likewise. The ratio is this world's time over Chipmunk's: below 1 this world is
+// faster.
 // Where the solvers differ: both make the same number of velocity iterations over the contacts, warm-started
 // from the last step, with no sleeping. Chipmunk folds its position correction into those iterations (a
 // bias velocity per contact, solved beside the real one); this world corrects positions apart, in 3 position
@@ -339,24 +341,68 @@ template <class World> int settle(World& world, int budget)
 // left out of the timing and the pile settles again, so that every span timed starts and ends with the pile
 // at rest. `stepsTaken` counts every step made; the result is negative when `steps` steps at rest were not
 // timed within `allowance` steps.
-template <class World> double timeAtRest(World& world, int steps, int allowance, int& stepsTaken)
+double median(std::vector<double> values)
 {
-    double total = 0.0;
-    int timed = 0;
-    while (timed < steps) {
-        const int settled = settle(world, allowance - stepsTaken);
-        if (settled < 0)
-            return -1.0;
-        stepsTaken += settled;
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Per-step times of both sides over the same stretch of the machine's time, and their ratio.
+struct Pair {
+    double ours = 0.0, theirs = 0.0;
+    double ratio() const { return ours / theirs; }
+};
+
+// Steps both piles `steps` steps from where they are, in spans of kRestCheck steps taking turns (which side
+// goes first alternates), so that load elsewhere on the machine falls on both alike. Per-step times.
+Pair timeFallTogether(OurPile& our, ChipmunkPile& their, int steps)
+{
+    Pair total;
+    for (int done = 0, turn = 0; done < steps; done += kRestCheck, ++turn) {
+        const int span = std::min(kRestCheck, steps - done);
+        if (turn % 2 == 0) {
+            total.ours += timeSteps(our, span) * span;
+            total.theirs += timeSteps(their, span) * span;
+        } else {
+            total.theirs += timeSteps(their, span) * span;
+            total.ours += timeSteps(our, span) * span;
+        }
+    }
+    return {total.ours / steps, total.theirs / steps};
+}
+
+// Times both piles at rest for `steps` steps each, in spans of kRestCheck steps taking turns, each span pair
+// starting with both piles at rest (a pile that moves is settled again, untimed, within its allowance) and kept
+// only when both still are at the end. Appends each kept pair's per-step times to `spans`; false when a pile
+// did not come to rest within its allowance. `oursTaken` and `theirsTaken` count every step made.
+bool timeRestTogether(OurPile& our, ChipmunkPile& their, int steps, int allowance, int& oursTaken, int& theirsTaken,
+                      std::vector<Pair>& spans)
+{
+    for (int timed = 0, turn = 0; timed < steps; ++turn) {
+        const int oursSettled = settle(our, allowance - oursTaken);
+        const int theirsSettled = settle(their, allowance - theirsTaken);
+        if (oursSettled < 0 || theirsSettled < 0)
+            return false;
+        oursTaken += oursSettled;
+        theirsTaken += theirsSettled;
         const int span = std::min(kRestCheck, steps - timed);
-        const double spanTime = timeSteps(world, span) * span;
-        stepsTaken += span;
-        if (world.maxSpeed() < kRestSpeed) {
-            total += spanTime;
+        Pair pair;
+        if (turn % 2 == 0) {
+            pair.ours = timeSteps(our, span);
+            pair.theirs = timeSteps(their, span);
+        } else {
+            pair.theirs = timeSteps(their, span);
+            pair.ours = timeSteps(our, span);
+        }
+        oursTaken += span;
+        theirsTaken += span;
+        if (our.maxSpeed() < kRestSpeed && their.maxSpeed() < kRestSpeed) {
+            spans.push_back(pair);
             timed += span;
         }
     }
-    return total / steps;
+    return true;
 }
 
 // Each stage switches callgrind's instrumentation on for its steps and off after them, and the rest stage
@@ -407,10 +453,11 @@ int main(int argc, char** argv)
                      argc > 4 ? std::max(1, std::atoi(argv[4])) : 8);
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
     const int iterations = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
-    std::printf("Box piles, %.0f ms steps, %d velocity iterations each (this world adds %d position iterations), "
-                "no sleeping; falling: timed from the drop over the same steps on both sides; rest: %d steps timed "
-                "while every box stays slower than %.2f m/s (looked at every %d steps); best of %d runs.\n",
-                kDt * 1000.0, iterations, kPositionIterations, steps, kRestSpeed, kRestCheck, kRounds);
+    std::printf(
+        "Box piles, %.0f ms steps, %d velocity iterations each (this world adds %d position iterations), "
+        "no sleeping; falling: timed from the drop over the same steps on both sides; rest: %d steps timed "
+        "while every box stays slower than %.2f m/s (looked at every %d steps); medians of %d runs, side by side.\n",
+        kDt * 1000.0, iterations, kPositionIterations, steps, kRestSpeed, kRestCheck, kRounds);
     std::printf("%8s %8s %8s %16s %16s %10s %16s %24s\n", "bodies", "row", "steps", "world us/step", "chipmunk us/step",
                 "ratio", "settled (w / c)", "contacts, points (w / c)");
     std::vector<int> sizes = {100, 500, 1000, 5000};
@@ -420,39 +467,43 @@ int main(int argc, char** argv)
     bool restless = false;
     for (const int n : sizes) {
         const Pile pile(n);
-        // The machine is shared: each timing is made a few times, the two libraries in turn, and the best kept.
-        // The fall is timed on fresh piles; the last two piles then settle and their rest is timed.
-        double oursFalling = 1e300, theirsFalling = 1e300, oursRest = 1e300, theirsRest = 1e300;
+        // The fall is timed on fresh piles, both side by side, in each round; a round's ratio is its two times'
+        // ratio, the row's the median of the rounds'. The last two piles then settle and their rest is timed the
+        // same way, span pair by span pair, and the row's ratio is the median of the pairs'.
+        std::vector<Pair> falls;
         std::unique_ptr<OurPile> our;
         std::unique_ptr<ChipmunkPile> their;
         for (int round = 0; round < kRounds; ++round) {
             our.reset();
             their.reset();
             our = std::make_unique<OurPile>(pile, iterations);
-            oursFalling = std::min(oursFalling, timeSteps(*our, pile.fallSteps));
             their = std::make_unique<ChipmunkPile>(pile, iterations);
-            theirsFalling = std::min(theirsFalling, timeSteps(*their, pile.fallSteps));
+            falls.push_back(timeFallTogether(*our, *their, pile.fallSteps));
         }
-        // Each round times both piles at rest; the settling is the steps of the first round not timed.
-        int oursSteps = 0, theirsSteps = 0, oursSettled = -1, theirsSettled = -1;
+        // The settling is the steps before the first timed span.
         const int allowance = settleAllowance(n);
-        bool moved = false;
-        for (int round = 0; round < kRounds && !moved; ++round) {
-            const int oursBefore = oursSteps, theirsBefore = theirsSteps;
-            const double oursTime = timeAtRest(*our, steps, allowance, oursSteps);
-            const double theirsTime = timeAtRest(*their, steps, allowance, theirsSteps);
-            moved = oursTime < 0.0 || theirsTime < 0.0;
-            if (round == 0) {
-                oursSettled = oursTime < 0.0 ? -1 : oursSteps - steps - oursBefore;
-                theirsSettled = theirsTime < 0.0 ? -1 : theirsSteps - steps - theirsBefore;
-            }
-            if (oursTime >= 0.0)
-                oursRest = std::min(oursRest, oursTime);
-            if (theirsTime >= 0.0)
-                theirsRest = std::min(theirsRest, theirsTime);
-        }
-        const Times ours{oursFalling, oursRest, oursSettled}, theirs{theirsFalling, theirsRest, theirsSettled};
-        const double falling = ours.falling / theirs.falling;
+        std::vector<Pair> spans;
+        const int oursSettled = settle(*our, allowance), theirsSettled = settle(*their, allowance);
+        int oursSteps = std::max(oursSettled, 0), theirsSteps = std::max(theirsSettled, 0);
+        const bool moved = oursSettled < 0 || theirsSettled < 0 ||
+                           !timeRestTogether(*our, *their, steps * kRounds, allowance, oursSteps, theirsSteps, spans);
+        auto medianOf = [](const std::vector<Pair>& pairs, double Pair::*side) {
+            std::vector<double> values;
+            for (const Pair& pair : pairs)
+                values.push_back(pair.*side);
+            return median(values);
+        };
+        auto medianRatio = [](const std::vector<Pair>& pairs) {
+            std::vector<double> values;
+            for (const Pair& pair : pairs)
+                values.push_back(pair.ratio());
+            return median(values);
+        };
+        const double oursRest = spans.empty() ? 0.0 : medianOf(spans, &Pair::ours);
+        const double theirsRest = spans.empty() ? 0.0 : medianOf(spans, &Pair::theirs);
+        const Times ours{medianOf(falls, &Pair::ours), oursRest, oursSettled},
+            theirs{medianOf(falls, &Pair::theirs), theirsRest, theirsSettled};
+        const double falling = medianRatio(falls);
         worst = std::max(worst, falling);
         std::printf("%8d %8s %8d %16.1f %16.1f %10.2f\n", n, "falling", pile.fallSteps, ours.falling, theirs.falling,
                     falling);
@@ -463,7 +514,7 @@ int main(int argc, char** argv)
             std::printf("(a pile did not stay at rest within %d steps: no rest row for %d boxes)\n", allowance, n);
             restless = true;
         } else {
-            const double rest = ours.rest / theirs.rest;
+            const double rest = medianRatio(spans);
             worst = std::max(worst, rest);
             const Work ourWork = our->work(), theirWork = their->work();
             std::printf("%8d %8s %8d %16.1f %16.1f %10.2f %8d / %-6d %6d, %d / %d, %d\n", n, "rest", steps, ours.rest,
