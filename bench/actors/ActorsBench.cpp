@@ -3,6 +3,7 @@
 // the actor refresh and the engine's drawing pass (the display list is not rendered). Prints the cost per actor
 // at each size and the ratio of the two, which stays near 1 while the cost grows linearly.
 // Usage: actors [--frames N]
+#include "common/Median.h"
 #include "kestrum/app/EngineClasses.h"
 #include "kestrum/app/Universal.h"
 #include "kestrum/engine/Engine.h"
@@ -28,6 +29,7 @@
 #include <vector>
 
 using namespace kestrum;
+using bench::median;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -90,10 +92,6 @@ double measure(int count, int frames)
             drawTimes.push_back(draw);
         }
     }
-    auto median = [](std::vector<double>& v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     std::printf("  %5d actors: step %.1f, refresh %.1f, draw %.1f ns per actor\n", count, median(stepTimes) / count,
                 median(refreshTimes) / count, median(drawTimes) / count);
     engine->cleanup();

@@ -54,6 +54,7 @@
 #define CALLGRIND_ZERO_STATS
 #endif
 
+#include "common/Median.h"
 #include "physics/common/RbSettings.h"
 #include "physics/contacts/RbContact.h"
 #include "physics/dynamics/RbBody.h"
@@ -65,6 +66,7 @@
 namespace {
 
 using namespace kestrum::physics;
+using bench::median;
 // Thread CPU time: the machine is shared, and time spent waiting for a core is not the library's.
 struct Clock {
     static double now()
@@ -341,13 +343,6 @@ template <class World> int settle(World& world, int budget)
 // left out of the timing and the pile settles again, so that every span timed starts and ends with the pile
 // at rest. `stepsTaken` counts every step made; the result is negative when `steps` steps at rest were not
 // timed within `allowance` steps.
-double median(std::vector<double> values)
-{
-    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 // Per-step times of both sides over the same stretch of the machine's time, and their ratio.
 struct Pair {
     double ours = 0.0, theirs = 0.0;

@@ -22,6 +22,7 @@
 //   --side display|tilemap|baseline --frames F [--counts N]: draws that side alone F frames (for profilers) and
 //   prints the medians of the time to hand a frame to GL, the main thread's CPU time for it and the frame's.
 // Pin it (taskset -c) on a busy machine: the rasteriser threads share the cores they are given.
+#include "common/Median.h"
 #include "common/SelfPath.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
@@ -45,6 +46,7 @@
 #include <vector>
 
 using namespace kestrum;
+using bench::median;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -270,13 +272,6 @@ size_t differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_
         n += a[i] != b[i];
     }
     return n;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The calling thread's CPU time in milliseconds.

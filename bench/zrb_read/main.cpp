@@ -15,6 +15,7 @@
 // Prints one row per size with the two ratios, then "ratio: X", the worst of both over every size (goal for
 // each: at most 1.2).
 // Usage: zrb_read [--runs N] [actor count ...]   (default: at least 15 runs at 20000 50000 100000 200000 500000)
+#include "common/Median.h"
 #include "kestrum/io/zrb/Typedefs.h"
 #include "kestrum/io/zrb/scene/ZrbScene.h"
 #include "kestrum/io/zrb/shape/ZrbCircle.h"
@@ -37,6 +38,7 @@
 #include <vector>
 
 using namespace kestrum;
+using bench::median;
 
 namespace {
 
@@ -297,13 +299,6 @@ constexpr double kLeastSpan = 1500;
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 // One size's runs: each run's times in milliseconds, side by side.
