@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <vector>
 
+#include "physics/collision/RbManifold.h"
 #include "physics/contacts/RbContact.h"
 #include "physics/dynamics/RbContactFilter.h"
+#include "physics/dynamics/RbContactImpulse.h"
 #include "physics/dynamics/RbContactListener.h"
 #include "physics_world/WorldFixture.h"
 #include "platform/runtime/TextError.h"
@@ -182,6 +185,51 @@ TEST_F(ListenedGround, ContactDisabledInPreSolveLetsBodiesPass)
     scene.run(60);
     EXPECT_GT(b->getPosition().y, 10.5);
     EXPECT_EQ(listener.begins, 1);
+}
+
+// After a step, each contact is reported with the impulses the solver settled on, the very ones
+// its manifold keeps to start the next step from. Only the first point is compared: a two-point
+// manifold whose points act alike is solved on its first point alone.
+class ImpulseCheckingListener : public RbContactListener {
+public:
+    void postSolve(RbContact* contact, const RbContactImpulse* impulse) override
+    {
+        const RbManifoldPoint& point = contact->getManifold()->m_points[0];
+        if (impulse->normalImpulses[0] != point.m_normalImpulse ||
+            impulse->tangentImpulses[0] != point.m_tangentImpulse)
+            ++mismatches;
+        if (impulse->normalImpulses[0] > 0.0)
+            bearing.insert(contact);
+        reported.insert(contact);
+    }
+
+    int mismatches = 0;
+    std::set<RbContact*> reported, bearing;
+};
+
+TEST(RbContactEventsTest, PostSolveReportsTheImpulsesEachContactKeeps)
+{
+    // A wall of boxes (contacts solved side by side and alone) and two balls leaning on each other
+    // (circle contacts, always solved alone): at rest, every contact below a body carries weight.
+    WorldScene scene;
+    ImpulseCheckingListener listener;
+    scene.world->setContactListener(&listener);
+    scene.groundBox(10.0);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            scene.box({column * 1.0, 9.5 - row * 1.0});
+    scene.ball({6.0, 9.5});
+    scene.ball({6.99, 9.5});
+    scene.run(60, 0.01, 8, 3);
+    listener.reported.clear();
+    listener.bearing.clear();
+    scene.run(1, 0.01, 8, 3);
+
+    EXPECT_EQ(listener.mismatches, 0);
+    EXPECT_EQ(static_cast<int>(listener.reported.size()), contactListLength(*scene.world));
+    // The wall's three on the ground and six between its rows, the balls' two on the ground and one
+    // between them.
+    EXPECT_GE(listener.bearing.size(), 12u);
 }
 
 TEST(RbContactEventsTest, GroupRulesDecideWhichPairsGetContacts)
