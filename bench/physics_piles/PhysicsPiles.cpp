@@ -43,6 +43,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -482,23 +483,18 @@ int main(int argc, char** argv)
         int oursSteps = std::max(oursSettled, 0), theirsSteps = std::max(theirsSettled, 0);
         const bool moved = oursSettled < 0 || theirsSettled < 0 ||
                            !timeRestTogether(*our, *their, steps * kRounds, allowance, oursSteps, theirsSteps, spans);
-        auto medianOf = [](const std::vector<Pair>& pairs, double Pair::*side) {
+        // The median over the pairs of one side's time (&Pair::ours, &Pair::theirs) or of their ratio.
+        auto medianOf = [](const std::vector<Pair>& pairs, auto of) {
             std::vector<double> values;
             for (const Pair& pair : pairs)
-                values.push_back(pair.*side);
-            return median(values);
-        };
-        auto medianRatio = [](const std::vector<Pair>& pairs) {
-            std::vector<double> values;
-            for (const Pair& pair : pairs)
-                values.push_back(pair.ratio());
+                values.push_back(std::invoke(of, pair));
             return median(values);
         };
         const double oursRest = spans.empty() ? 0.0 : medianOf(spans, &Pair::ours);
         const double theirsRest = spans.empty() ? 0.0 : medianOf(spans, &Pair::theirs);
         const Times ours{medianOf(falls, &Pair::ours), oursRest, oursSettled},
             theirs{medianOf(falls, &Pair::theirs), theirsRest, theirsSettled};
-        const double falling = medianRatio(falls);
+        const double falling = medianOf(falls, &Pair::ratio);
         worst = std::max(worst, falling);
         std::printf("%8d %8s %8d %16.1f %16.1f %10.2f\n", n, "falling", pile.fallSteps, ours.falling, theirs.falling,
                     falling);
@@ -509,7 +505,7 @@ int main(int argc, char** argv)
             std::printf("(a pile did not stay at rest within %d steps: no rest row for %d boxes)\n", allowance, n);
             restless = true;
         } else {
-            const double rest = medianRatio(spans);
+            const double rest = medianOf(spans, &Pair::ratio);
             worst = std::max(worst, rest);
             const Work ourWork = our->work(), theirWork = their->work();
             std::printf("%8d %8s %8d %16.1f %16.1f %10.2f %8d / %-6d %6d, %d / %d, %d\n", n, "rest", steps, ours.rest,

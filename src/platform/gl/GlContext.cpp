@@ -263,8 +263,10 @@ void GlContext::setFullscreen(bool on)
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         // Headless, full screen changes no size by itself, while the game lays itself out for the desktop's: the
         // window takes that size, as a screen's would.
-        if (auto screen = screenSize(); headless_ && on && screen) {
-            resize(screen->first, screen->second);
+        if (headless_ && on) {
+            if (auto screen = screenSize()) {
+                resize(screen->first, screen->second);
+            }
         }
     }
     noticeFullscreenChange();
